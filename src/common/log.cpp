@@ -1,0 +1,104 @@
+#include "common/log.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace zw {
+namespace {
+
+std::array<std::atomic<bool>, 5> g_switches{};
+std::mutex g_sinkMutex;
+LogSink g_sink;
+
+const char* channelName(LogChannel c) {
+  switch (c) {
+    case LogChannel::Main:
+      return "main";
+    case LogChannel::ZorKey:
+      return "zor_key";
+    case LogChannel::Web3Zor:
+      return "web3_zor";
+    case LogChannel::Web3Eth:
+      return "web3_eth";
+    case LogChannel::Btc:
+      return "btc";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void setLogEnabled(LogChannel channel, bool enabled) {
+  g_switches[static_cast<size_t>(channel)].store(enabled);
+}
+
+bool isLogEnabled(LogChannel channel) { return g_switches[static_cast<size_t>(channel)].load(); }
+
+void logPrint(LogChannel channel, std::string_view text) {
+  if (!isLogEnabled(channel)) return;
+  try {
+    std::lock_guard lock(g_sinkMutex);
+    if (g_sink) {
+      g_sink(channel, text);
+    } else {
+      std::fprintf(stderr, "[%s] %.*s\n", channelName(channel), static_cast<int>(text.size()),
+                   text.data());
+    }
+  } catch (...) {
+    // Logging never fails its caller.
+  }
+}
+
+void setLogSink(LogSink sink) {
+  std::lock_guard lock(g_sinkMutex);
+  g_sink = std::move(sink);
+}
+
+struct ScopedLogCapture::State {
+  mutable std::mutex mutex;
+  std::string lines;
+  LogSink previous;
+};
+
+ScopedLogCapture::ScopedLogCapture(LogChannel channel)
+    : channel_(channel), wasEnabled_(isLogEnabled(channel)), state_(new State) {
+  {
+    std::lock_guard lock(g_sinkMutex);
+    state_->previous = g_sink;
+    State* state = state_;
+    LogSink previous = g_sink;
+    g_sink = [state, channel, previous](LogChannel c, std::string_view text) {
+      if (c == channel) {
+        std::lock_guard l(state->mutex);
+        state->lines.append(text);
+        state->lines.push_back('\n');
+      } else if (previous) {
+        previous(c, text);
+      }
+    };
+  }
+  setLogEnabled(channel, true);
+}
+
+ScopedLogCapture::~ScopedLogCapture() {
+  setLogEnabled(channel_, wasEnabled_);
+  {
+    std::lock_guard lock(g_sinkMutex);
+    g_sink = state_->previous;
+  }
+  delete state_;
+}
+
+std::string ScopedLogCapture::text() const {
+  std::lock_guard l(state_->mutex);
+  return state_->lines;
+}
+
+bool ScopedLogCapture::contains(std::string_view needle) const {
+  return text().find(needle) != std::string::npos;
+}
+
+}  // namespace zw

@@ -1,0 +1,42 @@
+#include "common/log.h"
+
+#include <gtest/gtest.h>
+
+namespace zw {
+namespace {
+
+TEST(Log, WritesOnlyWhileTheChannelIsOn) {
+  std::string seen;
+  setLogSink([&](LogChannel, std::string_view t) { seen.append(t); });
+  setLogEnabled(LogChannel::Btc, false);
+  logPrint(LogChannel::Btc, "hidden");
+  EXPECT_EQ(seen, "");
+  setLogEnabled(LogChannel::Btc, true);
+  logPrint(LogChannel::Btc, "shown");
+  EXPECT_EQ(seen, "shown");
+  setLogEnabled(LogChannel::Btc, false);
+  setLogSink(nullptr);
+}
+
+TEST(Log, CaptureRestoresSwitchAndKeepsChannelsApart) {
+  setLogEnabled(LogChannel::Main, false);
+  {
+    ScopedLogCapture capture(LogChannel::Main);
+    logPrint(LogChannel::Main, "[tag] one");
+    logPrint(LogChannel::Web3Eth, "other channel");
+    EXPECT_EQ(capture.text(), "[tag] one\n");
+    EXPECT_TRUE(capture.contains("[tag]"));
+  }
+  EXPECT_FALSE(isLogEnabled(LogChannel::Main));
+}
+
+TEST(Log, ASinkThatThrowsDoesNotReachTheCaller) {
+  setLogSink([](LogChannel, std::string_view) { throw std::runtime_error("sink down"); });
+  setLogEnabled(LogChannel::ZorKey, true);
+  EXPECT_NO_THROW(logPrint(LogChannel::ZorKey, "x"));
+  setLogEnabled(LogChannel::ZorKey, false);
+  setLogSink(nullptr);
+}
+
+}  // namespace
+}  // namespace zw
