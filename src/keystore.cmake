@@ -5,6 +5,8 @@ set(keystore_dirs zor_keystore_loader utils data extinterface)
 set(keystore_sources "")
 foreach(dir ${keystore_dirs})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  # These folders hold the wallet flows, a higher library (wallet.cmake).
+  list(FILTER found EXCLUDE REGEX "/utils/(transaction|keystore_io|cloud_drive)/")
   list(APPEND keystore_sources ${found})
 endforeach()
 if(keystore_sources)

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chain_client/utils/hex.h"
+#include "utils/cloud_drive/drive_transport.h"
+
+namespace zw::wallet {
+
+// The Drive service answered with an error status.
+class DriveError : public std::runtime_error {
+ public:
+  DriveError(long status, const std::string& message)
+      : std::runtime_error(message), status_(status) {}
+  long status() const { return status_; }
+
+ private:
+  long status_;
+};
+
+// No file or folder of that name.
+class DriveFileNotFound : public std::runtime_error {
+ public:
+  DriveFileNotFound() : std::runtime_error("File not found") {}
+};
+
+// The three Google Drive v3 requests that put keystore files into the
+// user's drive. Signing in belongs to the platform: the access token comes
+// from the provider given here, which fails when nobody is signed in.
+class GoogleDriveClient {
+ public:
+  static constexpr std::string_view kDefaultBaseUrl = "https://www.googleapis.com";
+  static constexpr std::string_view kFolderMimeType = "application/vnd.google-apps.folder";
+  static constexpr std::string_view kFileMimeType = "application/json";
+
+  using AccessTokenProvider = std::function<std::string()>;
+  template <typename T>
+  using Encoder = std::function<chain::Bytes(const T&)>;
+
+  // baseUrl: scheme://host[:port] of the Drive API, without a trailing "/".
+  GoogleDriveClient(AccessTokenProvider accessToken, DriveTransport transport,
+                    std::string baseUrl = std::string(kDefaultBaseUrl));
+
+  // Ids of every file and folder named exactly `name` and not in the trash,
+  // in the order of the reply. DriveFileNotFound when there is none.
+  std::vector<std::optional<std::string>> getFileIDWithScope(const std::string& name) const;
+
+  // Creates a folder; its id.
+  std::optional<std::string> createFolder(const std::string& name) const;
+
+  // Uploads encoder(data) as a file of mime type "application/json" into the
+  // given folders; its id.
+  template <typename T>
+  std::optional<std::string> createFileWithCoder(
+      const std::string& name, const std::optional<std::vector<std::string>>& parents,
+      const T& data, const Encoder<T>& encoder) const {
+    return uploadFile(name, parents, encoder(data));
+  }
+
+  std::optional<std::string> uploadFile(const std::string& name,
+                                        const std::optional<std::vector<std::string>>& parents,
+                                        const chain::Bytes& content) const;
+
+  // The files.list query for an exact name: "name='<name>' and
+  // trashed=false", with "\" and "'" in the name escaped by a backslash.
+  static std::string nameQuery(std::string_view name);
+
+  // The UTF-8 bytes of a text; malformed UTF-8 fails with
+  // std::invalid_argument.
+  static Encoder<std::string> utf8Encoder();
+
+ private:
+  DriveResponse send(DriveRequest request) const;
+
+  AccessTokenProvider accessToken_;
+  DriveTransport transport_;
+  std::string baseUrl_;
+};
+
+}  // namespace zw::wallet

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace zw::wallet {
+
+// Writing a file failed; the message says which step and why.
+class FileWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The target already exists and was to be kept.
+class FileExistsError : public FileWriteError {
+ public:
+  using FileWriteError::FileWriteError;
+};
+
+// Writes a file that holds secrets so that a reader sees either nothing or
+// the whole content, never a torn file: a temporary file in the same folder
+// with mode 0600, write, fsync, read back and compare, rename over the
+// target, fsync the folder. On any failure the temporary file is removed.
+class AtomicFileWriter {
+ public:
+  enum class Existing { Replace, Keep };
+
+  // Existing::Keep fails with FileExistsError, writing nothing, when the
+  // target exists (checked by the rename itself, so two writers never
+  // overwrite each other).
+  static void write(const std::filesystem::path& target, std::string_view content,
+                    Existing existing = Existing::Replace);
+};
+
+}  // namespace zw::wallet

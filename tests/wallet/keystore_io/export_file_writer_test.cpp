@@ -1,0 +1,136 @@
+#include "utils/keystore_io/export_file_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "temp_dir.h"
+#include "utils/keystore_io/atomic_file_writer.h"
+
+namespace zw::wallet {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using TimePoint = ExportFileWriter::TimePoint;
+
+// 2024-01-31 23:59:59 UTC
+constexpr int64_t kLastSecondOfJanuary = 1706745599;
+
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) {
+    const char* old = std::getenv("TZ");
+    if (old) old_ = old;
+    hadOld_ = old != nullptr;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~ScopedTimeZone() {
+    if (hadOld_) {
+      ::setenv("TZ", old_.c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+ private:
+  std::string old_;
+  bool hadOld_ = false;
+};
+
+// A clock that stands still until the writer sleeps, and records the sleeps.
+struct FakeClock {
+  TimePoint now;
+  std::vector<TimePoint> sleeps;
+  ExportFileWriter::Clock clock() {
+    return {[this] { return now; },
+            [this](TimePoint until) {
+              sleeps.push_back(until);
+              now = until;
+            }};
+  }
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+TEST(ExportFileWriterTest, NamesCarryTheLocalTime) {
+  const TimePoint time = TimePoint(seconds(kLastSecondOfJanuary));
+  {
+    ScopedTimeZone utc("UTC0");
+    EXPECT_EQ(ExportFileWriter::fileName("export_", time), "export_20240131235959.zorkey");
+  }
+  {
+    ScopedTimeZone seoul("KST-9");
+    EXPECT_EQ(ExportFileWriter::fileName("backup_", time), "backup_20240201085959.zorkey");
+  }
+}
+
+TEST(ExportFileWriterTest, SecondFileWithinOneSecondWaitsForTheNext) {
+  ScopedTimeZone utc("UTC0");
+  testing::TempDir dir;
+  FakeClock fake{TimePoint(seconds(kLastSecondOfJanuary)) + milliseconds(250), {}};
+  ExportFileWriter writer(dir.path() / "Kesto Exports", fake.clock());
+
+  const fs::path first = writer.write(ExportFileWriter::kExportPrefix, "one");
+  const fs::path second = writer.write(ExportFileWriter::kExportPrefix, "two");
+  const fs::path backup = writer.write(ExportFileWriter::kBackupPrefix, "three");
+
+  EXPECT_EQ(first.filename(), "export_20240131235959.zorkey");
+  EXPECT_EQ(second.filename(), "export_20240201000000.zorkey");
+  EXPECT_EQ(readFile(first), "one");
+  EXPECT_EQ(readFile(second), "two");
+  // The writer slept to the start of the next second, once.
+  ASSERT_EQ(fake.sleeps.size(), 1u);
+  EXPECT_EQ(fake.sleeps[0], TimePoint(seconds(kLastSecondOfJanuary + 1)));
+  // Another prefix is another name: no wait.
+  EXPECT_EQ(backup.filename(), "backup_20240201000000.zorkey");
+  EXPECT_EQ(readFile(backup), "three");
+}
+
+TEST(ExportFileWriterTest, CreatesTheFolderForTheOwnerOnly) {
+  ScopedTimeZone utc("UTC0");
+  testing::TempDir dir;
+  FakeClock fake{TimePoint(seconds(kLastSecondOfJanuary)), {}};
+  const fs::path folder = dir.path() / "Documents" / "Kesto Exports";
+  ExportFileWriter writer(folder, fake.clock());
+  const fs::path file = writer.write("backup_", "[]");
+  EXPECT_EQ(file, folder / "backup_20240131235959.zorkey");
+  struct stat info{};
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(ExportFileWriterTest, ClockThatNeverMovesGivesUpWithAnError) {
+  ScopedTimeZone utc("UTC0");
+  testing::TempDir dir;
+  const TimePoint frozen = TimePoint(seconds(kLastSecondOfJanuary));
+  int sleeps = 0;
+  ExportFileWriter writer(dir.path(), {[&] { return frozen; }, [&](TimePoint) { ++sleeps; }});
+  writer.write("export_", "a");
+  EXPECT_THROW(writer.write("export_", "b"), FileWriteError);
+  EXPECT_GT(sleeps, 0);
+  EXPECT_EQ(readFile(dir.path() / "export_20240131235959.zorkey"), "a");
+}
+
+TEST(ExportFileWriterTest, FolderThatIsAFileFails) {
+  testing::TempDir dir;
+  std::ofstream(dir.path() / "blocked") << "x";
+  ExportFileWriter writer(dir.path() / "blocked" / "Kesto Exports");
+  EXPECT_THROW(writer.write("export_", "a"), FileWriteError);
+}
+
+}  // namespace
+}  // namespace zw::wallet
