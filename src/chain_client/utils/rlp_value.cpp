@@ -6,8 +6,12 @@ std::string RlpValue::toString() const {
   if (isBytes()) return hex::encode(bytes());
   std::string out = "[";
   const List& items = list();
-  for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i].toString();
-  return out + "]";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += items[i].toString();
+  }
+  out += ']';
+  return out;
 }
 
 }  // namespace zw::chain
