@@ -11,10 +11,8 @@ endforeach()
 add_library(zw_wallet STATIC ${wallet_sources})
 target_include_directories(zw_wallet PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(zw_wallet
-  PUBLIC zw_chain_client zw_common nlohmann_json::nlohmann_json Boost::headers
+  PUBLIC zw_database zw_keystore zw_chain_client zw_common nlohmann_json::nlohmann_json Boost::headers
   PRIVATE PkgConfig::ICU)
-foreach(lib zw_keystore zw_database zw_network)
-  if(TARGET ${lib})
-    target_link_libraries(zw_wallet PUBLIC ${lib})
-  endif()
-endforeach()
+if(TARGET zw_network)
+  target_link_libraries(zw_wallet PUBLIC zw_network)
+endif()

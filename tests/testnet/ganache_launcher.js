@@ -1,13 +1,14 @@
 "use strict";
 // Starts a ganache Ethereum node for the test suites on 127.0.0.1 with a
 // port chosen by the system, then prints one JSON line:
-//   {"port": <n>, "chainId": 1, "accounts": [{"address": "0x..", "privateKey": "0x.."}, ...]}
+//   {"port": <n>, "chainId": <id>, "accounts": [{"address": "0x..", "privateKey": "0x.."}, ...]}
 // It exits when its standard input closes, so a crashed test never leaves it behind.
-// Usage: node ganache_launcher.js <path of the ganache package>
+// Usage: node ganache_launcher.js <path of the ganache package> [chain id, default 1]
 const ganache = require(process.argv[2]);
+const chainId = process.argv[3] ? Number(process.argv[3]) : 1;
 
 const server = ganache.server({
-  chain: { chainId: 1 },
+  chain: { chainId },
   wallet: { deterministic: true, totalAccounts: 4 },
   logging: { quiet: true },
 });
@@ -25,7 +26,7 @@ server.listen(0, "127.0.0.1").then(async () => {
     address,
     privateKey: account.secretKey,
   }));
-  process.stdout.write(JSON.stringify({ port: server.address().port, chainId: 1, accounts }) + "\n");
+  process.stdout.write(JSON.stringify({ port: server.address().port, chainId, accounts }) + "\n");
 }).catch((error) => {
   process.stderr.write("ganache failed to start: " + String(error) + "\n");
   process.exit(1);

@@ -51,7 +51,7 @@ std::string readLine(int fd, std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
-GanacheNode::GanacheNode() {
+GanacheNode::GanacheNode(int64_t chainId) {
   const auto ganacheDir = sourceDir() / "tools" / "npm" / "node_modules" / "ganache";
   const auto launcher = sourceDir() / "tests" / "testnet" / "ganache_launcher.js";
   if (!std::filesystem::exists(ganacheDir / "package.json")) {
@@ -68,8 +68,10 @@ GanacheNode::GanacheNode() {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   const std::string launcherPath = launcher.string();
   const std::string ganachePath = ganacheDir.string();
+  const std::string chainIdText = std::to_string(chainId);
   char* argv[] = {const_cast<char*>("node"), const_cast<char*>(launcherPath.c_str()),
-                  const_cast<char*>(ganachePath.c_str()), nullptr};
+                  const_cast<char*>(ganachePath.c_str()), const_cast<char*>(chainIdText.c_str()),
+                  nullptr};
   const int rc = ::posix_spawnp(&pid_, "node", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(in[0]);

@@ -2,14 +2,15 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zw::testnet {
 
 // A ganache Ethereum node (the version pinned in tools/npm) on 127.0.0.1 with
-// a port chosen by the system, chain id 1 and ganache's deterministic funded
-// accounts. Started by the constructor, stopped by the destructor. When node
+// a port chosen by the system, the given chain id (1 unless told) and
+// ganache's deterministic funded accounts. Started by the constructor, stopped by the destructor. When node
 // or the ganache package is missing the constructor throws, so a test that
 // needs the node fails instead of skipping.
 class GanacheNode {
@@ -19,7 +20,7 @@ class GanacheNode {
     std::string privateKey;  // "0x" + 64 hex digits
   };
 
-  GanacheNode();
+  explicit GanacheNode(int64_t chainId = 1);
   ~GanacheNode();
   GanacheNode(const GanacheNode&) = delete;
   GanacheNode& operator=(const GanacheNode&) = delete;

@@ -2,8 +2,14 @@
 
 #include <cctype>
 
+#include "chain_client/core/zor_transaction.h"
+#include "chain_client/crypto/ec_key_pair.h"
+#include "chain_client/crypto/ec_signature.h"
 #include "chain_client/crypto/hash.h"
 #include "chain_client/utils/hex.h"
+#include "chain_client/utils/rlp.h"
+#include "chain_client/ztk/ztk_gas.h"
+#include "chain_client/ztk/ztk_struct.h"
 
 namespace zw::testnet {
 namespace {
@@ -39,6 +45,30 @@ bool isHexQuantity(const std::string& text, bool allowEmpty) {
     if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
   }
   return true;
+}
+
+[[noreturn]] void refuse(const std::string& why) {
+  throw RpcFailure(-32000, "transaction refused: " + why);
+}
+
+std::string lowerHex(std::string text) {
+  text = std::string(chain::stripHexPrefix(text));
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The chain's public-key hash of a 65-byte public key: the last 20 bytes of
+// SHA3-256 over the minimal bytes of X, then of Y.
+std::string pubKeyHashOf(const chain::Bytes& publicKey) {
+  auto minimal = [](chain::Bytes::const_iterator begin, chain::Bytes::const_iterator end) {
+    while (begin != end && *begin == 0) ++begin;
+    return chain::Bytes(begin, end);
+  };
+  chain::Bytes coordinates = minimal(publicKey.begin() + 1, publicKey.begin() + 33);
+  const chain::Bytes y = minimal(publicKey.begin() + 33, publicKey.end());
+  coordinates.insert(coordinates.end(), y.begin(), y.end());
+  const chain::Bytes digest = chain::Brevik_Hash::sha3_256(coordinates);
+  return chain::hex::encode(chain::Bytes(digest.end() - 20, digest.end()));
 }
 
 }  // namespace
@@ -110,9 +140,20 @@ void ZorNode::install() {
     const auto p = expectStrings(params, 1);
     if (!isHexQuantity(p[0], false)) rejectParams("expected 0x-prefixed hex");
     const chain::Bytes raw = chain::hex::decode(p[0].substr(2));
+    const std::string hash = "0x" + chain::hex::encode(chain::Brevik_Hash::sha3_256(raw));
     std::lock_guard lock(stateMutex_);
     sent_.push_back(p[0]);
-    return "0x" + chain::hex::encode(chain::Brevik_Hash::sha3_256(raw));
+    if (verifying_) {
+      AcceptedTransaction accepted = verify(p[0]);
+      accepted.hash = hash;
+      const std::string next = "0x" + chain::BigIntExtension::toHexString(accepted.nonce + 1);
+      counts_[accepted.from] = next;
+      if (auto it = materials_.find(accepted.from); it != materials_.end()) {
+        it->second["nonce"] = next;
+      }
+      accepted_.push_back(std::move(accepted));
+    }
+    return hash;
   });
   method("ztk_getContract", [this](const nlohmann::json& params) -> nlohmann::json {
     const auto p = expectStrings(params, 2, {"latest"});
@@ -188,6 +229,113 @@ void ZorNode::setCallResult(const std::string& to, const std::string& data,
                             const std::string& result) {
   std::lock_guard lock(stateMutex_);
   callResults_[{to, data}] = result;
+}
+
+void ZorNode::verifyTransactions(int64_t chainId, int64_t forkId) {
+  std::lock_guard lock(stateMutex_);
+  verifying_ = ChainIdentity{chainId, forkId};
+}
+
+void ZorNode::setSigner(const std::string& account, const std::string& pubKeyHash) {
+  std::lock_guard lock(stateMutex_);
+  signers_[account] = lowerHex(pubKeyHash);
+}
+
+std::vector<ZorNode::AcceptedTransaction> ZorNode::acceptedTransactions() const {
+  std::lock_guard lock(stateMutex_);
+  return accepted_;
+}
+
+// Called with stateMutex_ held.
+ZorNode::AcceptedTransaction ZorNode::verify(const std::string& rawHex) const {
+  const chain::Bytes raw = chain::hex::decode(rawHex.substr(2));
+  chain::RlpValue decoded;
+  try {
+    decoded = chain::decodeRlp(raw);
+  } catch (const chain::RlpError& error) {
+    refuse(std::string("not RLP: ") + error.what());
+  }
+  if (!decoded.isList() || decoded.list().size() != 13) refuse("expected a list of 13 items");
+  const auto& items = decoded.list();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i != 8 && !items[i].isBytes()) refuse("item " + std::to_string(i) + " is not a string");
+  }
+  if (!items[8].isList()) refuse("warrant nodes are not a list");
+  if (!items[9].bytes().empty()) refuse("the extra item is not empty");
+
+  AcceptedTransaction tx;
+  tx.raw = rawHex;
+  tx.from = "0x" + chain::hex::encode(items[0].bytes());
+  tx.nonce = chain::HexToBigInt::bigInt(items[1].bytes());
+  tx.gasPrice = chain::HexToBigInt::bigInt(items[2].bytes());
+  tx.gasLimit = chain::HexToBigInt::bigInt(items[3].bytes());
+  tx.to = "0x" + chain::hex::encode(items[4].bytes());
+  tx.value = chain::HexToBigInt::bigInt(items[5].bytes());
+  tx.data = items[6].bytes();
+  const chain::BigInt type = chain::HexToBigInt::bigInt(items[7].bytes());
+  for (const auto& node : items[8].list()) {
+    if (!node.isBytes()) refuse("a warrant node is not a string");
+    tx.warrantNodes.push_back("0x" + chain::hex::encode(node.bytes()));
+  }
+
+  if (type != 0 && type != 1 && type != 128) refuse("unknown type " + type.str());
+  tx.type = type.convert_to<uint64_t>();
+  if (tx.gasPrice <= 0) refuse("gas price is zero");
+  if (tx.type == 1) {
+    std::unique_ptr<chain::ZtkStruct> payload;
+    try {
+      payload = chain::ZtkStruct::fromRawData(tx.data);
+    } catch (const std::exception& error) {
+      refuse(std::string("bad token payload: ") + error.what());
+    }
+    if (tx.value != 0) refuse("a token call carries no value");
+    if (tx.gasLimit < chain::calcZtkNeedGas(*payload)) refuse("gas limit below the token gas");
+  } else {
+    if (!tx.data.empty()) refuse("a coin transfer carries no data");
+    if (tx.gasLimit < 21000) refuse("intrinsic gas too low");
+  }
+  if (tx.warrantNodes.size() != 1) refuse("expected one warrant node");
+
+  // The signature covers the ten items, the chain id, chain id x fork id and
+  // an empty string; only the right chain and fork recover the signer.
+  // Recovery id 0 travels as the empty string (a lone 00 byte is written 80).
+  const chain::Bytes& vBytes = items[10].bytes();
+  if (vBytes.size() > 1 || (vBytes.size() == 1 && (vBytes[0] == 0 || vBytes[0] > 3))) {
+    refuse("bad recovery id");
+  }
+  const int64_t recoveryId = vBytes.empty() ? 0 : vBytes[0];
+  chain::RlpItem::List signed10;
+  for (size_t i = 0; i < 10; ++i) {
+    if (i == 8) {
+      chain::RlpItem::List nodes;
+      for (const auto& node : items[8].list()) nodes.emplace_back(node.bytes());
+      signed10.emplace_back(std::move(nodes));
+    } else {
+      signed10.emplace_back(items[i].bytes());
+    }
+  }
+  const chain::Bytes payload = chain::encodeRlp(chain::ECKeyPair::signingPayload(
+      signed10, verifying_->chainId, verifying_->forkId, chain::HashAlgorithm::SHA3_256));
+  const chain::ECSignature signature(chain::HexToBigInt::bigInt(items[11].bytes()),
+                                     chain::HexToBigInt::bigInt(items[12].bytes()), recoveryId);
+  try {
+    tx.signerPubKeyHash = pubKeyHashOf(signature.recoverPublicKey(
+        chain::HexToBigInt::bigInt(chain::Brevik_Hash::sha3_256(payload))));
+  } catch (const std::exception&) {
+    refuse("invalid signature");
+  }
+  auto signer = signers_.find(tx.from);
+  if (signer == signers_.end() || signer->second != tx.signerPubKeyHash) {
+    refuse("invalid sender");
+  }
+
+  auto count = counts_.find(tx.from);
+  const chain::BigInt expected =
+      count == counts_.end() ? chain::BigInt(0) : chain::HexToDecimals::hexToBigInt(count->second);
+  if (tx.nonce != expected) {
+    refuse("nonce " + tx.nonce.str() + " is not the pending nonce " + expected.str());
+  }
+  return tx;
 }
 
 std::vector<std::string> ZorNode::sentTransactions() const {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "chain_client/utils/hex.h"
 #include "testnet/json_rpc_endpoint.h"
 
 namespace zw::testnet {
@@ -44,8 +47,41 @@ class ZorNode : public JsonRpcEndpoint {
   // Raw transactions received by zor_sendRawTransaction, as sent ("0x...").
   std::vector<std::string> sentTransactions() const;
 
+  // A transaction the node took after checking it, as it read it.
+  struct AcceptedTransaction {
+    std::string raw;   // "0x..." as sent
+    std::string hash;  // what the node answered
+    std::string from;  // "0x" + hex, as are to and the warrant nodes
+    chain::BigInt nonce;
+    chain::BigInt gasPrice;
+    chain::BigInt gasLimit;
+    std::string to;
+    chain::BigInt value;
+    chain::Bytes data;
+    uint64_t type = 0;
+    std::vector<std::string> warrantNodes;
+    std::string signerPubKeyHash;  // 40 hex digits, recovered from the signature
+  };
+
+  // From now on zor_sendRawTransaction checks each transaction as a node of
+  // this chain and fork does, and refuses it (-32000) unless: it is the
+  // 13-item RLP list; its type is 0 (coin), 1 (token call) or 128; a coin
+  // transfer has no data and at least 21,000 gas; a token call carries a
+  // ZTK payload that decodes, no value and at least its ZTK gas; the gas
+  // price is above zero; it names exactly one warrant node; the signature,
+  // taken over this chain id and fork id, recovers to the key registered for
+  // `from` (setSigner); the nonce is the account's pending count. An accepted
+  // transaction raises the pending count (and the materials' nonce).
+  void verifyTransactions(int64_t chainId, int64_t forkId);
+  // The public-key hash (40 hex digits, with or without "0x") that signs
+  // for the account.
+  void setSigner(const std::string& account, const std::string& pubKeyHash);
+  std::vector<AcceptedTransaction> acceptedTransactions() const;
+
  private:
   void install();
+  // Throws RpcFailure when the node would refuse the transaction.
+  AcceptedTransaction verify(const std::string& rawHex) const;
 
   mutable std::mutex stateMutex_;
   std::map<std::string, std::string> balances_;
@@ -57,6 +93,13 @@ class ZorNode : public JsonRpcEndpoint {
   std::map<std::string, nlohmann::json> materials_;
   std::map<std::pair<std::string, std::string>, std::string> callResults_;
   std::vector<std::string> sent_;
+  struct ChainIdentity {
+    int64_t chainId;
+    int64_t forkId;
+  };
+  std::optional<ChainIdentity> verifying_;
+  std::map<std::string, std::string> signers_;
+  std::vector<AcceptedTransaction> accepted_;
 };
 
 }  // namespace zw::testnet

@@ -1,0 +1,7 @@
+zw_add_test(test_wallet_send_zor LABEL keystore
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/transaction/send_zor_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wallet_test_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/temp_dir.cpp
+  LIBS zw_wallet zw_testnet)
+target_include_directories(test_wallet_send_zor PRIVATE ${CMAKE_CURRENT_LIST_DIR})

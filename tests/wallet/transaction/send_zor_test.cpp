@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "chain_client/crypto/ec_key_pair.h"
+#include "chain_client/protocol/web3_provider.h"
+#include "chain_client/ztk/ztk_calls.h"
+#include "chain_client/ztk/ztk_gas.h"
+#include "chain_client/ztk/ztk_standard_struct.h"
+#include "common/log.h"
+#include "database/db_config.h"
+#include "testnet/static_web3_service_source.h"
+#include "testnet/test_network.h"
+#include "testnet/zor_node.h"
+#include "utils/transaction/raw_transaction_util.h"
+#include "utils/transaction/value_converter.h"
+#include "wallet_test_support.h"
+
+namespace zw::wallet {
+namespace {
+
+using chain::BigInt;
+using chain::Bytes;
+using testnet::RpcOverride;
+using testnet::ZorNode;
+
+constexpr const char* kPassword = "wallet password";
+constexpr const char* kRecipient = "0x0000000000000b0b0001";
+constexpr const char* kRegistryNodeId = "0x00000000000000000e0d";
+constexpr const char* kMaterialsNodeId = "0x0000000000000000a0a0";
+constexpr const char* kTokenContract = "000000000000000c0de2";  // as the coin list keeps it
+const BigInt kGasPrice("100000000000");                        // 100 GHUG
+
+data::CoinServiceInfo zorCoin() {
+  data::CoinServiceInfo coin;
+  coin.currencyId = "000000000001";
+  coin.contract = "null";
+  return coin;
+}
+
+data::CoinServiceInfo tokenCoin(const std::string& contract = kTokenContract) {
+  data::CoinServiceInfo coin;
+  coin.currencyId = "000000000105";
+  coin.contract = contract;
+  return coin;
+}
+
+nlohmann::json contractOfType(const std::string& type) {
+  return {{"cpoint", "0x1"},  {"total", "0x3635c9adc5dea00000"}, {"creator", "0x01"},
+          {"name", "Token"},  {"owner", "0x01"},                 {"state", "active"},
+          {"stateCode", "0x1"}, {"symbol", "TKN"},               {"type", type},
+          {"lock", "0x0"}};
+}
+
+// A wallet with one keystore, a registry of one node that checks every
+// transaction it gets, and the node's knowledge of the wallet's account.
+template <Network N>
+class ZorSendTest : public testing::WalletTest {
+ protected:
+  ZorSendTest() : testing::WalletTest(N) {}
+
+  void SetUp() override {
+    testing::WalletTest::SetUp();
+    keystore_ = testing::makeKeystore(testing::testPrivateKey(1), kPassword,
+                                      keystore::ZorId{"00000000000a11ce", 1});
+    account_ = keystore_.getZorId();
+    node_ = &network_.mount<ZorNode>("/v1/rpc/node/1");
+    registryClient_ = std::make_shared<chain::Web3Service>(node_->url(), kRegistryNodeId);
+    chain::Web3Provider::install(std::make_shared<testnet::StaticWeb3ServiceSource>(
+        std::vector<std::shared_ptr<chain::Web3Service>>{registryClient_}, nullptr));
+    registerAccount(*node_);
+    node_->setContract("0x" + std::string(kTokenContract), contractOfType("ztk20"));
+  }
+
+  void registerAccount(ZorNode& node) {
+    node.setSigner(account_, keystore_.pubHash);
+    node.setTransactionCount(account_, "0x5");
+  }
+
+  std::string send(const data::CoinServiceInfo& coin, const std::string& typed,
+                   const std::string& recipient = kRecipient) {
+    const BigInt amount = ValueConverter::decimalStringToBigInt(
+        typed, RawTransactionUtil::amountDecimals(coin), "en_US");
+    const CalcResult calc = RawTransactionUtil::calcZorGas(coin, recipient, amount);
+    const bool tokenCall = calc.data && !calc.data->empty();
+    const std::string destination = tokenCall ? "0x" + *coin.contract : recipient;
+    return RawTransactionUtil::sendZorTransaction(coin, calc.data.value_or(Bytes{}), calc.gasLimit,
+                                                  kGasPrice, keyPair_, keystore_, recipient,
+                                                  destination, calc.txType, calc.value);
+  }
+
+  std::optional<db::AddressBookData> addressBookEntry(const std::string& netCcyId,
+                                                      const std::string& recipient) {
+    return db::personalizeDb()->findAddress(netCcyId, recipient).getSingleOrNull();
+  }
+
+  testnet::TestNetwork network_;
+  ZorNode* node_ = nullptr;
+  std::shared_ptr<chain::Web3Service> registryClient_;
+  keystore::Keystore keystore_;
+  chain::ECKeyPair keyPair_{testing::testPrivateKey(1)};
+  std::string account_;
+};
+
+using ZorSendMainNetTest = ZorSendTest<Network::MAIN_NET>;
+using ZorSendTestNetTest = ZorSendTest<Network::TEST_NET>;
+
+TEST_F(ZorSendMainNetTest, CoinTransferSignsOverTheGatewayMaterials) {
+  node_->setMaterials(account_,
+                      {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->verifyTransactions(7, 2);
+  // A node row for the registry client: the materials path must not use it.
+  db::memoryDb()->nodes().insertOrUpdate(db::Node(kRegistryNodeId, 1, "{}"));
+
+  const std::string hash = send(zorCoin(), "1,000.5");
+
+  const auto accepted = node_->acceptedTransactions();
+  ASSERT_EQ(accepted.size(), 1u);
+  const auto& tx = accepted[0];
+  EXPECT_EQ(hash, tx.hash);
+  EXPECT_EQ(tx.from, account_);
+  EXPECT_EQ(tx.nonce, 5);
+  EXPECT_EQ(tx.gasPrice, kGasPrice);
+  EXPECT_EQ(tx.gasLimit, 49000);
+  EXPECT_EQ(tx.to, kRecipient);
+  EXPECT_EQ(tx.value, BigInt("1000500000000000000000"));
+  EXPECT_TRUE(tx.data.empty());
+  EXPECT_EQ(tx.type, 0u);
+  EXPECT_EQ(tx.warrantNodes, std::vector<std::string>{kMaterialsNodeId});
+  EXPECT_EQ(tx.signerPubKeyHash, keystore_.pubHash);
+  // Materials answered: no transaction count was asked.
+  EXPECT_TRUE(node_->calls("zor_getTransactionCount").empty());
+
+  const auto entry = addressBookEntry("000000000001", "0000000000000b0b0001");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->name, "no_name");
+  EXPECT_EQ(entry->useCount, 1);
+  EXPECT_EQ(entry->body, R"({"raw":")" + tx.raw.substr(2) + R"(","hash":")" + hash + R"("})");
+}
+
+TEST_F(ZorSendMainNetTest, SecondSendTakesTheNextNonceAndCountsTheRecipientAgain) {
+  node_->setMaterials(account_,
+                      {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->verifyTransactions(7, 2);
+  send(zorCoin(), "1");
+  auto entry = addressBookEntry("000000000001", "0000000000000b0b0001");
+  ASSERT_TRUE(entry);
+  db::personalizeDb()->addressBook().insertOrUpdate(entry->copyWith({.name = "Bob", .favorite = 1}));
+
+  // A token to the same address shares the chain's one entry.
+  const std::string second = send(tokenCoin(), "2");
+  const auto accepted = node_->acceptedTransactions();
+  ASSERT_EQ(accepted.size(), 2u);
+  EXPECT_EQ(accepted[1].nonce, 6);
+  entry = addressBookEntry("000000000001", "0000000000000b0b0001");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->name, "Bob");
+  EXPECT_EQ(entry->favorite, 1);
+  EXPECT_EQ(entry->useCount, 2);
+  EXPECT_NE(entry->body.find(second), std::string::npos);
+}
+
+TEST_F(ZorSendTestNetTest, MaterialsErrorFallsBackToNodeTableAndPendingCount) {
+  // No materials for the account: the gateway answers with an error.
+  node_->verifyTransactions(2, 0);  // TEST_NET signs with chain id 2, fork id 0
+  node_->setTransactionCount(account_, "0x9");
+  db::memoryDb()->nodes().insertOrUpdate(db::Node(kRegistryNodeId, 1, "{}"));
+
+  send(zorCoin(), "0.25");
+
+  const auto accepted = node_->acceptedTransactions();
+  ASSERT_EQ(accepted.size(), 1u);
+  EXPECT_EQ(accepted[0].nonce, 9);
+  EXPECT_EQ(accepted[0].warrantNodes, std::vector<std::string>{kRegistryNodeId});
+  const auto counts = node_->calls("zor_getTransactionCount");
+  ASSERT_EQ(counts.size(), 1u);
+  EXPECT_EQ(counts[0]["params"], nlohmann::json::array({account_, "pending"}));
+}
+
+TEST_F(ZorSendMainNetTest, CoinWithItsOwnGatewaySendsEverythingThere) {
+  ZorNode& gateway = network_.mount<ZorNode>("/coin-gateway");
+  registerAccount(gateway);
+  gateway.setTransactionCount(account_, "0x2");
+  gateway.verifyTransactions(1, 0);  // fallback on MAIN_NET
+  data::CoinServiceInfo coin = zorCoin();
+  coin.bgwUrl = gateway.url();
+
+  const std::string hash = send(coin, "3");
+
+  EXPECT_TRUE(node_->calls().empty());  // the registry's node heard nothing
+  EXPECT_EQ(gateway.calls("bgw_getMaterials").size(), 1u);
+  const auto accepted = gateway.acceptedTransactions();
+  ASSERT_EQ(accepted.size(), 1u);
+  EXPECT_EQ(accepted[0].hash, hash);
+  EXPECT_EQ(accepted[0].nonce, 2);
+  // No node row has the gateway client's node id "0x".
+  EXPECT_EQ(accepted[0].warrantNodes, std::vector<std::string>{"0x"});
+}
+
+TEST_F(ZorSendMainNetTest, TokenTransfersCarryTheAmountInTheirPayload) {
+  node_->setMaterials(account_,
+                      {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->verifyTransactions(7, 2);
+  const std::string ztk21 = "000000000000000c0de3";
+  node_->setContract("0x" + ztk21, contractOfType("ztk21"));
+  const BigInt amount("2250000000000000000");
+
+  send(tokenCoin(), "2.25");
+  send(tokenCoin(ztk21), "2.25");
+
+  const auto accepted = node_->acceptedTransactions();
+  ASSERT_EQ(accepted.size(), 2u);
+  const chain::Ztk20Struct ztk20Payload(chain::Ztk20Transfer(std::string(kRecipient), amount));
+  const chain::Ztk21Struct ztk21Payload(chain::Ztk21Transfer(std::string(kRecipient), amount));
+  const std::pair<std::string, const chain::ZtkStruct*> expected[] = {
+      {kTokenContract, &ztk20Payload}, {ztk21, &ztk21Payload}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto& tx = accepted[i];
+    EXPECT_EQ(tx.type, 1u);
+    EXPECT_EQ(tx.to, "0x" + expected[i].first);
+    EXPECT_EQ(tx.value, 0);
+    EXPECT_EQ(tx.data, expected[i].second->encodeParameters());
+    EXPECT_EQ(tx.gasLimit, chain::calcZtkNeedGas(*expected[i].second));
+  }
+  const auto decoded = chain::ZtkStruct::fromRawData(accepted[0].data);
+  EXPECT_EQ(decoded->method().name(), "TRANSFER");
+}
+
+TEST_F(ZorSendMainNetTest, GasCalculationForCoinsAndUnsupportedTokens) {
+  const CalcResult coin = RawTransactionUtil::calcZorGas(zorCoin(), kRecipient, std::nullopt);
+  EXPECT_EQ(coin, CalcResult(0, 49000, 0, std::nullopt));
+  EXPECT_TRUE(node_->calls().empty());
+
+  node_->setContract("0x000000000000000c0de4", contractOfType("ztk30"));
+  for (const char* contract : {"000000000000000c0de4", "00000000000000000bad"}) {
+    SCOPED_TRACE(contract);
+    try {
+      RawTransactionUtil::calcZorGas(tokenCoin(contract), kRecipient, BigInt(1));
+      FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "not support operation.");
+    }
+  }
+}
+
+TEST_F(ZorSendMainNetTest, RefusalsAndMissingCountsFailWithTheNodesWords) {
+  node_->verifyTransactions(1, 0);
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"count unavailable",
+       [&] { node_->override("zor_getTransactionCount", RpcOverride::error(-32000, "busy"), 1); },
+       "can not get to tx count from " + account_ + "."},
+      {"signed by a key the chain does not know",
+       [&] { node_->setSigner(account_, std::string(40, 'f')); },
+       R"({"code":-32000,"message":"transaction refused: invalid sender"})"},
+      {"reply without result or error",
+       [&] {
+         node_->override("zor_sendRawTransaction",
+                         RpcOverride::reply({{"jsonrpc", "2.0"}, {"id", 1}}), 1);
+       },
+       "null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    registerAccount(*node_);
+    c.arrange();
+    try {
+      send(zorCoin(), "1");
+      FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), c.expected);
+    }
+  }
+  EXPECT_TRUE(node_->acceptedTransactions().empty());
+  EXPECT_FALSE(addressBookEntry("000000000001", "0000000000000b0b0001"));
+}
+
+TEST_F(ZorSendMainNetTest, EmptyRegistryIsNotInitialized) {
+  chain::Web3Provider::install(std::make_shared<testnet::StaticWeb3ServiceSource>(
+      std::vector<std::shared_ptr<chain::Web3Service>>{}, nullptr));
+  try {
+    send(zorCoin(), "1");
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "not initialized.");
+  }
+}
+
+TEST_F(ZorSendMainNetTest, ZeroGasLimitNeverLeavesTheWallet) {
+  node_->verifyTransactions(1, 0);
+  EXPECT_THROW(RawTransactionUtil::sendZorTransaction(zorCoin(), {}, 0, kGasPrice, keyPair_,
+                                                      keystore_, kRecipient, kRecipient, 0,
+                                                      BigInt(1)),
+               std::invalid_argument);
+  EXPECT_TRUE(node_->calls().empty());
+}
+
+TEST_F(ZorSendMainNetTest, ConcurrentSendsFromOneAccountTakeDistinctNonces) {
+  node_->setMaterials(account_,
+                      {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->verifyTransactions(7, 2);
+  constexpr int kThreads = 4;
+  constexpr int kSendsEach = 3;
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kSendsEach; ++i) {
+        try {
+          send(zorCoin(), "0.001");
+        } catch (const std::exception&) {
+          ++failures;
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  const auto accepted = node_->acceptedTransactions();
+  ASSERT_EQ(accepted.size(), static_cast<size_t>(kThreads * kSendsEach));
+  for (size_t i = 0; i < accepted.size(); ++i) EXPECT_EQ(accepted[i].nonce, 5 + i);
+  EXPECT_EQ(addressBookEntry("000000000001", "0000000000000b0b0001")->useCount,
+            kThreads * kSendsEach);
+}
+
+TEST_F(ZorSendMainNetTest, AddressBookFailureDoesNotFailTheSend) {
+  node_->setMaterials(account_,
+                      {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->verifyTransactions(7, 2);
+  db::setPersonalizeDb(nullptr);  // "not initialized."
+  ScopedLogCapture log(LogChannel::Main);
+  const std::string hash = send(zorCoin(), "1");
+  EXPECT_EQ(node_->acceptedTransactions().at(0).hash, hash);
+  EXPECT_TRUE(log.contains("address book not updated")) << log.text();
+}
+
+}  // namespace
+}  // namespace zw::wallet
