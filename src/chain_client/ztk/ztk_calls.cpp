@@ -33,9 +33,9 @@ std::unique_ptr<ZtkStandardMethod<S>> ZtkStandardMethod<S>::from(
   const ZtkMethodSpec* spec = matchZtkMethodCode(S, methodType);
   if (spec == nullptr) {
     const std::string family(ztkStandardSpec(S).familyName);
-    throw ZtkUnknownMethodError(
-        methodType ? "unknown " + family + ": no method code \"" + std::string(*methodType) + "\""
-                   : "unknown " + family + ": no method code given");
+    throw ZtkUnknownMethodError(methodType ? "unknown " + family + ": no method code \"" +
+                                                 std::string(*methodType) + "\""
+                                           : "unknown " + family + ": no method code given");
   }
   return kFactories[spec->code](params);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace zw::chain {
@@ -103,7 +104,7 @@ inline constexpr uint32_t kZtkDefaultGasNone = 0;
 // standard, code, name, class, kinds, method gas, default gas, list, record
 inline constexpr ZtkMethodSpec kZtkMethodSpecs[] = {
 #define ZTK_ROW(std, code, name, cls, kinds, gas, dflt, list, rec) \
-  {ZtkStandard::std, code, name, cls, kinds, gas, kZtkDefaultGas##dflt, list, ZtkRecordType::rec}
+  { ZtkStandard::std, code, name, cls, kinds, gas, kZtkDefaultGas##dflt, list, ZtkRecordType::rec }
     // clang-format off
     ZTK_ROW(Ztk20, 0x00, "CREATE",               "Ztk20Create",             "SSNA",  49'000, Create, false, Item30),
     ZTK_ROW(Ztk20, 0x01, "TRANSFER",             "Ztk20Transfer",           "AN",     7'000, Call,   false, Item30),
@@ -177,25 +178,34 @@ inline constexpr ZtkMethodSpec kZtkMethodSpecs[] = {
 #undef ZTK_ROW
 };
 
+// The row of a method in kZtkMethodSpecs, or std::size(kZtkMethodSpecs) when
+// the standard has no method with that code. (An index rather than a pointer:
+// some compilers refuse pointer tests in constant expressions under the
+// sanitizers.)
+constexpr size_t ztkMethodIndex(ZtkStandard standard, size_t code) {
+  for (size_t i = 0; i < std::size(kZtkMethodSpecs); ++i) {
+    if (kZtkMethodSpecs[i].standard == standard && kZtkMethodSpecs[i].code == code) return i;
+  }
+  return std::size(kZtkMethodSpecs);
+}
+
 // nullptr when the standard has no method with that code.
 constexpr const ZtkMethodSpec* findZtkMethodSpec(ZtkStandard standard, size_t code) {
-  for (const auto& m : kZtkMethodSpecs) {
-    if (m.standard == standard && m.code == code) return &m;
-  }
-  return nullptr;
+  const size_t i = ztkMethodIndex(standard, code);
+  return i < std::size(kZtkMethodSpecs) ? &kZtkMethodSpecs[i] : nullptr;
 }
 
 constexpr const ZtkMethodSpec& ztkMethodSpec(ZtkStandard standard, uint8_t code) {
-  const ZtkMethodSpec* spec = findZtkMethodSpec(standard, code);
-  if (spec == nullptr) throw "no such ZTK method";  // a constant expression fails here
-  return *spec;
+  const size_t i = ztkMethodIndex(standard, code);
+  if (i == std::size(kZtkMethodSpecs)) throw "no such ZTK method";  // fails a constant expression
+  return kZtkMethodSpecs[i];
 }
 
 // The table's own consistency: every standard's codes run without a gap.
 constexpr bool ztkTableIsComplete() {
   for (const auto& s : kZtkStandardSpecs) {
     for (size_t code = 0; code < s.methodCount; ++code) {
-      if (findZtkMethodSpec(s.standard, code) == nullptr) return false;
+      if (ztkMethodIndex(s.standard, code) == std::size(kZtkMethodSpecs)) return false;
     }
   }
   size_t total = 0;

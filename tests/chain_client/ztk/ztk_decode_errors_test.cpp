@@ -172,13 +172,16 @@ TEST(ZtkDecode, MalformedPayloadsFailWithATypedError) {
       ADD_FAILURE() << c.name << ": decoded";
     } catch (const ZtkRangeError& e) {
       EXPECT_EQ(c.fault, Fault::Range) << c.name << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+          << c.name << ": " << e.what();
     } catch (const ZtkTypeError& e) {
       EXPECT_EQ(c.fault, Fault::Type) << c.name << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+          << c.name << ": " << e.what();
     } catch (const ZtkUnknownMethodError& e) {
       EXPECT_EQ(c.fault, Fault::Unknown) << c.name << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+          << c.name << ": " << e.what();
     }
   }
 }
