@@ -106,12 +106,12 @@ const Build kCalls[] = {
 };
 
 TEST(ZtkRoundTrip, EveryMethodOfEveryStandard) {
-  std::set<const ZtkMethodSpec*> covered;
+  std::set<const ZtkMethodInfo*> covered;
   for (const auto& build : kCalls) {
     const auto built = build();
     const ZtkMethod& method = built->method();
-    const std::string label = std::string(method.spec().className);
-    covered.insert(&method.spec());
+    const std::string label = std::string(method.info().className);
+    covered.insert(&method.info());
 
     EXPECT_EQ(built->type(), method.ztkType()) << label;
 
@@ -130,8 +130,8 @@ TEST(ZtkRoundTrip, EveryMethodOfEveryStandard) {
     EXPECT_EQ(calcZtkNeedGas(*decoded), calcZtkNeedGas(*built)) << label;
     EXPECT_EQ(decoded->toJson(), built->toJson()) << label;
   }
-  for (const auto& spec : kZtkMethodSpecs) {
-    EXPECT_TRUE(covered.contains(&spec)) << spec.className << " has no round-trip case";
+  for (const auto& info : kZtkMethodInfos) {
+    EXPECT_TRUE(covered.contains(&info)) << info.className << " has no round-trip case";
   }
 }
 
@@ -216,12 +216,12 @@ TEST(ZtkMethodTable, NamesAndMethodGasByCode) {
   for (const auto& s : standards) {
     for (size_t code = 0; code < s.rows.size(); ++code) {
       // Enough plain parameters for any fixed method; list methods get none.
-      const ZtkMethodSpec* spec = nullptr;
-      for (const auto& m : kZtkMethodSpecs) {
-        if (ztkStandardSpec(m.standard).typeText == s.standard && m.code == code) spec = &m;
+      const ZtkMethodInfo* info = nullptr;
+      for (const auto& m : kZtkMethodInfos) {
+        if (ztkStandardInfo(m.standard).typeText == s.standard && m.code == code) info = &m;
       }
-      ASSERT_NE(spec, nullptr) << s.standard << " code " << code;
-      const RlpValue::List params(spec->list ? 0 : 7, RlpValue(Bytes{0x01}));
+      ASSERT_NE(info, nullptr) << s.standard << " code " << code;
+      const RlpValue::List params(info->list ? 0 : 7, RlpValue(Bytes{0x01}));
       const auto method = ZtkMethod::fromDecoded(
           {std::string(s.standard), "0x" + hex::encode(Bytes{static_cast<uint8_t>(code)}), params});
       EXPECT_EQ(method->name(), s.rows[code].name) << s.standard << " code " << code;
@@ -243,9 +243,9 @@ TEST(ZtkRoundTrip, DefaultGasFollowsTheStandardAndTheMethod) {
     const bool votes =
         method.standard() == ZtkStandard::Ztk50 || method.standard() == ZtkStandard::Ztk51;
     const BigInt expected = votes ? 0 : method.name() == "CREATE" ? 8'000'000 : 49'000;
-    EXPECT_EQ(method.getDefaultGas(), expected) << method.spec().className;
+    EXPECT_EQ(method.getDefaultGas(), expected) << method.info().className;
     if (votes) {
-      EXPECT_EQ(method.getMethodGas(), 0) << method.spec().className;
+      EXPECT_EQ(method.getMethodGas(), 0) << method.info().className;
     }
   }
 }
@@ -255,10 +255,10 @@ TEST(ZtkRoundTrip, ListMethodsMultiplyThePayloadByTheirCount) {
     const auto built = build();
     const ZtkMethod& method = built->method();
     const BigInt length = built->encodeParameters().size();
-    const BigInt count = method.spec().list ? BigInt(method.getParameterCount()) : BigInt(1);
+    const BigInt count = method.info().list ? BigInt(method.getParameterCount()) : BigInt(1);
     EXPECT_EQ(calcZtkNeedGas(*built),
               method.getDefaultGas() + method.getMethodGas() + 680 * count * length)
-        << method.spec().className;
+        << method.info().className;
   }
   // Three creators: 680 x 3 x the 37-byte payload.
   const Ztk50Struct three(Ztk50AddPollCreators(std::vector{kA, kB, kA}));

@@ -32,25 +32,25 @@ enum class ZtkKind : char {
 // method carries as plain numbers).
 enum class ZtkRecordType : uint8_t { Item30, Coupon40, Poll51, Result51 };
 
-struct ZtkRecordSpec {
+struct ZtkRecordInfo {
   ZtkRecordType type;
   std::string_view className;
   std::string_view kinds;  // one ZtkKind letter per field, in field order
 };
 
-inline constexpr ZtkRecordSpec kZtkRecordSpecs[] = {
+inline constexpr ZtkRecordInfo kZtkRecordInfos[] = {
     {ZtkRecordType::Item30, "Ztk30Item", "SSNSSS"},
     {ZtkRecordType::Coupon40, "Ztk40Coupon", "SSNSSS"},
     {ZtkRecordType::Poll51, "Ztk51Poll", "NNSSANNANNNNN"},
     {ZtkRecordType::Result51, "Ztk51Result", "NNNNNNN"},
 };
 
-constexpr const ZtkRecordSpec& ztkRecordSpec(ZtkRecordType type) {
-  return kZtkRecordSpecs[static_cast<size_t>(type)];
+constexpr const ZtkRecordInfo& ztkRecordInfo(ZtkRecordType type) {
+  return kZtkRecordInfos[static_cast<size_t>(type)];
 }
 
 // What sets one standard apart from the others as a whole.
-struct ZtkStandardSpec {
+struct ZtkStandardInfo {
   ZtkStandard standard;
   std::string_view typeText;    // "0x14": the standard number as two hex digits
   std::string_view familyName;  // named by the error for an unknown method code
@@ -60,7 +60,7 @@ struct ZtkStandardSpec {
   size_t methodCount;  // codes run from 0 to methodCount - 1
 };
 
-inline constexpr ZtkStandardSpec kZtkStandardSpecs[] = {
+inline constexpr ZtkStandardInfo kZtkStandardInfos[] = {
     {ZtkStandard::Ztk20, "0x14", "ztk20method", true, 10},
     {ZtkStandard::Ztk21, "0x15", "ztk21method", true, 17},
     {ZtkStandard::Ztk22, "0x16", "ztk22method", true, 9},
@@ -70,8 +70,8 @@ inline constexpr ZtkStandardSpec kZtkStandardSpecs[] = {
     {ZtkStandard::Ztk51, "0x33", "ztk51method", false, 6},
 };
 
-constexpr const ZtkStandardSpec& ztkStandardSpec(ZtkStandard standard) {
-  for (const auto& s : kZtkStandardSpecs) {
+constexpr const ZtkStandardInfo& ztkStandardInfo(ZtkStandard standard) {
+  for (const auto& s : kZtkStandardInfos) {
     if (s.standard == standard) return s;
   }
   // Unreachable for the enumerators; a constant expression fails here.
@@ -79,7 +79,7 @@ constexpr const ZtkStandardSpec& ztkStandardSpec(ZtkStandard standard) {
 }
 
 // One row per method of every standard.
-struct ZtkMethodSpec {
+struct ZtkMethodInfo {
   ZtkStandard standard;
   uint8_t code;
   std::string_view name;       // the method's name on the wire and in JSON
@@ -102,7 +102,7 @@ inline constexpr uint32_t kZtkDefaultGasCall = 49'000;
 inline constexpr uint32_t kZtkDefaultGasNone = 0;
 
 // standard, code, name, class, kinds, method gas, default gas, list, record
-inline constexpr ZtkMethodSpec kZtkMethodSpecs[] = {
+inline constexpr ZtkMethodInfo kZtkMethodInfos[] = {
 #define ZTK_ROW(std, code, name, cls, kinds, gas, dflt, list, rec) \
   { ZtkStandard::std, code, name, cls, kinds, gas, kZtkDefaultGas##dflt, list, ZtkRecordType::rec }
     // clang-format off
@@ -178,39 +178,39 @@ inline constexpr ZtkMethodSpec kZtkMethodSpecs[] = {
 #undef ZTK_ROW
 };
 
-// The row of a method in kZtkMethodSpecs, or std::size(kZtkMethodSpecs) when
+// The row of a method in kZtkMethodInfos, or std::size(kZtkMethodInfos) when
 // the standard has no method with that code. (An index rather than a pointer:
 // some compilers refuse pointer tests in constant expressions under the
 // sanitizers.)
 constexpr size_t ztkMethodIndex(ZtkStandard standard, size_t code) {
-  for (size_t i = 0; i < std::size(kZtkMethodSpecs); ++i) {
-    if (kZtkMethodSpecs[i].standard == standard && kZtkMethodSpecs[i].code == code) return i;
+  for (size_t i = 0; i < std::size(kZtkMethodInfos); ++i) {
+    if (kZtkMethodInfos[i].standard == standard && kZtkMethodInfos[i].code == code) return i;
   }
-  return std::size(kZtkMethodSpecs);
+  return std::size(kZtkMethodInfos);
 }
 
 // nullptr when the standard has no method with that code.
-constexpr const ZtkMethodSpec* findZtkMethodSpec(ZtkStandard standard, size_t code) {
+constexpr const ZtkMethodInfo* findZtkMethodInfo(ZtkStandard standard, size_t code) {
   const size_t i = ztkMethodIndex(standard, code);
-  return i < std::size(kZtkMethodSpecs) ? &kZtkMethodSpecs[i] : nullptr;
+  return i < std::size(kZtkMethodInfos) ? &kZtkMethodInfos[i] : nullptr;
 }
 
-constexpr const ZtkMethodSpec& ztkMethodSpec(ZtkStandard standard, uint8_t code) {
+constexpr const ZtkMethodInfo& ztkMethodInfo(ZtkStandard standard, uint8_t code) {
   const size_t i = ztkMethodIndex(standard, code);
-  if (i == std::size(kZtkMethodSpecs)) throw "no such ZTK method";  // fails a constant expression
-  return kZtkMethodSpecs[i];
+  if (i == std::size(kZtkMethodInfos)) throw "no such ZTK method";  // fails a constant expression
+  return kZtkMethodInfos[i];
 }
 
 // The table's own consistency: every standard's codes run without a gap.
 constexpr bool ztkTableIsComplete() {
-  for (const auto& s : kZtkStandardSpecs) {
+  for (const auto& s : kZtkStandardInfos) {
     for (size_t code = 0; code < s.methodCount; ++code) {
-      if (ztkMethodIndex(s.standard, code) == std::size(kZtkMethodSpecs)) return false;
+      if (ztkMethodIndex(s.standard, code) == std::size(kZtkMethodInfos)) return false;
     }
   }
   size_t total = 0;
-  for (const auto& s : kZtkStandardSpecs) total += s.methodCount;
-  return total == std::size(kZtkMethodSpecs);
+  for (const auto& s : kZtkStandardInfos) total += s.methodCount;
+  return total == std::size(kZtkMethodInfos);
 }
 static_assert(ztkTableIsComplete());
 
