@@ -13,43 +13,43 @@ namespace zw::chain {
 template <ZtkStandard S, uint8_t Code>
 class ZtkCall final : public ZtkStandardMethod<S> {
  public:
-  static constexpr const ZtkMethodSpec& kSpec = ztkMethodSpec(S, Code);
-  using Record = ZtkTypedRecord<kSpec.record>;
+  static constexpr const ZtkMethodInfo& kInfo = ztkMethodInfo(S, Code);
+  using Record = ZtkTypedRecord<kInfo.record>;
 
   // The parameters in table order: addresses and texts as text, numbers as
   // integers or BigInt, yes-or-no as bool. The kinds are checked when
   // compiling. An address that is not hexadecimal fails with "It is not hex
   // decimal."; a negative number with the hex codec's FormatError.
   template <class... Args>
-    requires(!kSpec.list && ztk_detail::argsFit<Args...>(kSpec.kinds))
+    requires(!kInfo.list && ztk_detail::argsFit<Args...>(kInfo.kinds))
   explicit ZtkCall(Args&&... args)
       : ZtkStandardMethod<S>(
-            kSpec, ZtkParts{ztk_detail::makeValues(kSpec.kinds, std::forward<Args>(args)...), {}}) {}
+            kInfo, ZtkParts{ztk_detail::makeValues(kInfo.kinds, std::forward<Args>(args)...), {}}) {}
 
   // A method that takes addresses in any number, one parameter each.
   explicit ZtkCall(const std::vector<std::string>& addresses)
-    requires(kSpec.list && kSpec.kinds == "A")
-      : ZtkStandardMethod<S>(kSpec, ZtkParts{addressValues(addresses), {}}) {}
+    requires(kInfo.list && kInfo.kinds == "A")
+      : ZtkStandardMethod<S>(kInfo, ZtkParts{addressValues(addresses), {}}) {}
 
   // A method that takes records in any number, one parameter each.
   explicit ZtkCall(const std::vector<Record>& records)
-    requires(kSpec.list && kSpec.kinds == "R")
-      : ZtkStandardMethod<S>(kSpec, ZtkParts{{}, {records.begin(), records.end()}}) {}
+    requires(kInfo.list && kInfo.kinds == "R")
+      : ZtkStandardMethod<S>(kInfo, ZtkParts{{}, {records.begin(), records.end()}}) {}
 
   // WRITE_POLL_RESULTS carries the fields of one result as its parameters.
   explicit ZtkCall(const Ztk51Result& result)
     requires(S == ZtkStandard::Ztk51 && Code == 0x05)
-      : ZtkStandardMethod<S>(kSpec, ZtkParts{result.fields(), {}}) {}
+      : ZtkStandardMethod<S>(kInfo, ZtkParts{result.fields(), {}}) {}
 
   // Values decoded from a payload or assembled elsewhere; std::invalid_argument
   // when they do not fit the method's kinds.
-  explicit ZtkCall(ZtkParts parts) : ZtkStandardMethod<S>(kSpec, std::move(parts)) {}
+  explicit ZtkCall(ZtkParts parts) : ZtkStandardMethod<S>(kInfo, std::move(parts)) {}
 
-  BigInt getMethodGas() const override { return kSpec.methodGas; }
+  BigInt getMethodGas() const override { return kInfo.methodGas; }
 
   // The records of a record method in their own type.
   std::vector<Record> typedRecords() const
-    requires(kSpec.list && kSpec.kinds == "R")
+    requires(kInfo.list && kInfo.kinds == "R")
   {
     return {this->records().begin(), this->records().end()};
   }

@@ -14,7 +14,7 @@ using Factory = std::unique_ptr<ZtkStandardMethod<S>> (*)(const RlpValue::List&)
 template <ZtkStandard S, uint8_t Code>
 std::unique_ptr<ZtkStandardMethod<S>> makeCall(const RlpValue::List& params) {
   using Call = ZtkCall<S, Code>;
-  return std::make_unique<Call>(readZtkParts(Call::kSpec, params));
+  return std::make_unique<Call>(readZtkParts(Call::kInfo, params));
 }
 
 // One factory per code of the standard, indexed by the code.
@@ -29,15 +29,15 @@ template <ZtkStandard S>
 std::unique_ptr<ZtkStandardMethod<S>> ZtkStandardMethod<S>::from(
     std::optional<std::string_view> methodType, const RlpValue::List& params) {
   static constexpr auto kFactories =
-      factories<S>(std::make_index_sequence<ztkStandardSpec(S).methodCount>());
-  const ZtkMethodSpec* spec = matchZtkMethodCode(S, methodType);
-  if (spec == nullptr) {
-    const std::string family(ztkStandardSpec(S).familyName);
-    throw ZtkUnknownMethodError(
-        methodType ? "unknown " + family + ": no method code \"" + std::string(*methodType) + "\""
-                   : "unknown " + family + ": no method code given");
+      factories<S>(std::make_index_sequence<ztkStandardInfo(S).methodCount>());
+  const ZtkMethodInfo* info = matchZtkMethodCode(S, methodType);
+  if (info == nullptr) {
+    const std::string family(ztkStandardInfo(S).familyName);
+    throw ZtkUnknownMethodError(methodType ? "unknown " + family + ": no method code \"" +
+                                                 std::string(*methodType) + "\""
+                                           : "unknown " + family + ": no method code given");
   }
-  return kFactories[spec->code](params);
+  return kFactories[info->code](params);
 }
 
 template class ZtkStandardMethod<ZtkStandard::Ztk20>;

@@ -6,9 +6,9 @@ namespace zw::chain {
 
 // The name of every method class: each is one row of the method table, and
 // the row must carry the same name.
-#define ZTK_CALL(cls, standard, code)                  \
+#define ZTK_CALL(cls, standard, code)               \
   using cls = ZtkCall<ZtkStandard::standard, code>; \
-  static_assert(cls::kSpec.className == #cls)
+  static_assert(cls::kInfo.className == #cls)
 
 ZTK_CALL(Ztk20Create, Ztk20, 0x00);
 ZTK_CALL(Ztk20Transfer, Ztk20, 0x01);

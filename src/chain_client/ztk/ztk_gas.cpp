@@ -6,7 +6,7 @@ BigInt calcZtkNeedGas(const ZtkStruct& payload) {
   const ZtkMethod& method = payload.method();
   const BigInt length = payload.encodeParameters().size();
   const BigInt bytesCharged =
-      method.spec().list ? BigInt(method.getParameterCount()) * length : length;
+      method.info().list ? BigInt(method.getParameterCount()) * length : length;
   return method.getDefaultGas() + method.getMethodGas() + GAS_NO_ZERO * bytesCharged;
 }
 

@@ -11,17 +11,17 @@ namespace {
 
 std::string codeText(uint8_t code) { return "0x" + hex::encode(&code, 1); }
 
-std::string describe(const ZtkMethodSpec& spec) {
-  return "ztk payload: " + std::string(spec.className);
+std::string describe(const ZtkMethodInfo& info) {
+  return "ztk payload: " + std::string(info.className);
 }
 
-void checkParts(const ZtkMethodSpec& spec, const ZtkParts& parts) {
-  const auto kinds = spec.kinds;
+void checkParts(const ZtkMethodInfo& info, const ZtkParts& parts) {
+  const auto kinds = info.kinds;
   bool fits;
-  if (spec.list && kinds == "R") {
+  if (info.list && kinds == "R") {
     fits = parts.values.empty();
-    for (const auto& r : parts.records) fits = fits && r.recordType() == spec.record;
-  } else if (spec.list) {
+    for (const auto& r : parts.records) fits = fits && r.recordType() == info.record;
+  } else if (info.list) {
     fits = parts.records.empty();
     for (const auto& v : parts.values) fits = fits && v.kind() == static_cast<ZtkKind>(kinds[0]);
   } else {
@@ -31,8 +31,8 @@ void checkParts(const ZtkMethodSpec& spec, const ZtkParts& parts) {
     }
   }
   if (!fits) {
-    throw std::invalid_argument(std::string(spec.className) + " takes the parameters \"" +
-                                std::string(kinds) + "\"" + (spec.list ? " in any number" : ""));
+    throw std::invalid_argument(std::string(info.className) + " takes the parameters \"" +
+                                std::string(kinds) + "\"" + (info.list ? " in any number" : ""));
   }
 }
 
@@ -82,21 +82,21 @@ std::optional<std::string> optionalText(const nlohmann::json& map, const char* k
 
 }  // namespace
 
-ZtkMethod::ZtkMethod(const ZtkMethodSpec& spec, ZtkParts parts)
-    : spec_(&spec), parts_(std::move(parts)) {
-  checkParts(spec, parts_);
+ZtkMethod::ZtkMethod(const ZtkMethodInfo& info, ZtkParts parts)
+    : info_(&info), parts_(std::move(parts)) {
+  checkParts(info, parts_);
   params_.reserve(parts_.values.size() + parts_.records.size());
   for (const auto& value : parts_.values) params_.emplace_back(value.encode());
   for (const auto& record : parts_.records) params_.push_back(record.toParam());
 }
 
-std::string ZtkMethod::methodType() const { return codeText(spec_->code); }
+std::string ZtkMethod::methodType() const { return codeText(info_->code); }
 
 BigInt ZtkMethod::getMethodType() const { return HexToDecimals::hexToBigInt(methodType()); }
 
 BigInt ZtkMethod::getZtkType() const { return HexToDecimals::hexToBigInt(ztkType()); }
 
-BigInt ZtkMethod::getDefaultGas() const { return spec_->defaultGas; }
+BigInt ZtkMethod::getDefaultGas() const { return info_->defaultGas; }
 
 nlohmann::ordered_json ZtkMethod::toJson() const {
   auto params = nlohmann::ordered_json::array();
@@ -118,59 +118,59 @@ nlohmann::ordered_json ZtkMethod::toJson() const {
 }
 
 bool ZtkMethod::operator==(const ZtkMethod& other) const {
-  return spec_ == other.spec_ && params_ == other.params_;
+  return info_ == other.info_ && params_ == other.params_;
 }
 
-const ZtkMethodSpec* matchZtkMethodCode(ZtkStandard standard,
+const ZtkMethodInfo* matchZtkMethodCode(ZtkStandard standard,
                                         std::optional<std::string_view> methodType) {
   if (!methodType) return nullptr;
   const std::string_view text = *methodType;
-  const size_t count = ztkStandardSpec(standard).methodCount;
+  const size_t count = ztkStandardInfo(standard).methodCount;
   for (size_t code = 0; code < count; ++code) {
     const std::string two = codeText(static_cast<uint8_t>(code));
     bool match = text == two;
     if (code < 10) match = match || text == "0x" + two.substr(3);
     if (code == 0) match = match || text == "0x";
-    if (match) return findZtkMethodSpec(standard, code);
+    if (match) return findZtkMethodInfo(standard, code);
   }
   return nullptr;
 }
 
-ZtkParts readZtkParts(const ZtkMethodSpec& spec, const RlpValue::List& params) {
-  const std::string where = describe(spec);
+ZtkParts readZtkParts(const ZtkMethodInfo& info, const RlpValue::List& params) {
+  const std::string where = describe(info);
   ZtkParts parts;
-  if (spec.list && spec.kinds == "R") {
+  if (info.list && info.kinds == "R") {
     parts.records.reserve(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
       parts.records.push_back(
-          ZtkRecord::read(spec.record, params[i], where + " record " + std::to_string(i)));
+          ZtkRecord::read(info.record, params[i], where + " record " + std::to_string(i)));
     }
     return parts;
   }
-  if (spec.list) {
+  if (info.list) {
     parts.values.reserve(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
       parts.values.push_back(
-          ZtkValue::decode(static_cast<ZtkKind>(spec.kinds[0]), bytesAt(params, i, where)));
+          ZtkValue::decode(static_cast<ZtkKind>(info.kinds[0]), bytesAt(params, i, where)));
     }
     return parts;
   }
-  if (params.size() < spec.kinds.size()) {
-    throw ZtkRangeError(where + " needs " + std::to_string(spec.kinds.size()) +
+  if (params.size() < info.kinds.size()) {
+    throw ZtkRangeError(where + " needs " + std::to_string(info.kinds.size()) +
                         " parameters, the payload has " + std::to_string(params.size()));
   }
-  parts.values.reserve(spec.kinds.size());
-  for (size_t i = 0; i < spec.kinds.size(); ++i) {
+  parts.values.reserve(info.kinds.size());
+  for (size_t i = 0; i < info.kinds.size(); ++i) {
     parts.values.push_back(
-        ZtkValue::decode(static_cast<ZtkKind>(spec.kinds[i]), bytesAt(params, i, where)));
+        ZtkValue::decode(static_cast<ZtkKind>(info.kinds[i]), bytesAt(params, i, where)));
   }
   return parts;
 }
 
 std::unique_ptr<ZtkMethod> ZtkMethod::fromDecoded(const ZtkDecodedMap& map) {
   const std::string standardText = map.ztkType.value_or("0x14");
-  const ZtkStandardSpec* standard = nullptr;
-  for (const auto& s : kZtkStandardSpecs) {
+  const ZtkStandardInfo* standard = nullptr;
+  for (const auto& s : kZtkStandardInfos) {
     if (standardText == s.typeText) standard = &s;
   }
   if (standard == nullptr) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chain_client/utils/rlp_value.h"
-#include "chain_client/ztk/ztk_method_spec.h"
+#include "chain_client/ztk/ztk_method_table.h"
 #include "chain_client/ztk/ztk_record.h"
 #include "chain_client/ztk/ztk_value.h"
 
@@ -36,12 +36,12 @@ class ZtkMethod {
  public:
   virtual ~ZtkMethod() = default;
 
-  const ZtkMethodSpec& spec() const { return *spec_; }
-  ZtkStandard standard() const { return spec_->standard; }
+  const ZtkMethodInfo& info() const { return *info_; }
+  ZtkStandard standard() const { return info_->standard; }
   // The method's name in capitals ("TRANSFER").
-  std::string name() const { return std::string(spec_->name); }
+  std::string name() const { return std::string(info_->name); }
   // The standard number as "0x" and two lower-case digits ("0x14").
-  std::string ztkType() const { return std::string(ztkStandardSpec(spec_->standard).typeText); }
+  std::string ztkType() const { return std::string(ztkStandardInfo(info_->standard).typeText); }
   // The code as "0x" and two lower-case digits ("0x01").
   std::string methodType() const;
 
@@ -78,12 +78,12 @@ class ZtkMethod {
 
  protected:
   // std::invalid_argument when the parts do not fit the method's kinds.
-  ZtkMethod(const ZtkMethodSpec& spec, ZtkParts parts);
+  ZtkMethod(const ZtkMethodInfo& info, ZtkParts parts);
   ZtkMethod(const ZtkMethod&) = default;
   ZtkMethod& operator=(const ZtkMethod&) = default;
 
  private:
-  const ZtkMethodSpec* spec_;
+  const ZtkMethodInfo* info_;
   ZtkParts parts_;
   RlpValue::List params_;
 };
@@ -91,12 +91,12 @@ class ZtkMethod {
 // The method whose code text a family accepts, or nullptr. Texts are compared
 // exactly: code 0 is "0x", "0x0" or "0x00"; codes 1-9 "0xN" or "0x0N"; higher
 // codes only as two lower-case digits.
-const ZtkMethodSpec* matchZtkMethodCode(ZtkStandard standard,
+const ZtkMethodInfo* matchZtkMethodCode(ZtkStandard standard,
                                         std::optional<std::string_view> methodType);
 
 // Reads a decoded parameter list into the values of a method: element i is
 // parameter i (extra elements ignored), or every element is one address or
 // one record for the list methods.
-ZtkParts readZtkParts(const ZtkMethodSpec& spec, const RlpValue::List& params);
+ZtkParts readZtkParts(const ZtkMethodInfo& info, const RlpValue::List& params);
 
 }  // namespace zw::chain

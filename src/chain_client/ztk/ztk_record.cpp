@@ -9,13 +9,13 @@ namespace zw::chain {
 
 ZtkRecord::ZtkRecord(ZtkRecordType type, std::vector<ZtkValue> fields)
     : type_(type), fields_(std::move(fields)) {
-  const std::string_view kinds = spec().kinds;
+  const std::string_view kinds = info().kinds;
   bool fits = fields_.size() == kinds.size();
   for (size_t i = 0; fits && i < kinds.size(); ++i) {
     fits = fields_[i].kind() == static_cast<ZtkKind>(kinds[i]);
   }
   if (!fits) {
-    throw std::invalid_argument(std::string(spec().className) + " takes the fields " +
+    throw std::invalid_argument(std::string(info().className) + " takes the fields " +
                                 std::string(kinds));
   }
 }
@@ -41,25 +41,25 @@ Bytes ZtkRecord::encodeRlp() const {
 }
 
 ZtkRecord ZtkRecord::read(ZtkRecordType type, const RlpValue& element, const std::string& where) {
-  const ZtkRecordSpec& spec = ztkRecordSpec(type);
+  const ZtkRecordInfo& info = ztkRecordInfo(type);
   if (!element.isList()) {
-    throw ZtkTypeError(where + ": a " + std::string(spec.className) +
+    throw ZtkTypeError(where + ": a " + std::string(info.className) +
                        " must be a nested list, not a byte string");
   }
   const RlpValue::List& list = element.list();
-  if (list.size() < spec.kinds.size()) {
-    throw ZtkRangeError(where + ": a " + std::string(spec.className) + " needs " +
-                        std::to_string(spec.kinds.size()) + " fields, it has " +
+  if (list.size() < info.kinds.size()) {
+    throw ZtkRangeError(where + ": a " + std::string(info.className) + " needs " +
+                        std::to_string(info.kinds.size()) + " fields, it has " +
                         std::to_string(list.size()));
   }
   std::vector<ZtkValue> fields;
-  fields.reserve(spec.kinds.size());
-  for (size_t i = 0; i < spec.kinds.size(); ++i) {
+  fields.reserve(info.kinds.size());
+  for (size_t i = 0; i < info.kinds.size(); ++i) {
     if (!list[i].isBytes()) {
       throw ZtkTypeError(where + ": field " + std::to_string(i) + " of a " +
-                         std::string(spec.className) + " is a list, not a byte string");
+                         std::string(info.className) + " is a list, not a byte string");
     }
-    fields.push_back(ZtkValue::decode(static_cast<ZtkKind>(spec.kinds[i]), list[i].bytes()));
+    fields.push_back(ZtkValue::decode(static_cast<ZtkKind>(info.kinds[i]), list[i].bytes()));
   }
   return ZtkRecord(type, std::move(fields));
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chain_client/utils/rlp_value.h"
-#include "chain_client/ztk/ztk_method_spec.h"
+#include "chain_client/ztk/ztk_method_table.h"
 #include "chain_client/ztk/ztk_value.h"
 
 namespace zw::chain {
@@ -17,7 +17,7 @@ class ZtkRecord {
   // std::invalid_argument when the fields do not match the type's kinds.
   ZtkRecord(ZtkRecordType type, std::vector<ZtkValue> fields);
 
-  const ZtkRecordSpec& spec() const { return ztkRecordSpec(type_); }
+  const ZtkRecordInfo& info() const { return ztkRecordInfo(type_); }
   ZtkRecordType recordType() const { return type_; }
   const std::vector<ZtkValue>& fields() const { return fields_; }
 
@@ -43,7 +43,7 @@ class ZtkRecord {
 };
 
 inline std::ostream& operator<<(std::ostream& out, const ZtkRecord& record) {
-  out << record.spec().className << "(";
+  out << record.info().className << "(";
   for (size_t i = 0; i < record.fields().size(); ++i) out << (i ? ", " : "") << record.fields()[i];
   return out << ")";
 }
@@ -53,12 +53,12 @@ inline std::ostream& operator<<(std::ostream& out, const ZtkRecord& record) {
 template <ZtkRecordType Type>
 class ZtkTypedRecord : public ZtkRecord {
  public:
-  static constexpr const ZtkRecordSpec& kSpec = ztkRecordSpec(Type);
+  static constexpr const ZtkRecordInfo& kInfo = ztkRecordInfo(Type);
 
   template <class... Args>
-    requires(ztk_detail::argsFit<Args...>(kSpec.kinds))
+    requires(ztk_detail::argsFit<Args...>(kInfo.kinds))
   explicit ZtkTypedRecord(Args&&... fields)
-      : ZtkRecord(Type, ztk_detail::makeValues(kSpec.kinds, std::forward<Args>(fields)...)) {}
+      : ZtkRecord(Type, ztk_detail::makeValues(kInfo.kinds, std::forward<Args>(fields)...)) {}
 
   // A record of this type that came from elsewhere (a decoded method).
   explicit ZtkTypedRecord(const ZtkRecord& record) : ZtkRecord(checked(record)) {}
@@ -78,8 +78,8 @@ class ZtkTypedRecord : public ZtkRecord {
  private:
   static const ZtkRecord& checked(const ZtkRecord& record) {
     if (record.recordType() != Type) {
-      throw std::invalid_argument("a " + std::string(record.spec().className) + " is not a " +
-                                  std::string(kSpec.className));
+      throw std::invalid_argument("a " + std::string(record.info().className) + " is not a " +
+                                  std::string(kInfo.className));
     }
     return record;
   }

@@ -14,7 +14,7 @@ template <ZtkStandard S>
 class ZtkStandardStruct : public ZtkStruct {
  public:
   explicit ZtkStandardStruct(std::shared_ptr<const ZtkStandardMethod<S>> method)
-      : ZtkStruct(std::string(ztkStandardSpec(S).typeText), checked(std::move(method))) {}
+      : ZtkStruct(std::string(ztkStandardInfo(S).typeText), checked(std::move(method))) {}
 
   template <std::derived_from<ZtkStandardMethod<S>> M>
   explicit ZtkStandardStruct(M method)

@@ -43,8 +43,8 @@ RlpItem::List ZtkStruct::getParameters() const {
   RlpItem::List params;
   params.reserve(method_->getParams().size());
   for (const auto& p : method_->getParams()) params.push_back(toItem(p));
-  return {RlpItem(RLPString::toRlp(type_)), RlpItem(HexToDecimals::hexToBinary(method_->methodType())),
-          RlpItem(std::move(params))};
+  return {RlpItem(RLPString::toRlp(type_)),
+          RlpItem(HexToDecimals::hexToBinary(method_->methodType())), RlpItem(std::move(params))};
 }
 
 Bytes ZtkStruct::encodeParameters() const { return encodeRlp(getParameters()); }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chain_client/utils/hex.h"
-#include "chain_client/ztk/ztk_method_spec.h"
+#include "chain_client/ztk/ztk_method_table.h"
 
 namespace zw::chain {
 

@@ -77,14 +77,14 @@ TEST(ZtkMethodCode, TextsAreComparedExactly) {
       {S::Ztk51, "0x6", nullptr},
   };
   for (const auto& c : cases) {
-    const std::string label = std::string(ztkStandardSpec(c.standard).typeText) + " " +
+    const std::string label = std::string(ztkStandardInfo(c.standard).typeText) + " " +
                               (c.text ? "\"" + std::string(*c.text) + "\"" : "(none)");
-    const ZtkMethodSpec* spec = matchZtkMethodCode(c.standard, c.text);
+    const ZtkMethodInfo* info = matchZtkMethodCode(c.standard, c.text);
     if (c.name == nullptr) {
-      EXPECT_EQ(spec, nullptr) << label;
+      EXPECT_EQ(info, nullptr) << label;
     } else {
-      ASSERT_NE(spec, nullptr) << label;
-      EXPECT_EQ(spec->name, c.name) << label;
+      ASSERT_NE(info, nullptr) << label;
+      EXPECT_EQ(info->name, c.name) << label;
     }
   }
 }
@@ -172,13 +172,16 @@ TEST(ZtkDecode, MalformedPayloadsFailWithATypedError) {
       ADD_FAILURE() << c.name << ": decoded";
     } catch (const ZtkRangeError& e) {
       EXPECT_EQ(c.fault, Fault::Range) << c.name << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+          << c.name << ": " << e.what();
     } catch (const ZtkTypeError& e) {
       EXPECT_EQ(c.fault, Fault::Type) << c.name << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+          << c.name << ": " << e.what();
     } catch (const ZtkUnknownMethodError& e) {
       EXPECT_EQ(c.fault, Fault::Unknown) << c.name << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+          << c.name << ": " << e.what();
     }
   }
 }

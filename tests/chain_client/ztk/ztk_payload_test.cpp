@@ -39,13 +39,16 @@ const Vector kVectors[] = {
      "d71501d48a" + kAHex + "880de0b6b3a7640000", 73'320},
     {"ZTK20 PAUSE", call<Ztk20Struct, Ztk20Pause>(), "c31407c0", 55'720},
     {"ZTK20 CREATE writes code 0 as 80", call<Ztk20Struct, Ztk20Create>("AB", "A", 1000, kA),
-     "d51480d282414241" "8203e88a" + kAHex, 8'063'960},
+     "d51480d282414241"
+     "8203e88a" +
+         kAHex,
+     8'063'960},
     {"ZTK21 CREATE has five parameters", call<Ztk21Struct, Ztk21Create>("AB", "A", 5, 6, kA),
      "d41580d18241424105068a" + kAHex, 8'000'000 + 50'000 + 680 * 21},
     {"ZTK20 TRANSFER of 0 writes the amount as 80", call<Ztk20Struct, Ztk20Transfer>(kA, 0),
      "cf1401cc8a" + kAHex + "80", 49'000 + 7'000 + 680 * 16},
-    {"ZTK40 TRANSFER_OWNER costs ten times ZTK30's",
-     call<Ztk40Struct, Ztk40TransferOwner>(kA), "ce2808cb8a" + kAHex, 99'200},
+    {"ZTK40 TRANSFER_OWNER costs ten times ZTK30's", call<Ztk40Struct, Ztk40TransferOwner>(kA),
+     "ce2808cb8a" + kAHex, 99'200},
     {"ZTK30 TRANSFER_OWNER", call<Ztk30Struct, Ztk30TransferOwner>(kA), "ce1e07cb8a" + kAHex,
      63'200},
     {"ZTK30 ITEM_PAUSE", call<Ztk30Struct, Ztk30ItemPause>(5), "c41e05c105", 61'400},
@@ -96,7 +99,10 @@ TEST(ZtkPayload, KnownPayloadsDecodeToTheSameCall) {
 }
 
 TEST(ZtkPayload, DecodedCreateCarriesTheTwoDigitCode) {
-  const auto decoded = ZtkStruct::fromRawData(h("d51480d282414241" "8203e88a" + kAHex));
+  const auto decoded =
+      ZtkStruct::fromRawData(h("d51480d282414241"
+                               "8203e88a" +
+                               kAHex));
   const auto& method = decoded->method();
   EXPECT_EQ(method.name(), "CREATE");
   EXPECT_EQ(method.methodType(), "0x00");
@@ -195,9 +201,8 @@ TEST(ZtkPayload, StandardNumberBecomesTheStructType) {
     std::string payload;
     std::string type;
   } cases[] = {
-      {"c31407c0", "0x14"}, {"c31507c0", "0x15"}, {"c31605c0", "0x16"},
-      {"c41e05c105", "0x1e"}, {"c42805c105", "0x28"}, {"c33201c0", "0x32"},
-      {"c33304c0", "0x33"},
+      {"c31407c0", "0x14"},   {"c31507c0", "0x15"}, {"c31605c0", "0x16"}, {"c41e05c105", "0x1e"},
+      {"c42805c105", "0x28"}, {"c33201c0", "0x32"}, {"c33304c0", "0x33"},
   };
   for (const auto& c : cases) {
     const auto decoded = ZtkStruct::fromRawData(h(c.payload));
@@ -220,14 +225,17 @@ TEST(ZtkStruct, InitNamesTheStandardAsTheSubclassDoes) {
 }
 
 TEST(ZtkJson, ShowsParametersAsHex) {
-  EXPECT_EQ(Ztk20Struct(Ztk20Pause()).toJson().dump(),
-            R"({"type":"0x14","method":{"name":"PAUSE","ztkType":"0x14","methodType":"0x07","params":[]}})");
-  EXPECT_EQ(Ztk20Transfer(kA, 1).toJson().dump(),
-            R"({"name":"TRANSFER","ztkType":"0x14","methodType":"0x01","params":["0x00112233445566778899","0x01"]})");
+  EXPECT_EQ(
+      Ztk20Struct(Ztk20Pause()).toJson().dump(),
+      R"({"type":"0x14","method":{"name":"PAUSE","ztkType":"0x14","methodType":"0x07","params":[]}})");
+  EXPECT_EQ(
+      Ztk20Transfer(kA, 1).toJson().dump(),
+      R"({"name":"TRANSFER","ztkType":"0x14","methodType":"0x01","params":["0x00112233445566778899","0x01"]})");
   EXPECT_EQ(Ztk20Transfer(kA, 0).toJson()["params"][1], "0x00");
   // A record is shown as its list encoding.
-  EXPECT_EQ(Ztk30CreateItem(std::vector{Ztk30Item("T", "B", 5, "C", "D", "E")}).toJson()["params"][0],
-            "0xc6544205434445");
+  EXPECT_EQ(
+      Ztk30CreateItem(std::vector{Ztk30Item("T", "B", 5, "C", "D", "E")}).toJson()["params"][0],
+      "0xc6544205434445");
 }
 
 TEST(ZtkJson, DecodedMapWithoutStandardIsZtk20) {
@@ -241,8 +249,9 @@ TEST(ZtkJson, DecodedMapWithoutStandardIsZtk20) {
       R"({"ztkType":"0x1e","methodType":"0x01","params":[[[84],[66],[5],[67],[68],[69]]]})"));
   EXPECT_EQ(poll->records().at(0), Ztk30Item("T", "B", 5, "C", "D", "E"));
 
-  EXPECT_THROW(ZtkMethod::fromJson(nlohmann::json::parse(R"({"methodType":"0x1","params":[[300],[5]]})")),
-               ZtkTypeError);
+  EXPECT_THROW(
+      ZtkMethod::fromJson(nlohmann::json::parse(R"({"methodType":"0x1","params":[[300],[5]]})")),
+      ZtkTypeError);
   EXPECT_THROW(ZtkMethod::fromJson(nlohmann::json::parse(R"({"methodType":1})")), ZtkTypeError);
   EXPECT_THROW(ZtkMethod::fromJson(nlohmann::json::parse(R"({"params":[]})")),
                ZtkUnknownMethodError);

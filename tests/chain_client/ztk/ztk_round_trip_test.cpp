@@ -106,12 +106,12 @@ const Build kCalls[] = {
 };
 
 TEST(ZtkRoundTrip, EveryMethodOfEveryStandard) {
-  std::set<const ZtkMethodSpec*> covered;
+  std::set<const ZtkMethodInfo*> covered;
   for (const auto& build : kCalls) {
     const auto built = build();
     const ZtkMethod& method = built->method();
-    const std::string label = std::string(method.spec().className);
-    covered.insert(&method.spec());
+    const std::string label = std::string(method.info().className);
+    covered.insert(&method.info());
 
     EXPECT_EQ(built->type(), method.ztkType()) << label;
 
@@ -130,8 +130,8 @@ TEST(ZtkRoundTrip, EveryMethodOfEveryStandard) {
     EXPECT_EQ(calcZtkNeedGas(*decoded), calcZtkNeedGas(*built)) << label;
     EXPECT_EQ(decoded->toJson(), built->toJson()) << label;
   }
-  for (const auto& spec : kZtkMethodSpecs) {
-    EXPECT_TRUE(covered.contains(&spec)) << spec.className << " has no round-trip case";
+  for (const auto& info : kZtkMethodInfos) {
+    EXPECT_TRUE(covered.contains(&info)) << info.className << " has no round-trip case";
   }
 }
 
@@ -146,48 +146,92 @@ TEST(ZtkMethodTable, NamesAndMethodGasByCode) {
     const char* standard;
     std::vector<Row> rows;
   } standards[] = {
-      {"0x14", {{"CREATE", 49'000}, {"TRANSFER", 7'000}, {"TRANSFER_FROM", 9'000},
-                {"APPROVE", 7'000}, {"DECREASE_APPROVE", 7'000}, {"MINT", 7'000},
-                {"BURN", 7'000}, {"PAUSE", 4'000}, {"UNPAUSE", 4'000},
-                {"TRANSFER_OWNER", 4'000}}},
-      {"0x15", {{"CREATE", 50'000}, {"TRANSFER", 8'000}, {"TRANSFER_FROM", 10'000},
-                {"APPROVE", 8'000}, {"DECREASE_APPROVE", 8'000}, {"MINT", 8'000},
-                {"BURN", 8'000}, {"PAUSE", 4'000}, {"UNPAUSE", 4'000},
-                {"TRANSFER_OWNER", 4'000}, {"LOCK_TRANSFER", 9'000}, {"UNLOCK_AMOUNT", 9'000},
-                {"RESTORE_LOCK_AMOUNT", 9'000}, {"ADD_LOCK_AMOUNT", 6'000},
-                {"SUB_LOCK_AMOUNT", 6'000}, {"ACCOUNT_LOCK", 7'000}, {"ACCOUNT_UNLOCK", 7'000}}},
-      {"0x16", {{"CREATE", 49'000}, {"TRANSFER", 7'000}, {"TRANSFER_FROM", 9'000},
-                {"MINT", 7'000}, {"BURN", 7'000}, {"PAUSE", 4'000}, {"UNPAUSE", 4'000},
-                {"TRANSFER_OWNER", 4'000}, {"SET_AUTHORITY", 4'000}}},
-      {"0x1e", {{"CREATE", 79'000}, {"CREATE_ITEM", 30'000}, {"TRANSFER", 14'000},
-                {"TRANSFER_FROM", 16'000}, {"APPROVE", 14'000}, {"ITEM_PAUSE", 9'000},
-                {"ITEM_UNPAUSE", 9'000}, {"TRANSFER_OWNER", 4'000}}},
-      {"0x28", {{"CREATE", 79'000}, {"CREATE_COUPON", 30'000}, {"TRANSFER", 14'000},
-                {"TRANSFER_FROM", 16'000}, {"APPROVE", 14'000}, {"COUPON_USE", 9'000},
-                {"COUPON_PAUSE", 9'000}, {"COUPON_UNPAUSE", 9'000}, {"TRANSFER_OWNER", 40'000}}},
+      {"0x14",
+       {{"CREATE", 49'000},
+        {"TRANSFER", 7'000},
+        {"TRANSFER_FROM", 9'000},
+        {"APPROVE", 7'000},
+        {"DECREASE_APPROVE", 7'000},
+        {"MINT", 7'000},
+        {"BURN", 7'000},
+        {"PAUSE", 4'000},
+        {"UNPAUSE", 4'000},
+        {"TRANSFER_OWNER", 4'000}}},
+      {"0x15",
+       {{"CREATE", 50'000},
+        {"TRANSFER", 8'000},
+        {"TRANSFER_FROM", 10'000},
+        {"APPROVE", 8'000},
+        {"DECREASE_APPROVE", 8'000},
+        {"MINT", 8'000},
+        {"BURN", 8'000},
+        {"PAUSE", 4'000},
+        {"UNPAUSE", 4'000},
+        {"TRANSFER_OWNER", 4'000},
+        {"LOCK_TRANSFER", 9'000},
+        {"UNLOCK_AMOUNT", 9'000},
+        {"RESTORE_LOCK_AMOUNT", 9'000},
+        {"ADD_LOCK_AMOUNT", 6'000},
+        {"SUB_LOCK_AMOUNT", 6'000},
+        {"ACCOUNT_LOCK", 7'000},
+        {"ACCOUNT_UNLOCK", 7'000}}},
+      {"0x16",
+       {{"CREATE", 49'000},
+        {"TRANSFER", 7'000},
+        {"TRANSFER_FROM", 9'000},
+        {"MINT", 7'000},
+        {"BURN", 7'000},
+        {"PAUSE", 4'000},
+        {"UNPAUSE", 4'000},
+        {"TRANSFER_OWNER", 4'000},
+        {"SET_AUTHORITY", 4'000}}},
+      {"0x1e",
+       {{"CREATE", 79'000},
+        {"CREATE_ITEM", 30'000},
+        {"TRANSFER", 14'000},
+        {"TRANSFER_FROM", 16'000},
+        {"APPROVE", 14'000},
+        {"ITEM_PAUSE", 9'000},
+        {"ITEM_UNPAUSE", 9'000},
+        {"TRANSFER_OWNER", 4'000}}},
+      {"0x28",
+       {{"CREATE", 79'000},
+        {"CREATE_COUPON", 30'000},
+        {"TRANSFER", 14'000},
+        {"TRANSFER_FROM", 16'000},
+        {"APPROVE", 14'000},
+        {"COUPON_USE", 9'000},
+        {"COUPON_PAUSE", 9'000},
+        {"COUPON_UNPAUSE", 9'000},
+        {"TRANSFER_OWNER", 40'000}}},
       {"0x32", {{"CREATE", 0}, {"ADD_POLL_CREATORS", 0}, {"REMOVE_POLL_CREATORS", 0}}},
-      {"0x33", {{"CREATE_POLL", 0}, {"VOTE_IN_POLL", 0}, {"UNSTAKE_TOKENS", 0},
-                {"EMERGENCY_STOP_POLL", 0}, {"FINISH_POLL", 0}, {"WRITE_POLL_RESULTS", 0}}},
+      {"0x33",
+       {{"CREATE_POLL", 0},
+        {"VOTE_IN_POLL", 0},
+        {"UNSTAKE_TOKENS", 0},
+        {"EMERGENCY_STOP_POLL", 0},
+        {"FINISH_POLL", 0},
+        {"WRITE_POLL_RESULTS", 0}}},
   };
   for (const auto& s : standards) {
     for (size_t code = 0; code < s.rows.size(); ++code) {
       // Enough plain parameters for any fixed method; list methods get none.
-      const ZtkMethodSpec* spec = nullptr;
-      for (const auto& m : kZtkMethodSpecs) {
-        if (ztkStandardSpec(m.standard).typeText == s.standard && m.code == code) spec = &m;
+      const ZtkMethodInfo* info = nullptr;
+      for (const auto& m : kZtkMethodInfos) {
+        if (ztkStandardInfo(m.standard).typeText == s.standard && m.code == code) info = &m;
       }
-      ASSERT_NE(spec, nullptr) << s.standard << " code " << code;
-      const RlpValue::List params(spec->list ? 0 : 7, RlpValue(Bytes{0x01}));
+      ASSERT_NE(info, nullptr) << s.standard << " code " << code;
+      const RlpValue::List params(info->list ? 0 : 7, RlpValue(Bytes{0x01}));
       const auto method = ZtkMethod::fromDecoded(
           {std::string(s.standard), "0x" + hex::encode(Bytes{static_cast<uint8_t>(code)}), params});
       EXPECT_EQ(method->name(), s.rows[code].name) << s.standard << " code " << code;
       EXPECT_EQ(method->getMethodGas(), s.rows[code].gas) << s.standard << " code " << code;
     }
-    EXPECT_THROW(ZtkMethod::fromDecoded({std::string(s.standard),
-                                         "0x" + hex::encode(Bytes{static_cast<uint8_t>(
-                                                    s.rows.size())}),
-                                         {}}),
-                 ZtkUnknownMethodError)
+    EXPECT_THROW(
+        ZtkMethod::fromDecoded({std::string(s.standard),
+                                "0x" + hex::encode(Bytes{static_cast<uint8_t>(s.rows.size())}),
+                                {}}),
+        ZtkUnknownMethodError)
         << s.standard << " has a method past its last code";
   }
 }
@@ -199,9 +243,9 @@ TEST(ZtkRoundTrip, DefaultGasFollowsTheStandardAndTheMethod) {
     const bool votes =
         method.standard() == ZtkStandard::Ztk50 || method.standard() == ZtkStandard::Ztk51;
     const BigInt expected = votes ? 0 : method.name() == "CREATE" ? 8'000'000 : 49'000;
-    EXPECT_EQ(method.getDefaultGas(), expected) << method.spec().className;
+    EXPECT_EQ(method.getDefaultGas(), expected) << method.info().className;
     if (votes) {
-      EXPECT_EQ(method.getMethodGas(), 0) << method.spec().className;
+      EXPECT_EQ(method.getMethodGas(), 0) << method.info().className;
     }
   }
 }
@@ -211,10 +255,10 @@ TEST(ZtkRoundTrip, ListMethodsMultiplyThePayloadByTheirCount) {
     const auto built = build();
     const ZtkMethod& method = built->method();
     const BigInt length = built->encodeParameters().size();
-    const BigInt count = method.spec().list ? BigInt(method.getParameterCount()) : BigInt(1);
+    const BigInt count = method.info().list ? BigInt(method.getParameterCount()) : BigInt(1);
     EXPECT_EQ(calcZtkNeedGas(*built),
               method.getDefaultGas() + method.getMethodGas() + 680 * count * length)
-        << method.spec().className;
+        << method.info().className;
   }
   // Three creators: 680 x 3 x the 37-byte payload.
   const Ztk50Struct three(Ztk50AddPollCreators(std::vector{kA, kB, kA}));

@@ -37,7 +37,8 @@ TEST(ZtkText, RefusesMalformedUtf8) {
       "\xff",
   };
   for (const auto& text : bad) {
-    EXPECT_THROW(ztkTextBytes(text), std::invalid_argument) << hex::encode(Bytes(text.begin(), text.end()));
+    EXPECT_THROW(ztkTextBytes(text), std::invalid_argument)
+        << hex::encode(Bytes(text.begin(), text.end()));
   }
 }
 
@@ -110,7 +111,9 @@ TEST(ZtkRecord, PollFieldsEncodeInOrder) {
   ASSERT_EQ(encoded.size(), 34u);
   EXPECT_EQ(hex::encode(Bytes(encoded.begin(), encoded.begin() + 6)), "e1010251528a");
   EXPECT_EQ(hex::encode(encoded),
-            "e1010251528a00112233445566778899" "03048a00112233445566778899" "0506070809");
+            "e1010251528a00112233445566778899"
+            "03048a00112233445566778899"
+            "0506070809");
 }
 
 TEST(ZtkRecord, ConvertsOnlyBetweenRecordsOfTheSameType) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace zw::chain {
@@ -31,25 +32,25 @@ enum class ZtkKind : char {
 // method carries as plain numbers).
 enum class ZtkRecordType : uint8_t { Item30, Coupon40, Poll51, Result51 };
 
-struct ZtkRecordSpec {
+struct ZtkRecordInfo {
   ZtkRecordType type;
   std::string_view className;
   std::string_view kinds;  // one ZtkKind letter per field, in field order
 };
 
-inline constexpr ZtkRecordSpec kZtkRecordSpecs[] = {
+inline constexpr ZtkRecordInfo kZtkRecordInfos[] = {
     {ZtkRecordType::Item30, "Ztk30Item", "SSNSSS"},
     {ZtkRecordType::Coupon40, "Ztk40Coupon", "SSNSSS"},
     {ZtkRecordType::Poll51, "Ztk51Poll", "NNSSANNANNNNN"},
     {ZtkRecordType::Result51, "Ztk51Result", "NNNNNNN"},
 };
 
-constexpr const ZtkRecordSpec& ztkRecordSpec(ZtkRecordType type) {
-  return kZtkRecordSpecs[static_cast<size_t>(type)];
+constexpr const ZtkRecordInfo& ztkRecordInfo(ZtkRecordType type) {
+  return kZtkRecordInfos[static_cast<size_t>(type)];
 }
 
 // What sets one standard apart from the others as a whole.
-struct ZtkStandardSpec {
+struct ZtkStandardInfo {
   ZtkStandard standard;
   std::string_view typeText;    // "0x14": the standard number as two hex digits
   std::string_view familyName;  // named by the error for an unknown method code
@@ -59,7 +60,7 @@ struct ZtkStandardSpec {
   size_t methodCount;  // codes run from 0 to methodCount - 1
 };
 
-inline constexpr ZtkStandardSpec kZtkStandardSpecs[] = {
+inline constexpr ZtkStandardInfo kZtkStandardInfos[] = {
     {ZtkStandard::Ztk20, "0x14", "ztk20method", true, 10},
     {ZtkStandard::Ztk21, "0x15", "ztk21method", true, 17},
     {ZtkStandard::Ztk22, "0x16", "ztk22method", true, 9},
@@ -69,8 +70,8 @@ inline constexpr ZtkStandardSpec kZtkStandardSpecs[] = {
     {ZtkStandard::Ztk51, "0x33", "ztk51method", false, 6},
 };
 
-constexpr const ZtkStandardSpec& ztkStandardSpec(ZtkStandard standard) {
-  for (const auto& s : kZtkStandardSpecs) {
+constexpr const ZtkStandardInfo& ztkStandardInfo(ZtkStandard standard) {
+  for (const auto& s : kZtkStandardInfos) {
     if (s.standard == standard) return s;
   }
   // Unreachable for the enumerators; a constant expression fails here.
@@ -78,7 +79,7 @@ constexpr const ZtkStandardSpec& ztkStandardSpec(ZtkStandard standard) {
 }
 
 // One row per method of every standard.
-struct ZtkMethodSpec {
+struct ZtkMethodInfo {
   ZtkStandard standard;
   uint8_t code;
   std::string_view name;       // the method's name on the wire and in JSON
@@ -101,9 +102,9 @@ inline constexpr uint32_t kZtkDefaultGasCall = 49'000;
 inline constexpr uint32_t kZtkDefaultGasNone = 0;
 
 // standard, code, name, class, kinds, method gas, default gas, list, record
-inline constexpr ZtkMethodSpec kZtkMethodSpecs[] = {
+inline constexpr ZtkMethodInfo kZtkMethodInfos[] = {
 #define ZTK_ROW(std, code, name, cls, kinds, gas, dflt, list, rec) \
-  {ZtkStandard::std, code, name, cls, kinds, gas, kZtkDefaultGas##dflt, list, ZtkRecordType::rec}
+  { ZtkStandard::std, code, name, cls, kinds, gas, kZtkDefaultGas##dflt, list, ZtkRecordType::rec }
     // clang-format off
     ZTK_ROW(Ztk20, 0x00, "CREATE",               "Ztk20Create",             "SSNA",  49'000, Create, false, Item30),
     ZTK_ROW(Ztk20, 0x01, "TRANSFER",             "Ztk20Transfer",           "AN",     7'000, Call,   false, Item30),
@@ -177,30 +178,39 @@ inline constexpr ZtkMethodSpec kZtkMethodSpecs[] = {
 #undef ZTK_ROW
 };
 
-// nullptr when the standard has no method with that code.
-constexpr const ZtkMethodSpec* findZtkMethodSpec(ZtkStandard standard, size_t code) {
-  for (const auto& m : kZtkMethodSpecs) {
-    if (m.standard == standard && m.code == code) return &m;
+// The row of a method in kZtkMethodInfos, or std::size(kZtkMethodInfos) when
+// the standard has no method with that code. (An index rather than a pointer:
+// some compilers refuse pointer tests in constant expressions under the
+// sanitizers.)
+constexpr size_t ztkMethodIndex(ZtkStandard standard, size_t code) {
+  for (size_t i = 0; i < std::size(kZtkMethodInfos); ++i) {
+    if (kZtkMethodInfos[i].standard == standard && kZtkMethodInfos[i].code == code) return i;
   }
-  return nullptr;
+  return std::size(kZtkMethodInfos);
 }
 
-constexpr const ZtkMethodSpec& ztkMethodSpec(ZtkStandard standard, uint8_t code) {
-  const ZtkMethodSpec* spec = findZtkMethodSpec(standard, code);
-  if (spec == nullptr) throw "no such ZTK method";  // a constant expression fails here
-  return *spec;
+// nullptr when the standard has no method with that code.
+constexpr const ZtkMethodInfo* findZtkMethodInfo(ZtkStandard standard, size_t code) {
+  const size_t i = ztkMethodIndex(standard, code);
+  return i < std::size(kZtkMethodInfos) ? &kZtkMethodInfos[i] : nullptr;
+}
+
+constexpr const ZtkMethodInfo& ztkMethodInfo(ZtkStandard standard, uint8_t code) {
+  const size_t i = ztkMethodIndex(standard, code);
+  if (i == std::size(kZtkMethodInfos)) throw "no such ZTK method";  // fails a constant expression
+  return kZtkMethodInfos[i];
 }
 
 // The table's own consistency: every standard's codes run without a gap.
 constexpr bool ztkTableIsComplete() {
-  for (const auto& s : kZtkStandardSpecs) {
+  for (const auto& s : kZtkStandardInfos) {
     for (size_t code = 0; code < s.methodCount; ++code) {
-      if (findZtkMethodSpec(s.standard, code) == nullptr) return false;
+      if (ztkMethodIndex(s.standard, code) == std::size(kZtkMethodInfos)) return false;
     }
   }
   size_t total = 0;
-  for (const auto& s : kZtkStandardSpecs) total += s.methodCount;
-  return total == std::size(kZtkMethodSpecs);
+  for (const auto& s : kZtkStandardInfos) total += s.methodCount;
+  return total == std::size(kZtkMethodInfos);
 }
 static_assert(ztkTableIsComplete());
 
