@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "chain_client/crypto/ec_key_pair.h"
+#include "chain_client/eth/abi/erc_function.h"
+#include "chain_client/eth/abi/erc_function_coder.h"
+#include "chain_client/eth/abi/uint.h"
+#include "chain_client/http/http_client.h"
+#include "chain_client/protocol/web3_provider.h"
+#include "common/app_config.h"
+#include "database/db_config.h"
+#include "testnet/ganache_node.h"
+#include "testnet/static_web3_service_source.h"
+#include "utils/transaction/raw_transaction_util.h"
+#include "utils/transaction/value_converter.h"
+#include "wallet_test_support.h"
+
+namespace zw::wallet {
+namespace {
+
+using chain::BigInt;
+using chain::Bytes;
+
+constexpr const char* kPassword = "wallet password";
+const BigInt kGasPrice = ValueConverter::doubleToBigInt(0.00000002);  // 20 gwei
+
+std::string tokenBytecode() {
+  std::ifstream in(std::string(ZW_SOURCE_DIR) + "/tests/wallet/contracts/SixDecimalToken.bin");
+  std::string hex;
+  in >> hex;
+  if (hex.empty()) throw std::runtime_error("token bytecode missing");
+  return hex;
+}
+
+std::string word(const BigInt& value) {
+  const std::string digits = chain::BigIntExtension::toHexString(value);
+  return std::string(64 - digits.size(), '0') + digits;
+}
+
+data::CoinServiceInfo ether() {
+  data::CoinServiceInfo coin;
+  coin.currencyId = "010000000002";
+  coin.contract = "null";
+  return coin;
+}
+
+data::CoinServiceInfo erc20(const std::string& contract) {
+  data::CoinServiceInfo coin;
+  coin.currencyId = "010000000077";
+  coin.contract = std::string(chain::stripHexPrefix(contract));
+  return coin;
+}
+
+// One ganache per chain id for the whole program: starting one takes seconds.
+testnet::GanacheNode& ganache(int64_t chainId) {
+  static std::map<int64_t, std::unique_ptr<testnet::GanacheNode>> nodes;
+  auto& node = nodes[chainId];
+  if (!node) node = std::make_unique<testnet::GanacheNode>(chainId);
+  return *node;
+}
+
+template <Network N, int64_t ChainId>
+class EthSendTest : public testing::WalletTest {
+ protected:
+  EthSendTest() : testing::WalletTest(N) {}
+
+  void SetUp() override {
+    testing::WalletTest::SetUp();
+    node_ = &ganache(ChainId);
+    ASSERT_EQ(node_->chainId(), ChainId);
+    service_ = std::make_shared<chain::eth::Web3Service>(node_->url());
+    chain::Web3Provider::install(std::make_shared<testnet::StaticWeb3ServiceSource>(
+        std::vector<std::shared_ptr<chain::Web3Service>>{}, service_));
+    privateKey_ = chain::hex::decode(chain::stripHexPrefix(node_->accounts().at(0).privateKey));
+    keystore_ = testing::makeKeystore(privateKey_, kPassword);
+    ASSERT_EQ(keystore_.getEthereum(), node_->accounts().at(0).address);
+  }
+
+  // A call outside the code under test, for setting up and reading the chain.
+  nlohmann::json rawCall(const std::string& method, nlohmann::json params) {
+    const nlohmann::json request = {
+        {"jsonrpc", "2.0"}, {"id", 1}, {"method", method}, {"params", std::move(params)}};
+    const auto response = chain::HttpClient::create()->post(
+        node_->url(), request.dump(), {{"Content-Type", "application/json"}});
+    const auto reply = nlohmann::json::parse(response.body);
+    if (reply.contains("error")) throw std::runtime_error(method + ": " + reply["error"].dump());
+    return reply["result"];
+  }
+
+  // Deploys the 6-decimal token with the whole supply on the keystore's account.
+  std::string deployToken(const BigInt& supply) {
+    const auto hash = rawCall("eth_sendTransaction",
+                              {{{"from", keystore_.getEthereum()},
+                                {"data", "0x" + tokenBytecode() + word(supply)},
+                                {"gas", "0x2dc6c0"}}});
+    return rawCall("eth_getTransactionReceipt", {hash}).at("contractAddress").template get<std::string>();
+  }
+
+  BigInt tokenBalance(const std::string& contract, const std::string& owner) {
+    const auto function = chain::eth::ErcFunction::balanceOf(owner);
+    const auto reply = service_->eth().call(owner, contract,
+                                            chain::eth::ErcFunctionCoder::encode(function));
+    const auto values = chain::eth::ErcFunctionCoder::decode(
+        function, chain::hex::decode(chain::stripHexPrefix(reply.getData())));
+    return dynamic_cast<const chain::eth::Uint&>(*values.at(0)).toBigInt();
+  }
+
+  BigInt etherBalance(const std::string& owner) {
+    return service_->eth().getBalance(owner).getBalance();
+  }
+  BigInt nonce() { return service_->eth().getTransactionCount(keystore_.getEthereum()).getCount(); }
+
+  // What the send sheet does after the user typed the amount.
+  std::string send(const data::CoinServiceInfo& coin, const std::string& typed,
+                   const std::string& recipient) {
+    const BigInt amount = ValueConverter::decimalStringToBigInt(
+        typed, RawTransactionUtil::amountDecimals(coin), "en_US");
+    const CalcResult calc = RawTransactionUtil::calcEthGas(coin, keystore_, recipient, amount);
+    const bool tokenCall = calc.data && !calc.data->empty();
+    const std::string destination = tokenCall ? "0x" + *coin.contract : recipient;
+    const chain::ECKeyPair keyPair(privateKey_);
+    return RawTransactionUtil::sendEthTransaction(coin, calc.data.value_or(Bytes{}), calc.gasLimit,
+                                                  kGasPrice, keyPair, keystore_, recipient,
+                                                  destination, calc.value);
+  }
+
+  testnet::GanacheNode* node_ = nullptr;
+  std::shared_ptr<chain::eth::Web3Service> service_;
+  Bytes privateKey_;
+  keystore::Keystore keystore_;
+};
+
+using EthSendMainNetTest = EthSendTest<Network::MAIN_NET, 1>;
+using EthSendTestNetTest = EthSendTest<Network::TEST_NET, 3>;
+
+TEST_F(EthSendMainNetTest, EtherTransferMovesExactlyTheTypedAmount) {
+  const std::string recipient = node_->accounts().at(1).address;
+  const BigInt before = etherBalance(recipient);
+  const BigInt nonceBefore = nonce();
+
+  const CalcResult calc = RawTransactionUtil::calcEthGas(ether(), keystore_, recipient,
+                                                         BigInt("1500000000000000000"));
+  EXPECT_EQ(calc, CalcResult(0, 29000, BigInt("1500000000000000000"), std::nullopt));
+  const std::string hash = send(ether(), "1.5", recipient);
+
+  EXPECT_EQ(hash.size(), 66u);
+  EXPECT_EQ(etherBalance(recipient) - before, BigInt("1500000000000000000"));
+  EXPECT_EQ(nonce(), nonceBefore + 1);
+  const auto receipt = rawCall("eth_getTransactionReceipt", {hash});
+  EXPECT_EQ(receipt.at("status"), "0x1");
+  const auto entry = db::personalizeDb()
+                         ->findAddress("010000000002", std::string(chain::stripHexPrefix(recipient)))
+                         .getSingleOrNull();
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->useCount, 1);
+  EXPECT_NE(entry->body.find(hash), std::string::npos);
+}
+
+TEST_F(EthSendMainNetTest, TokenOfSixDecimalsMovesTypedAmountInItsOwnUnits) {
+  const std::string token = deployToken(BigInt(1000) * 1000000);
+  const std::string recipient = node_->accounts().at(2).address;
+  EXPECT_EQ(RawTransactionUtil::amountDecimals(erc20(token)), 6u);
+  const BigInt senderBefore = tokenBalance(token, keystore_.getEthereum());
+  const BigInt recipientBefore = tokenBalance(token, recipient);
+
+  send(erc20(token), "1.5", recipient);
+
+  EXPECT_EQ(tokenBalance(token, recipient) - recipientBefore, 1500000);
+  EXPECT_EQ(senderBefore - tokenBalance(token, keystore_.getEthereum()), 1500000);
+  // Token and Ether sends to one address share the chain's entry.
+  const auto entry = db::personalizeDb()
+                         ->findAddress("010000000002", std::string(chain::stripHexPrefix(recipient)))
+                         .getSingleOrNull();
+  ASSERT_TRUE(entry);
+}
+
+TEST_F(EthSendMainNetTest, RefusedEstimateAndUnreadableDecimalsStopBeforeSigning) {
+  const std::string token = deployToken(1000000);  // 1 token
+  const std::string recipient = node_->accounts().at(2).address;
+  const BigInt nonceBefore = nonce();
+  // More than the balance: the contract reverts, so the node cannot estimate.
+  EXPECT_THROW(send(erc20(token), "2", recipient), GasEstimateError);
+  // An address without code has no decimals() to read.
+  EXPECT_THROW(send(erc20(node_->accounts().at(3).address), "1", recipient), TokenDecimalsError);
+  EXPECT_EQ(nonce(), nonceBefore);
+}
+
+TEST_F(EthSendTestNetTest, TestNetSignsWithChainIdThree) {
+  const std::string recipient = node_->accounts().at(1).address;
+  const BigInt before = etherBalance(recipient);
+  send(ether(), "0.5", recipient);
+  EXPECT_EQ(etherBalance(recipient) - before, BigInt("500000000000000000"));
+
+  // Signed for the main network, the same transfer is refused by this chain.
+  config::setNetwork(Network::MAIN_NET);
+  EXPECT_THROW(send(ether(), "0.5", recipient), TransactionRejected);
+  EXPECT_EQ(etherBalance(recipient) - before, BigInt("500000000000000000"));
+}
+
+}  // namespace
+}  // namespace zw::wallet
