@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chain_client/crypto/secp256k1_context.h"
+#include "utils/keystore_io/utf8_text.h"
 
 namespace zw::wallet {
 namespace {
@@ -24,44 +25,6 @@ std::string percentEncode(std::string_view text) {
     }
   }
   return out;
-}
-
-bool isValidUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t length;
-    uint32_t codePoint;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      length = 2;
-      codePoint = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3;
-      codePoint = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      length = 4;
-      codePoint = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are malformed.
-    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-      return false;
-    }
-    i += length;
-  }
-  return true;
 }
 
 std::string newBoundary() {
@@ -112,7 +75,7 @@ std::string GoogleDriveClient::nameQuery(std::string_view name) {
 
 GoogleDriveClient::Encoder<std::string> GoogleDriveClient::utf8Encoder() {
   return [](const std::string& text) {
-    if (!isValidUtf8(text)) throw std::invalid_argument("malformed UTF-8 text");
+    if (!Utf8Text::isValid(text)) throw std::invalid_argument("malformed UTF-8 text");
     return chain::Bytes(text.begin(), text.end());
   };
 }

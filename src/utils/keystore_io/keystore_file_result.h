@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace zw::wallet {
+
+// How an export or backup ended, for the application to show.
+struct KeystoreFileResult {
+  enum class Outcome {
+    Written,        // the file is written: path and contents
+    WriteFailed,    // contents only; detail is the write error's text
+    EmptyList,      // nothing to write
+    PasswordEmpty,  // a prompt gave no password
+    PasswordWrong,  // the wallet password does not open a keystore
+  };
+
+  Outcome outcome = Outcome::EmptyList;
+  std::optional<std::filesystem::path> path;
+  std::optional<std::string> contents;
+  // Translation key of the message to show, and what follows it after a
+  // line break (the file name, or the error text); empty when nothing.
+  std::string messageKey;
+  std::string detail;
+
+  // {"path", "contents"} when written, {"contents"} when writing failed,
+  // the empty map when the flow ended early.
+  std::map<std::string, std::string> toMap() const {
+    std::map<std::string, std::string> map;
+    if (path) map["path"] = path->string();
+    if (contents) map["contents"] = *contents;
+    return map;
+  }
+};
+
+}  // namespace zw::wallet

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace zw::wallet {
+
+// How an import ended, for the application to show.
+struct KeystoreImportResult {
+  enum class Outcome {
+    Imported,       // every keystore that was to be stored is stored
+    NoFile,         // the user chose no file
+    Unusable,       // the file's name does not end in "zorkey"
+    PasswordEmpty,  // a prompt gave no password
+    PasswordWrong,  // the file or wallet password does not open a keystore
+  };
+
+  Outcome outcome = Outcome::NoFile;
+  // Translation key of the message to show, and what follows it after a
+  // line break (the path of an unusable file, the pub hash of a keystore
+  // that did not open); empty when nothing is shown.
+  std::string messageKey;
+  std::string detail;
+  // Rows written (keystores already in the wallet are not written again).
+  size_t storedCount = 0;
+
+  // What the callers rely on: true when the flow reached its end.
+  bool stored() const { return outcome == Outcome::Imported; }
+};
+
+}  // namespace zw::wallet

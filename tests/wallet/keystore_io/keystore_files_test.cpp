@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "common/log.h"
+#include "database/db_config.h"
+#include "utils/keystore_io/keystore_export.h"
+#include "utils/keystore_io/keystore_import.h"
+#include "wallet_test_support.h"
+#include "zor_keystore_loader/src/keystore/keystores.h"
+#include "zor_keystore_loader/src/utils/keystore_error.h"
+
+namespace zw::wallet {
+namespace {
+
+namespace fs = std::filesystem;
+using keystore::Keystore;
+
+constexpr const char* kWallet = "wallet password";
+constexpr const char* kExport = "export password";
+
+// Answers the password questions from a script and remembers them.
+class ScriptedPrompt : public PasswordPrompt {
+ public:
+  explicit ScriptedPrompt(std::deque<std::optional<std::string>> answers)
+      : answers_(std::move(answers)) {}
+  std::optional<std::string> askPassword(const PasswordQuestion& question) override {
+    questions.push_back(question);
+    if (answers_.empty()) ADD_FAILURE() << "unexpected question " << question.titleKey;
+    if (answers_.empty()) return std::nullopt;
+    auto answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+  std::vector<PasswordQuestion> questions;
+
+ private:
+  std::deque<std::optional<std::string>> answers_;
+};
+
+class RecordedProgress : public FlowProgress {
+ public:
+  void show(const std::string& key) override { events.push_back("show " + key); }
+  void dismiss() override { events.push_back("dismiss"); }
+  std::vector<std::string> events;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+bool opens(const Keystore& keystore, const std::string& password) {
+  return keystore.crypto.asyncVerify(password).get();
+}
+
+std::string keystoreFile(const std::vector<Keystore>& keystores) {
+  keystore::Json array = keystore::Json::array();
+  for (const auto& k : keystores) array.push_back(k.toJson());
+  return array.dump();
+}
+
+class KeystoreFilesTest : public testing::WalletTest {
+ protected:
+  void SetUp() override {
+    testing::WalletTest::SetUp();
+    alice_ = testing::makeKeystore(testing::testPrivateKey(1), kWallet,
+                                   keystore::ZorId{"00000000000a11ce", 1}, "Alice");
+    bob_ = testing::makeKeystore(testing::testPrivateKey(2), kWallet,
+                                 keystore::ZorId{"0000000000000b0b", 2}, "Bob");
+  }
+
+  fs::path folder() const { return root() / "Documents" / "Kesto Exports"; }
+  KeystoreExport exporter() const { return KeystoreExport(ExportFileWriter(folder())); }
+  std::vector<fs::path> files() const {
+    std::vector<fs::path> found;
+    if (!fs::exists(folder())) return found;
+    for (const auto& entry : fs::directory_iterator(folder())) found.push_back(entry.path());
+    return found;
+  }
+
+  // The rows of the keystore table as (pub hash, priority, body).
+  std::vector<db::KeystoreData> rows() const { return db::serviceDb()->allKeystoreList().get(); }
+
+  void store(const Keystore& keystore, int64_t priority) {
+    db::serviceDb()->keystore().insertOrUpdate(
+        db::KeystoreData(keystore.pubHash, priority, keystore.toJson().dump()));
+  }
+
+  // An export file of Alice and Bob under kExport, as another device wrote it.
+  fs::path exportedFile() {
+    ScriptedPrompt prompt({kWallet, kExport});
+    const auto result = exporter().exportKeystoreToPlatformFileSystem({alice_, bob_}, prompt);
+    EXPECT_EQ(result.outcome, KeystoreFileResult::Outcome::Written);
+    return *result.path;
+  }
+
+  Keystore alice_;
+  Keystore bob_;
+};
+
+TEST_F(KeystoreFilesTest, ExportReencryptsCopiesUnderTheExportPassword) {
+  const std::string walletJson = alice_.toJson().dump();
+  ScriptedPrompt prompt({kWallet, kExport});
+  RecordedProgress progress;
+  ScopedLogCapture log(LogChannel::ZorKey);
+
+  const auto result =
+      exporter().exportKeystoreToPlatformFileSystem({alice_, bob_}, prompt, &progress);
+
+  ASSERT_EQ(result.outcome, KeystoreFileResult::Outcome::Written);
+  ASSERT_TRUE(result.path);
+  EXPECT_EQ(result.path->parent_path(), folder());
+  const std::string name = result.path->filename().string();
+  EXPECT_TRUE(name.rfind("export_", 0) == 0 && name.size() == 7 + 14 + 7) << name;
+  EXPECT_EQ(result.messageKey, "exporting_keystores_completed");
+  EXPECT_EQ(result.detail, name);
+  EXPECT_EQ(readFile(*result.path), *result.contents);
+  struct stat info{};
+  ASSERT_EQ(::stat(result.path->c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(result.toMap().size(), 2u);
+
+  const auto exported = keystore::Keystores::fromJsonString(readFile(*result.path));
+  ASSERT_EQ(exported.length(), 2u);
+  const Keystore* originals[] = {&alice_, &bob_};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(exported[i].pubHash, originals[i]->pubHash);
+    EXPECT_EQ(exported[i].name, originals[i]->name);
+    EXPECT_TRUE(opens(exported[i], kExport));
+    EXPECT_FALSE(opens(exported[i], kWallet));
+    EXPECT_EQ(exported[i].crypto.asyncRestoreKey(kExport).get(), testing::testPrivateKey(i + 1));
+  }
+  // The wallet's own keystores are untouched.
+  EXPECT_EQ(alice_.toJson().dump(), walletJson);
+
+  ASSERT_EQ(prompt.questions.size(), 2u);
+  EXPECT_EQ(prompt.questions[0].titleKey, "exporting_keystores_input_verify_password");
+  EXPECT_TRUE(prompt.questions[0].offerDeviceAuthentication);
+  EXPECT_FALSE(prompt.questions[0].typedTwice);
+  EXPECT_EQ(prompt.questions[1].titleKey, "exporting_keystores_input_new_password");
+  EXPECT_FALSE(prompt.questions[1].offerDeviceAuthentication);
+  EXPECT_TRUE(prompt.questions[1].typedTwice);
+  EXPECT_EQ(progress.events,
+            (std::vector<std::string>{"show wallet_send_input_password_check", "dismiss",
+                                      "show exporting_keystores", "dismiss"}));
+  // The log names keystores by pub hash and never shows a secret.
+  EXPECT_TRUE(log.contains(alice_.pubHash));
+  EXPECT_FALSE(log.contains(kWallet));
+  EXPECT_FALSE(log.contains(kExport));
+  EXPECT_FALSE(log.contains("ciphertext"));
+}
+
+TEST_F(KeystoreFilesTest, ExportEndsEarlyWithoutWritingAFile) {
+  using Outcome = KeystoreFileResult::Outcome;
+  const Keystore stranger =
+      testing::makeKeystore(testing::testPrivateKey(3), "another password");
+  struct Case {
+    const char* name;
+    std::vector<Keystore> keystores;
+    std::deque<std::optional<std::string>> answers;
+    Outcome outcome;
+    std::string messageKey;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {"empty list", {}, {}, Outcome::EmptyList, "exporting_keystores_empty_list", ""},
+      {"wallet prompt dismissed", {alice_}, {std::nullopt}, Outcome::PasswordEmpty,
+       "wallet_send_input_password_is_empty", ""},
+      {"wallet password empty", {alice_}, {""}, Outcome::PasswordEmpty,
+       "wallet_send_input_password_is_empty", ""},
+      {"wallet password wrong", {alice_}, {"guess"}, Outcome::PasswordWrong,
+       "wallet_send_input_password_check_error", ""},
+      {"export password empty", {alice_}, {kWallet, ""}, Outcome::PasswordEmpty,
+       "wallet_send_input_password_is_empty", ""},
+      {"a keystore under another password", {alice_, stranger}, {kWallet, kExport},
+       Outcome::PasswordWrong, "wallet_send_input_password_check_error", stranger.pubHash},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPrompt prompt(c.answers);
+    const auto result = exporter().exportKeystoreToPlatformFileSystem(c.keystores, prompt);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.messageKey, c.messageKey);
+    EXPECT_EQ(result.detail, c.detail);
+    EXPECT_TRUE(result.toMap().empty());
+    EXPECT_TRUE(files().empty());
+  }
+}
+
+TEST_F(KeystoreFilesTest, BackupWritesTheKeystoresAsTheyAre) {
+  const auto result = exporter().backupKeystoreToPlatformFileSystem({alice_});
+  ASSERT_EQ(result.outcome, KeystoreFileResult::Outcome::Written);
+  EXPECT_EQ(result.path->filename().string().rfind("backup_", 0), 0u);
+  const std::string text = readFile(*result.path);
+  EXPECT_EQ(text, "[" + alice_.toJson().dump() + "]");
+  EXPECT_TRUE(opens(keystore::Keystores::fromJsonString(text)[0], kWallet));
+
+  EXPECT_EQ(exporter().backupKeystoreToPlatformFileSystem({}).outcome,
+            KeystoreFileResult::Outcome::EmptyList);
+}
+
+TEST_F(KeystoreFilesTest, WriteFailureKeepsTheContents) {
+  fs::create_directories(root() / "Documents");
+  writeFile(folder(), "a file where the folder should be");
+  const auto result = exporter().backupKeystoreToPlatformFileSystem({alice_});
+  EXPECT_EQ(result.outcome, KeystoreFileResult::Outcome::WriteFailed);
+  EXPECT_FALSE(result.path);
+  ASSERT_TRUE(result.contents);
+  EXPECT_FALSE(result.detail.empty());
+  const auto map = result.toMap();
+  EXPECT_EQ(map.size(), 1u);
+  EXPECT_EQ(map.at("contents"), *result.contents);
+}
+
+TEST_F(KeystoreFilesTest, ImportIntoAnEmptyWalletStoresAllUnderTheNewPassword) {
+  const fs::path file = exportedFile();
+  ScriptedPrompt prompt({kExport, "new wallet password"});
+  RecordedProgress progress;
+
+  const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, prompt, &progress);
+
+  ASSERT_EQ(result.outcome, KeystoreImportResult::Outcome::Imported);
+  EXPECT_TRUE(result.stored());
+  EXPECT_EQ(result.storedCount, 2u);
+  const auto stored = rows();
+  ASSERT_EQ(stored.size(), 2u);
+  const Keystore* originals[] = {&alice_, &bob_};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stored[i].pubHash, originals[i]->pubHash);
+    EXPECT_EQ(stored[i].priority, static_cast<int64_t>(i));
+    const Keystore keystore = Keystore::fromJson(keystore::Json::parse(stored[i].body));
+    EXPECT_TRUE(opens(keystore, "new wallet password"));
+    EXPECT_FALSE(opens(keystore, kExport));
+    EXPECT_EQ(keystore.getZorId(), originals[i]->getZorId());
+  }
+  ASSERT_EQ(prompt.questions.size(), 2u);
+  EXPECT_EQ(prompt.questions[0].titleKey, "importing_keystores_input_password");
+  EXPECT_FALSE(prompt.questions[0].offerDeviceAuthentication);
+  EXPECT_EQ(prompt.questions[1].titleKey, "importing_keystores_input_new_password");
+  EXPECT_FALSE(prompt.questions[1].offerDeviceAuthentication);
+  EXPECT_FALSE(prompt.questions[1].typedTwice);
+  EXPECT_EQ(progress.events, (std::vector<std::string>{"show importing_keystores", "dismiss",
+                                                       "show importing_keystores", "dismiss"}));
+}
+
+TEST_F(KeystoreFilesTest, ImportIntoAWalletKeepsWhatItHoldsAndAppendsTheRest) {
+  const fs::path file = exportedFile();
+  store(alice_, 5);
+  const auto before = rows();
+  ScriptedPrompt prompt({kExport, kWallet});
+
+  const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, prompt);
+
+  ASSERT_EQ(result.outcome, KeystoreImportResult::Outcome::Imported);
+  EXPECT_EQ(result.storedCount, 1u);
+  const auto after = rows();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], before[0]);  // Alice's row, password and priority untouched
+  EXPECT_EQ(after[1].pubHash, bob_.pubHash);
+  EXPECT_EQ(after[1].priority, 5);  // the highest stored priority, as the wallet numbers them
+  EXPECT_TRUE(opens(Keystore::fromJson(keystore::Json::parse(after[1].body)), kWallet));
+  ASSERT_EQ(prompt.questions.size(), 2u);
+  EXPECT_EQ(prompt.questions[1].titleKey, "importing_keystores_input_verify_password");
+  EXPECT_TRUE(prompt.questions[1].offerDeviceAuthentication);
+}
+
+TEST_F(KeystoreFilesTest, UpperCaseExtensionIsAccepted) {
+  const fs::path file = root() / "keys.ZORKEY";
+  writeFile(file, keystoreFile({alice_}));
+  ScriptedPrompt prompt({kWallet, kWallet});
+  EXPECT_TRUE(KeystoreImport().importKeystoreFromPlatformFile(file, prompt).stored());
+  EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
+  using Outcome = KeystoreImportResult::Outcome;
+  store(alice_, 0);
+  const auto before = rows();
+  const Keystore stranger = testing::makeKeystore(testing::testPrivateKey(3), "another password");
+  Keystore forged = testing::makeKeystore(testing::testPrivateKey(4), kExport);
+  forged.pubHash = testing::makeKeystore(testing::testPrivateKey(5), kExport).pubHash;
+  Keystore greedy = bob_;
+  keystore::Json greedyJson = greedy.toJson();
+  greedyJson["crypto"]["kdfparams"]["n"] = 1 << 21;
+
+  struct Case {
+    const char* name;
+    std::string fileName;
+    std::string text;
+    std::deque<std::optional<std::string>> answers;
+    std::optional<Outcome> outcome;  // none: the import fails with an error
+    std::string messageKey;
+    std::string detail;
+  };
+  const std::string bobOnly = keystoreFile({bob_});
+  const Case cases[] = {
+      {"wrong extension", "keys.json", bobOnly, {}, Outcome::Unusable, "can_not_use", "<path>"},
+      {"file prompt dismissed", "keys.zorkey", bobOnly, {std::nullopt}, Outcome::PasswordEmpty,
+       "wallet_send_input_password_is_empty", ""},
+      {"wrong file password", "keys.zorkey", bobOnly, {"guess"}, Outcome::PasswordWrong,
+       "wallet_send_input_password_check_error", ""},
+      {"wrong wallet password", "keys.zorkey", bobOnly, {kWallet, "guess"}, Outcome::PasswordWrong,
+       "wallet_send_input_password_check_error", ""},
+      {"wallet prompt dismissed", "keys.zorkey", bobOnly, {kWallet, std::nullopt},
+       Outcome::PasswordEmpty, "wallet_send_input_password_is_empty", ""},
+      {"a keystore under another password", "keys.zorkey", keystoreFile({bob_, stranger}),
+       {kWallet, kWallet}, Outcome::PasswordWrong, "wallet_send_input_password_check_error",
+       stranger.pubHash},
+      {"corrupt JSON", "keys.zorkey", bobOnly.substr(0, bobOnly.size() / 2), {}, std::nullopt, "",
+       ""},
+      {"not a keystore", "keys.zorkey", R"({"hello":[1,2]})", {}, std::nullopt, "", ""},
+      {"keystore without its key", "keys.zorkey",
+       R"([{"pubHash":")" + bob_.pubHash + R"(","name":"Bob"}])", {}, std::nullopt, "", ""},
+      {"no keystore", "keys.zorkey", "[]", {}, std::nullopt, "", ""},
+      {"not UTF-8", "keys.zorkey", "[\xff\xfe]", {}, std::nullopt, "", ""},
+      // Refused before anything is derived: no password is asked.
+      {"scrypt cost out of bounds", "keys.zorkey", "[" + greedyJson.dump() + "]", {}, std::nullopt,
+       "", ""},
+      {"public data of another key", "keys.zorkey", keystoreFile({forged}), {kExport, kWallet},
+       std::nullopt, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = root() / c.fileName;
+    writeFile(file, c.text);
+    ScriptedPrompt prompt(c.answers);
+    if (c.outcome) {
+      const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, prompt);
+      EXPECT_EQ(result.outcome, *c.outcome);
+      EXPECT_FALSE(result.stored());
+      EXPECT_EQ(result.messageKey, c.messageKey);
+      EXPECT_EQ(result.detail, c.detail == "<path>" ? file.string() : c.detail);
+    } else {
+      try {
+        KeystoreImport().importKeystoreFromPlatformFile(file, prompt);
+        ADD_FAILURE() << "no error";
+      } catch (const KeystoreImportError& error) {
+        EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+      } catch (const keystore::KeystoreError& error) {
+        EXPECT_STREQ(error.what(), "private key does not match pubHash.");
+      }
+    }
+    EXPECT_EQ(rows(), before);
+    fs::remove(file);
+  }
+  ScriptedPrompt none({});
+  EXPECT_EQ(KeystoreImport().importKeystoreFromPlatformFile(std::nullopt, none).outcome,
+            Outcome::NoFile);
+}
+
+}  // namespace
+}  // namespace zw::wallet
