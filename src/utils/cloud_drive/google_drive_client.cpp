@@ -33,7 +33,7 @@ std::string newBoundary() {
   return "zw_part_" + chain::hex::encode(random, sizeof random);
 }
 
-json parseReply(const DriveResponse& response) {
+json parseReply(const chain::HttpResponse& response) {
   json reply = json::parse(response.body, nullptr, /*allow_exceptions=*/false);
   if (response.status < 200 || response.status >= 300) {
     std::string message = "Drive request failed with status " + std::to_string(response.status);
@@ -57,10 +57,10 @@ std::optional<std::string> idOf(const json& file) {
 
 }  // namespace
 
-GoogleDriveClient::GoogleDriveClient(AccessTokenProvider accessToken, DriveTransport transport,
-                                     std::string baseUrl)
-    : accessToken_(std::move(accessToken)), transport_(std::move(transport)),
-      baseUrl_(std::move(baseUrl)) {
+GoogleDriveClient::GoogleDriveClient(AccessTokenProvider accessToken, std::string baseUrl,
+                                     std::shared_ptr<chain::HttpClient> http)
+    : accessToken_(std::move(accessToken)), baseUrl_(std::move(baseUrl)),
+      http_(http ? std::move(http) : chain::HttpClient::create()) {
   while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
 }
 
@@ -80,14 +80,14 @@ GoogleDriveClient::Encoder<std::string> GoogleDriveClient::utf8Encoder() {
   };
 }
 
-DriveResponse GoogleDriveClient::send(DriveRequest request) const {
+chain::HttpResponse GoogleDriveClient::send(chain::HttpRequest request) const {
   request.headers.emplace_back("Authorization", "Bearer " + accessToken_());
-  return transport_(request);
+  return http_->send(request);
 }
 
 std::vector<std::optional<std::string>> GoogleDriveClient::getFileIDWithScope(
     const std::string& name) const {
-  DriveRequest request{"GET", baseUrl_ + "/drive/v3/files?q=" + percentEncode(nameQuery(name)),
+  chain::HttpRequest request{"GET", baseUrl_ + "/drive/v3/files?q=" + percentEncode(nameQuery(name)),
                        {}, {}};
   const json reply = parseReply(send(std::move(request)));
   if (!reply.contains("files") || !reply["files"].is_array() || reply["files"].empty()) {
@@ -100,7 +100,7 @@ std::vector<std::optional<std::string>> GoogleDriveClient::getFileIDWithScope(
 
 std::optional<std::string> GoogleDriveClient::createFolder(const std::string& name) const {
   json metadata = {{"name", name}, {"mimeType", kFolderMimeType}};
-  DriveRequest request{"POST",
+  chain::HttpRequest request{"POST",
                        baseUrl_ + "/drive/v3/files",
                        {{"Content-Type", "application/json; charset=UTF-8"}},
                        metadata.dump()};
@@ -126,7 +126,7 @@ std::optional<std::string> GoogleDriveClient::uploadFile(
   body += media + "\r\n";
   body += "--" + boundary + "--\r\n";
 
-  DriveRequest request{"POST",
+  chain::HttpRequest request{"POST",
                        baseUrl_ + "/upload/drive/v3/files?uploadType=multipart",
                        {{"Content-Type", "multipart/related; boundary=" + boundary}},
                        std::move(body)};

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "chain_client/http/http_client.h"
 #include "chain_client/utils/hex.h"
-#include "utils/cloud_drive/drive_transport.h"
 
 namespace zw::wallet {
 
@@ -32,6 +32,7 @@ class DriveFileNotFound : public std::runtime_error {
 // The three Google Drive v3 requests that put keystore files into the
 // user's drive. Signing in belongs to the platform: the access token comes
 // from the provider given here, which fails when nobody is signed in.
+// Transport failures are chain::HttpError; nothing is retried.
 class GoogleDriveClient {
  public:
   static constexpr std::string_view kDefaultBaseUrl = "https://www.googleapis.com";
@@ -42,9 +43,11 @@ class GoogleDriveClient {
   template <typename T>
   using Encoder = std::function<chain::Bytes(const T&)>;
 
-  // baseUrl: scheme://host[:port] of the Drive API, without a trailing "/".
-  GoogleDriveClient(AccessTokenProvider accessToken, DriveTransport transport,
-                    std::string baseUrl = std::string(kDefaultBaseUrl));
+  // baseUrl: scheme://host[:port] of the Drive API. Requests go out through
+  // the given HTTP client (a new one when none is given).
+  explicit GoogleDriveClient(AccessTokenProvider accessToken,
+                             std::string baseUrl = std::string(kDefaultBaseUrl),
+                             std::shared_ptr<chain::HttpClient> http = nullptr);
 
   // Ids of every file and folder named exactly `name` and not in the trash,
   // in the order of the reply. DriveFileNotFound when there is none.
@@ -75,11 +78,11 @@ class GoogleDriveClient {
   static Encoder<std::string> utf8Encoder();
 
  private:
-  DriveResponse send(DriveRequest request) const;
+  chain::HttpResponse send(chain::HttpRequest request) const;
 
   AccessTokenProvider accessToken_;
-  DriveTransport transport_;
   std::string baseUrl_;
+  std::shared_ptr<chain::HttpClient> http_;
 };
 
 }  // namespace zw::wallet

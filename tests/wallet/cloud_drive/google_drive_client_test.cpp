@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "drive_test_transport.h"
-#include "fake_drive.h"
+#include "testnet/drive_endpoint.h"
+#include "testnet/test_network.h"
 
 namespace zw::wallet {
 namespace {
@@ -12,9 +12,11 @@ constexpr const char* kToken = "ya29.test-token";
 
 class GoogleDriveClientTest : public ::testing::Test {
  protected:
-  testing::FakeDrive drive{kToken};
-  GoogleDriveClient client{[] { return std::string(kToken); }, testing::driveTestTransport(),
-                           drive.baseUrl()};
+  testnet::TestNetwork network;
+  testnet::DriveEndpoint& drive = network.mount<testnet::DriveEndpoint>(kToken);
+  GoogleDriveClient client{[] { return std::string(kToken); }, drive.baseUrl()};
+
+  size_t requestCount() const { return network.requests().size(); }
 };
 
 TEST_F(GoogleDriveClientTest, ListsEveryUntrashedMatchInReplyOrder) {
@@ -28,8 +30,7 @@ TEST_F(GoogleDriveClientTest, ListsEveryUntrashedMatchInReplyOrder) {
   ASSERT_EQ(ids.size(), 2u);
   EXPECT_EQ(ids[0], mine);
   EXPECT_EQ(ids[1], otherDevice);
-  ASSERT_EQ(drive.requests().size(), 1u);
-  EXPECT_EQ(drive.requests()[0].query, "name='Kesto Exports' and trashed=false");
+  EXPECT_EQ(drive.queries(), std::vector<std::string>{"name='Kesto Exports' and trashed=false"});
 }
 
 TEST_F(GoogleDriveClientTest, NoMatchFailsWithFileNotFound) {
@@ -50,6 +51,11 @@ TEST_F(GoogleDriveClientTest, QuotesAndBackslashesInNamesAreEscaped) {
   EXPECT_EQ(ids[0], id);
   // A name that only differs after the quote is not found.
   EXPECT_THROW(client.getFileIDWithScope("Bob's"), DriveFileNotFound);
+  // Unescaped, the same name breaks the query, as the service says.
+  const auto raw = chain::HttpClient::create()->get(
+      drive.baseUrl() + "/drive/v3/files?q=name%3D%27Bob%27s%27%20and%20trashed%3Dfalse",
+      {{"Authorization", std::string("Bearer ") + kToken}});
+  EXPECT_EQ(raw.status, 400);
 }
 
 TEST_F(GoogleDriveClientTest, FolderThenUploadStoresExactlyTheEncodedBytes) {
@@ -103,12 +109,11 @@ TEST_F(GoogleDriveClientTest, MalformedTextIsRefusedBeforeAnyRequest) {
   for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"}) {
     EXPECT_THROW(GoogleDriveClient::utf8Encoder()(bad), std::invalid_argument) << bad;
   }
-  EXPECT_TRUE(drive.requests().empty());
+  EXPECT_EQ(requestCount(), 0u);
 }
 
 TEST_F(GoogleDriveClientTest, ServiceErrorsAndMissingSignInReachTheCaller) {
-  GoogleDriveClient stale([] { return std::string("expired"); }, testing::driveTestTransport(),
-                          drive.baseUrl());
+  GoogleDriveClient stale([] { return std::string("expired"); }, drive.baseUrl());
   try {
     stale.createFolder("Kesto Exports");
     FAIL() << "no error";
@@ -120,10 +125,10 @@ TEST_F(GoogleDriveClientTest, ServiceErrorsAndMissingSignInReachTheCaller) {
   }
 
   GoogleDriveClient signedOut([]() -> std::string { throw std::runtime_error("not signed in"); },
-                              testing::driveTestTransport(), drive.baseUrl());
-  const size_t before = drive.requests().size();
+                              drive.baseUrl());
+  const size_t before = requestCount();
   EXPECT_THROW(signedOut.getFileIDWithScope("Kesto Exports"), std::runtime_error);
-  EXPECT_EQ(drive.requests().size(), before);
+  EXPECT_EQ(requestCount(), before);
   EXPECT_TRUE(drive.files().empty());
 }
 
