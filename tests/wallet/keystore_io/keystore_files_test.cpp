@@ -227,8 +227,14 @@ TEST_F(KeystoreFilesTest, ImportIntoAnEmptyWalletStoresAllUnderTheNewPassword) {
   const fs::path file = exportedFile();
   ScriptedPrompt prompt({kExport, "new wallet password"});
   RecordedProgress progress;
+  ScopedLogCapture log(LogChannel::ZorKey);
 
   const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, prompt, &progress);
+
+  EXPECT_TRUE(log.contains("parsedKeystores : 2 keystores")) << log.text();
+  EXPECT_FALSE(log.contains(kExport));
+  EXPECT_FALSE(log.contains("new wallet password"));
+  EXPECT_FALSE(log.contains("ciphertext"));
 
   ASSERT_EQ(result.outcome, KeystoreImportResult::Outcome::Imported);
   EXPECT_TRUE(result.stored());
