@@ -135,6 +135,8 @@ std::string RawTransactionUtil::sendZorTransaction(
     const std::optional<BigInt>& value) {
   TransactionAssembler::checkGasLimit(gasLimit);
   if (txType < 0) throw std::invalid_argument("negative transaction type.");
+  // A key that is not the keystore's would sign for another account.
+  keystore.checkPrivateKey(keyPair.privateKey32());
   // A coin with its own gateway is sent there, by a client for this send
   // alone; every other coin through a random node of the registry.
   const std::shared_ptr<chain::Web3Service> client =
@@ -189,6 +191,7 @@ std::string RawTransactionUtil::sendEthTransaction(
     const std::string& recipient, const std::string& destination,
     const std::optional<BigInt>& value) {
   TransactionAssembler::checkGasLimit(gasLimit);
+  keystore.checkPrivateKey(keyPair.privateKey32());
   const auto client = chain::Web3Provider::ethWeb3Service();
   const int64_t chainId = ethChainId(config::network());
   logPrint(LogChannel::Main,

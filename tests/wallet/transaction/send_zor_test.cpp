@@ -12,6 +12,7 @@
 #include "testnet/static_web3_service_source.h"
 #include "testnet/test_network.h"
 #include "testnet/zor_node.h"
+#include "zor_keystore_loader/src/utils/keystore_error.h"
 #include "utils/transaction/raw_transaction_util.h"
 #include "utils/transaction/value_converter.h"
 #include "wallet_test_support.h"
@@ -291,12 +292,17 @@ TEST_F(ZorSendMainNetTest, EmptyRegistryIsNotInitialized) {
   }
 }
 
-TEST_F(ZorSendMainNetTest, ZeroGasLimitNeverLeavesTheWallet) {
+TEST_F(ZorSendMainNetTest, ZeroGasLimitOrAForeignKeyNeverLeavesTheWallet) {
   node_->verifyTransactions(1, 0);
   EXPECT_THROW(RawTransactionUtil::sendZorTransaction(zorCoin(), {}, 0, kGasPrice, keyPair_,
                                                       keystore_, kRecipient, kRecipient, 0,
                                                       BigInt(1)),
                std::invalid_argument);
+  const chain::ECKeyPair otherKey(testing::testPrivateKey(9));
+  EXPECT_THROW(RawTransactionUtil::sendZorTransaction(zorCoin(), {}, 49000, kGasPrice, otherKey,
+                                                      keystore_, kRecipient, kRecipient, 0,
+                                                      BigInt(1)),
+               keystore::KeystoreError);
   EXPECT_TRUE(node_->calls().empty());
 }
 
