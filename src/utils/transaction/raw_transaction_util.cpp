@@ -26,10 +26,6 @@ using chain::Bytes;
 
 constexpr const char* kZeroAddress = "0x0000000000000000000000000000000000000000";
 
-bool isZorvaneCoin(const data::CoinServiceInfo& coin) {
-  return coin.currencyId && coin.currencyId->rfind("00", 0) == 0;
-}
-
 bool isEthereumCoin(const data::CoinServiceInfo& coin) {
   return coin.currencyId && coin.currencyId->rfind("01", 0) == 0;
 }
@@ -245,9 +241,12 @@ bool RawTransactionUtil::updateAddressBook(const std::string& currencyId,
   nlohmann::ordered_json body;
   body["raw"] = rawHex;
   body["hash"] = hash;
-  const db::AddressBookData updated = row.copyWith({.useCount = row.useCount.value_or(0) + 1,
-                                                    .updateDt = now,
-                                                    .body = body.dump()});
+  // The name and the favourite mark stay as the row has them.
+  db::AddressBookChanges changes;
+  changes.useCount = row.useCount.value_or(0) + 1;
+  changes.updateDt = now;
+  changes.body = body.dump();
+  const db::AddressBookData updated = row.copyWith(changes);
   personal->addressBook().insertOrUpdate(updated);
   return true;
 }

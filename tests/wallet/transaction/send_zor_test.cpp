@@ -146,7 +146,10 @@ TEST_F(ZorSendMainNetTest, SecondSendTakesTheNextNonceAndCountsTheRecipientAgain
   send(zorCoin(), "1");
   auto entry = addressBookEntry("000000000001", "0000000000000b0b0001");
   ASSERT_TRUE(entry);
-  db::personalizeDb()->addressBook().insertOrUpdate(entry->copyWith({.name = "Bob", .favorite = 1}));
+  db::AddressBookChanges named;
+  named.name = "Bob";
+  named.favorite = 1;
+  db::personalizeDb()->addressBook().insertOrUpdate(entry->copyWith(named));
 
   // A token to the same address shares the chain's one entry.
   const std::string second = send(tokenCoin(), "2");

@@ -56,10 +56,14 @@ TEST(TransactionAssemblerTest, ZeroOrNegativeGasLimitIsNeverSigned) {
     EXPECT_THROW(TransactionAssembler::zorTransaction("0x00001122334455667788", materials, 1, gas,
                                                       "0x0000ffeeddccbbaa9988", 1, std::nullopt, 0),
                  std::invalid_argument);
-    chain::ZorTransaction zor{.from = "0x00001122334455667788", .gasLimit = gas,
-                              .to = "0x0000ffeeddccbbaa9988"};
+    chain::ZorTransaction zor;
+    zor.from = "0x00001122334455667788";
+    zor.gasLimit = gas;
+    zor.to = "0x0000ffeeddccbbaa9988";
     EXPECT_THROW(TransactionAssembler::signZor(zor, materials, keyPair), std::invalid_argument);
-    chain::EthTransaction eth{.gasLimit = gas, .to = "0x3535353535353535353535353535353535353535"};
+    chain::EthTransaction eth;
+    eth.gasLimit = gas;
+    eth.to = "0x3535353535353535353535353535353535353535";
     EXPECT_THROW(TransactionAssembler::signEth(eth, 1, keyPair), std::invalid_argument);
   }
 }
