@@ -5,6 +5,7 @@
 #include "utils/keystore_io/atomic_file_writer.h"
 #include "utils/keystore_io/documents_directory.h"
 #include "utils/keystore_io/keystore_renewal.h"
+#include "utils/keystore_io/progress_scope.h"
 
 namespace zw::wallet {
 namespace {
@@ -21,24 +22,6 @@ KeystoreFileResult endedEarly(KeystoreFileResult::Outcome outcome, std::string m
   result.detail = std::move(detail);
   return result;
 }
-
-// Dismisses the progress it showed when the scope ends, however it ends.
-class ProgressScope {
- public:
-  ProgressScope(FlowProgress* progress, const std::string& messageKey) : progress_(progress) {
-    if (progress_) progress_->show(messageKey);
-  }
-  ~ProgressScope() { dismiss(); }
-  ProgressScope(const ProgressScope&) = delete;
-  ProgressScope& operator=(const ProgressScope&) = delete;
-  void dismiss() {
-    if (progress_) progress_->dismiss();
-    progress_ = nullptr;
-  }
-
- private:
-  FlowProgress* progress_;
-};
 
 // Counts and public-key hashes only: never a keystore's JSON.
 std::string describe(const std::vector<keystore::Keystore>& keystores) {

@@ -9,6 +9,7 @@
 #include "database/db_config.h"
 #include "utils/keystore_io/end_with_checker.h"
 #include "utils/keystore_io/keystore_renewal.h"
+#include "utils/keystore_io/progress_scope.h"
 #include "utils/keystore_io/utf8_text.h"
 #include "zor_keystore_loader/src/keystore/keystores.h"
 #include "zor_keystore_loader/src/utils/json_type_error.h"
@@ -30,23 +31,6 @@ KeystoreImportResult ended(Outcome outcome, std::string messageKey = {}, std::st
   result.detail = std::move(detail);
   return result;
 }
-
-class ProgressScope {
- public:
-  ProgressScope(FlowProgress* progress, const std::string& messageKey) : progress_(progress) {
-    if (progress_) progress_->show(messageKey);
-  }
-  ~ProgressScope() { dismiss(); }
-  ProgressScope(const ProgressScope&) = delete;
-  ProgressScope& operator=(const ProgressScope&) = delete;
-  void dismiss() {
-    if (progress_) progress_->dismiss();
-    progress_ = nullptr;
-  }
-
- private:
-  FlowProgress* progress_;
-};
 
 bool isHashText(std::string_view text) {
   text = chain::stripHexPrefix(text);
