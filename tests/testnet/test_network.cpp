@@ -82,6 +82,8 @@ void TestNetwork::start(int port) {
     int yes = 1;
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
+  // Like a real node behind a proxy: a connection serves many requests.
+  server_->set_keep_alive_max_count(1000);
   server_->Get(".*", handler);
   server_->Post(".*", handler);
   server_->Put(".*", handler);
