@@ -17,9 +17,9 @@ void writeJson(const std::filesystem::path& file, const nlohmann::json& value) {
 }
 
 // The services of the origin table (network/config/origin_table.h).
-constexpr const char* kOriginKeys[] = {"gateway",   "zorExplorer",    "zorExplorerWeb",
-                                       "ethExplorerWeb", "marketData", "bitcoinBalance",
-                                       "gasPrice",  "walletWeb",      "deepLink"};
+constexpr const char* kOriginKeys[] = {"gateway",        "zorExplorer", "zorExplorerWeb",
+                                       "ethExplorerWeb", "marketData",  "bitcoinBalance",
+                                       "gasPrice",       "walletWeb",   "deepLink"};
 
 }  // namespace
 
@@ -31,8 +31,9 @@ LocalTestNetwork::LocalTestNetwork(Options options) {
   for (int n = 1; n <= options.nodes; ++n) nodes_.push_back(&gateway_->addZorNode(n, nodeZorId(n)));
   if (ganache_) {
     const std::string target = ganache_->url() + "/";
-    network_->route("POST", kEthPath,
-                    [target](const RecordedRequest& request) { return forwardPost(target, request); });
+    network_->route("POST", kEthPath, [target](const RecordedRequest& request) {
+      return forwardPost(target, request);
+    });
   }
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "testnet/gateway.h"
 #include "testnet/ganache_node.h"
+#include "testnet/gateway.h"
 #include "testnet/test_network.h"
 #include "testnet/zor_node.h"
 
@@ -21,8 +21,8 @@ class LocalTestNetwork {
   static constexpr const char* kEthPath = "/eth";
 
   struct Options {
-    int port = 0;        // 0: chosen by the system
-    int nodes = 3;       // zorvane nodes, numbered 1..nodes
+    int port = 0;          // 0: chosen by the system
+    int nodes = 3;         // zorvane nodes, numbered 1..nodes
     bool ethereum = true;  // start ganache behind /eth
   };
 

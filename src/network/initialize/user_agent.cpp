@@ -209,7 +209,9 @@ std::string appName() { return currentState().appName; }
 
 std::string uuid() { return storedIdentifier(kPrefUuid, isUuidText, makeUuid); }
 
-std::string generateCode() { return storedIdentifier(kPrefGenerateCode, isDeviceCode, makeDeviceCode); }
+std::string generateCode() {
+  return storedIdentifier(kPrefGenerateCode, isDeviceCode, makeDeviceCode);
+}
 
 std::string deviceGenCode() { return uuid() + "+" + generateCode(); }
 
