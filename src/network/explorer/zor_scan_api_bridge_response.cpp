@@ -1,0 +1,33 @@
+#include "network/explorer/zor_scan_api_bridge_response.h"
+
+namespace zw::net {
+
+namespace {
+constexpr std::string_view kRecord = "ZorScanApiBridgeResponse";
+}
+
+ZorScanApiBridgeResponse ZorScanApiBridgeResponse::fromJson(const Json& json) {
+  using namespace json_fields;
+  const Json& object = requireObject(json, kRecord);
+  std::vector<MainTxContent> txs;
+  if (const Json* list = optList(object, "txs", kRecord)) {
+    txs.reserve(list->size());
+    for (const Json& element : *list) txs.push_back(MainTxContent::fromJson(element));
+  }
+  return ZorScanApiBridgeResponse(optInt(object, "count", kRecord),
+                                  optText(object, "working_time", kRecord),
+                                  optInt(object, "request_count", kRecord), std::move(txs));
+}
+
+Json ZorScanApiBridgeResponse::toJson(const Clock& clock) const {
+  Json json = Json::object();
+  json["count"] = count();
+  json["working_time"] = workingTime();
+  json["request_count"] = requestCount();
+  Json txs = Json::array();
+  for (const MainTxContent& tx : txs_) txs.push_back(tx.toJson(clock));
+  json["txs"] = std::move(txs);
+  return json;
+}
+
+}  // namespace zw::net
