@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "network/data/json_fields.h"
+#include "network/explorer/network_channel.h"
 
 namespace zw::net {
 
@@ -15,6 +16,8 @@ class MainTxRequest {
   // `origin` is the explorer's scheme and host ("https://host[:port]"). The
   // hash comes from a reply, so it is encoded as one path segment.
   std::string toRequestUrl(std::string_view origin) const;
+  // On the explorer host of the channel.
+  std::string toRequestUrl(NetworkChannel channel) const;
   // {"txHash"}
   Json toJson() const;
 

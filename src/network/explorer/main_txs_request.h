@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "network/data/json_fields.h"
+#include "network/explorer/network_channel.h"
 
 namespace zw::net {
 
@@ -20,6 +21,8 @@ class MainTxsRequest {
   // `origin` is the explorer's scheme and host ("https://host[:port]").
   // An empty address leaves the address parameter out.
   std::string toRequestUrl(std::string_view origin) const;
+  // On the explorer host of the channel.
+  std::string toRequestUrl(NetworkChannel channel) const;
   // {"address", "blockNumber", "txType", "page", "size"}
   Json toJson() const;
 

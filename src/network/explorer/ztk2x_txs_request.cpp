@@ -1,5 +1,6 @@
 #include "network/explorer/ztk2x_txs_request.h"
 
+#include "network/explorer/explorer_origin.h"
 #include "network/explorer/percent_encode.h"
 
 namespace zw::net {
@@ -8,6 +9,10 @@ std::string Ztk2xTxsRequest::toRequestUrl(std::string_view origin) const {
   return std::string(origin) + "/ztk-20/" + percentEncode(ztkAddress_) +
          "/txs?zorId=" + percentEncode(zorId_) + "&page=" + std::to_string(page_) +
          "&size=" + std::to_string(kSize);
+}
+
+std::string Ztk2xTxsRequest::toRequestUrl(NetworkChannel channel) const {
+  return toRequestUrl(explorerOrigin(channel));
 }
 
 Json Ztk2xTxsRequest::toJson() const {

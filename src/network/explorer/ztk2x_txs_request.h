@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "network/data/json_fields.h"
+#include "network/explorer/network_channel.h"
 
 namespace zw::net {
 
@@ -18,6 +19,8 @@ class Ztk2xTxsRequest {
 
   // `origin` is the explorer's scheme and host ("https://host[:port]").
   std::string toRequestUrl(std::string_view origin) const;
+  // On the explorer host of the channel.
+  std::string toRequestUrl(NetworkChannel channel) const;
   // {"ztk_address", "zorId", "page", "size"}
   Json toJson() const;
 

@@ -1,5 +1,7 @@
 #include "network/join/join_register_request.h"
 
+#include "network/initialize/api_list.h"
+
 namespace zw::net {
 
 JoinRegisterRequest::JoinRegisterRequest(std::string country, std::string publicKeyHash,
@@ -11,6 +13,8 @@ JoinRegisterRequest::JoinRegisterRequest(std::string country, std::string public
       publicKeyHash_(std::move(publicKeyHash)),
       verificationType_(kVerificationType),
       country_(std::move(country)) {}
+
+std::string JoinRegisterRequest::url() const { return zorVaneApi().ca.service + kPath; }
 
 Json JoinRegisterRequest::toJson() const {
   Json json = Json::object();

@@ -13,13 +13,17 @@ class JoinRegisterRequest {
  public:
   static constexpr const char* kPath = "/ca/v1/citizenInfo";
   static constexpr const char* kPlaceholderId = "0000";
-  static constexpr const char* kPlaceholderEmail = "citizen@zorvane.com";
+  static constexpr const char* kPlaceholderEmail = "citizen@zorvane.invalid";
   static constexpr const char* kPlaceholderMobileNum = "0000";
   static constexpr const char* kVerificationType = "CELL_PHONE";
 
   // `country` is the formed locale name (ko_KR), `publicKeyHash` "0x" and
   // the hexadecimal public-key hash of the new key pair.
   JoinRegisterRequest(std::string country, std::string publicKeyHash, std::string userNm);
+
+  // The registration service of the selected network's server list followed
+  // by the path. Throws NotInitializedError before the list is loaded.
+  std::string url() const;
 
   const std::string& id() const { return id_; }
   const std::string& email() const { return email_; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "network/config/origin_table.h"
 #include "network/explorer/client_request.h"
 #include "network/explorer/main_tx_request.h"
 #include "network/explorer/main_txs_request.h"
@@ -34,6 +35,20 @@ TEST(ExplorerRequestUrls, Table) {
        "http://127.0.0.1:8080/main/txs?address=0x01&page=10&size=100"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.url, c.expected);
+}
+
+TEST(ExplorerRequestUrls, ChannelPicksTheExplorerHostOfItsNetwork) {
+  config::OriginTable table = config::OriginTable::defaults();
+  table.set(config::OriginKey::ZorExplorer, Network::MAIN_NET, config::Origin::parse("https://main.example"));
+  table.set(config::OriginKey::ZorExplorer, Network::TEST_NET, config::Origin::parse("http://127.0.0.1:9"));
+  table.set(config::OriginKey::ZorExplorer, Network::DEV_NET, config::Origin::parse("https://dev.example"));
+  config::installOrigins(table);
+  EXPECT_EQ(MainTxsRequest("0x01", 1).toRequestUrl(NetworkChannel::mainNet),
+            "https://main.example/main/txs?address=0x01&page=1&size=100");
+  EXPECT_EQ(MainTxRequest("0x02").toRequestUrl(NetworkChannel::testNet), "http://127.0.0.1:9/main/txs/0x02");
+  EXPECT_EQ(Ztk2xTxsRequest(1, "0xc0", "0x01").toRequestUrl(NetworkChannel::testNet),
+            "http://127.0.0.1:9/ztk-20/0xc0/txs?zorId=0x01&page=1&size=100");
+  config::installOrigins(config::OriginTable::defaults());
 }
 
 // Hashes, addresses and contracts come from replies and input: whatever they

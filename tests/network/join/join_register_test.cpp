@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
+#include "common/app_config.h"
+#include "network/config/asset_bundle.h"
+#include "network/config/not_initialized_error.h"
+#include "network/initialize/api_list.h"
 #include "network/join/join_register_request.h"
 #include "network/join/join_register_response.h"
 
@@ -22,6 +28,29 @@ TEST(JoinRegisterRequest, BodyHasTheSevenKeysInOrder) {
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(email.find('@', at + 1), std::string::npos);
   EXPECT_NE(email.find('.', at), std::string::npos);
+}
+
+// The address follows the registration entry ("service") of the selected
+// network's server list, not the application service ("api").
+TEST(JoinRegisterRequest, UrlFollowsTheSelectedNetworksServerList) {
+  JoinRegisterRequest request("ko_KR", "0x01", "n");
+  // Nothing in this program has loaded a server list yet.
+  EXPECT_THROW(request.url(), config::NotInitializedError);
+  zw::testing::TempDir assets;
+  assets.write(kMainNetInfoAsset, R"({"zorvane": {"api": "https://app.example", "service": "https://ca.example"}})");
+  assets.write(kTestNetInfoAsset, R"({"zorvane": {"service": "http://127.0.0.1:8081"}})");
+  config::setAssetRoot(assets.path());
+  const std::pair<Network, const char*> cases[] = {
+      {Network::MAIN_NET, "https://ca.example/ca/v1/citizenInfo"},
+      {Network::DEV_NET, "http://127.0.0.1:8081/ca/v1/citizenInfo"},
+  };
+  for (const auto& [network, url] : cases) {
+    config::setNetwork(network);
+    loadApiList();
+    EXPECT_EQ(request.url(), url);
+  }
+  config::setNetwork(Network::MAIN_NET);
+  config::setAssetRoot({});
 }
 
 TEST(JoinRegisterResponse, RepliesTable) {
