@@ -37,10 +37,10 @@ class Result {
   Result() = default;
   explicit Result(Fields fields) : fields_(std::move(fields)) {}
 
-  // Throws JsonTypeError for a non-object or a value that is not a text.
-  static Result fromJson(const Json& json);
+  // Throws data::JsonTypeError for a non-object or a value that is not a text.
+  static Result fromJson(const data::Json& json);
   // Every key in order, the values as stored (nothing as null).
-  Json toJson() const { return fields_.write(kKeys); }
+  data::Json toJson() const { return fields_.write(kKeys); }
 
   const Fields& raw() const { return fields_; }
 

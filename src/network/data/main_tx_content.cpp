@@ -28,41 +28,55 @@ std::string indexHex(std::int64_t index) {
   return text;
 }
 
+// Each element must be a text, like every other field of the record.
+std::optional<std::vector<std::string>> readTextList(const data::Json& object, std::string_view key) {
+  const data::Json* list = data::readArray(object, key);
+  if (!list) return std::nullopt;
+  std::vector<std::string> texts;
+  texts.reserve(list->size());
+  for (const data::Json& element : *list) {
+    if (!element.is_string())
+      throw data::JsonTypeError("type error: \"" + std::string(key) + "\" must hold only strings, not " +
+                                element.type_name());
+    texts.push_back(element.get<std::string>());
+  }
+  return texts;
+}
+
 }  // namespace
 
-MainTxContent MainTxContent::fromJson(const Json& json) {
-  using namespace json_fields;
-  const Json& object = requireObject(json, kRecord);
+MainTxContent MainTxContent::fromJson(const data::Json& json) {
+  const data::Json& object = data::requireObject(json, kRecord);
   Fields f;
-  f.blockNumber = optText(object, "blockNumber", kRecord);
-  f.blockHash = optText(object, "blockHash", kRecord);
-  f.transactionIndex = optInt(object, "transactionIndex", kRecord);
-  f.hash = optText(object, "hash", kRecord);
-  f.from = optText(object, "from", kRecord);
-  f.to = optText(object, "to", kRecord);
-  f.value = optText(object, "value", kRecord);
-  f.gas = optText(object, "gas", kRecord);
-  f.gasUsed = optText(object, "gasUsed", kRecord);
-  f.gasPrice = optText(object, "gasPrice", kRecord);
-  f.errCode = optText(object, "errCode", kRecord);
-  f.input = optText(object, "input", kRecord);
-  f.ztkType = optText(object, "ztkType", kRecord);
-  f.ztkMethod = optInt(object, "ztkMethod", kRecord);
-  f.nonce = optText(object, "nonce", kRecord);
-  f.type = optText(object, "type", kRecord);
-  f.status = optInt(object, "status", kRecord);
-  f.timestamp = optText(object, "timestamp", kRecord);
-  f.workNodes = optTextList(object, "workNodes", kRecord);
-  f.extraData = optText(object, "extraData", kRecord);
-  f.v = optText(object, "v", kRecord);
-  f.r = optText(object, "r", kRecord);
-  f.s = optText(object, "s", kRecord);
+  f.blockNumber = data::readText(object, "blockNumber");
+  f.blockHash = data::readText(object, "blockHash");
+  f.transactionIndex = data::readInteger(object, "transactionIndex");
+  f.hash = data::readText(object, "hash");
+  f.from = data::readText(object, "from");
+  f.to = data::readText(object, "to");
+  f.value = data::readText(object, "value");
+  f.gas = data::readText(object, "gas");
+  f.gasUsed = data::readText(object, "gasUsed");
+  f.gasPrice = data::readText(object, "gasPrice");
+  f.errCode = data::readText(object, "errCode");
+  f.input = data::readText(object, "input");
+  f.ztkType = data::readText(object, "ztkType");
+  f.ztkMethod = data::readInteger(object, "ztkMethod");
+  f.nonce = data::readText(object, "nonce");
+  f.type = data::readText(object, "type");
+  f.status = data::readInteger(object, "status");
+  f.timestamp = data::readText(object, "timestamp");
+  f.workNodes = readTextList(object, "workNodes");
+  f.extraData = data::readText(object, "extraData");
+  f.v = data::readText(object, "v");
+  f.r = data::readText(object, "r");
+  f.s = data::readText(object, "s");
   return MainTxContent(std::move(f));
 }
 
-Json MainTxContent::toJson(const Clock& clock) const {
+data::Json MainTxContent::toJson(const Clock& clock) const {
   const Fields& f = fields_;
-  Json json = Json::object();
+  data::Json json = data::Json::object();
   json["blockNumber"] = blockNumber();
   json["blockHash"] = blockHash();
   json["transactionIndex"] = transactionIndex();

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "network/data/json_fields.h"
+#include "data/json_reader.h"
 
 namespace zw::net {
 
@@ -20,26 +20,25 @@ class ScanReply {
             std::vector<Entry> result)
       : status_(std::move(status)), message_(std::move(message)), result_(std::move(result)) {}
 
-  // Throws JsonTypeError when "result" is not a list (the explorer's error
+  // Throws data::JsonTypeError when "result" is not a list (the explorer's error
   // replies put a text there), an entry does not read, or "status" or
   // "message" is not a text.
-  static ScanReply fromJson(const Json& json, std::string_view record) {
-    using namespace json_fields;
-    const Json& object = requireObject(json, record);
+  static ScanReply fromJson(const data::Json& json, std::string_view record) {
+      const data::Json& object = data::requireObject(json, record);
     std::vector<Entry> result;
-    if (const Json* list = optList(object, "result", record)) {
+    if (const data::Json* list = data::readArray(object, "result")) {
       result.reserve(list->size());
-      for (const Json& element : *list) result.push_back(Entry::fromJson(element));
+      for (const data::Json& element : *list) result.push_back(Entry::fromJson(element));
     }
-    return ScanReply(optText(object, "status", record), optText(object, "message", record),
+    return ScanReply(data::readText(object, "status"), data::readText(object, "message"),
                      std::move(result));
   }
 
-  Json toJson() const {
-    Json json = Json::object();
-    json["status"] = json_fields::orNull(status_);
-    json["message"] = json_fields::orNull(message_);
-    Json result = Json::array();
+  data::Json toJson() const {
+    data::Json json = data::Json::object();
+    json["status"] = data::orNull(status_);
+    json["message"] = data::orNull(message_);
+    data::Json result = data::Json::array();
     for (const Entry& entry : result_) result.push_back(entry.toJson());
     json["result"] = std::move(result);
     return json;

@@ -6,26 +6,25 @@ namespace {
 constexpr std::string_view kRecord = "Ztk2xTxContent";
 }
 
-Ztk2xTxContent Ztk2xTxContent::fromJson(const Json& json) {
-  using namespace json_fields;
-  const Json& object = requireObject(json, kRecord);
+Ztk2xTxContent Ztk2xTxContent::fromJson(const data::Json& json) {
+  const data::Json& object = data::requireObject(json, kRecord);
   Fields f;
-  f.ztkType = optText(object, "ztkType", kRecord);
-  f.ztkMethod = optInt(object, "ztkMethod", kRecord);
-  f.txHash = optText(object, "txHash", kRecord);
-  f.blockNumber = optText(object, "blockNumber", kRecord);
-  f.contract = optText(object, "contract", kRecord);
-  f.from = optText(object, "from", kRecord);
-  f.status = optInt(object, "status", kRecord);
-  f.timestamp = optText(object, "timestamp", kRecord);
-  f.amount = optText(object, "amount", kRecord);
-  f.to = optText(object, "to", kRecord);
-  f.ztkFrom = optText(object, "ztkFrom", kRecord);
+  f.ztkType = data::readText(object, "ztkType");
+  f.ztkMethod = data::readInteger(object, "ztkMethod");
+  f.txHash = data::readText(object, "txHash");
+  f.blockNumber = data::readText(object, "blockNumber");
+  f.contract = data::readText(object, "contract");
+  f.from = data::readText(object, "from");
+  f.status = data::readInteger(object, "status");
+  f.timestamp = data::readText(object, "timestamp");
+  f.amount = data::readText(object, "amount");
+  f.to = data::readText(object, "to");
+  f.ztkFrom = data::readText(object, "ztkFrom");
   return Ztk2xTxContent(std::move(f));
 }
 
-Json Ztk2xTxContent::toJson(const Clock& clock) const {
-  Json json = Json::object();
+data::Json Ztk2xTxContent::toJson(const Clock& clock) const {
+  data::Json json = data::Json::object();
   json["ztkType"] = ztkType();
   json["ztkMethod"] = ztkMethod();
   json["txHash"] = txHash();

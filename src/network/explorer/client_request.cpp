@@ -9,12 +9,12 @@ ClientRequest::ClientRequest(std::optional<std::string> latestHash, std::string 
       ztkAddress_(std::move(ztkAddress)),
       latestHash_(std::move(latestHash)) {}
 
-Json ClientRequest::toJson() const {
-  Json json = Json::object();
+data::Json ClientRequest::toJson() const {
+  data::Json json = data::Json::object();
   json["type"] = type_;
   json["zorId"] = zorId_;
-  json["ztkAddress"] = json_fields::orNull(ztkAddress_);
-  json["latestHash"] = json_fields::orNull(latestHash_);
+  json["ztkAddress"] = data::orNull(ztkAddress_);
+  json["latestHash"] = data::orNull(latestHash_);
   json["size"] = size_;
   return json;
 }

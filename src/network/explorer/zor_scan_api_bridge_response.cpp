@@ -6,25 +6,24 @@ namespace {
 constexpr std::string_view kRecord = "ZorScanApiBridgeResponse";
 }
 
-ZorScanApiBridgeResponse ZorScanApiBridgeResponse::fromJson(const Json& json) {
-  using namespace json_fields;
-  const Json& object = requireObject(json, kRecord);
+ZorScanApiBridgeResponse ZorScanApiBridgeResponse::fromJson(const data::Json& json) {
+  const data::Json& object = data::requireObject(json, kRecord);
   std::vector<MainTxContent> txs;
-  if (const Json* list = optList(object, "txs", kRecord)) {
+  if (const data::Json* list = data::readArray(object, "txs")) {
     txs.reserve(list->size());
-    for (const Json& element : *list) txs.push_back(MainTxContent::fromJson(element));
+    for (const data::Json& element : *list) txs.push_back(MainTxContent::fromJson(element));
   }
-  return ZorScanApiBridgeResponse(optInt(object, "count", kRecord),
-                                  optText(object, "working_time", kRecord),
-                                  optInt(object, "request_count", kRecord), std::move(txs));
+  return ZorScanApiBridgeResponse(data::readInteger(object, "count"),
+                                  data::readText(object, "working_time"),
+                                  data::readInteger(object, "request_count"), std::move(txs));
 }
 
-Json ZorScanApiBridgeResponse::toJson(const Clock& clock) const {
-  Json json = Json::object();
+data::Json ZorScanApiBridgeResponse::toJson(const Clock& clock) const {
+  data::Json json = data::Json::object();
   json["count"] = count();
   json["working_time"] = workingTime();
   json["request_count"] = requestCount();
-  Json txs = Json::array();
+  data::Json txs = data::Json::array();
   for (const MainTxContent& tx : txs_) txs.push_back(tx.toJson(clock));
   json["txs"] = std::move(txs);
   return json;

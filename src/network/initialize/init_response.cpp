@@ -7,33 +7,33 @@ namespace {
 constexpr std::string_view kRecord = "InitResponse";
 
 template <typename Record>
-std::optional<Record> optRecord(const Json& object, std::string_view key) {
-  if (const Json* value = json_fields::optObject(object, key, kRecord))
+std::optional<Record> optRecord(const data::Json& object, std::string_view key) {
+  if (const data::Json* value = data::readObject(object, key))
     return Record::fromJson(*value);
   return std::nullopt;
 }
 
 template <typename Record>
-Json recordOrNull(const std::optional<Record>& record) {
-  return record ? record->toJson() : Json(nullptr);
+data::Json recordOrNull(const std::optional<Record>& record) {
+  return record ? record->toJson() : data::Json(nullptr);
 }
 
 }  // namespace
 
-InitResponse InitResponse::fromJson(const Json& json) {
-  const Json& object = json_fields::requireObject(json, kRecord);
+InitResponse InitResponse::fromJson(const data::Json& json) {
+  const data::Json& object = data::requireObject(json, kRecord);
   std::vector<Popup> popup;
-  if (const Json* list = json_fields::optList(object, "pupup", kRecord)) {
+  if (const data::Json* list = data::readArray(object, "pupup")) {
     popup.reserve(list->size());
-    for (const Json& element : *list) popup.push_back(Popup::fromJson(element));
+    for (const data::Json& element : *list) popup.push_back(Popup::fromJson(element));
   }
   return InitResponse(std::move(popup), optRecord<Version>(object, "version"),
                       optRecord<APIDevice>(object, "APIDevice"), optRecord<Notice>(object, "notice"));
 }
 
-Json InitResponse::toJson() const {
-  Json json = Json::object();
-  Json popup = Json::array();
+data::Json InitResponse::toJson() const {
+  data::Json json = data::Json::object();
+  data::Json popup = data::Json::array();
   for (const Popup& entry : popup_) popup.push_back(entry.toJson());
   json["pupup"] = std::move(popup);
   json["version"] = recordOrNull(version_);

@@ -6,18 +6,17 @@ namespace {
 constexpr std::string_view kRecord = "JoinRegisterResponse";
 }
 
-JoinRegisterResponse JoinRegisterResponse::fromJson(const Json& json) {
-  using namespace json_fields;
-  const Json& object = requireObject(json, kRecord);
+JoinRegisterResponse JoinRegisterResponse::fromJson(const data::Json& json) {
+  const data::Json& object = data::requireObject(json, kRecord);
   std::optional<join::Result> result;
-  if (const Json* value = optObject(object, "result", kRecord)) result = join::Result::fromJson(*value);
-  return JoinRegisterResponse(optText(object, "message", kRecord), std::move(result));
+  if (const data::Json* value = data::readObject(object, "result")) result = join::Result::fromJson(*value);
+  return JoinRegisterResponse(data::readText(object, "message"), std::move(result));
 }
 
-Json JoinRegisterResponse::toJson() const {
-  Json json = Json::object();
-  json["message"] = json_fields::orNull(message_);
-  json["result"] = result_ ? result_->toJson() : Json(nullptr);
+data::Json JoinRegisterResponse::toJson() const {
+  data::Json json = data::Json::object();
+  json["message"] = data::orNull(message_);
+  json["result"] = result_ ? result_->toJson() : data::Json(nullptr);
   return json;
 }
 

@@ -6,24 +6,23 @@ namespace {
 constexpr std::string_view kRecord = "JoinRegisterResponse Result";
 }
 
-Result Result::fromJson(const Json& json) {
-  using namespace json_fields;
-  const Json& object = requireObject(json, kRecord);
+Result Result::fromJson(const data::Json& json) {
+  const data::Json& object = data::requireObject(json, kRecord);
   Fields f;
-  f.id = optInt(object, "id", kRecord);
-  f.zorId = optText(object, "zorId", kRecord);
-  f.citizenId = optText(object, "citizenId", kRecord);
-  f.caOrgId = optInt(object, "caOrgId", kRecord);
-  f.userNm = optText(object, "userNm", kRecord);
-  f.email = optText(object, "email", kRecord);
-  f.mobileNum = optText(object, "mobileNum", kRecord);
-  f.birthday = optText(object, "birthday", kRecord);
+  f.id = data::readInteger(object, "id");
+  f.zorId = data::readText(object, "zorId");
+  f.citizenId = data::readText(object, "citizenId");
+  f.caOrgId = data::readInteger(object, "caOrgId");
+  f.userNm = data::readText(object, "userNm");
+  f.email = data::readText(object, "email");
+  f.mobileNum = data::readText(object, "mobileNum");
+  f.birthday = data::readText(object, "birthday");
   return Result(std::move(f));
 }
 
-Json Result::toJson() const {
-  using json_fields::orNull;
-  Json json = Json::object();
+data::Json Result::toJson() const {
+  using data::orNull;
+  data::Json json = data::Json::object();
   json["id"] = orNull(fields_.id);
   json["zorId"] = orNull(fields_.zorId);
   json["citizenId"] = orNull(fields_.citizenId);

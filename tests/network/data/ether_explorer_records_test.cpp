@@ -8,6 +8,9 @@
 namespace zw::net {
 namespace {
 
+using data::Json;
+using data::JsonTypeError;
+
 // One normal transaction and one token transfer in the explorer's shape
 // (hand-written; every value a text, as the explorer writes them).
 const Json kTxlistEntry = {

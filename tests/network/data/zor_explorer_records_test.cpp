@@ -15,6 +15,9 @@
 namespace zw::net {
 namespace {
 
+using data::Json;
+using data::JsonTypeError;
+
 using namespace std::chrono;
 using testing::ScopedTimeZone;
 
@@ -152,8 +155,7 @@ TEST(MainTxContent, WrongTypeFailsNamingTheKey) {
       MainTxContent::fromJson(c.in);
       ADD_FAILURE() << "accepted " << c.in.dump();
     } catch (const JsonTypeError& e) {
-      EXPECT_EQ(e.key(), c.key);
-      EXPECT_EQ(e.record(), "MainTxContent");
+      EXPECT_NE(std::string(e.what()).find("\"" + c.key + "\""), std::string::npos) << e.what();
     }
   }
   for (const Json& notObject : {Json::array(), Json("tx"), Json(1), Json(nullptr)})

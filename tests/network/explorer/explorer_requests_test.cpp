@@ -15,6 +15,9 @@
 namespace zw::net {
 namespace {
 
+using data::Json;
+using data::JsonTypeError;
+
 constexpr const char* kOrigin = "https://explorer.example";
 
 TEST(ExplorerRequestUrls, Table) {

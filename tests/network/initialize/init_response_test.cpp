@@ -7,6 +7,9 @@
 namespace zw::net {
 namespace {
 
+using data::Json;
+using data::JsonTypeError;
+
 // A start-up reply in the service's shape (hand-written): two pop-ups, the
 // version, device and notice records.
 const Json kReply = Json::parse(R"({

@@ -14,6 +14,9 @@
 namespace zw::net {
 namespace {
 
+using data::Json;
+using data::JsonTypeError;
+
 TEST(JoinRegisterRequest, BodyHasTheSevenKeysInOrder) {
   const std::string hash = "0x" + std::string("0123456789abcdef0123456789abcdef01234567");
   JoinRegisterRequest request("ko_KR", hash, "홍길동");
