@@ -3,6 +3,7 @@
 #include "common/app_config.h"
 #include "network/config/configuration.h"
 #include "network/initialize/api_list.h"
+#include "network/initialize/user_agent.h"
 
 namespace zw::config {
 namespace {
@@ -16,6 +17,10 @@ TEST(BeforeTheFirstConfiguration, GettersFailAsNotInitializedAndNetworkIsMain) {
       [] { (void)isDebugMode(); },
       [] { (void)net::zorVaneApi(); },
       [] { (void)net::ethereumApi(); },
+      [] { (void)net::getUserAgent(); },
+      [] { (void)net::appName(); },
+      [] { (void)net::defaultBody(); },
+      [] { (void)net::uuid(); },
   };
   for (const auto& getter : getters) {
     try {
