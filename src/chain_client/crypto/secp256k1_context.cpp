@@ -24,7 +24,8 @@ void secureRandomBytes(unsigned char* buf, unsigned long size) {
 
 const secp256k1_context* secpContext() {
   static secp256k1_context* ctx = [] {
-    secp256k1_context* c = secp256k1_context_create(SECP256K1_CONTEXT_SIGN | SECP256K1_CONTEXT_VERIFY);
+    secp256k1_context* c =
+        secp256k1_context_create(SECP256K1_CONTEXT_SIGN | SECP256K1_CONTEXT_VERIFY);
     unsigned char seed[32];
     secureRandomBytes(seed, sizeof seed);
     if (secp256k1_context_randomize(c, seed) != 1) {
