@@ -2,8 +2,9 @@
 
 namespace zw::testnet {
 
-AppService::AppService(TestNetwork& network) : initReply_(defaultInitReply()) {
-  network.route("POST", kInitPath, [this](const RecordedRequest& request) {
+AppService::AppService(TestNetwork& network, std::string base)
+    : initPath_(std::move(base) + kInitPath), initReply_(defaultInitReply()) {
+  network.route("POST", initPath_, [this](const RecordedRequest& request) {
     nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
     bool valid = body.is_object();
     if (valid)
