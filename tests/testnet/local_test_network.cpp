@@ -29,6 +29,10 @@ LocalTestNetwork::LocalTestNetwork(Options options) {
   network_ = std::make_unique<TestNetwork>(options.port);
   gateway_ = &network_->mount<Gateway>();
   for (int n = 1; n <= options.nodes; ++n) nodes_.push_back(&gateway_->addZorNode(n, nodeZorId(n)));
+  explorer_ = &network_->mount<ZorExplorer>();
+  // The same paths as the server list below.
+  appService_ = &network_->mount<AppService>("/app");
+  citizenRegistration_ = &network_->mount<CitizenRegistration>("/ca");
   if (ganache_) {
     const std::string target = ganache_->url() + "/";
     network_->route("POST", kEthPath, [target](const RecordedRequest& request) {

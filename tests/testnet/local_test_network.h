@@ -4,16 +4,21 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "testnet/app_service.h"
+#include "testnet/citizen_registration.h"
 #include "testnet/ganache_node.h"
 #include "testnet/gateway.h"
 #include "testnet/test_network.h"
+#include "testnet/zor_explorer.h"
 #include "testnet/zor_node.h"
 
 namespace zw::testnet {
 
 // The whole local test network behind one port of 127.0.0.1: the gateway
-// with its zorvane nodes (GET /v1/rpc/nodes, POST /v1/rpc/node/<n>), and an
-// Ethereum node (ganache) behind POST /eth. Other services mount their
+// with its zorvane nodes (GET /v1/rpc/nodes, POST /v1/rpc/node/<n>), the
+// zorvane explorer (GET /main/txs..., /ztk-20/...), the application service
+// under /app, the citizen registration under /ca, and an Ethereum node
+// (ganache) behind POST /eth. Other services mount their
 // routes on the same network as they come. The wallet is pointed at it by
 // the files writeClientFiles() writes, never by code of its own.
 class LocalTestNetwork {
@@ -34,6 +39,9 @@ class LocalTestNetwork {
   Gateway& gateway() { return *gateway_; }
   // Node `number` (1-based).
   ZorNode& node(int number) { return *nodes_.at(static_cast<size_t>(number - 1)); }
+  ZorExplorer& explorer() { return *explorer_; }
+  AppService& appService() { return *appService_; }
+  CitizenRegistration& citizenRegistration() { return *citizenRegistration_; }
   // The account id the gateway publishes for node `number`.
   static std::string nodeZorId(int number);
   // Null when started without Ethereum.
@@ -53,6 +61,9 @@ class LocalTestNetwork {
   std::unique_ptr<GanacheNode> ganache_;
   std::unique_ptr<TestNetwork> network_;
   Gateway* gateway_ = nullptr;
+  ZorExplorer* explorer_ = nullptr;
+  AppService* appService_ = nullptr;
+  CitizenRegistration* citizenRegistration_ = nullptr;
   std::vector<ZorNode*> nodes_;
 };
 

@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
 
     std::cout << "local test network on " << local.network().origin() << "\n"
               << "  gateway     " << local.network().url(zw::testnet::Gateway::kNodesPath) << " ("
-              << args.options.nodes << " nodes)\n";
+              << args.options.nodes << " nodes)\n"
+              << "  explorer    " << local.network().url("/main/txs") << "\n"
+              << "  app service " << local.network().url(local.appService().initPath()) << "\n"
+              << "  citizens    " << local.network().url(local.citizenRegistration().path()) << "\n";
     if (local.ganache() != nullptr) {
       std::cout << "  ethereum    " << local.network().url(zw::testnet::LocalTestNetwork::kEthPath)
                 << " (chain id " << local.ganache()->chainId() << ")\n";
