@@ -11,8 +11,6 @@ endforeach()
 add_library(zw_wallet STATIC ${wallet_sources})
 target_include_directories(zw_wallet PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(zw_wallet
-  PUBLIC zw_database zw_keystore zw_chain_client zw_common nlohmann_json::nlohmann_json Boost::headers
+  PUBLIC zw_network zw_database zw_keystore zw_chain_client zw_common
+         nlohmann_json::nlohmann_json Boost::headers
   PRIVATE PkgConfig::ICU)
-if(TARGET zw_network)
-  target_link_libraries(zw_wallet PUBLIC zw_network)
-endif()

@@ -1,0 +1,43 @@
+#include "testnet/app_service.h"
+
+namespace zw::testnet {
+
+AppService::AppService(TestNetwork& network, std::string base)
+    : initPath_(std::move(base) + kInitPath), initReply_(defaultInitReply()) {
+  network.route("POST", initPath_, [this](const RecordedRequest& request) {
+    nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    bool valid = body.is_object();
+    if (valid)
+      for (const auto& [key, value] : body.items()) valid = valid && value.is_string();
+    if (!valid) return Reply::json({{"error", "body must be an object of texts"}}, 400);
+    std::lock_guard lock(mutex_);
+    return Reply::json(initReply_);
+  });
+}
+
+nlohmann::json AppService::defaultInitReply() {
+  return {
+      {"pupup",
+       {{{"link_Path", "https://wallet.example/notice/7"},
+         {"contents", "<p>Maintenance on Sunday</p>"},
+         {"image_url", "https://wallet.example/notice/7.png"},
+         {"create_dt", "2021-05-03 10:00:00"},
+         {"title", "Maintenance"},
+         {"seq", "7"},
+         {"link_Type", "WEB"}}}},
+      {"version",
+       {{"msg", ""}, {"date", "2021-05-01"}, {"country", "kr"}, {"ver", "1.2.0"}, {"code", "120"},
+        {"update", "N"}, {"check_token", "4820"}, {"user_zorid", ""}}},
+      {"APIDevice", {{"date", "2021-05-03"}, {"type", "Linux"}}},
+      {"notice",
+       {{"contents", "c"}, {"linkpath", "https://wallet.example/notice"}, {"linktype", "WEB"},
+        {"title", "Notices"}, {"seq", "1"}}},
+  };
+}
+
+void AppService::setInitReply(nlohmann::json reply) {
+  std::lock_guard lock(mutex_);
+  initReply_ = std::move(reply);
+}
+
+}  // namespace zw::testnet
