@@ -13,4 +13,9 @@ if(keystore_sources)
   target_link_libraries(zw_keystore
     PUBLIC zw_chain_client zw_common nlohmann_json::nlohmann_json Boost::headers
     PRIVATE OpenSSL::Crypto PkgConfig::CRYPTOPP PkgConfig::ICU ${CMAKE_DL_LIBS})
+  # Key derivation finds its native scrypt routine by name in the running
+  # process (dlsym): every program linking the library pulls the routine in
+  # (unless it defines its own) and exports it.
+  target_link_options(zw_keystore INTERFACE
+    "LINKER:--undefined=crypto_scrypt" "LINKER:--export-dynamic-symbol=crypto_scrypt")
 endif()

@@ -1,0 +1,24 @@
+#include "chain_client/core/model/materials.h"
+
+#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/number_text.h"
+
+namespace zw::chain {
+
+Materials Materials::fromJson(const nlohmann::json& object) {
+  jsonfield::requireObject(object, "Materials");
+  Materials m;
+  m.chainId_ = jsonfield::integer(object, "chainId", 1);
+  m.forkId_ = jsonfield::integer(object, "forkId", 0);
+  m.nodeId_ = jsonfield::text(object, "nodeId", "0x");
+  m.nonce_ = jsonfield::text(object, "nonce", "0");
+  return m;
+}
+
+nlohmann::ordered_json Materials::toJson() const {
+  return {{"chainId", chainId_}, {"forkId", forkId_}, {"nodeId", nodeId_}, {"nonce", nonce_}};
+}
+
+BigInt Materials::getNonce() const { return tryParseInteger(nonce_).value_or(0); }
+
+}  // namespace zw::chain

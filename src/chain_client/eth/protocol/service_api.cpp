@@ -1,0 +1,13 @@
+#include "chain_client/eth/protocol/service_api.h"
+
+#include "chain_client/eth/core/request/post_request.h"
+#include "chain_client/eth/protocol/web3_service.h"
+
+namespace zw::chain::eth {
+
+std::string ServiceAPI::post(std::string_view method, nlohmann::ordered_json params) const {
+  const Uri uri = Uri::parse(service_.nodeUri());
+  return eth::postRequest(uri, method, params, service_.client());
+}
+
+}  // namespace zw::chain::eth

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace zw::chain {
+
+// What a new HTTP client is made with. The network services set the
+// process-wide defaults once (User-Agent, an extra trusted CA); tests give
+// clients short timeouts of their own.
+struct HttpClientOptions {
+  std::chrono::milliseconds connectTimeout{15'000};
+  std::chrono::milliseconds totalTimeout{60'000};
+  // Sent as "User-Agent" unless the request carries its own; empty sends none.
+  std::string userAgent;
+  // A PEM file of CA certificates trusted in addition to the system's store.
+  // Empty: the system store only. Verification itself is never switched off.
+  std::string extraCaFile;
+  // A body larger than this fails the request instead of filling memory.
+  std::size_t maxResponseBytes = 32 * 1024 * 1024;
+};
+
+// The options every client gets when none are given. Thread-safe.
+HttpClientOptions defaultHttpClientOptions();
+void setDefaultHttpClientOptions(HttpClientOptions options);
+
+}  // namespace zw::chain

@@ -1,0 +1,15 @@
+#include "chain_client/protocol/ztk_api.h"
+
+namespace zw::chain {
+
+GetContractResponse ZtkAPI::getContract(const std::string& contract) const {
+  return GetContractResponse::fromJsonString(post("ztk_getContract", {contract, "latest"}));
+}
+
+GetContractAccountResponse ZtkAPI::getContractAccount(const std::string& contract,
+                                                      const std::string& account) const {
+  return GetContractAccountResponse::fromJsonString(
+      post("ztk_getContractAccount", {contract, account, "latest"}));
+}
+
+}  // namespace zw::chain

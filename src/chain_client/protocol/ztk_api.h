@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "chain_client/core/response/get_contract_account_response.h"
+#include "chain_client/core/response/get_contract_response.h"
+#include "chain_client/protocol/service_api.h"
+
+namespace zw::chain {
+
+// Token contracts and token holdings of the chain.
+class ZtkAPI : public ServiceAPI {
+ public:
+  using ServiceAPI::ServiceAPI;
+
+  // [contract, "latest"]
+  GetContractResponse getContract(const std::string& contract) const;
+  // [contract, account, "latest"]
+  GetContractAccountResponse getContractAccount(const std::string& contract,
+                                                const std::string& account) const;
+};
+
+}  // namespace zw::chain

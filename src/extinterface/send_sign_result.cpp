@@ -1,0 +1,35 @@
+#include "extinterface/send_sign_result.h"
+
+namespace zw::extinterface {
+
+SendSignResult::SendSignResult(std::optional<std::string> serviceId,
+                               std::optional<std::string> authKey, Vesk singleVesk,
+                               Vesk massVesk, Certificate certificate)
+    : serviceId_(std::move(serviceId)),
+      authKey_(std::move(authKey)),
+      singleVesk_(std::move(singleVesk)),
+      massVesk_(std::move(massVesk)),
+      certificate_(std::move(certificate)) {}
+
+SendSignResult SendSignResult::fromJson(const Json& json) {
+  data::requireObject(json, "send-sign result");
+  auto serviceId = data::readText(json, "serviceId");
+  auto authKey = data::readText(json, "authKey");
+  auto single = Vesk::fromJson(data::readNested(json, "singleVesk"));
+  auto mass = Vesk::fromJson(data::readNested(json, "massVesk"));
+  auto certificate = Certificate::fromJson(data::readNested(json, "certificate"));
+  return SendSignResult(std::move(serviceId), std::move(authKey), std::move(single),
+                        std::move(mass), std::move(certificate));
+}
+
+Json SendSignResult::toJson() const {
+  Json out = Json::object();
+  out["serviceId"] = data::orNull(serviceId_);
+  out["authKey"] = data::orNull(authKey_);
+  out["singleVesk"] = singleVesk_.toJson();
+  out["massVesk"] = massVesk_.toJson();
+  out["certificate"] = certificate_.toJson();
+  return out;
+}
+
+}  // namespace zw::extinterface

@@ -1,0 +1,61 @@
+#include "extinterface/vesk.h"
+
+namespace zw::extinterface {
+
+using data::orNull;
+using data::readInteger;
+using data::readText;
+
+Vesk::Vesk(std::optional<std::string> callback, std::optional<std::string> endpoint,
+           std::optional<std::string> contract, std::optional<int64_t> ztk,
+           std::optional<int64_t> method, std::optional<std::string> unsignedRawTx,
+           std::optional<std::vector<std::string>> unsignedRawTxs)
+    : callback_(std::move(callback)),
+      endpoint_(std::move(endpoint)),
+      contract_(std::move(contract)),
+      ztk_(ztk),
+      method_(method),
+      unsignedRawTx_(std::move(unsignedRawTx)) {
+  if (unsignedRawTxs) unsignedRawTxs_ = Json(*unsignedRawTxs);
+}
+
+Vesk Vesk::fromJson(const Json& json) {
+  data::requireObject(json, "vesk");
+  Vesk v;
+  v.callback_ = readText(json, "callback");
+  v.endpoint_ = readText(json, "endpoint");
+  v.contract_ = readText(json, "contract");
+  v.ztk_ = readInteger(json, "ztk");
+  v.method_ = readInteger(json, "method");
+  v.unsignedRawTx_ = readText(json, "unsignedRawTx");
+  if (const Json* list = data::readArray(json, "unsignedRawTxs")) v.unsignedRawTxs_ = *list;
+  return v;
+}
+
+Json Vesk::toJson() const {
+  Json out = Json::object();
+  out["callback"] = orNull(callback_);
+  out["endpoint"] = orNull(endpoint_);
+  out["contract"] = orNull(contract_);
+  out["ztk"] = orNull(ztk_);
+  out["method"] = orNull(method_);
+  out["unsignedRawTx"] = orNull(unsignedRawTx_);
+  out["unsignedRawTxs"] = unsignedRawTxs_ ? *unsignedRawTxs_ : Json(nullptr);
+  return out;
+}
+
+std::vector<std::string> Vesk::unsignedRawTxs() const {
+  std::vector<std::string> out;
+  if (!unsignedRawTxs_) return out;
+  for (size_t i = 0; i < unsignedRawTxs_->size(); ++i) {
+    const Json& item = (*unsignedRawTxs_)[i];
+    if (!item.is_string()) {
+      throw data::JsonTypeError("type error: \"unsignedRawTxs\"[" + std::to_string(i) +
+                                "] must be a string, not " + item.type_name());
+    }
+    out.push_back(item.get<std::string>());
+  }
+  return out;
+}
+
+}  // namespace zw::extinterface

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/app_config.h"
+#include "common/log.h"
+#include "network/config/not_initialized_error.h"
+#include "network/config/shared_preferences.h"
+
+namespace zw::config {
+
+// Preference keys read by the configuration.
+inline constexpr std::string_view kPrefNetwork = "network";
+inline constexpr std::string_view kPrefDebugMode = "debug_mode";
+
+// The preference that turns each log switch on, in the order they are read.
+struct LogSwitchPreference {
+  std::string_view key;
+  LogChannel channel;
+};
+inline constexpr LogSwitchPreference kLogSwitchPreferences[] = {
+    {"log_print_main", LogChannel::Main},
+    {"log_print_zor_key", LogChannel::ZorKey},
+    {"log_print_web3_zor", LogChannel::Web3Zor},
+    {"log_print_web3_eth", LogChannel::Web3Eth},
+    {"log_print_btc", LogChannel::Btc},
+};
+
+// Fills the process-wide configuration, each step finished before the next:
+// the preferences store, the origin table of the configuration folder, the
+// selected network (a stored "network" text that names none counts as
+// MAIN_NET), and the log switches whose preference is true. A switch is only
+// ever turned on here; a false or missing preference leaves it as it is.
+// Catches nothing: a failing step ends it and later steps do not run.
+void initConfig();
+
+// The store the last initConfig obtained. Throws NotInitializedError before.
+std::shared_ptr<SharedPreferences> getSharedPreferences();
+
+// The preference "debug_mode", read from the store on every call; false when
+// missing. Throws NotInitializedError before the first initConfig.
+bool isDebugMode();
+
+// The network a "network" preference selects.
+Network networkFromPreference(const std::optional<std::string>& stored);
+
+}  // namespace zw::config

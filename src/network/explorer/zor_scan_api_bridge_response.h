@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/json_reader.h"
+#include "network/data/main_tx_content.h"
+
+namespace zw::net {
+
+// The explorer client's result: the transactions it collected and how much
+// work that took.
+class ZorScanApiBridgeResponse {
+ public:
+  ZorScanApiBridgeResponse() = default;
+  ZorScanApiBridgeResponse(std::optional<std::int64_t> count, std::optional<std::string> workingTime,
+                           std::optional<std::int64_t> requestCount, std::vector<MainTxContent> txs)
+      : count_(count),
+        workingTime_(std::move(workingTime)),
+        requestCount_(requestCount),
+        txs_(std::move(txs)) {}
+
+  // Reads "count", "working_time", "request_count" and "txs"; throws
+  // data::JsonTypeError for a value of the wrong type.
+  static ZorScanApiBridgeResponse fromJson(const data::Json& json);
+  data::Json toJson(const Clock& clock = systemClock()) const;
+
+  std::int64_t count() const { return count_.value_or(0); }
+  std::string workingTime() const { return workingTime_.value_or("0 ms"); }
+  std::int64_t requestCount() const { return requestCount_.value_or(0); }
+  const std::vector<MainTxContent>& txs() const { return txs_; }
+
+ private:
+  std::optional<std::int64_t> count_;
+  std::optional<std::string> workingTime_;
+  std::optional<std::int64_t> requestCount_;
+  std::vector<MainTxContent> txs_;
+};
+
+}  // namespace zw::net

@@ -1,0 +1,62 @@
+#include "network/initialize/api_list.h"
+
+#include <mutex>
+#include <optional>
+
+#include "common/app_config.h"
+#include "network/config/asset_bundle.h"
+#include "network/config/log_print.h"
+#include "network/config/not_initialized_error.h"
+#include "network/initialize/api_json.h"
+
+namespace zw::net {
+namespace {
+
+std::mutex g_mutex;
+std::optional<ZorVaneApi> g_zorVaneApi;
+std::optional<EthereumApi> g_ethereumApi;
+
+}  // namespace
+
+std::string_view apiListAsset(Network network) {
+  return network == Network::MAIN_NET ? kMainNetInfoAsset : kTestNetInfoAsset;
+}
+
+void loadApiList() {
+  const Network network = config::network();
+  const std::string_view asset = apiListAsset(network);
+  const std::string text = config::loadAssetString(asset);
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ApiListError(std::string(asset) + " is not JSON: " + e.what());
+  }
+  if (!doc.is_object()) throw ApiListError(std::string(asset) + " does not hold a JSON object");
+
+  // Both records are built before either is stored, so a broken asset leaves
+  // the pair of the previous reset intact.
+  ZorVaneApi zorVane = ZorVaneApi::fromJson(detail::objectAt(doc, "zorvane"));
+  EthereumApi ethereum = EthereumApi::fromJson(detail::objectAt(doc, "ethereum"));
+  {
+    std::lock_guard lock(g_mutex);
+    g_zorVaneApi = zorVane;
+    g_ethereumApi = ethereum;
+  }
+  config::logPrint("load api[ZorVane - " + toString(network) + "] : " + zorVane.toJson().dump());
+  config::logPrint("load api[Ethereum - " + toString(network) + "] : " + ethereum.toJson().dump());
+}
+
+ZorVaneApi zorVaneApi() {
+  std::lock_guard lock(g_mutex);
+  if (!g_zorVaneApi) throw config::NotInitializedError();
+  return *g_zorVaneApi;
+}
+
+EthereumApi ethereumApi() {
+  std::lock_guard lock(g_mutex);
+  if (!g_ethereumApi) throw config::NotInitializedError();
+  return *g_ethereumApi;
+}
+
+}  // namespace zw::net

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "common/network_type.h"
+#include "network/initialize/ethereum_api.h"
+#include "network/initialize/zor_vane_api.h"
+
+namespace zw::net {
+
+inline constexpr std::string_view kMainNetInfoAsset = "resources/raws/mainnet_info.json";
+inline constexpr std::string_view kTestNetInfoAsset = "resources/raws/testnet_info.json";
+
+// The server-list asset of a network: the test network's serves DEV_NET too.
+std::string_view apiListAsset(Network network);
+
+// Reads the server list of the selected network and replaces both records.
+// Throws AssetError or ApiListError; the records loaded before stay then.
+void loadApiList();
+
+// The records of the last loadApiList. Throw NotInitializedError before.
+ZorVaneApi zorVaneApi();
+EthereumApi ethereumApi();
+
+}  // namespace zw::net

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "data/json_reader.h"
+#include "network/join/join_register_result.h"
+
+namespace zw::net {
+
+// The citizen registration service's reply. A reply without "result" has no
+// citizen: callers that need the new account's zorId must check for it.
+class JoinRegisterResponse {
+ public:
+  JoinRegisterResponse() = default;
+  JoinRegisterResponse(std::optional<std::string> message, std::optional<join::Result> result)
+      : message_(std::move(message)), result_(std::move(result)) {}
+
+  // Throws data::JsonTypeError for a non-text "message" or a "result" that does
+  // not read.
+  static JoinRegisterResponse fromJson(const data::Json& json);
+  data::Json toJson() const;
+
+  const std::optional<std::string>& message() const { return message_; }
+  const std::optional<join::Result>& result() const { return result_; }
+
+ private:
+  std::optional<std::string> message_;
+  std::optional<join::Result> result_;
+};
+
+}  // namespace zw::net

@@ -1,0 +1,142 @@
+#include "network/initialize/api_list.h"
+
+#include <cstdlib>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "common/app_config.h"
+#include "common/log.h"
+#include "network/config/asset_bundle.h"
+#include "support/temp_dir.h"
+
+namespace zw::net {
+namespace {
+
+using zw::testing::TempDir;
+
+class ApiListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { config::setAssetRoot(assets_.path()); }
+  void TearDown() override {
+    config::setAssetRoot({});
+    config::setNetwork(Network::MAIN_NET);
+  }
+  void writeAssets(const std::string& mainNet, const std::string& testNet) {
+    assets_.write(kMainNetInfoAsset, mainNet);
+    assets_.write(kTestNetInfoAsset, testNet);
+  }
+  TempDir assets_;
+};
+
+TEST_F(ApiListTest, EachNetworkReadsItsAssetAndDevNetSharesTheTestOne) {
+  writeAssets(R"({"zorvane": {"api": "https://main.example"}})",
+              R"({"zorvane": {"api": "https://test.example"}})");
+  const std::pair<Network, const char*> cases[] = {{Network::MAIN_NET, "https://main.example"},
+                                                   {Network::TEST_NET, "https://test.example"},
+                                                   {Network::DEV_NET, "https://test.example"}};
+  for (const auto& [network, api] : cases) {
+    SCOPED_TRACE(toString(network));
+    config::setNetwork(network);
+    loadApiList();
+    EXPECT_EQ(zorVaneApi().service.api, api);
+    EXPECT_EQ(zorVaneApi().service.coinListUrl(), std::string(api) + "/coinlist");
+  }
+}
+
+TEST_F(ApiListTest, MissingObjectsAndEntriesBecomeEmptyTexts) {
+  writeAssets(R"({"zorvane": {"api": "https://app.example", "scan": null, "bgwJsonRpc": "https://gw.example/rpc"}})",
+              "{}");
+  loadApiList();
+  const ZorVaneApi zor = zorVaneApi();
+  EXPECT_EQ(zor.service.api, "https://app.example");
+  EXPECT_EQ(zor.ca.service, "");  // registration has no address of its own
+  EXPECT_EQ(zor.scan.scan, "");
+  EXPECT_EQ(zor.bgw.bgwJsonRpc, "https://gw.example/rpc");
+  const EthereumApi eth = ethereumApi();
+  EXPECT_EQ(eth.infura.infuraJsonRpc, "");
+  EXPECT_EQ(eth.toJson().dump(),
+            R"({"scan":"","contractScan":"","ethPrice":"","infuraApi":"","infuraJsonRpc":""})");
+}
+
+TEST_F(ApiListTest, RecordsMapTheCrossedKeysAndLogInTheirOwnOrder) {
+  writeAssets(R"({
+    "ethereum": {"infuraJsonRpc": "https://eth.example/rpc", "scan": "https://es.example/api",
+                 "contractScan": "cs", "ethPrice": "ep", "infuraApi": "ia"},
+    "zorvane": {"bgwJsonRpc": "g2", "bgwApi": "g1", "ztkScan": "zs", "scan": "s",
+                "api": "https://app.example", "service": "https://ca.example"}})",
+              "{}");
+  ScopedLogCapture log(LogChannel::Main);
+  loadApiList();
+  EXPECT_EQ(zorVaneApi().ca.service, "https://ca.example");
+  EXPECT_EQ(ethereumApi().scan.scan, "https://es.example/api");
+  EXPECT_EQ(log.text(),
+            "load api[ZorVane - Network.MAIN_NET] : "
+            R"({"ca":"https://ca.example","service":"https://app.example","scan":"s","ztkScan":"zs","bgwApi":"g1","bgwJsonRpc":"g2"})"
+            "\n"
+            "load api[Ethereum - Network.MAIN_NET] : "
+            R"({"scan":"https://es.example/api","contractScan":"cs","ethPrice":"ep","infuraApi":"ia","infuraJsonRpc":"https://eth.example/rpc"})"
+            "\n");
+}
+
+TEST_F(ApiListTest, ABrokenAssetFailsAndKeepsTheRecordsOfTheLastLoad) {
+  writeAssets(R"({"zorvane": {"api": "https://kept.example"}, "ethereum": {"infuraJsonRpc": "https://kept-eth.example"}})",
+              "{}");
+  loadApiList();
+  struct Case {
+    const char* content;  // nullptr: the asset is missing
+  };
+  const Case cases[] = {{nullptr},
+                        {"{"},
+                        {"[]"},
+                        {R"({"zorvane": []})"},
+                        {R"({"zorvane": {}, "ethereum": "x"})"},
+                        {R"({"zorvane": {"api": 5}})"},
+                        {R"({"zorvane": {}, "ethereum": {"infuraJsonRpc": {}}})"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content ? c.content : "missing");
+    std::filesystem::remove(assets_ / kMainNetInfoAsset);
+    if (c.content) assets_.write(kMainNetInfoAsset, c.content);
+    EXPECT_ANY_THROW(loadApiList());
+    EXPECT_EQ(zorVaneApi().service.api, "https://kept.example");
+    EXPECT_EQ(ethereumApi().infura.infuraJsonRpc, "https://kept-eth.example");
+  }
+}
+
+TEST(ApiListAssets, ShippedAssetsHoldEveryEntryAndPointOnlyAtPlaceholderHosts) {
+  const char* source = std::getenv("ZW_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  config::setAssetRoot(source);
+  const std::regex hostOf(R"(^https://([^/:?]+))");
+  for (const Network network : kAllNetworks) {
+    SCOPED_TRACE(toString(network));
+    config::setNetwork(network);
+    loadApiList();
+    std::vector<std::string> urls;
+    const nlohmann::ordered_json zor = zorVaneApi().toJson();
+    const nlohmann::ordered_json eth = ethereumApi().toJson();
+    for (const auto& [key, value] : zor.items()) urls.push_back(value);
+    for (const auto& [key, value] : eth.items()) urls.push_back(value);
+    EXPECT_EQ(urls.size(), 11u);
+    for (const std::string& url : urls) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(url, m, hostOf)) << url;
+      EXPECT_TRUE(m[1].str().ends_with(".invalid")) << url;
+    }
+  }
+  config::setNetwork(Network::MAIN_NET);
+  config::setAssetRoot({});
+}
+
+TEST(AssetBundle, NamesThatLeaveTheAssetFolderAreRefused) {
+  TempDir root;
+  root.write("resources/raws/a.json", "{}");
+  config::setAssetRoot(root / "resources");
+  EXPECT_THROW(config::loadAssetString("../resources/raws/a.json"), config::AssetError);
+  EXPECT_THROW(config::loadAssetString((root / "resources/raws/a.json").string()), config::AssetError);
+  EXPECT_EQ(config::loadAssetString("raws/a.json"), "{}");
+  config::setAssetRoot({});
+}
+
+}  // namespace
+}  // namespace zw::net

@@ -1,0 +1,199 @@
+#include "testnet/test_network.h"
+
+#include <httplib.h>
+
+#include <cctype>
+#include <stdexcept>
+
+namespace zw::testnet {
+namespace {
+
+// A stalled request never holds a server thread longer than this.
+constexpr auto kStallLimit = std::chrono::seconds(120);
+
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> RecordedRequest::header(const std::string& name) const {
+  for (const auto& [key, value] : headers) {
+    if (sameName(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+Reply Reply::json(const nlohmann::json& value, int status) {
+  return Reply{status, "application/json", value.dump()};
+}
+
+Reply Reply::text(int status, std::string contentType, std::string body) {
+  return Reply{status, std::move(contentType), std::move(body)};
+}
+
+Fault Fault::httpStatus(int status) {
+  return Fault{Kind::Answer, Reply::text(status, "text/html",
+                                         "<html><head><title>" + std::to_string(status) +
+                                             " Internal Server Error</title></head><body><h1>" +
+                                             std::to_string(status) + "</h1></body></html>")};
+}
+
+Fault Fault::rawBody(std::string body, std::string contentType) {
+  return Fault{Kind::Answer, Reply::text(200, std::move(contentType), std::move(body))};
+}
+
+Fault Fault::stall() { return Fault{Kind::Stall, {}}; }
+
+TestNetwork::TestNetwork() : server_(std::make_unique<httplib::Server>()) { start(); }
+
+TestNetwork::TestNetwork(const TlsIdentity& identity) : tls_(true) {
+  server_ = std::make_unique<httplib::SSLServer>(identity.certificate.get(), identity.key.get());
+  if (!server_->is_valid()) throw std::runtime_error("TestNetwork: TLS set-up failed");
+  start();
+}
+
+void TestNetwork::start() {
+  auto handler = [this](const httplib::Request& in, httplib::Response& out) {
+    RecordedRequest request;
+    request.method = in.method;
+    request.path = in.path;
+    request.query.insert(in.params.begin(), in.params.end());
+    for (const auto& [name, value] : in.headers) request.headers.emplace_back(name, value);
+    request.body = in.body;
+    const Reply reply = dispatch(request);
+    out.status = reply.status;
+    out.set_content(reply.body, reply.contentType.c_str());
+  };
+  // Small replies go out at once instead of waiting for the client's ACK.
+  server_->set_tcp_nodelay(true);
+  server_->Get(".*", handler);
+  server_->Post(".*", handler);
+  server_->Put(".*", handler);
+  server_->Delete(".*", handler);
+  server_->Patch(".*", handler);
+  port_ = server_->bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) throw std::runtime_error("TestNetwork: cannot bind 127.0.0.1");
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  for (int i = 0; i < 500 && !server_->is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!server_->is_running()) {
+    server_->stop();
+    thread_.join();
+    throw std::runtime_error("TestNetwork: server did not start");
+  }
+}
+
+TestNetwork::~TestNetwork() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  stallChanged_.notify_all();
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+  // Modules go last: no server thread can reach them any more.
+  modules_.clear();
+}
+
+std::string TestNetwork::origin() const {
+  return std::string(tls_ ? "https" : "http") + "://" + hostPort();
+}
+
+std::string TestNetwork::hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+
+void TestNetwork::route(const std::string& method, const std::string& path, Handler handler) {
+  std::lock_guard lock(mutex_);
+  routes_[{method, path}] = std::move(handler);
+}
+
+void TestNetwork::injectFault(const std::string& path, Fault fault, int times) {
+  std::lock_guard lock(mutex_);
+  faults_[path] = InjectedFault{std::move(fault), times};
+}
+
+void TestNetwork::clearFaults() {
+  std::lock_guard lock(mutex_);
+  faults_.clear();
+}
+
+void TestNetwork::releaseStalls() {
+  {
+    std::lock_guard lock(mutex_);
+    ++stallGeneration_;
+  }
+  stallChanged_.notify_all();
+}
+
+bool TestNetwork::waitForStall(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return stallChanged_.wait_for(lock, timeout, [this] { return stalled_ > 0; });
+}
+
+void TestNetwork::holdStalled() const {
+  std::unique_lock lock(mutex_);
+  const uint64_t generation = stallGeneration_;
+  ++stalled_;
+  stallChanged_.notify_all();
+  stallChanged_.wait_for(lock, kStallLimit,
+                         [&] { return stopping_ || stallGeneration_ != generation; });
+  --stalled_;
+}
+
+Reply TestNetwork::dispatch(const RecordedRequest& request) {
+  Handler handler;
+  std::optional<Fault> fault;
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+    if (auto it = faults_.find(request.path); it != faults_.end()) {
+      fault = it->second.fault;
+      if (it->second.remaining != kAlways && --it->second.remaining <= 0) faults_.erase(it);
+    }
+    if (auto it = routes_.find({request.method, request.path}); it != routes_.end()) {
+      handler = it->second;
+    }
+  }
+  if (fault) {
+    if (fault->kind == Fault::Kind::Stall) {
+      holdStalled();
+      return Reply::text(503, "text/plain", "released");
+    }
+    return fault->reply;
+  }
+  if (!handler) return Reply::text(404, "text/plain", "no route for " + request.path);
+  try {
+    return handler(request);
+  } catch (const std::exception& e) {
+    return Reply::text(500, "text/plain", std::string("handler failed: ") + e.what());
+  }
+}
+
+std::vector<RecordedRequest> TestNetwork::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::vector<RecordedRequest> TestNetwork::requestsTo(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  std::vector<RecordedRequest> out;
+  for (const auto& r : requests_) {
+    if (r.path == path) out.push_back(r);
+  }
+  return out;
+}
+
+void TestNetwork::clearRequests() {
+  std::lock_guard lock(mutex_);
+  requests_.clear();
+}
+
+}  // namespace zw::testnet

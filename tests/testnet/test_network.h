@@ -1,0 +1,153 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "testnet/tls_identity.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace zw::testnet {
+
+// One request as the server received it.
+struct RecordedRequest {
+  std::string method;
+  std::string path;
+  std::multimap<std::string, std::string> query;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+
+  // First value of a header, letter case ignored.
+  std::optional<std::string> header(const std::string& name) const;
+  // The body decoded as JSON (throws when it is not).
+  nlohmann::json json() const { return nlohmann::json::parse(body); }
+};
+
+// What the server answers.
+struct Reply {
+  int status = 200;
+  std::string contentType = "application/json";
+  std::string body;
+
+  static Reply json(const nlohmann::json& value, int status = 200);
+  static Reply text(int status, std::string contentType, std::string body);
+};
+
+// An answer put in place of a route's own, for failure tests.
+struct Fault {
+  enum class Kind { Answer, Stall };
+  Kind kind = Kind::Answer;
+  Reply reply;
+
+  // An HTTP error status with an HTML page, as a proxy in front of a node sends.
+  static Fault httpStatus(int status);
+  // Status 200 with this body exactly (malformed JSON, wrong types, ...).
+  static Fault rawBody(std::string body, std::string contentType = "application/json");
+  // No answer at all until the network stops or releaseStalls() is called.
+  static Fault stall();
+};
+
+class TestNetwork;
+
+// A set of routes plugged into a TestNetwork (a chain node, later a gateway,
+// an explorer, a partner service, ...). The network owns its modules and
+// destroys them after its server has stopped.
+class RouteModule {
+ public:
+  virtual ~RouteModule() = default;
+};
+
+// An HTTP (or HTTPS) server on 127.0.0.1 with a port chosen by the system,
+// serving on its own threads for as long as the object lives. Every request
+// is recorded. Thread-safe.
+class TestNetwork {
+ public:
+  using Handler = std::function<Reply(const RecordedRequest&)>;
+  static constexpr int kAlways = -1;
+
+  // Plain HTTP.
+  TestNetwork();
+  // HTTPS with this certificate and key.
+  explicit TestNetwork(const TlsIdentity& identity);
+  ~TestNetwork();
+  TestNetwork(const TestNetwork&) = delete;
+  TestNetwork& operator=(const TestNetwork&) = delete;
+
+  int port() const { return port_; }
+  bool isTls() const { return tls_; }
+  // "http://127.0.0.1:<port>" (or https).
+  std::string origin() const;
+  std::string url(const std::string& path) const { return origin() + path; }
+  // "127.0.0.1:<port>", what a gateway origin names.
+  std::string hostPort() const;
+
+  // Answers `method` requests to exactly `path`. A later route for the same
+  // method and path replaces the earlier one.
+  void route(const std::string& method, const std::string& path, Handler handler);
+
+  // Makes a module of type M with (*this, args...) and keeps it.
+  template <class M, class... Args>
+  M& mount(Args&&... args) {
+    auto module = std::make_unique<M>(*this, std::forward<Args>(args)...);
+    M& ref = *module;
+    std::lock_guard lock(mutex_);
+    modules_.push_back(std::move(module));
+    return ref;
+  }
+
+  // Answers every request to `path` with the fault instead, `times` times
+  // (kAlways: until cleared).
+  void injectFault(const std::string& path, Fault fault, int times = kAlways);
+  void clearFaults();
+
+  // Lets every stalled request finish (with status 503).
+  void releaseStalls();
+  // Waits until a stalled request (a Fault::stall of the network or of a
+  // module) is being held, up to `timeout`; true when one is.
+  bool waitForStall(std::chrono::milliseconds timeout) const;
+  // Holds the calling server thread like Fault::stall does. For modules.
+  void holdStalled() const;
+
+  std::vector<RecordedRequest> requests() const;
+  std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+  void clearRequests();
+
+ private:
+  struct InjectedFault {
+    Fault fault;
+    int remaining;
+  };
+
+  void start();
+  Reply dispatch(const RecordedRequest& request);
+
+  bool tls_ = false;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable stallChanged_;
+  mutable int stalled_ = 0;
+  uint64_t stallGeneration_ = 0;
+  bool stopping_ = false;
+  std::map<std::pair<std::string, std::string>, Handler> routes_;
+  std::map<std::string, InjectedFault> faults_;
+  std::vector<RecordedRequest> requests_;
+  std::vector<std::unique_ptr<RouteModule>> modules_;
+};
+
+}  // namespace zw::testnet

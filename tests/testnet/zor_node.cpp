@@ -1,0 +1,198 @@
+#include "testnet/zor_node.h"
+
+#include <cctype>
+
+#include "chain_client/crypto/hash.h"
+#include "chain_client/utils/hex.h"
+
+namespace zw::testnet {
+namespace {
+
+[[noreturn]] void rejectParams(const std::string& why) {
+  throw RpcFailure(-32602, "invalid params: " + why);
+}
+
+// params must be an array of exactly these many strings, the last ones equal
+// to the given tags.
+std::vector<std::string> expectStrings(const nlohmann::json& params, std::size_t count,
+                                       const std::vector<std::string>& trailingTags = {}) {
+  if (!params.is_array() || params.size() != count) {
+    rejectParams("expected " + std::to_string(count) + " parameters");
+  }
+  std::vector<std::string> out;
+  for (const auto& p : params) {
+    if (!p.is_string()) rejectParams("expected text parameters");
+    out.push_back(p.get<std::string>());
+  }
+  for (std::size_t i = 0; i < trailingTags.size(); ++i) {
+    const std::string& got = out[count - trailingTags.size() + i];
+    if (got != trailingTags[i])
+      rejectParams("block tag must be " + trailingTags[i] + ", not " + got);
+  }
+  return out;
+}
+
+bool isHexQuantity(const std::string& text, bool allowEmpty) {
+  if (text.rfind("0x", 0) != 0) return false;
+  if (text.size() == 2) return allowEmpty;
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ZorNode::ZorNode(TestNetwork& network, std::string path)
+    : JsonRpcEndpoint(network, std::move(path)) {
+  balances_[kAccount] = "0xde0b6b3a7640000";
+  counts_[kAccount] = "0x5";
+  deposits_[kAccount] = {
+      {"account", kAccount}, {"balance", "0xde0b6b3a7640000"}, {"deposit", "0x2540be400"}};
+  contracts_[kContract] = {{"cpoint", "0x1"},     {"total", "0x3635c9adc5dea00000"},
+                           {"creator", kAccount}, {"name", "Test Token"},
+                           {"owner", kAccount},   {"state", "active"},
+                           {"stateCode", "0x1"},  {"symbol", "TTK"},
+                           {"type", "ztk20"},     {"lock", "0x0"}};
+  contractAccounts_[{kContract, kAccount}] = {{"balance", "0x3e8"},
+                                              {"index", {"0x1", "0x2"}},
+                                              {"lockBalance", "0xa"},
+                                              {"state", "normal"},
+                                              {"stateCode", "0x1"}};
+  citizens_[kAccount] = {
+      {"ca", "0x1"},       {"aKeyPubH", "0x5c2b1e1d0e0e3f6b8a2a4b4c9d7e6f5a4b3c2d1e"},
+      {"country", "0x52"}, {"credit", "0x0"},
+      {"from", "0x0"},     {"role", "0x1"},
+      {"status", "0x1"},   {"zorId", kAccount},
+      {"to", "0x0"},       {"vFlag", "0x1"},
+      {"refCode", "0x0"},  {"nonce", "0x5"}};
+  materials_[kAccount] = {{"chainId", 7}, {"forkId", 2}, {"nodeId", kNodeZorId}, {"nonce", "0x5"}};
+  install();
+}
+
+void ZorNode::install() {
+  method("zor_getBalance", [this](const nlohmann::json& params) -> nlohmann::json {
+    const auto p = expectStrings(params, 2, {"latest"});
+    std::lock_guard lock(stateMutex_);
+    auto it = balances_.find(p[0]);
+    return it != balances_.end() ? it->second : "0x0";
+  });
+  method("zor_getTransactionCount", [this](const nlohmann::json& params) -> nlohmann::json {
+    const auto p = expectStrings(params, 2, {"pending"});
+    std::lock_guard lock(stateMutex_);
+    auto it = counts_.find(p[0]);
+    return it != counts_.end() ? it->second : "0x0";
+  });
+  method("zor_getDeposit", [this](const nlohmann::json& params) -> nlohmann::json {
+    const auto p = expectStrings(params, 2, {"latest"});
+    std::lock_guard lock(stateMutex_);
+    auto it = deposits_.find(p[0]);
+    if (it != deposits_.end()) return it->second;
+    return {{"account", p[0]}, {"balance", "0x0"}, {"deposit", "0x0"}};
+  });
+  method("zor_call", [this](const nlohmann::json& params) -> nlohmann::json {
+    if (!params.is_array() || params.size() != 2 || !params[0].is_object() ||
+        !params[1].is_string()) {
+      rejectParams("expected [call object, block tag]");
+    }
+    const nlohmann::json& call = params[0];
+    for (const char* key : {"from", "to", "gas", "gasPrice", "value", "data", "type"}) {
+      if (!call.contains(key) || !call[key].is_string()) {
+        rejectParams(std::string("call object needs text \"") + key + "\"");
+      }
+    }
+    if (!isHexQuantity(call["data"].get<std::string>(), true)) rejectParams("bad data");
+    std::lock_guard lock(stateMutex_);
+    auto it = callResults_.find({call["to"].get<std::string>(), call["data"].get<std::string>()});
+    return it != callResults_.end() ? it->second : "0x";
+  });
+  method("zor_sendRawTransaction", [this](const nlohmann::json& params) -> nlohmann::json {
+    const auto p = expectStrings(params, 1);
+    if (!isHexQuantity(p[0], false)) rejectParams("expected 0x-prefixed hex");
+    const chain::Bytes raw = chain::hex::decode(p[0].substr(2));
+    std::lock_guard lock(stateMutex_);
+    sent_.push_back(p[0]);
+    return "0x" + chain::hex::encode(chain::Brevik_Hash::sha3_256(raw));
+  });
+  method("ztk_getContract", [this](const nlohmann::json& params) -> nlohmann::json {
+    const auto p = expectStrings(params, 2, {"latest"});
+    std::lock_guard lock(stateMutex_);
+    auto it = contracts_.find(p[0]);
+    if (it == contracts_.end()) throw RpcFailure(-32000, "contract not found");
+    return it->second;
+  });
+  method("ztk_getContractAccount", [this](const nlohmann::json& params) -> nlohmann::json {
+    const auto p = expectStrings(params, 3, {"latest"});
+    std::lock_guard lock(stateMutex_);
+    if (contracts_.count(p[0]) == 0) throw RpcFailure(-32000, "contract not found");
+    auto it = contractAccounts_.find({p[0], p[1]});
+    if (it != contractAccounts_.end()) return it->second;
+    return {{"balance", "0x0"},
+            {"index", nlohmann::json::array()},
+            {"lockBalance", "0x0"},
+            {"state", nullptr},
+            {"stateCode", "0x0"}};
+  });
+  method("citizen_getCitizenByZorID", [this](const nlohmann::json& params) -> nlohmann::json {
+    const auto p = expectStrings(params, 2, {"latest"});
+    std::lock_guard lock(stateMutex_);
+    auto it = citizens_.find(p[0]);
+    return it != citizens_.end() ? it->second : nlohmann::json(nullptr);
+  });
+  method("bgw_getMaterials", [this](const nlohmann::json& params) -> nlohmann::json {
+    const auto p = expectStrings(params, 1);
+    std::lock_guard lock(stateMutex_);
+    auto it = materials_.find(p[0]);
+    if (it == materials_.end()) throw RpcFailure(-32000, "account not registered");
+    return it->second;
+  });
+}
+
+void ZorNode::setBalance(const std::string& address, const std::string& quantity) {
+  std::lock_guard lock(stateMutex_);
+  balances_[address] = quantity;
+}
+
+void ZorNode::setTransactionCount(const std::string& address, const std::string& quantity) {
+  std::lock_guard lock(stateMutex_);
+  counts_[address] = quantity;
+}
+
+void ZorNode::setDeposit(const std::string& address, nlohmann::json deposit) {
+  std::lock_guard lock(stateMutex_);
+  deposits_[address] = std::move(deposit);
+}
+
+void ZorNode::setContract(const std::string& contract, nlohmann::json record) {
+  std::lock_guard lock(stateMutex_);
+  contracts_[contract] = std::move(record);
+}
+
+void ZorNode::setContractAccount(const std::string& contract, const std::string& account,
+                                 nlohmann::json record) {
+  std::lock_guard lock(stateMutex_);
+  contractAccounts_[{contract, account}] = std::move(record);
+}
+
+void ZorNode::setCitizen(const std::string& zorId, nlohmann::json record) {
+  std::lock_guard lock(stateMutex_);
+  citizens_[zorId] = std::move(record);
+}
+
+void ZorNode::setMaterials(const std::string& zorId, nlohmann::json record) {
+  std::lock_guard lock(stateMutex_);
+  materials_[zorId] = std::move(record);
+}
+
+void ZorNode::setCallResult(const std::string& to, const std::string& data,
+                            const std::string& result) {
+  std::lock_guard lock(stateMutex_);
+  callResults_[{to, data}] = result;
+}
+
+std::vector<std::string> ZorNode::sentTransactions() const {
+  std::lock_guard lock(stateMutex_);
+  return sent_;
+}
+
+}  // namespace zw::testnet
