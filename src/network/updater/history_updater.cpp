@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "chain_client/utils/number_text.h"
+#include "chain_client/ztk/ztk_calls.h"
+#include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
 #include "database/batch.h"
 #include "network/data/erc_scan_response.h"
@@ -54,14 +56,17 @@ std::string indexDigits(int64_t index) {
 std::pair<std::string, BigInt> ztkTransfer(const std::string& input) {
   const chain::Bytes payload = chain::hex::decode(strip0x(input));
   const std::unique_ptr<chain::ZtkStruct> decoded = chain::ZtkStruct::fromRawData(payload);
-  const chain::ZtkMethod& method = decoded->method();
-  const auto standard = method.standard();
-  const bool transfer = (standard == chain::ZtkStandard::Ztk20 ||
-                         standard == chain::ZtkStandard::Ztk21 ||
-                         standard == chain::ZtkStandard::Ztk22) &&
-                        method.name() == "TRANSFER";
+  const chain::ZtkStruct* payloadStruct = decoded.get();
+  const chain::ZtkMethod* method = &decoded->method();
+  const bool transfer =
+      (dynamic_cast<const chain::Ztk20Struct*>(payloadStruct) != nullptr &&
+       dynamic_cast<const chain::Ztk20Transfer*>(method) != nullptr) ||
+      (dynamic_cast<const chain::Ztk21Struct*>(payloadStruct) != nullptr &&
+       dynamic_cast<const chain::Ztk21Transfer*>(method) != nullptr) ||
+      (dynamic_cast<const chain::Ztk22Struct*>(payloadStruct) != nullptr &&
+       dynamic_cast<const chain::Ztk22Transfer*>(method) != nullptr);
   if (!transfer) return {std::string(), BigInt(0)};
-  const auto& params = method.getParams();
+  const auto& params = method->getParams();
   const auto bytesAt = [&](std::size_t i) {
     return i < params.size() && params[i].isBytes() ? params[i].bytes() : chain::Bytes{};
   };
