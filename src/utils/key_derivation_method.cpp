@@ -15,12 +15,12 @@ namespace zw::keystore {
 namespace {
 
 const std::regex& tokenPattern() {
-  static const std::regex pattern(std::string(KeyDerivationMethod::TOKEN_PATTERN));
+  static const std::regex pattern{std::string(KeyDerivationMethod::TOKEN_PATTERN)};
   return pattern;
 }
 
 const std::regex& citizenRandomPattern() {
-  static const std::regex pattern(std::string(KeyDerivationMethod::CITIZEN_RANDOM_PATTERN));
+  static const std::regex pattern{std::string(KeyDerivationMethod::CITIZEN_RANDOM_PATTERN)};
   return pattern;
 }
 
@@ -80,7 +80,10 @@ std::optional<Bytes> KeyDerivationMethod::makeKey(std::string_view citizenRandom
     tail = randomMatch[2].str();
   }
   if (head.empty() || tail.empty()) return std::nullopt;
-  return chain::hex::decode(head + tail);
+  std::string keyHex = head + tail;
+  Bytes key = chain::hex::decode(keyHex);
+  secureWipe(keyHex);
+  return key;
 }
 
 std::optional<Bytes> KeyDerivationMethod::initialVector(std::string_view token) {

@@ -85,6 +85,8 @@ void TestNetwork::start() {
   server_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   // Small replies go out at once instead of waiting for the client's ACK.
   server_->set_tcp_nodelay(true);
+  // Like a real node behind a proxy: a connection serves many requests.
+  server_->set_keep_alive_max_count(1000);
   server_->Get(".*", handler);
   server_->Post(".*", handler);
   server_->Put(".*", handler);

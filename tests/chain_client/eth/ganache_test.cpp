@@ -1,16 +1,19 @@
 // Every method of the Ethereum client against a real node (ganache, chain id
 // 1, deterministic funded accounts). Accounts are split so the tests stay
-// independent: 0 is only read, 1 only estimates, 3 deploys contracts.
+// independent: 0 is only read, 1 only estimates, 2 signs transfers, 3 deploys
+// contracts.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
+#include "chain_client/crypto/ec_key_pair.h"
 #include "chain_client/eth/abi/erc_function.h"
 #include "chain_client/eth/abi/erc_function_coder.h"
 #include "chain_client/eth/abi/uint.h"
 #include "chain_client/eth/abi/utf8_string.h"
 #include "chain_client/eth/abi/zor_receipt_account_of.h"
+#include "chain_client/eth/core/eth_transaction.h"
 #include "chain_client/eth/protocol/web3_service.h"
 #include "testnet/ganache_node.h"
 
@@ -169,6 +172,68 @@ TEST_F(GanacheTest, SendRawTransactionOfGarbageIsAnErrorReply) {
   EXPECT_TRUE(sent.hasError());
   EXPECT_EQ(sent.getTransactionHash(), "0x");
   EXPECT_FALSE(sent.error()->message().empty());
+}
+
+TEST_F(GanacheTest, TransferSignedByOurKeyIsAcceptedAndMovesExactlyItsValue) {
+  const ECKeyPair sender(HexToDecimals::hexToBinary(account(2).privateKey));
+  ASSERT_EQ("0x" + hex::encode(sender.address()), account(2).address);
+
+  struct Case {
+    const char* name;
+    BigInt value;
+  };
+  const Case cases[] = {
+      {"one wei", 1},
+      {"an odd amount of ether", BigInt("1234567890123456789")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string recipient = "0x" + hex::encode(ECKeyPair::generatePair().address());
+    const auto nonce = eth().getTransactionCount(account(2).address);
+    const auto gasPrice = eth().gasPrice();
+    const auto gas = eth().estimateGas(recipient, {}, account(2).address);
+    ASSERT_TRUE(nonce.tryQuantity() && gasPrice.tryQuantity() && gas.tryQuantity());
+    const BigInt senderBefore = eth().getBalance(account(2).address).getBalance();
+
+    const EthTransaction tx{.nonce = nonce.getCount(),
+                            .gasPrice = gasPrice.getGasPrice(),
+                            .gasLimit = gas.getGas(),
+                            .to = recipient,
+                            .value = c.value,
+                            .data = std::nullopt};
+    const Bytes signedTx =
+        sender.signMessage(tx.parameters(), node_->chainId(), 0, HashAlgorithm::Keccak256);
+    const auto sent = eth().sendRawTransaction(signedTx);
+    ASSERT_FALSE(sent.hasError()) << sent.error()->message();
+    EXPECT_EQ(sent.getTransactionHash(), "0x" + hex::encode(Brevik_Hash::keccak_256(signedTx)));
+
+    const auto receipt = rawCall("eth_getTransactionReceipt", {sent.getTransactionHash()});
+    ASSERT_TRUE(receipt.is_object());
+    EXPECT_EQ(receipt["status"], "0x1");
+    EXPECT_EQ(receipt["from"], account(2).address);
+    EXPECT_EQ(eth().getBalance(recipient).getBalance(), c.value);
+    const BigInt fee = HexToDecimals::hexToBigInt(receipt["gasUsed"].get<std::string>()) *
+                       HexToDecimals::hexToBigInt(receipt["effectiveGasPrice"].get<std::string>());
+    EXPECT_EQ(eth().getBalance(account(2).address).getBalance(), senderBefore - c.value - fee);
+    EXPECT_EQ(eth().getTransactionCount(account(2).address).getCount(), nonce.getCount() + 1);
+  }
+}
+
+TEST_F(GanacheTest, TransferSignedForAnotherChainIsRefused) {
+  const ECKeyPair sender(HexToDecimals::hexToBinary(account(2).privateKey));
+  const std::string recipient = "0x" + hex::encode(ECKeyPair::generatePair().address());
+  const EthTransaction tx{.nonce = eth().getTransactionCount(account(2).address).getCount(),
+                          .gasPrice = eth().gasPrice().getGasPrice(),
+                          .gasLimit = 21000,
+                          .to = recipient,
+                          .value = 1000,
+                          .data = std::nullopt};
+  // Chain id 3 is what the test networks sign with; this node runs chain 1.
+  const auto sent =
+      eth().sendRawTransaction(sender.signMessage(tx.parameters(), 3, 0, HashAlgorithm::Keccak256));
+  EXPECT_TRUE(sent.hasError());
+  EXPECT_EQ(sent.getTransactionHash(), "0x");
+  EXPECT_EQ(eth().getBalance(recipient).getBalance(), 0);
 }
 
 }  // namespace

@@ -38,32 +38,33 @@ class Crypto {
   // SHA3-256 over derivedKey[16..] followed by the last 32 bytes of the
   // ciphertext. The IV is not covered. A ciphertext shorter than 32 bytes or a
   // key of 16 bytes or fewer: std::out_of_range.
-  static Bytes makeMac(const Bytes& derivedKey, const Bytes& ciphertext);
+  [[nodiscard]] static Bytes makeMac(const Bytes& derivedKey, const Bytes& ciphertext);
 
   // Whether the MAC of derivedKey and the ciphertext equals the stored MAC. A
   // section without a 32-byte ciphertext: KeystoreError "invalid ciphertext.".
-  bool verifyWithKdf(const Bytes& derivedKey) const;
+  [[nodiscard]] bool verifyWithKdf(const Bytes& derivedKey) const;
 
   // Encrypts privateKey under derivedKey and stores the ciphertext and its
   // MAC: the last step of making a keystore for a new key.
   void encryptPrivateKey(const Bytes& derivedKey, const Bytes& privateKey);
 
   // The derived key (dklen bytes), through the native scrypt routine.
-  std::future<Bytes> asyncDeriveKey(const std::string& password) const;
+  [[nodiscard]] std::future<Bytes> asyncDeriveKey(const std::string& password) const;
   // Derives and compares MACs: false for a wrong password.
-  std::future<bool> asyncVerify(const std::string& password) const;
+  [[nodiscard]] std::future<bool> asyncVerify(const std::string& password) const;
   // The plaintext under derivedKey. A section without a 32-byte ciphertext
   // fails with "invalid ciphertext.".
-  std::future<Bytes> asyncDecrypt(const Bytes& derivedKey) const;
+  [[nodiscard]] std::future<Bytes> asyncDecrypt(const Bytes& derivedKey) const;
   // Derives, checks the MAC (a wrong password fails with "invalid mac."),
   // decrypts.
-  std::future<Bytes> asyncRestoreKey(const std::string& password) const;
+  [[nodiscard]] std::future<Bytes> asyncRestoreKey(const std::string& password) const;
   // Decrypts with oldPassword (MAC checked), then encrypts the key under
   // newPassword with a new IV and new scrypt parameters (freshCost()), and
   // replaces this section's contents when done. The worker writes to this
   // object: it must outlive the future and nothing may use it until the
   // future is ready. On failure the section is left unchanged.
-  std::future<void> asyncRenewKey(const std::string& oldPassword, const std::string& newPassword);
+  [[nodiscard]] std::future<void> asyncRenewKey(const std::string& oldPassword,
+                                                const std::string& newPassword);
 
  private:
   Crypto(AES128_CTR_CipherParams cipherParams, Bytes ciphertext, ScryptKdfParams kdfParams,

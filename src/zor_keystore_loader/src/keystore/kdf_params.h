@@ -20,7 +20,7 @@ class KdfParams {
   virtual int64_t dklen() const = 0;
   virtual Json toJson() const = 0;
   // Synchronous and slow; callers run it on a worker.
-  virtual Bytes deriveKey(const std::string& password, bool needNative) const = 0;
+  [[nodiscard]] virtual Bytes deriveKey(const std::string& password, bool needNative) const = 0;
 };
 
 }  // namespace zw::keystore

@@ -59,7 +59,7 @@ class ScryptKdfParams : public KdfParams {
   // (each may take 256 MiB); others wait. A failure of either path throws
   // (KeystoreError "key derived error." for the native one): no key is ever
   // returned that scrypt did not produce.
-  Bytes deriveKey(const std::string& password, bool needNative) const override;
+  [[nodiscard]] Bytes deriveKey(const std::string& password, bool needNative) const override;
 
  private:
   int64_t dklen_;
