@@ -39,6 +39,10 @@ bool isLogEnabled(LogChannel channel) { return g_switches[static_cast<size_t>(ch
 
 void logPrint(LogChannel channel, std::string_view text) {
   if (!isLogEnabled(channel)) return;
+  logAlways(channel, text);
+}
+
+void logAlways(LogChannel channel, std::string_view text) {
   try {
     std::lock_guard lock(g_sinkMutex);
     if (g_sink) {

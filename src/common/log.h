@@ -22,6 +22,11 @@ bool isLogEnabled(LogChannel channel);
 // Callers must never pass private keys, passwords, derived keys or nonces.
 void logPrint(LogChannel channel, std::string_view text);
 
+// Writes one line whatever the channel's switch says: for the few events a
+// user must be able to find afterwards even with debug logging off (a server
+// certificate that failed verification). Never throws.
+void logAlways(LogChannel channel, std::string_view text);
+
 // Where enabled lines go; standard error by default. Tests install a capture.
 using LogSink = std::function<void(LogChannel, std::string_view)>;
 void setLogSink(LogSink sink);

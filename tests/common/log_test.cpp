@@ -38,5 +38,14 @@ TEST(Log, ASinkThatThrowsDoesNotReachTheCaller) {
   setLogSink(nullptr);
 }
 
+TEST(Log, AlwaysLinesIgnoreTheSwitch) {
+  std::string seen;
+  setLogSink([&](LogChannel, std::string_view t) { seen.append(t); });
+  setLogEnabled(LogChannel::Main, false);
+  logAlways(LogChannel::Main, "[BadCertificate] 127.0.0.1:443");
+  EXPECT_EQ(seen, "[BadCertificate] 127.0.0.1:443");
+  setLogSink(nullptr);
+}
+
 }  // namespace
 }  // namespace zw

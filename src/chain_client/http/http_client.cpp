@@ -361,7 +361,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
   }
   const HttpError::Kind kind = kindOf(rc);
   if (kind == HttpError::Kind::BadCertificate) {
-    logPrint(LogChannel::Main, "[BadCertificate] " + uri->hostPort());
+    logAlways(LogChannel::Main, "[BadCertificate] " + uri->hostPort());
   }
   std::string message = prefix + curl_easy_strerror(rc);
   if (!detail.empty()) message += " (" + std::string(trim(detail)) + ")";

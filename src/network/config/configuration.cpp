@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "chain_client/http/http_client_options.h"
+#include "network/config/config_dir.h"
 #include "network/config/origin_table.h"
 
 namespace zw::config {
@@ -9,6 +11,17 @@ namespace {
 
 std::mutex g_mutex;
 std::shared_ptr<SharedPreferences> g_preferences;
+
+// Trusts the configuration folder's extra CA file in every HTTP client made
+// from now on, or stops trusting one that has gone.
+void loadExtraCaFile() {
+  const std::filesystem::path file = configDir() / kExtraCaFileName;
+  std::error_code ec;
+  const bool present = std::filesystem::is_regular_file(file, ec);
+  chain::HttpClientOptions options = chain::defaultHttpClientOptions();
+  options.extraCaFile = present ? file.string() : std::string();
+  chain::setDefaultHttpClientOptions(std::move(options));
+}
 
 }  // namespace
 
@@ -24,7 +37,11 @@ void initConfig() {
     g_preferences = preferences;
   }
   loadOrigins();
+  loadExtraCaFile();
   setNetwork(networkFromPreference(preferences->getString(kPrefNetwork)));
+  db::setMemoryDb(std::make_shared<db::MemoryDb>());
+  db::setServiceDb(std::make_shared<db::ServicesDb>());
+  db::setPersonalizeDb(std::make_shared<db::PersonalizeDb>());
   for (const LogSwitchPreference& s : kLogSwitchPreferences) {
     if (preferences->getBool(s.key).value_or(false)) setLogEnabled(s.channel, true);
   }

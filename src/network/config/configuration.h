@@ -7,6 +7,7 @@
 
 #include "common/app_config.h"
 #include "common/log.h"
+#include "database/db_config.h"
 #include "network/config/not_initialized_error.h"
 #include "network/config/shared_preferences.h"
 
@@ -30,11 +31,14 @@ inline constexpr LogSwitchPreference kLogSwitchPreferences[] = {
 };
 
 // Fills the process-wide configuration, each step finished before the next:
-// the preferences store, the origin table of the configuration folder, the
-// selected network (a stored "network" text that names none counts as
-// MAIN_NET), and the log switches whose preference is true. A switch is only
-// ever turned on here; a false or missing preference leaves it as it is.
-// Catches nothing: a failing step ends it and later steps do not run.
+// the preferences store; the origin table and the extra trusted CA of the
+// configuration folder; the selected network (a stored "network" text that
+// names none counts as MAIN_NET); new database objects in the slots of
+// database/db_config.h (memory, services, personal; the files open on first
+// use, for the network selected here); and the log switches whose
+// preference is true. A switch is only ever turned on here; a false or
+// missing preference leaves it as it is. Catches nothing: a failing step
+// ends it and later steps do not run.
 void initConfig();
 
 // The store the last initConfig obtained. Throws NotInitializedError before.
@@ -43,6 +47,11 @@ std::shared_ptr<SharedPreferences> getSharedPreferences();
 // The preference "debug_mode", read from the store on every call; false when
 // missing. Throws NotInitializedError before the first initConfig.
 bool isDebugMode();
+
+// A PEM file of CA certificates that HTTPS requests trust besides the
+// system's, for a private network whose servers carry their own CA. Read
+// from the configuration folder by initConfig when present.
+inline constexpr const char* kExtraCaFileName = "extra_ca.pem";
 
 // The network a "network" preference selects.
 Network networkFromPreference(const std::optional<std::string>& stored);

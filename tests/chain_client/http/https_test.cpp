@@ -3,6 +3,9 @@
 // configured. A failed verification writes "[BadCertificate] host:port".
 #include <gtest/gtest.h>
 
+#include <array>
+#include <mutex>
+
 #include "chain_client/http/http_client.h"
 #include "chain_client/protocol/web3_service.h"
 #include "common/log.h"
@@ -20,6 +23,42 @@ using testnet::Reply;
 using testnet::TestCertificateAuthority;
 using testnet::TestNetwork;
 using testnet::TlsIdentity;
+
+// Collects every line that reaches the log sink while every switch is off:
+// the certificate line must be written even then.
+class SwitchesOffCapture {
+ public:
+  SwitchesOffCapture() {
+    for (const LogChannel c : kChannels) {
+      was_.push_back(isLogEnabled(c));
+      setLogEnabled(c, false);
+    }
+    setLogSink([this](LogChannel, std::string_view line) {
+      std::lock_guard lock(mutex_);
+      text_.append(line).push_back('\n');
+    });
+  }
+  ~SwitchesOffCapture() {
+    setLogSink(nullptr);
+    for (size_t i = 0; i < kChannels.size(); ++i) setLogEnabled(kChannels[i], was_[i]);
+  }
+  bool contains(const std::string& needle) const {
+    std::lock_guard lock(mutex_);
+    return text_.find(needle) != std::string::npos;
+  }
+  std::string text() const {
+    std::lock_guard lock(mutex_);
+    return text_;
+  }
+
+ private:
+  static constexpr std::array<LogChannel, 5> kChannels{LogChannel::Main, LogChannel::ZorKey,
+                                                       LogChannel::Web3Zor, LogChannel::Web3Eth,
+                                                       LogChannel::Btc};
+  std::vector<bool> was_;
+  mutable std::mutex mutex_;
+  std::string text_;
+};
 
 TEST(Https, CertificateVerificationTable) {
   TestCertificateAuthority ca;
@@ -58,7 +97,7 @@ TEST(Https, CertificateVerificationTable) {
     if (c.trust == Trust::TestCa) options.extraCaFile = ca.caFile();
     const auto client = HttpClient::create(options);
 
-    ScopedLogCapture log(LogChannel::Main);
+    SwitchesOffCapture log;
     if (c.reaches) {
       const HttpResponse response = client->get(network.url("/hello"));
       EXPECT_EQ(response.status, 200);

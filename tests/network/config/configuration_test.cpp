@@ -128,6 +128,18 @@ TEST_F(ConfigurationTest, MissingConfigFolderIsCreatedPrivately) {
   EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
 }
 
+TEST_F(ConfigurationTest, EachRunMakesNewDatabaseObjectsAndEarlierHoldersKeepTheirs) {
+  initConfig();
+  const auto first = db::memoryDb();
+  first->nodes().insertOrUpdate(db::Node("0x01", 1, "{}"));
+  const auto firstServices = db::serviceDb();
+  initConfig();
+  EXPECT_NE(db::memoryDb(), first);
+  EXPECT_NE(db::serviceDb(), firstServices);
+  EXPECT_TRUE(db::memoryDb()->allNodes().get().empty());
+  EXPECT_EQ(first->allNodes().get().size(), 1u);
+}
+
 TEST(AnsiColor, WrapsTheTextInTheEscapeSequences) {
   EXPECT_EQ(AnsiColor::consoleGreen("1.2.3"), std::string("\x1b[32m1.2.3\x1b[0m"));
   EXPECT_EQ(AnsiColor::consoleGreen("v"), std::string({'\x1b', '[', '3', '2', 'm', 'v', '\x1b', '[', '0', 'm'}));

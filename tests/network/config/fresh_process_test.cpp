@@ -4,6 +4,8 @@
 #include "network/config/configuration.h"
 #include "network/initialize/api_list.h"
 #include "network/initialize/user_agent.h"
+#include "network/initialize/web3_provider.h"
+#include "database/db_config.h"
 
 namespace zw::config {
 namespace {
@@ -27,6 +29,22 @@ TEST(BeforeTheFirstConfiguration, GettersFailAsNotInitializedAndNetworkIsMain) {
       getter();
       ADD_FAILURE() << "no failure";
     } catch (const NotInitializedError& e) {
+      EXPECT_STREQ(e.what(), "not initialized.");
+    }
+  }
+  // The database slots and the client registry fail with the same text.
+  const std::function<void()> others[] = {
+      [] { (void)db::memoryDb(); },
+      [] { (void)db::serviceDb(); },
+      [] { (void)db::personalizeDb(); },
+      [] { (void)net::Web3Provider::anyZorWeb3Service(); },
+      [] { (void)net::Web3Provider::ethWeb3Service(); },
+  };
+  for (const auto& getter : others) {
+    try {
+      getter();
+      ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
       EXPECT_STREQ(e.what(), "not initialized.");
     }
   }

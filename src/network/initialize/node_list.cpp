@@ -1,0 +1,85 @@
+#include "network/initialize/node_list.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/app_config.h"
+#include "database/db_config.h"
+#include "network/config/log_print.h"
+#include "network/initialize/api_list.h"
+#include "network/initialize/http.h"
+#include "network/initialize/web3_provider.h"
+
+namespace zw::net {
+namespace {
+
+constexpr const char* kNodesPath = "/v1/rpc/nodes";
+
+// The reply as node records and their rows; nothing is stored yet.
+struct ParsedList {
+  std::vector<data::NodeInfo> nodes;
+  std::vector<db::Node> rows;
+};
+
+ParsedList parseReply(const HttpResponse& response) {
+  if (response.status != 200) {
+    throw NodeListError("node list: the gateway answered status " + std::to_string(response.status));
+  }
+  data::Json doc;
+  try {
+    doc = data::Json::parse(response.body);
+  } catch (const data::Json::parse_error& e) {
+    throw NodeListError(std::string("node list: the reply is not JSON: ") + e.what());
+  }
+  if (!doc.is_array()) throw NodeListError("node list: the reply is not a JSON array");
+
+  ParsedList list;
+  list.nodes.reserve(doc.size());
+  list.rows.reserve(doc.size());
+  for (const data::Json& element : doc) {
+    config::logPrint("nodeInfo : " + element.dump());
+    data::NodeInfo node = data::NodeInfo::fromJson(element);
+    list.rows.emplace_back(node.zorId(), node.number(), node.toJson().dump());
+    list.nodes.push_back(std::move(node));
+  }
+  return list;
+}
+
+void storeRows(const std::vector<db::Node>& rows) {
+  try {
+    const std::shared_ptr<db::MemoryDb> memory = db::memoryDb();
+    memory->batch([&](db::Batch& batch) {
+      batch.deleteAll(memory->nodes());
+      batch.insertOrUpdateAll(memory->nodes(), rows);
+    });
+  } catch (const std::exception& e) {
+    config::logPrint(std::string("node rows not stored: ") + e.what());
+  }
+}
+
+}  // namespace
+
+std::string nodesApiUrl() { return config::baseApiScheme() + "://" + config::baseApiUrl() + kNodesPath; }
+
+std::vector<data::NodeInfo> updateNodeList() {
+  const std::string url = nodesApiUrl();
+  config::logPrint("nodesApiUrl : " + url);
+  // Read before anything changes: without a server list nothing is replaced.
+  const std::string ethereumUrl = ethereumApi().infura.infuraJsonRpc;
+
+  HttpHeaders headers{{"Content-Type", "application/json"}};
+  ParsedList list = parseReply(get(url, headers));
+
+  storeRows(list.rows);
+  Web3Provider::initialize(list.nodes, ethereumUrl);
+  return std::move(list.nodes);
+}
+
+std::vector<data::NodeInfo> nodeList() {
+  std::vector<data::NodeInfo> nodes;
+  for (const db::Node& row : db::memoryDb()->allNodes().get()) {
+    nodes.push_back(data::NodeInfo::fromJson(data::Json::parse(row.body.value_or("{}"))));
+  }
+  return nodes;
+}
+
+}  // namespace zw::net

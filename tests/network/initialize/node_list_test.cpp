@@ -1,0 +1,267 @@
+#include "network/initialize/node_list.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <set>
+
+#include "chain_client/http/http_error.h"
+#include "chain_client/protocol/web3_provider.h"
+#include "database/db_config.h"
+#include "network/initialize/web3_provider.h"
+#include "support/services_fixture.h"
+#include "testnet/gateway.h"
+#include "testnet/test_network.h"
+#include "testnet/zor_node.h"
+
+namespace zw::net {
+namespace {
+
+using testnet::Fault;
+using testnet::Gateway;
+using testnet::TestNetwork;
+using testnet::ZorNode;
+
+const std::string kIds[] = {"0x00000000000000000000000000000000000e0de1",
+                            "0x00000000000000000000000000000000000e0de2",
+                            "0x00000000000000000000000000000000000e0de3"};
+
+std::vector<std::string> uris(const std::vector<std::shared_ptr<chain::Web3Service>>& list) {
+  std::vector<std::string> out;
+  for (const auto& s : list) out.push_back(s->nodeUri());
+  return out;
+}
+
+std::vector<db::Node> storedRows() { return db::memoryDb()->allNodes().get(); }
+
+class NodeListTest : public zw::testing::ServicesFixture {
+ protected:
+  void SetUp() override {
+    gateway_ = &network_.mount<Gateway>();
+    for (int i = 0; i < 3; ++i) nodes_.push_back(&gateway_->addZorNode(i + 1, kIds[i]));
+    configure({{"gateway", network_.origin()}});
+  }
+  TestNetwork network_;
+  Gateway* gateway_ = nullptr;
+  std::vector<ZorNode*> nodes_;
+};
+
+TEST_F(NodeListTest, ThreeNodesGiveThreeRecordsRowsAndClientsOnTheGatewayProxies) {
+  EXPECT_EQ(nodesApiUrl(), network_.origin() + "/v1/rpc/nodes");
+  ScopedLogCapture log(LogChannel::Main);
+  const std::vector<data::NodeInfo> nodes = updateNodeList();
+
+  ASSERT_EQ(nodes.size(), 3u);
+  const std::vector<std::string> proxies = {gateway_->proxyUrl(1), gateway_->proxyUrl(2), gateway_->proxyUrl(3)};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(nodes[i].number(), static_cast<int64_t>(i + 1));
+    EXPECT_EQ(nodes[i].zorId(), kIds[i]);
+    EXPECT_EQ(nodes[i].proxyUrl(), proxies[i]);
+    EXPECT_EQ(nodes[i].proxyWs(), "ws://" + network_.hostPort() + "/v1/rpc/node/" + std::to_string(i + 1) + "/ws");
+  }
+  EXPECT_EQ(uris(Web3Provider::zorWeb3List()), proxies);
+  EXPECT_EQ(Web3Provider::zorWeb3List()[1]->nodeZorId(), kIds[1]);
+  EXPECT_EQ(Web3Provider::ethWeb3Service()->nodeUri(), "http://127.0.0.1:9/eth");
+
+  const std::vector<db::Node> rows = storedRows();
+  ASSERT_EQ(rows.size(), 3u);
+  const nlohmann::ordered_json body = nlohmann::ordered_json::parse(*rows[0].body);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : body.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"number", "zorId", "ip", "ws", "proxyUrl", "proxyWs"}));
+  EXPECT_EQ(body["ip"], network_.url("/nodes/1"));
+  EXPECT_EQ(body["proxyUrl"], proxies[0]);
+
+  EXPECT_TRUE(log.contains("nodesApiUrl : " + nodesApiUrl()));
+  EXPECT_TRUE(log.contains("nodeInfo : " + gateway_->publishedList()[1].dump())) << log.text();
+  EXPECT_EQ(network_.requestsTo("/v1/rpc/nodes").at(0).header("Content-Type"), "application/json");
+}
+
+TEST_F(NodeListTest, ARandomClientReachesItsNodeThroughTheGateway) {
+  updateNodeList();
+  std::set<std::string> picked;
+  for (int i = 0; i < 200; ++i) picked.insert(Web3Provider::anyZorWeb3Service()->nodeUri());
+  EXPECT_EQ(picked.size(), 3u);  // each node has (2/3)^200 odds of being missed
+
+  const auto client = chain::Web3Provider::anyZorWeb3Service();
+  EXPECT_EQ(client->zor().getBalance(ZorNode::kAccount).getBalance(), chain::BigInt("1000000000000000000"));
+  size_t calls = 0;
+  for (const ZorNode* node : nodes_) calls += node->calls("zor_getBalance").size();
+  EXPECT_EQ(calls, 1u);
+}
+
+TEST_F(NodeListTest, MissingFieldsAndSecureSocketAddressesAreMappedAsStored) {
+  gateway_->setPublishedList(nlohmann::json::array({
+      {{"number", 4}, {"httpUrl", "http://10.0.0.4:8545"}, {"wsUrl", "https://10.0.0.4:8546/ws"}},
+      {{"number", 5}, {"zorId", kIds[0]}, {"wsUrl", "http://10.0.0.5:8546"}},
+      nlohmann::json::object(),
+  }));
+  const std::vector<data::NodeInfo> nodes = updateNodeList();
+  ASSERT_EQ(nodes.size(), 3u);
+  EXPECT_EQ(nodes[0].zorId(), "0x");
+  EXPECT_EQ(nodes[0].ws(), "wss://10.0.0.4:8546/ws");
+  EXPECT_EQ(nodes[1].ws(), "ws://10.0.0.5:8546");
+  EXPECT_EQ(nodes[1].ip(), "http://");
+  EXPECT_EQ(nodes[2].number(), 0);
+  EXPECT_EQ(nodes[2].ws(), "ws://");
+
+  std::map<std::string, nlohmann::json> byId;
+  for (const db::Node& row : storedRows()) byId[*row.zorId] = nlohmann::json::parse(*row.body);
+  // The third entry has no id either: it replaces the first one's row.
+  ASSERT_EQ(byId.size(), 2u);
+  EXPECT_EQ(byId["0x"]["number"], 0);
+  EXPECT_EQ(byId[kIds[0]]["ws"], "ws://10.0.0.5:8546");
+  EXPECT_EQ(Web3Provider::zorWeb3List().size(), 3u);
+}
+
+TEST_F(NodeListTest, ARejectedReplyLeavesTheStoredListAndTheRegistryAsTheyWere) {
+  updateNodeList();
+  const auto before = Web3Provider::zorWeb3List();
+  const auto ethBefore = Web3Provider::ethWeb3Service();
+  const std::vector<db::Node> rowsBefore = storedRows();
+
+  struct Case {
+    const char* name;
+    Fault fault;
+  };
+  const nlohmann::json validList = gateway_->publishedList();
+  const Case cases[] = {
+      {"503 with an HTML page", Fault::httpStatus(503)},
+      {"503 whose body is a valid list", Fault{Fault::Kind::Answer, testnet::Reply::json(validList, 503)}},
+      {"200 with HTML", Fault::rawBody("<html><body>maintenance</body></html>", "text/html")},
+      {"200 with an object", Fault::rawBody(R"({"nodes": []})")},
+      {"200 with a non-object element", Fault::rawBody(R"([{"number": 1, "zorId": "0x01"}, 7])")},
+      {"200 with a text number", Fault::rawBody(R"([{"number": "1", "zorId": "0x01"}])")},
+      {"200 with a fraction", Fault::rawBody(R"([{"number": 1.5, "zorId": "0x01"}])")},
+      {"200 with a truncated array", Fault::rawBody(R"([{"number": 1, "zorId": "0x01"})")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    network_.injectFault(Gateway::kNodesPath, c.fault, 1);
+    EXPECT_ANY_THROW(updateNodeList());
+    EXPECT_EQ(storedRows(), rowsBefore);
+    EXPECT_EQ(Web3Provider::zorWeb3List(), before);
+    EXPECT_EQ(Web3Provider::ethWeb3Service(), ethBefore);
+  }
+  try {
+    network_.injectFault(Gateway::kNodesPath, Fault::httpStatus(503), 1);
+    updateNodeList();
+  } catch (const NodeListError& e) {
+    EXPECT_STREQ(e.what(), "node list: the gateway answered status 503");
+  }
+}
+
+TEST_F(NodeListTest, AnUnreachableGatewayChangesNothing) {
+  updateNodeList();
+  const auto before = Web3Provider::zorWeb3List();
+  std::string gone;
+  {
+    TestNetwork closed;
+    gone = closed.origin();
+  }
+  config::OriginTable table = config::OriginTable::defaults();
+  table.applyOverrides({{"gateway", gone}});
+  config::installOrigins(table);
+  EXPECT_THROW(updateNodeList(), chain::HttpError);
+  EXPECT_EQ(storedRows().size(), 3u);
+  EXPECT_EQ(Web3Provider::zorWeb3List(), before);
+}
+
+TEST_F(NodeListTest, AnEmptyListLeavesNoNodeClientButTheEthereumOne) {
+  updateNodeList();
+  gateway_->setPublishedList(nlohmann::json::array());
+  EXPECT_TRUE(updateNodeList().empty());
+  EXPECT_TRUE(storedRows().empty());
+  try {
+    Web3Provider::anyZorWeb3Service();
+    ADD_FAILURE() << "a client of an empty list";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "not initialized.");
+  }
+  EXPECT_THROW(chain::Web3Provider::anyZorWeb3Service(), std::runtime_error);
+  EXPECT_EQ(Web3Provider::ethWeb3Service()->nodeUri(), "http://127.0.0.1:9/eth");
+}
+
+TEST_F(NodeListTest, AClientHandedOutEarlierKeepsWorkingAfterTheSwap) {
+  updateNodeList();
+  const std::shared_ptr<chain::Web3Service> held = Web3Provider::zorWeb3List()[0];
+  const std::shared_ptr<chain::HttpClient> heldClient = held->client();
+  ASSERT_NE(heldClient, nullptr);
+  updateNodeList();
+  EXPECT_NE(Web3Provider::zorWeb3List()[0], held);
+  EXPECT_FALSE(heldClient->isClosed());
+  EXPECT_EQ(held->zor().getTransactionCount(ZorNode::kAccount).getCount(), 5);
+}
+
+TEST_F(NodeListTest, RowsAreRewrittenInOneTransaction) {
+  updateNodeList();
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<size_t> seen;
+  auto subscription = db::memoryDb()->allNodes().watch(
+      [](std::function<void()> job) { job(); },
+      [&](const std::vector<db::Node>& rows) {
+        std::lock_guard lock(mutex);
+        seen.push_back(rows.size());
+        changed.notify_all();
+      },
+      [](std::exception_ptr) {});
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return !seen.empty(); }));
+  }
+  const nlohmann::json three = gateway_->publishedList();
+  nlohmann::json two = three;
+  two.erase(1);
+  // Several rewrites, so a reader has many chances to catch a gap.
+  for (int i = 0; i < 10; ++i) {
+    gateway_->setPublishedList(i % 2 == 0 ? two : three);
+    updateNodeList();
+  }
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return seen.back() == 3; }));
+  // No reader ever saw the table emptied between the delete and the inserts.
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 0u), 0);
+}
+
+TEST_F(NodeListTest, AFailedRowWriteDoesNotHoldBackTheListOrTheRegistry) {
+  db::setMemoryDb(nullptr);
+  ScopedLogCapture log(LogChannel::Main);
+  EXPECT_EQ(updateNodeList().size(), 3u);
+  EXPECT_EQ(Web3Provider::zorWeb3List().size(), 3u);
+  EXPECT_TRUE(log.contains("node rows not stored: not initialized.")) << log.text();
+}
+
+TEST_F(NodeListTest, StoredNodesAreReadBackWithTheCurrentGateway) {
+  updateNodeList();
+  db::memoryDb()->nodes().insertOrUpdate(db::Node("0xbody-less", 9, std::nullopt));
+  const std::vector<data::NodeInfo> stored = nodeList();
+  ASSERT_EQ(stored.size(), 4u);
+  std::map<std::string, data::NodeInfo> byId;
+  for (const auto& n : stored) byId.emplace(n.zorId(), n);
+  EXPECT_EQ(byId.at(kIds[2]).proxyUrl(), gateway_->proxyUrl(3));
+  // The stored map's "ip" is not read back: the record's own default stands.
+  EXPECT_EQ(byId.at(kIds[2]).ip(), "http://");
+  EXPECT_EQ(byId.at("0x").number(), 0);  // "{}" for the row without a body
+}
+
+class DevNetNodeListTest : public zw::testing::ServicesFixture {};
+
+TEST_F(DevNetNodeListTest, TheSelectedNetworksGatewayIsAskedAndNamesTheProxies) {
+  TestNetwork mainNet;
+  TestNetwork devNet;
+  mainNet.mount<Gateway>().addZorNode(1, kIds[0]);
+  Gateway& devGateway = devNet.mount<Gateway>();
+  devGateway.addZorNode(7, kIds[1]);
+  configure({{"gateway", {{"Network.MAIN_NET", mainNet.origin()}, {"Network.DEV_NET", devNet.origin()}}}},
+            "Network.DEV_NET");
+  EXPECT_EQ(config::network(), Network::DEV_NET);
+  const std::vector<data::NodeInfo> nodes = updateNodeList();
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0].proxyUrl(), devGateway.proxyUrl(7));
+  EXPECT_TRUE(mainNet.requests().empty());
+  EXPECT_EQ(devNet.requestsTo(Gateway::kNodesPath).size(), 1u);
+}
+
+}  // namespace
+}  // namespace zw::net
