@@ -8,21 +8,27 @@
 
 namespace zw::testnet {
 
-// The application service's coin list: POST /coinlist answers
-// {"service": [coin, ...]} with the coins set here, in their order.
-// Error replies come from the network's fault injection on kCoinListPath.
+// The application service:
+// - the start-up request, POST /init. A body that is not a JSON object of
+//   texts gets 400, as the service refuses it; otherwise the reply set last
+//   (by default one pop-up, the version, device and notice records).
+// - the coin list, POST /coinlist: {"service": [coin, ...]} with the coins set
+//   last, in their order; a body that is not a JSON object gets 400.
+// Failures on demand go through the network's injectFault on the path.
 class AppService : public RouteModule {
  public:
+  static constexpr const char* kInitPath = "/init";
   static constexpr const char* kCoinListPath = "/coinlist";
 
   explicit AppService(TestNetwork& network);
 
-  // The base URL the server list names ("<origin>"); the coin list is at
-  // this followed by "/coinlist".
+  // The base URL the server list names; the service's paths follow it.
   std::string baseUrl() const { return network_.origin(); }
 
-  void setCoins(nlohmann::json coins);
+  static nlohmann::json defaultInitReply();
+  void setInitReply(nlohmann::json reply);
 
+  void setCoins(nlohmann::json coins);
   // A coin record as the service writes it; a token gives its contract
   // without "0x", a network coin the empty text.
   static nlohmann::json coin(const std::string& currencyId, const std::string& symbol,
@@ -32,6 +38,7 @@ class AppService : public RouteModule {
  private:
   TestNetwork& network_;
   mutable std::mutex mutex_;
+  nlohmann::json initReply_;
   nlohmann::json coins_ = nlohmann::json::array();
 };
 

@@ -22,6 +22,7 @@ struct State {
   std::string appVersion;
   std::string appBuildNumber;
   DeviceInfo device;
+  std::string osVersion;
 };
 
 std::mutex g_stateMutex;
@@ -178,7 +179,8 @@ void initUserAgent(const PackageInfo& package) {
   UserAgentParts parts;
   parts.runtime = std::string("glibc/") + gnu_get_libc_version();
   parts.osName = "linux";
-  parts.osVersion = operatingSystemVersion();
+  next.osVersion = operatingSystemVersion();
+  parts.osVersion = next.osVersion;
   parts.localeName = LocalePlatform::formedLocaleName();
   parts.cores = processorCount();
   parts.appName = next.appName;
@@ -199,6 +201,11 @@ std::string getUserAgent() {
 }
 
 std::string appName() { return currentState().appName; }
+
+AppInfo appInfo() {
+  const State state = currentState();
+  return {state.appVersion, state.appBuildNumber, state.device, state.osVersion};
+}
 
 std::string uuid() { return storedIdentifier(kPrefUuid, isUuidText, makeUuid); }
 

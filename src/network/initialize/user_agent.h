@@ -64,6 +64,16 @@ std::string deviceGenCode();
 std::string newUuid();
 std::string newDeviceCode();
 
+// What the last initUserAgent read, for requests that describe the
+// installation themselves. Throws NotInitializedError before it.
+struct AppInfo {
+  std::string appVersion;      // sanitised
+  std::string appBuildNumber;  // sanitised
+  DeviceInfo device;
+  std::string osVersion;       // as the operating system reports it
+};
+AppInfo appInfo();
+
 // A new map of the fields every application-service request carries, in
 // this order: "v_app_os", "v_app_version", "v_app_code", "v_country_code",
 // "v_device_code", "check_token". Callers add their own keys.

@@ -1,0 +1,151 @@
+#include "network/explorer/zor_scan_client.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chain_client/http/http_client.h"
+#include "network/config/log_print.h"
+#include "network/data/main_tx_content.h"
+#include "network/data/main_txs_response.h"
+#include "network/data/ztk2x_txs_response.h"
+#include "network/explorer/main_tx_request.h"
+#include "network/explorer/main_txs_request.h"
+#include "network/explorer/not_support_exception.h"
+#include "network/explorer/parameter_exception.h"
+#include "network/explorer/ztk2x_txs_request.h"
+#include "network/initialize/user_agent.h"
+
+namespace zw::net {
+
+namespace {
+
+constexpr long kOk = 200;
+
+NetworkChannel channelOf(bool isTestNet) {
+  return isTestNet ? NetworkChannel::testNet : NetworkChannel::mainNet;
+}
+
+// The pages a request covers: its size in pages of 100, at least one.
+int pageCount(const ClientRequest& request) {
+  return (request.size() + 99) / 100;
+}
+
+// One handler call: its own HTTP client (closed however the call ends), the
+// headers of every request, the request count and the collected list.
+class Walk {
+ public:
+  explicit Walk(const Clock& clock)
+      : clock_(clock),
+        start_(clock()),
+        http_(chain::HttpClient::create()),
+        headers_{{"Content-type", "application/json"}, {"User-Agent", getUserAgent()}} {}
+  ~Walk() { http_->close(); }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+  chain::HttpResponse get(const std::string& url) {
+    ++requestCount_;
+    return http_->get(url, headers_);
+  }
+
+  void collect(MainTxContent tx) { txs_.push_back(std::move(tx)); }
+
+  data::Json result() const {
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const auto end = clock_();
+    const auto startMs = duration_cast<milliseconds>(start_.time_since_epoch()).count();
+    const auto endMs = duration_cast<milliseconds>(end.time_since_epoch()).count();
+    data::Json result = data::Json::object();
+    result["count"] = txs_.size();
+    result["working_time"] = std::to_string(endMs - startMs) + " ms";
+    result["request_count"] = requestCount_;
+    data::Json txs = data::Json::array();
+    for (const MainTxContent& tx : txs_) txs.push_back(tx.toJson(clock_));
+    result["txs"] = std::move(txs);
+    return result;
+  }
+
+ private:
+  const Clock& clock_;
+  std::chrono::system_clock::time_point start_;
+  std::shared_ptr<chain::HttpClient> http_;
+  chain::HttpHeaders headers_;
+  int requestCount_ = 0;
+  std::vector<MainTxContent> txs_;
+};
+
+bool isLatest(const std::string& id, const ClientRequest& request) {
+  return request.latestHash() && id == *request.latestHash();
+}
+
+}  // namespace
+
+data::Json ZorScanClient::apiHandle(const ClientRequest& request, bool isTestNet) const {
+  try {
+    const bool hasZtkAddress = request.ztkAddress() && !request.ztkAddress()->empty();
+    if (request.type() == "ZOR") {
+      if (hasZtkAddress) throw ParameterException::zorWithZtkAddress();
+      return mainTxHandle(isTestNet, request);
+    }
+    if (request.type() == "ZTK") {
+      if (!hasZtkAddress) throw ParameterException::ztkWithoutZtkAddress();
+      return ztk2xTxHandle(request, isTestNet);
+    }
+    throw NotSupportException();
+  } catch (const std::exception& e) {
+    config::logPrint(e);
+    throw;
+  }
+}
+
+data::Json ZorScanClient::mainTxHandle(bool isTestNet, const ClientRequest& request) const {
+  Walk walk(clock_);
+  const NetworkChannel channel = channelOf(isTestNet);
+  bool found = false;
+  for (int page = 1; page <= pageCount(request) && !found; ++page) {
+    chain::HttpResponse response = walk.get(MainTxsRequest(request.zorId(), page).toRequestUrl(channel));
+    if (response.status != kOk) continue;
+    MainTxsResponse txs = MainTxsResponse::fromJson(data::Json::parse(response.body));
+    for (const MainTxContent& tx : txs.content()) {
+      if (isLatest(tx.hash(), request)) {
+        found = true;
+        break;
+      }
+      walk.collect(tx);
+    }
+  }
+  return walk.result();
+}
+
+data::Json ZorScanClient::ztk2xTxHandle(const ClientRequest& request, bool isTestNet) const {
+  Walk walk(clock_);
+  const NetworkChannel channel = channelOf(isTestNet);
+  const std::string ztkAddress = request.ztkAddress().value_or("");
+  bool found = false;
+  for (int page = 1; page <= pageCount(request) && !found; ++page) {
+    chain::HttpResponse response =
+        walk.get(Ztk2xTxsRequest(page, ztkAddress, request.zorId()).toRequestUrl(channel));
+    if (response.status != kOk) continue;
+    Ztk2xTxsResponse transfers = Ztk2xTxsResponse::fromJson(data::Json::parse(response.body));
+    for (const Ztk2xTxContent& transfer : transfers.content()) {
+      const std::string txId = transfer.txHash();
+      if (isLatest(txId, request)) {
+        found = true;
+        break;
+      }
+      chain::HttpResponse tx = walk.get(MainTxRequest(txId).toRequestUrl(channel));
+      if (tx.status != kOk) continue;
+      walk.collect(MainTxContent::fromJson(data::Json::parse(tx.body)));
+    }
+  }
+  return walk.result();
+}
+
+data::Json apiHandle(const ClientRequest& request, bool isTestNet) {
+  return ZorScanClient().apiHandle(request, isTestNet);
+}
+
+}  // namespace zw::net

@@ -1,0 +1,82 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "network/initialize/http.h"
+#include "network/initialize/init_request.h"
+#include "network/initialize/init_response.h"
+#include "support/service_exchange.h"
+#include "testnet/app_service.h"
+
+namespace zw::net {
+namespace {
+
+using data::Json;
+using testnet::AppService;
+using testnet::Fault;
+
+class InitExchangeTest : public ::testing::Test {
+ protected:
+  // What the splash screen does: send, and read the reply of a 200.
+  HttpResponse send(const InitRequest& request) { return post(request.url(), request.toJson().dump()); }
+
+  zw::testing::ServiceExchange exchange_;
+  AppService& service_ = exchange_.network().mount<AppService>();
+};
+
+TEST_F(InitExchangeTest, TheServiceReceivesTheThirteenKeysAndItsReplyReads) {
+  InitRequest request("push-1");
+  HttpResponse response = send(request);
+  ASSERT_EQ(response.status, 200);
+
+  auto received = exchange_.network().requestsTo(AppService::kInitPath);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].method, "POST");
+  EXPECT_EQ(received[0].body, request.toJson().dump());  // in order, unchanged
+  EXPECT_EQ(received[0].header("Content-Type"), "application/json");
+  EXPECT_EQ(received[0].json()["v_push_token"], "push-1");
+
+  InitResponse reply = InitResponse::fromJson(Json::parse(response.body));
+  ASSERT_EQ(reply.popup().size(), 1u);
+  EXPECT_EQ(reply.popup()[0].title(), "Maintenance");
+  EXPECT_EQ(reply.popup()[0].linkType(), "WEB");
+  EXPECT_EQ(reply.popup()[0].seq(), "7");
+  // Same content (the service built it without caring for key order).
+  EXPECT_EQ(nlohmann::json::parse(reply.toJson().dump()), AppService::defaultInitReply());
+}
+
+TEST_F(InitExchangeTest, RepliesAsTheServiceMaySendThem) {
+  struct Case {
+    nlohmann::json reply;
+    std::size_t popups;  // SIZE_MAX: the reply does not read
+  };
+  const Case cases[] = {
+      {nlohmann::json::object(), 0},
+      {{{"pupup", nullptr}, {"version", nullptr}}, 0},
+      {{{"popup", {{{"title", "misspelt the other way"}}}}}, 0},
+      {{{"pupup", {{{"title", "a"}}, {{"title", "b"}}, {{"title", "c"}}}}}, 3},
+      {{{"pupup", {{{"seq", 7}}}}}, SIZE_MAX},
+      {{{"notice", {{"seq", 1}}}}, SIZE_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply.dump());
+    service_.setInitReply(c.reply);
+    HttpResponse response = send(InitRequest());
+    ASSERT_EQ(response.status, 200);
+    const Json body = Json::parse(response.body);
+    if (c.popups == SIZE_MAX) {
+      EXPECT_THROW(InitResponse::fromJson(body), data::JsonTypeError);
+    } else {
+      EXPECT_EQ(InitResponse::fromJson(body).popup().size(), c.popups);
+    }
+  }
+}
+
+TEST_F(InitExchangeTest, AFailingServiceAnswersWithItsStatus) {
+  exchange_.network().injectFault(AppService::kInitPath, Fault::httpStatus(500), 1);
+  EXPECT_EQ(send(InitRequest()).status, 500);
+  EXPECT_EQ(send(InitRequest()).status, 200);
+}
+
+}  // namespace
+}  // namespace zw::net

@@ -1,0 +1,73 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "network/initialize/http.h"
+#include "network/join/join_register_request.h"
+#include "network/join/join_register_response.h"
+#include "support/service_exchange.h"
+#include "testnet/citizen_registration.h"
+
+namespace zw::net {
+namespace {
+
+using data::Json;
+using testnet::CitizenRegistration;
+using testnet::Fault;
+
+const std::string kPublicKeyHash = "0x0123456789abcdef0123456789abcdef01234567";
+
+class JoinExchangeTest : public ::testing::Test {
+ protected:
+  // What key creation does: send, then read the reply.
+  JoinRegisterResponse registerCitizen(const JoinRegisterRequest& request) {
+    HttpResponse response = post(request.url(), request.toJson().dump());
+    EXPECT_EQ(response.status, 200);
+    return JoinRegisterResponse::fromJson(Json::parse(response.body));
+  }
+
+  zw::testing::ServiceExchange exchange_;
+  CitizenRegistration& registration_ = exchange_.network().mount<CitizenRegistration>();
+};
+
+TEST_F(JoinExchangeTest, ANewKeyBecomesACitizenOnce) {
+  registration_.setZorId(kPublicKeyHash, "0x0001000000000001a2b3");
+  JoinRegisterRequest request("ko_KR", kPublicKeyHash, "tester");
+
+  JoinRegisterResponse first = registerCitizen(request);
+  EXPECT_EQ(first.message(), "success");
+  ASSERT_TRUE(first.result().has_value());
+  EXPECT_EQ(first.result()->zorId(), "0x0001000000000001a2b3");
+  EXPECT_EQ(first.result()->id(), 1);
+  EXPECT_EQ(first.result()->raw().userNm, "tester");
+
+  auto received = exchange_.network().requestsTo(CitizenRegistration::kPath);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].body, request.toJson().dump());
+  EXPECT_EQ(received[0].header("Content-Type"), "application/json");
+
+  // The service keeps one citizen per key: a repeat has no result to read.
+  JoinRegisterResponse again = registerCitizen(request);
+  EXPECT_EQ(again.message(), "already registered");
+  EXPECT_FALSE(again.result().has_value());
+  EXPECT_EQ(registration_.citizens().size(), 1u);
+}
+
+TEST_F(JoinExchangeTest, ARepliedCitizenOfTheWrongShapeDoesNotRead) {
+  const std::string bodies[] = {
+      R"({"message": "success", "result": {"id": "12", "zorId": "0x01"}})",
+      R"({"message": "success", "result": {"id": 12, "caOrgId": "3"}})",
+      R"({"message": "success", "result": {"zorId": 1}})",
+      R"({"message": 0})",
+  };
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body);
+    exchange_.network().injectFault(CitizenRegistration::kPath, Fault::rawBody(body), 1);
+    EXPECT_THROW(registerCitizen(JoinRegisterRequest("ko_KR", kPublicKeyHash, "tester")),
+                 data::JsonTypeError);
+  }
+  EXPECT_TRUE(registration_.citizens().empty());
+}
+
+}  // namespace
+}  // namespace zw::net

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "testnet/test_network.h"
+
+namespace zw::testnet {
+
+// The citizen registration service, POST /ca/v1/citizenInfo. Each public-key
+// hash registers once: the first request gets {"message": "success",
+// "result": {...}} with a new citizen whose zorId is the one set for that
+// hash (by default "0x" and the hash's last 40 hexadecimal digits); a repeat
+// gets {"message": "already registered"} without a result. A body without
+// the seven texts of a registration gets 400. Failures on demand go through
+// the network's injectFault(kPath).
+class CitizenRegistration : public RouteModule {
+ public:
+  static constexpr const char* kPath = "/ca/v1/citizenInfo";
+
+  explicit CitizenRegistration(TestNetwork& network);
+
+  void setZorId(const std::string& publicKeyHash, const std::string& zorId);
+  // The citizens registered so far, by public-key hash, as "result" records.
+  std::map<std::string, nlohmann::json> citizens() const;
+
+ private:
+  Reply registerCitizen(const nlohmann::json& body);
+
+  mutable std::mutex mutex_;
+  std::map<std::string, std::string> zorIds_;
+  std::map<std::string, nlohmann::json> citizens_;
+  int64_t nextId_ = 1;
+};
+
+}  // namespace zw::testnet
