@@ -13,3 +13,6 @@ target_link_libraries(zw_updater_test_bed PUBLIC zw_network zw_testnet zw_networ
 zw_add_test(test_network_balance_updater LABEL network TIMEOUT 300
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/updater/balance_updater_test.cpp
   LIBS zw_updater_test_bed)
+zw_add_test(test_network_coin_list_updater LABEL network
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/updater/coin_list_updater_test.cpp
+  LIBS zw_updater_test_bed)

@@ -64,15 +64,18 @@ struct UpdaterContext {
 
   // The token whose balances a separate receipt contract reports, in
   // checksum form (compared with a coin's "0x" + contract exactly), and that
-  // receipt contract.
+  // receipt contract, in lower case. They are deployment data: empty, no coin
+  // is redirected and every ERC-20 token answers for itself.
   std::string receiptTokenContract;
   std::string receiptAccountContract;
 
   // How many balance queries run at once; 1 sends one request at a time.
   std::size_t balanceConcurrency = 8;
 
-  // The context of the current configuration: its databases, the node
-  // registry, the REST layer, the server list and the origin table.
+  // The context of the current configuration: its network and databases,
+  // the node registry, the REST layer (post, get, User-Agent, common body),
+  // the server list, the origin table and the display currency. Needs
+  // initConfig, initUserAgent and loadApiList.
   static UpdaterContext fromConfiguration();
 };
 
