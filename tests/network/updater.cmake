@@ -16,3 +16,6 @@ zw_add_test(test_network_balance_updater LABEL network TIMEOUT 300
 zw_add_test(test_network_coin_list_updater LABEL network
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/updater/coin_list_updater_test.cpp
   LIBS zw_updater_test_bed)
+zw_add_test(test_network_history_updater LABEL network
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/updater/history_updater_test.cpp
+  LIBS zw_updater_test_bed)

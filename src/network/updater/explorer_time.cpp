@@ -22,7 +22,7 @@ std::chrono::system_clock::time_point parseExplorerTime(std::string_view text) {
   const auto fail = [&] {
     return std::invalid_argument("not a transaction time: \"" + std::string(text) + "\"");
   };
-  if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+  if (text.size() < 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') || text[13] != ':' ||
       text[16] != ':') {
     throw fail();
   }

@@ -195,14 +195,16 @@ void collectEthereum(const UpdaterContext& context, chain::HttpClient& http, con
   const data::Json body = data::Json::parse(response.body);
 
   if (coin.contract) {
-    for (const auto& res : ErcScanResponse::fromJson(body).result()) {
+    const ErcScanResponse reply = ErcScanResponse::fromJson(body);
+    for (const auto& res : reply.result()) {
       if (storedAsDone(context, wallet.pubHash, coin, res.hash())) continue;
       const double amount = wholeCoins(integerOf(res.value(), "value"),
                                        integerOf(res.tokenDecimal(), "tokenDecimal"));
       rows.push_back(ethereumRow(wallet.pubHash, coin, res, 1, amount));
     }
   } else {
-    for (const auto& res : EtherScanResponse::fromJson(body).result()) {
+    const EtherScanResponse reply = EtherScanResponse::fromJson(body);
+    for (const auto& res : reply.result()) {
       if (storedAsDone(context, wallet.pubHash, coin, res.hash())) continue;
       const double amount = wholeCoins(integerOf(res.value(), "value"), kChainDecimals);
       rows.push_back(

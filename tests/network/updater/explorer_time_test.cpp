@@ -50,6 +50,7 @@ TEST_F(ExplorerTimeTest, ReadsLocalTimeOnTheTwentyFourHourClock) {
       {"2021-05-03T23:59:59", 1620053999},
       {"2021-05-03T15:04:05.123456", 1620021845},
       {"2024-02-29T09:00:00", 1709164800},
+      {"2021-05-03 15:04:05.000000", 1620021845},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -58,7 +59,7 @@ TEST_F(ExplorerTimeTest, ReadsLocalTimeOnTheTwentyFourHourClock) {
 }
 
 TEST_F(ExplorerTimeTest, RefusesAnythingElse) {
-  for (const char* text : {"", "2021-05-03", "2021-05-03 15:04:05", "2021-05-03T15:04",
+  for (const char* text : {"", "2021-05-03", "2021-05-03T15:04",
                            "2021-13-03T15:04:05", "2021-04-31T10:00:00", "2023-02-29T10:00:00",
                            "2021-05-03T24:00:00", "2021-05-03T15:04:05Z", "2021-05-03T15:04:05.",
                            "2021-05-03T15:04:05+09:00", "20x1-05-03T15:04:05"}) {
