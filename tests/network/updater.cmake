@@ -19,3 +19,6 @@ zw_add_test(test_network_coin_list_updater LABEL network
 zw_add_test(test_network_history_updater LABEL network
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/updater/history_updater_test.cpp
   LIBS zw_updater_test_bed)
+zw_add_test(test_network_data_refresh LABEL network
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/updater/data_refresh_test.cpp
+  LIBS zw_updater_test_bed)
