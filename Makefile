@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps test asan tsan bench fuzz clean
+.PHONY: deps test asan tsan bench fuzz testnet clean
 
 deps:
 	@bash scripts/install-deps
@@ -42,6 +42,13 @@ fuzz: deps
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name \
 	    $$( [ -d $$corpus ] && echo $$corpus ) || exit 1; \
 	done
+
+# The local test network on one port, until Ctrl-C (TESTNET_PORT= to choose it).
+TESTNET_PORT ?= 8600
+testnet: deps
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZW_BENCH=OFF
+	cmake --build build -j $(JOBS) --target zw_testnet_server
+	build/tools/testnet/zw_testnet --port $(TESTNET_PORT) --dir build/testnet
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz

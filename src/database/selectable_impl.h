@@ -25,21 +25,24 @@ Subscription Selectable<T>::watchAs(Executor executor, std::function<R(std::vect
   auto job = [db, query = query_, mapper = mapper_, shape = std::move(shape),
               executor = std::move(executor), onData = std::move(onData),
               onError = std::move(onError), gate] {
-    if (gate->closed()) return;
-    std::shared_ptr<const R> result;
-    std::exception_ptr error;
-    try {
-      result = std::make_shared<const R>(shape(mapAll(query, mapper, *db)));
-    } catch (...) {
-      error = std::current_exception();
-    }
-    executor([gate, onData, onError, result, error] {
-      gate->run([&] {
-        if (!error) {
-          onData(*result);
-        } else if (onError) {
-          onError(error);
-        }
+    // Through the gate, so that once the subscription has ended the
+    // subscriber's executor is not called either.
+    gate->run([&] {
+      std::shared_ptr<const R> result;
+      std::exception_ptr error;
+      try {
+        result = std::make_shared<const R>(shape(mapAll(query, mapper, *db)));
+      } catch (...) {
+        error = std::current_exception();
+      }
+      executor([gate, onData, onError, result, error] {
+        gate->run([&] {
+          if (!error) {
+            onData(*result);
+          } else if (onError) {
+            onError(error);
+          }
+        });
       });
     });
   };

@@ -118,7 +118,8 @@ Statement TableInfo::upsertStatement(const ColumnValues& values) const {
   }
   std::string names, marks, updates;
   for (size_t i = 0; i < values.size(); ++i) {
-    const std::string mark = "?" + std::to_string(i + 1);
+    std::string mark = "?";
+    mark += std::to_string(i + 1);
     if (i) {
       names += ", ";
       marks += ", ";
@@ -132,7 +133,10 @@ Statement TableInfo::upsertStatement(const ColumnValues& values) const {
   st.sql = "INSERT INTO " + sqlName_ + " (" + names + ") VALUES (" + marks + ")";
   if (!primaryKey_.empty()) {
     std::string key;
-    for (size_t i = 0; i < primaryKey_.size(); ++i) key += (i ? ", " : "") + primaryKey_[i];
+    for (size_t i = 0; i < primaryKey_.size(); ++i) {
+      if (i) key += ", ";
+      key += primaryKey_[i];
+    }
     st.sql += " ON CONFLICT(" + key + ") DO UPDATE SET " + updates;
   }
   return st;

@@ -43,11 +43,6 @@ void DeliveryGate::close() {
   idle_.wait(lock, [&] { return inFlight_ <= own; });
 }
 
-bool DeliveryGate::closed() const {
-  std::lock_guard lock(mutex_);
-  return closed_;
-}
-
 Subscription& Subscription::operator=(Subscription&& other) noexcept {
   if (this != &other) {
     cancel();

@@ -25,16 +25,17 @@ using ErrorHandler = std::function<void(std::exception_ptr)>;
 // Runs the task at once on the calling thread.
 Executor inlineExecutor();
 
-// Lets deliveries to one subscriber through until closed. Closing waits for
-// a delivery running on another thread to finish, so that once a
-// subscription is gone its callback neither runs nor is still running (a
-// callback may end its own subscription without waiting for itself).
+// Lets the work for one subscriber through (running its query and handing
+// the result to its executor, then its callback) until closed. Closing waits
+// for such work running on another thread to finish, so that once a
+// subscription is gone neither its executor nor its callback runs or is
+// still running (a callback may end its own subscription without waiting
+// for itself).
 class DeliveryGate {
  public:
   // Runs fn unless closed; false when closed.
   bool run(const std::function<void()>& fn);
   void close();
-  bool closed() const;
 
  private:
   mutable std::mutex mutex_;

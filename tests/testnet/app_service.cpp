@@ -2,14 +2,19 @@
 
 namespace zw::testnet {
 
-AppService::AppService(TestNetwork& network) : network_(network), initReply_(defaultInitReply()) {
-  network.route("POST", kCoinListPath, [this](const RecordedRequest& request) {
+AppService::AppService(TestNetwork& network, std::string base)
+    : network_(network),
+      base_(std::move(base)),
+      initPath_(base_ + kInitPath),
+      coinListPath_(base_ + kCoinListPath),
+      initReply_(defaultInitReply()) {
+  network.route("POST", coinListPath_, [this](const RecordedRequest& request) {
     const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
     if (!body.is_object()) return Reply::json({{"error", "bad request"}}, 400);
     std::lock_guard lock(mutex_);
     return Reply::json({{"service", coins_}});
   });
-  network.route("POST", kInitPath, [this](const RecordedRequest& request) {
+  network.route("POST", initPath_, [this](const RecordedRequest& request) {
     nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
     bool valid = body.is_object();
     if (valid)

@@ -8,22 +8,26 @@
 
 namespace zw::testnet {
 
-// The application service:
-// - the start-up request, POST /init. A body that is not a JSON object of
-//   texts gets 400, as the service refuses it; otherwise the reply set last
-//   (by default one pop-up, the version, device and notice records).
-// - the coin list, POST /coinlist: {"service": [coin, ...]} with the coins set
-//   last, in their order; a body that is not a JSON object gets 400.
-// Failures on demand go through the network's injectFault on the path.
+// The application service under <base>, the path of the service's address in
+// the server list:
+// - the start-up request, POST <base>/init. A body that is not a JSON object
+//   of texts gets 400, as the service refuses it; otherwise the reply set
+//   last (by default one pop-up, the version, device and notice records).
+// - the coin list, POST <base>/coinlist: {"service": [coin, ...]} with the
+//   coins set last, in their order; a body that is not a JSON object gets 400.
+// Failures on demand go through the network's injectFault on initPath() or
+// coinListPath().
 class AppService : public RouteModule {
  public:
   static constexpr const char* kInitPath = "/init";
   static constexpr const char* kCoinListPath = "/coinlist";
 
-  explicit AppService(TestNetwork& network);
+  explicit AppService(TestNetwork& network, std::string base = "");
 
-  // The base URL the server list names; the service's paths follow it.
-  std::string baseUrl() const { return network_.origin(); }
+  const std::string& initPath() const { return initPath_; }
+  const std::string& coinListPath() const { return coinListPath_; }
+  // The service's address as the server list names it.
+  std::string baseUrl() const { return network_.url(base_); }
 
   static nlohmann::json defaultInitReply();
   void setInitReply(nlohmann::json reply);
@@ -37,6 +41,9 @@ class AppService : public RouteModule {
 
  private:
   TestNetwork& network_;
+  std::string base_;
+  std::string initPath_;
+  std::string coinListPath_;
   mutable std::mutex mutex_;
   nlohmann::json initReply_;
   nlohmann::json coins_ = nlohmann::json::array();

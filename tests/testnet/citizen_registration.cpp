@@ -10,8 +10,9 @@ constexpr int64_t kCaOrgId = 3;
 
 }  // namespace
 
-CitizenRegistration::CitizenRegistration(TestNetwork& network) {
-  network.route("POST", kPath, [this](const RecordedRequest& request) {
+CitizenRegistration::CitizenRegistration(TestNetwork& network, std::string base)
+    : path_(std::move(base) + kPath) {
+  network.route("POST", path_, [this](const RecordedRequest& request) {
     return registerCitizen(nlohmann::json::parse(request.body, nullptr, false));
   });
 }

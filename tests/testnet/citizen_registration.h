@@ -10,18 +10,21 @@
 
 namespace zw::testnet {
 
-// The citizen registration service, POST /ca/v1/citizenInfo. Each public-key
+// The citizen registration service, POST <base>/ca/v1/citizenInfo, where
+// <base> is the path of the service's address in the server list. Each public-key
 // hash registers once: the first request gets {"message": "success",
 // "result": {...}} with a new citizen whose zorId is the one set for that
 // hash (by default "0x" and the hash's last 40 hexadecimal digits); a repeat
 // gets {"message": "already registered"} without a result. A body without
 // the seven texts of a registration gets 400. Failures on demand go through
-// the network's injectFault(kPath).
+// the network's injectFault(path()).
 class CitizenRegistration : public RouteModule {
  public:
   static constexpr const char* kPath = "/ca/v1/citizenInfo";
 
-  explicit CitizenRegistration(TestNetwork& network);
+  explicit CitizenRegistration(TestNetwork& network, std::string base = "");
+
+  const std::string& path() const { return path_; }
 
   void setZorId(const std::string& publicKeyHash, const std::string& zorId);
   // The citizens registered so far, by public-key hash, as "result" records.
@@ -30,6 +33,7 @@ class CitizenRegistration : public RouteModule {
  private:
   Reply registerCitizen(const nlohmann::json& body);
 
+  std::string path_;
   mutable std::mutex mutex_;
   std::map<std::string, std::string> zorIds_;
   std::map<std::string, nlohmann::json> citizens_;

@@ -1,21 +1,12 @@
 #include "testnet/gateway.h"
 
-#include <httplib.h>
-
+#include "testnet/forward.h"
 #include "testnet/zor_node.h"
 
 namespace zw::testnet {
 namespace {
 
 std::string nodePath(int64_t number) { return "/v1/rpc/node/" + std::to_string(number); }
-
-// "http://host:port/path" split into origin and path.
-std::pair<std::string, std::string> splitUrl(const std::string& url) {
-  const size_t scheme = url.find("://");
-  const size_t slash = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
-  if (slash == std::string::npos) return {url, "/"};
-  return {url.substr(0, slash), url.substr(slash)};
-}
 
 }  // namespace
 
@@ -70,19 +61,7 @@ Reply Gateway::proxy(int64_t number, const RecordedRequest& request) const {
     }
   }
   if (target.empty()) return Reply::text(404, "text/plain", "no node " + std::to_string(number));
-  const auto [origin, path] = splitUrl(target);
-  // The gateway talks plain HTTP to its nodes, as a real one does inside its
-  // own network; it never skips certificate checks to reach an HTTPS node.
-  if (origin.rfind("http://", 0) != 0) {
-    return Reply::text(502, "text/plain", "the gateway proxies to http nodes only: " + target);
-  }
-  httplib::Client client(origin);
-  client.set_connection_timeout(5);
-  client.set_read_timeout(30);
-  const std::string contentType = request.header("Content-Type").value_or("application/json");
-  const httplib::Result result = client.Post(path.c_str(), request.body, contentType.c_str());
-  if (!result) return Reply::text(502, "text/html", "<html><body>502 Bad Gateway</body></html>");
-  return Reply::text(result->status, result->get_header_value("Content-Type"), result->body);
+  return forwardPost(target, request);
 }
 
 }  // namespace zw::testnet

@@ -58,13 +58,15 @@ Fault Fault::stall() { return Fault{Kind::Stall, {}}; }
 
 TestNetwork::TestNetwork() : server_(std::make_unique<httplib::Server>()) { start(); }
 
+TestNetwork::TestNetwork(int port) : server_(std::make_unique<httplib::Server>()) { start(port); }
+
 TestNetwork::TestNetwork(const TlsIdentity& identity) : tls_(true) {
   server_ = std::make_unique<httplib::SSLServer>(identity.certificate.get(), identity.key.get());
   if (!server_->is_valid()) throw std::runtime_error("TestNetwork: TLS set-up failed");
   start();
 }
 
-void TestNetwork::start() {
+void TestNetwork::start(int port) {
   auto handler = [this](const httplib::Request& in, httplib::Response& out) {
     RecordedRequest request;
     request.method = in.method;
@@ -85,6 +87,12 @@ void TestNetwork::start() {
   server_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   // Small replies go out at once instead of waiting for the client's ACK.
   server_->set_tcp_nodelay(true);
+  // The library's default also sets SO_REUSEPORT, which would let a second
+  // server share a fixed port silently; a taken port must fail instead.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   // Like a real node behind a proxy: a connection serves many requests.
   server_->set_keep_alive_max_count(1000);
   server_->Get(".*", handler);
@@ -92,7 +100,14 @@ void TestNetwork::start() {
   server_->Put(".*", handler);
   server_->Delete(".*", handler);
   server_->Patch(".*", handler);
-  port_ = server_->bind_to_any_port("127.0.0.1");
+  if (port > 0) {
+    if (!server_->bind_to_port("127.0.0.1", port)) {
+      throw std::runtime_error("TestNetwork: cannot bind 127.0.0.1:" + std::to_string(port));
+    }
+    port_ = port;
+  } else {
+    port_ = server_->bind_to_any_port("127.0.0.1");
+  }
   if (port_ <= 0) throw std::runtime_error("TestNetwork: cannot bind 127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   for (int i = 0; i < 500 && !server_->is_running(); ++i) {
@@ -171,7 +186,7 @@ Reply TestNetwork::dispatch(const RecordedRequest& request) {
   std::optional<Fault> fault;
   {
     std::lock_guard lock(mutex_);
-    requests_.push_back(request);
+    if (recording_) requests_.push_back(request);
     if (auto it = faults_.find(request.path); it != faults_.end()) {
       fault = it->second.fault;
       if (it->second.remaining != kAlways && --it->second.remaining <= 0) faults_.erase(it);
@@ -193,6 +208,11 @@ Reply TestNetwork::dispatch(const RecordedRequest& request) {
   } catch (const std::exception& e) {
     return Reply::text(500, "text/plain", std::string("handler failed: ") + e.what());
   }
+}
+
+void TestNetwork::setRecording(bool on) {
+  std::lock_guard lock(mutex_);
+  recording_ = on;
 }
 
 std::vector<RecordedRequest> TestNetwork::requests() const {

@@ -80,6 +80,9 @@ class TestNetwork {
 
   // Plain HTTP.
   TestNetwork();
+  // Plain HTTP on this port of 127.0.0.1 (0: one chosen by the system), for
+  // the standalone test network; throws when the port is taken.
+  explicit TestNetwork(int port);
   // HTTPS with this certificate and key.
   explicit TestNetwork(const TlsIdentity& identity);
   ~TestNetwork();
@@ -125,6 +128,10 @@ class TestNetwork {
   // Holds the calling server thread like Fault::stall does. For modules.
   void holdStalled() const;
 
+  // Recording is on from the start; a long-running network turns it off so
+  // its memory does not grow with every request.
+  void setRecording(bool on);
+
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requestsTo(const std::string& path) const;
   void clearRequests();
@@ -135,7 +142,7 @@ class TestNetwork {
     int remaining;
   };
 
-  void start();
+  void start(int port = 0);
   Reply dispatch(const RecordedRequest& request);
 
   bool tls_ = false;
@@ -149,6 +156,7 @@ class TestNetwork {
   uint64_t stallGeneration_ = 0;
   bool stopping_ = false;
   std::chrono::milliseconds replyDelay_{0};
+  bool recording_ = true;
   std::map<std::pair<std::string, std::string>, Handler> routes_;
   std::map<std::string, InjectedFault> faults_;
   std::vector<RecordedRequest> requests_;

@@ -15,7 +15,7 @@
 #include "network/explorer/parameter_exception.h"
 #include "network/explorer/zor_scan_api_bridge_response.h"
 #include "network/initialize/user_agent.h"
-#include "support/temp_dir.h"
+#include "support/services_fixture.h"
 #include "testnet/test_network.h"
 #include "testnet/zor_explorer.h"
 
@@ -52,20 +52,11 @@ nlohmann::json transfer(int n) {
 
 // Walks the client over a test explorer serving the test network's channel;
 // the main network's channel points at a second, empty explorer.
-class ZorScanClientTest : public ::testing::Test {
+class ZorScanClientTest : public zw::testing::ServicesFixture {
  protected:
   void SetUp() override {
-    config::setConfigDir(dir_.path());
-    config::initConfig();
-    initUserAgent({"zorwallet", "1.0.0", "1"});
-    config::OriginTable origins = config::OriginTable::defaults();
-    origins.set(config::OriginKey::ZorExplorer, Network::MAIN_NET, config::Origin::parse(mainNet_.origin()));
-    origins.set(config::OriginKey::ZorExplorer, Network::TEST_NET, config::Origin::parse(testNet_.origin()));
-    config::installOrigins(origins);
-  }
-  void TearDown() override {
-    config::installOrigins(config::OriginTable::defaults());
-    config::setConfigDir({});
+    configure({{"zorExplorer",
+                {{"Network.MAIN_NET", mainNet_.origin()}, {"Network.TEST_NET", testNet_.origin()}}}});
   }
 
   // Transactions 1..count of the wallet, 1 the oldest.
@@ -85,7 +76,6 @@ class ZorScanClientTest : public ::testing::Test {
     return hashes;
   }
 
-  zw::testing::TempDir dir_;
   TestNetwork testNet_;
   TestNetwork mainNet_;
   ZorExplorer& explorer_ = testNet_.mount<ZorExplorer>();

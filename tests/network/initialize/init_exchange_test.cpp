@@ -5,7 +5,7 @@
 #include "network/initialize/http.h"
 #include "network/initialize/init_request.h"
 #include "network/initialize/init_response.h"
-#include "support/service_exchange.h"
+#include "support/services_fixture.h"
 #include "testnet/app_service.h"
 
 namespace zw::net {
@@ -15,13 +15,22 @@ using data::Json;
 using testnet::AppService;
 using testnet::Fault;
 
-class InitExchangeTest : public ::testing::Test {
+// The application service on a test network, at the address the selected
+// network's server list gives it.
+class InitExchangeTest : public zw::testing::ServicesFixture {
  protected:
+  void SetUp() override {
+    configure(nlohmann::json::object(), "Network.TEST_NET");
+    dir_.write("assets/resources/raws/testnet_info.json",
+               nlohmann::json{{"zorvane", {{"api", network_.url("/app")}}}}.dump());
+    loadApiList();
+  }
+
   // What the splash screen does: send, and read the reply of a 200.
   HttpResponse send(const InitRequest& request) { return post(request.url(), request.toJson().dump()); }
 
-  zw::testing::ServiceExchange exchange_;
-  AppService& service_ = exchange_.network().mount<AppService>();
+  testnet::TestNetwork network_;
+  AppService& service_ = network_.mount<AppService>("/app");
 };
 
 TEST_F(InitExchangeTest, TheServiceReceivesTheThirteenKeysAndItsReplyReads) {
@@ -29,7 +38,7 @@ TEST_F(InitExchangeTest, TheServiceReceivesTheThirteenKeysAndItsReplyReads) {
   HttpResponse response = send(request);
   ASSERT_EQ(response.status, 200);
 
-  auto received = exchange_.network().requestsTo(AppService::kInitPath);
+  auto received = network_.requestsTo(service_.initPath());
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].method, "POST");
   EXPECT_EQ(received[0].body, request.toJson().dump());  // in order, unchanged
@@ -73,7 +82,7 @@ TEST_F(InitExchangeTest, RepliesAsTheServiceMaySendThem) {
 }
 
 TEST_F(InitExchangeTest, AFailingServiceAnswersWithItsStatus) {
-  exchange_.network().injectFault(AppService::kInitPath, Fault::httpStatus(500), 1);
+  network_.injectFault(service_.initPath(), Fault::httpStatus(500), 1);
   EXPECT_EQ(send(InitRequest()).status, 500);
   EXPECT_EQ(send(InitRequest()).status, 200);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/app_config.h"
+#include "database/app_support_dir.h"
 #include "network/config/asset_bundle.h"
 #include "network/config/config_dir.h"
 #include "network/config/configuration.h"
@@ -76,6 +77,7 @@ TEST(InitRequest, FromTheCurrentInstallation) {
   ::setenv("LC_ALL", "ko_KR.UTF-8", 1);
   config::setConfigDir(dir / "config");
   config::setAssetRoot(dir.path());
+  db::setApplicationSupportDirectory(dir / "data");
   dir.write(kTestNetInfoAsset, R"({"zorvane": {"api": "http://127.0.0.1:8082", "service": "https://ca.example"}})");
   config::initConfig();
   config::setNetwork(Network::DEV_NET);
@@ -105,6 +107,7 @@ TEST(InitRequest, FromTheCurrentInstallation) {
   config::setNetwork(Network::MAIN_NET);
   config::setAssetRoot({});
   config::setConfigDir({});
+  db::setApplicationSupportDirectory(std::nullopt);
   if (oldLcAll) ::setenv("LC_ALL", oldLcAll->c_str(), 1); else ::unsetenv("LC_ALL");
 }
 

@@ -5,7 +5,7 @@
 #include "network/initialize/http.h"
 #include "network/join/join_register_request.h"
 #include "network/join/join_register_response.h"
-#include "support/service_exchange.h"
+#include "support/services_fixture.h"
 #include "testnet/citizen_registration.h"
 
 namespace zw::net {
@@ -17,8 +17,17 @@ using testnet::Fault;
 
 const std::string kPublicKeyHash = "0x0123456789abcdef0123456789abcdef01234567";
 
-class JoinExchangeTest : public ::testing::Test {
+// The registration service on a test network, at the address the selected
+// network's server list gives it.
+class JoinExchangeTest : public zw::testing::ServicesFixture {
  protected:
+  void SetUp() override {
+    configure(nlohmann::json::object(), "Network.TEST_NET");
+    dir_.write("assets/resources/raws/testnet_info.json",
+               nlohmann::json{{"zorvane", {{"service", network_.url("/ca")}}}}.dump());
+    loadApiList();
+  }
+
   // What key creation does: send, then read the reply.
   JoinRegisterResponse registerCitizen(const JoinRegisterRequest& request) {
     HttpResponse response = post(request.url(), request.toJson().dump());
@@ -26,8 +35,8 @@ class JoinExchangeTest : public ::testing::Test {
     return JoinRegisterResponse::fromJson(Json::parse(response.body));
   }
 
-  zw::testing::ServiceExchange exchange_;
-  CitizenRegistration& registration_ = exchange_.network().mount<CitizenRegistration>();
+  testnet::TestNetwork network_;
+  CitizenRegistration& registration_ = network_.mount<CitizenRegistration>("/ca");
 };
 
 TEST_F(JoinExchangeTest, ANewKeyBecomesACitizenOnce) {
@@ -41,7 +50,7 @@ TEST_F(JoinExchangeTest, ANewKeyBecomesACitizenOnce) {
   EXPECT_EQ(first.result()->id(), 1);
   EXPECT_EQ(first.result()->raw().userNm, "tester");
 
-  auto received = exchange_.network().requestsTo(CitizenRegistration::kPath);
+  auto received = network_.requestsTo(registration_.path());
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].body, request.toJson().dump());
   EXPECT_EQ(received[0].header("Content-Type"), "application/json");
@@ -62,7 +71,7 @@ TEST_F(JoinExchangeTest, ARepliedCitizenOfTheWrongShapeDoesNotRead) {
   };
   for (const std::string& body : bodies) {
     SCOPED_TRACE(body);
-    exchange_.network().injectFault(CitizenRegistration::kPath, Fault::rawBody(body), 1);
+    network_.injectFault(registration_.path(), Fault::rawBody(body), 1);
     EXPECT_THROW(registerCitizen(JoinRegisterRequest("ko_KR", kPublicKeyHash, "tester")),
                  data::JsonTypeError);
   }

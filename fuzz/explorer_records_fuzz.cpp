@@ -1,0 +1,49 @@
+// Replies of the explorers and the application services, read from any text:
+// a record that reads must write a form that reads back to the same form.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "network/data/erc_scan_response.h"
+#include "network/data/ether_scan_response.h"
+#include "network/data/main_txs_response.h"
+#include "network/data/ztk2x_txs_response.h"
+#include "network/explorer/zor_scan_api_bridge_response.h"
+#include "network/initialize/init_response.h"
+#include "network/join/join_register_response.h"
+
+namespace {
+
+using zw::data::Json;
+
+const zw::net::Clock kClock = [] { return std::chrono::system_clock::time_point{}; };
+
+template <typename Record, typename... ClockArg>
+void roundTrip(const Json& json, const ClockArg&... clock) {
+  Json first;
+  try {
+    first = Record::fromJson(json).toJson(clock...);
+  } catch (const zw::data::JsonTypeError&) {
+    return;
+  }
+  if (Record::fromJson(first).toJson(clock...) != first) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Json json = Json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr,
+                                /*allow_exceptions=*/false);
+  if (json.is_discarded()) return 0;
+  roundTrip<zw::net::MainTxContent>(json, kClock);
+  roundTrip<zw::net::MainTxsResponse>(json, kClock);
+  roundTrip<zw::net::Ztk2xTxsResponse>(json, kClock);
+  roundTrip<zw::net::ZorScanApiBridgeResponse>(json, kClock);
+  roundTrip<zw::net::EtherScanResponse>(json);
+  roundTrip<zw::net::ErcScanResponse>(json);
+  roundTrip<zw::net::InitResponse>(json);
+  roundTrip<zw::net::JoinRegisterResponse>(json);
+  return 0;
+}

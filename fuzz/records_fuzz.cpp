@@ -1,0 +1,72 @@
+// Any JSON text through every record reader: a reader either refuses it
+// with JsonTypeError or builds a record whose written form reads back to the
+// same record.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "data/bitcoin_balance.h"
+#include "data/coin_service_info.h"
+#include "data/coingecko_exchange_ratio_info.h"
+#include "data/node_info.h"
+#include "extinterface/response.h"
+#include "extinterface/type_data.h"
+
+namespace {
+
+using zw::data::Json;
+using zw::data::JsonTypeError;
+
+template <class Record>
+void roundTrip(const Json& json) {
+  try {
+    const Record record = Record::fromJson(json);
+    if (!(Record::fromJson(record.toJson()) == record)) std::abort();
+  } catch (const JsonTypeError&) {
+  }
+}
+
+bool startsWith0x(const std::optional<std::string>& text) {
+  return text && text->rfind("0x", 0) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Json json = Json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded()) return 0;
+
+  try {
+    const auto coin = zw::data::CoinServiceInfo::fromJson(json);
+    // A text that still starts with "0x" loses it once more when read back.
+    if (!startsWith0x(coin.contract) && !startsWith0x(coin.currencyId) &&
+        !(zw::data::CoinServiceInfo::fromJson(coin.toJson()) == coin)) {
+      std::abort();
+    }
+  } catch (const JsonTypeError&) {
+  }
+  try {
+    const auto node = zw::data::NodeInfo::fromJson(json);
+    const auto back = zw::data::NodeInfo::fromJson(node.toJson());
+    if (back.number() != node.number() || back.zorId() != node.zorId()) std::abort();
+  } catch (const JsonTypeError&) {
+  }
+  roundTrip<zw::data::CoingeckoExchangeRatioInfo>(json);
+  roundTrip<zw::data::BitcoinBalance>(json);
+  roundTrip<zw::extinterface::TypeData>(json);
+  roundTrip<zw::extinterface::Vesk>(json);
+  roundTrip<zw::extinterface::Message>(json);
+  roundTrip<zw::extinterface::Certificate>(json);
+  try {
+    const auto reply = zw::extinterface::SendSignResponse::fromJson(json);
+    (void)reply.result().singleVesk().unsignedRawTxs();
+  } catch (const JsonTypeError&) {
+  }
+  try {
+    (void)zw::extinterface::NonceResponse::fromJson(json).toJson();
+    (void)zw::extinterface::PullResponse::fromJson(json).toJson();
+  } catch (const JsonTypeError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,80 @@
+#include "testnet/local_test_network.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include "testnet/forward.h"
+
+namespace zw::testnet {
+namespace {
+
+void writeJson(const std::filesystem::path& file, const nlohmann::json& value) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::trunc);
+  out << value.dump(2) << "\n";
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+// The services of the origin table (network/config/origin_table.h).
+constexpr const char* kOriginKeys[] = {"gateway",   "zorExplorer",    "zorExplorerWeb",
+                                       "ethExplorerWeb", "marketData", "bitcoinBalance",
+                                       "gasPrice",  "walletWeb",      "deepLink"};
+
+}  // namespace
+
+LocalTestNetwork::LocalTestNetwork(Options options) {
+  if (options.nodes < 0) throw std::invalid_argument("node count must not be negative");
+  if (options.ethereum) ganache_ = std::make_unique<GanacheNode>();
+  network_ = std::make_unique<TestNetwork>(options.port);
+  gateway_ = &network_->mount<Gateway>();
+  for (int n = 1; n <= options.nodes; ++n) nodes_.push_back(&gateway_->addZorNode(n, nodeZorId(n)));
+  explorer_ = &network_->mount<ZorExplorer>();
+  // The same paths as the server list below.
+  appService_ = &network_->mount<AppService>("/app");
+  citizenRegistration_ = &network_->mount<CitizenRegistration>("/ca");
+  if (ganache_) {
+    const std::string target = ganache_->url() + "/";
+    network_->route("POST", kEthPath,
+                    [target](const RecordedRequest& request) { return forwardPost(target, request); });
+  }
+}
+
+std::string LocalTestNetwork::nodeZorId(int number) {
+  char id[43];
+  std::snprintf(id, sizeof id, "0x%040x", 0xe0de0 + number);
+  return id;
+}
+
+nlohmann::json LocalTestNetwork::origins() const {
+  nlohmann::json out = nlohmann::json::object();
+  for (const char* key : kOriginKeys) out[key] = network_->origin();
+  return out;
+}
+
+nlohmann::json LocalTestNetwork::serverList() const {
+  const std::string o = network_->origin();
+  return {{"zorvane",
+           {{"api", o + "/app"},
+            {"service", o + "/ca"},
+            {"scan", o + "/scan"},
+            {"ztkScan", o + "/scan/ztk"},
+            {"bgwApi", o + "/v1"},
+            {"bgwJsonRpc", o + "/v1/rpc"}}},
+          {"ethereum",
+           {{"scan", o + "/ethscan/api"},
+            {"contractScan", o + "/ethscan/token"},
+            {"ethPrice", o + "/market/api/v3/simple/price?ids=ethereum"},
+            {"infuraApi", o + "/eth"},
+            {"infuraJsonRpc", o + kEthPath}}}};
+}
+
+void LocalTestNetwork::writeClientFiles(const std::filesystem::path& configDir,
+                                        const std::filesystem::path& assetRoot) const {
+  writeJson(configDir / "origins.json", origins());
+  const nlohmann::json list = serverList();
+  writeJson(assetRoot / "resources/raws/mainnet_info.json", list);
+  writeJson(assetRoot / "resources/raws/testnet_info.json", list);
+}
+
+}  // namespace zw::testnet

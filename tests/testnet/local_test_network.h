@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "testnet/app_service.h"
+#include "testnet/citizen_registration.h"
+#include "testnet/gateway.h"
+#include "testnet/ganache_node.h"
+#include "testnet/test_network.h"
+#include "testnet/zor_explorer.h"
+#include "testnet/zor_node.h"
+
+namespace zw::testnet {
+
+// The whole local test network behind one port of 127.0.0.1: the gateway
+// with its zorvane nodes (GET /v1/rpc/nodes, POST /v1/rpc/node/<n>), the
+// zorvane explorer (GET /main/txs..., /ztk-20/...), the application service
+// under /app, the citizen registration under /ca, and an Ethereum node
+// (ganache) behind POST /eth. Other services mount their
+// routes on the same network as they come. The wallet is pointed at it by
+// the files writeClientFiles() writes, never by code of its own.
+class LocalTestNetwork {
+ public:
+  static constexpr const char* kEthPath = "/eth";
+
+  struct Options {
+    int port = 0;        // 0: chosen by the system
+    int nodes = 3;       // zorvane nodes, numbered 1..nodes
+    bool ethereum = true;  // start ganache behind /eth
+  };
+
+  explicit LocalTestNetwork(Options options);
+  LocalTestNetwork(const LocalTestNetwork&) = delete;
+  LocalTestNetwork& operator=(const LocalTestNetwork&) = delete;
+
+  TestNetwork& network() { return *network_; }
+  Gateway& gateway() { return *gateway_; }
+  // Node `number` (1-based).
+  ZorNode& node(int number) { return *nodes_.at(static_cast<size_t>(number - 1)); }
+  ZorExplorer& explorer() { return *explorer_; }
+  AppService& appService() { return *appService_; }
+  CitizenRegistration& citizenRegistration() { return *citizenRegistration_; }
+  // The account id the gateway publishes for node `number`.
+  static std::string nodeZorId(int number);
+  // Null when started without Ethereum.
+  GanacheNode* ganache() { return ganache_.get(); }
+
+  // Every service of the origin table on this network, for every network.
+  nlohmann::json origins() const;
+  // A server list whose addresses are on this network.
+  nlohmann::json serverList() const;
+  // "origins.json" into `configDir` and both server-list assets
+  // ("resources/raws/...") below `assetRoot`; folders are created.
+  void writeClientFiles(const std::filesystem::path& configDir,
+                        const std::filesystem::path& assetRoot) const;
+
+ private:
+  // Ganache first: the network's routes to it must not outlive it.
+  std::unique_ptr<GanacheNode> ganache_;
+  std::unique_ptr<TestNetwork> network_;
+  Gateway* gateway_ = nullptr;
+  ZorExplorer* explorer_ = nullptr;
+  AppService* appService_ = nullptr;
+  CitizenRegistration* citizenRegistration_ = nullptr;
+  std::vector<ZorNode*> nodes_;
+};
+
+}  // namespace zw::testnet

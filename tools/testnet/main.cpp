@@ -1,0 +1,111 @@
+// The local test network as a program of its own, for running the wallet
+// against it by hand:
+//
+//   make testnet                  (or: build/tools/testnet/zw_testnet --port 8600)
+//
+// It serves every service on one port of 127.0.0.1 and writes the files that
+// point the wallet at it: a configuration folder with "origins.json" (use it
+// with XDG_CONFIG_HOME=<dir>/xdg) and a folder of server-list assets. It runs
+// until interrupted.
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "testnet/local_test_network.h"
+
+namespace {
+
+struct Arguments {
+  zw::testnet::LocalTestNetwork::Options options;
+  std::filesystem::path dir = "testnet";
+};
+
+[[noreturn]] void usage(int code) {
+  std::cerr << "usage: zw_testnet [--port N] [--nodes N] [--no-ethereum] [--dir PATH]\n"
+               "  --port N       port on 127.0.0.1 (default 0: chosen by the system)\n"
+               "  --nodes N      zorvane nodes behind the gateway (default 3)\n"
+               "  --no-ethereum  do not start the Ethereum node behind /eth\n"
+               "  --dir PATH     where the wallet's files are written (default ./testnet)\n";
+  std::exit(code);
+}
+
+int number(const char* text) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < 0 || value > 65535) usage(2);
+  return static_cast<int>(value);
+}
+
+Arguments parse(int argc, char** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto next = [&]() -> const char* {
+      if (i + 1 >= argc) usage(2);
+      return argv[++i];
+    };
+    if (arg == "--port") {
+      args.options.port = number(next());
+    } else if (arg == "--nodes") {
+      args.options.nodes = number(next());
+    } else if (arg == "--no-ethereum") {
+      args.options.ethereum = false;
+    } else if (arg == "--dir") {
+      args.dir = next();
+    } else if (arg == "--help" || arg == "-h") {
+      usage(0);
+    } else {
+      usage(2);
+    }
+  }
+  return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Arguments args = parse(argc, argv);
+
+  // Block the stop signals before any thread starts, so only sigwait sees them.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+  try {
+    zw::testnet::LocalTestNetwork local(args.options);
+    local.network().setRecording(false);
+    const std::filesystem::path dir = std::filesystem::absolute(args.dir);
+    const std::filesystem::path configDir = dir / "xdg" / "zorwallet";
+    const std::filesystem::path assets = dir / "assets";
+    local.writeClientFiles(configDir, assets);
+
+    std::cout << "local test network on " << local.network().origin() << "\n"
+              << "  gateway     " << local.network().url(zw::testnet::Gateway::kNodesPath) << " ("
+              << args.options.nodes << " nodes)\n"
+              << "  explorer    " << local.network().url("/main/txs") << "\n"
+              << "  app service " << local.network().url(local.appService().initPath()) << "\n"
+              << "  citizens    " << local.network().url(local.citizenRegistration().path()) << "\n";
+    if (local.ganache() != nullptr) {
+      std::cout << "  ethereum    " << local.network().url(zw::testnet::LocalTestNetwork::kEthPath)
+                << " (chain id " << local.ganache()->chainId() << ")\n";
+    }
+    std::cout << "  origins     " << (configDir / "origins.json").string() << "\n"
+              << "  assets      " << assets.string() << "\n"
+              << "run the wallet with XDG_CONFIG_HOME=" << (dir / "xdg").string()
+              << " and its assets from " << assets.string() << "; Ctrl-C stops.\n"
+              << std::flush;
+
+    int signal = 0;
+    sigwait(&stop, &signal);
+    std::cout << "stopping\n";
+  } catch (const std::exception& e) {
+    std::cerr << "zw_testnet: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
