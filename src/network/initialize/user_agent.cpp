@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "chain_client/crypto/secp256k1_context.h"
+#include "chain_client/http/http_client_options.h"
 #include "common/locale_platform.h"
 #include "network/config/configuration.h"
 #include "network/config/log_print.h"
@@ -189,6 +190,12 @@ void initUserAgent(const PackageInfo& package) {
   parts.device = next.device;
   parts.deviceGenCode = deviceGenCode();
   next.userAgent = buildUserAgent(parts);
+
+  // Clients made from now on (the chain clients' too) name the application
+  // unless a request carries a User-Agent of its own.
+  chain::HttpClientOptions options = chain::defaultHttpClientOptions();
+  options.userAgent = next.userAgent;
+  chain::setDefaultHttpClientOptions(std::move(options));
 
   std::lock_guard lock(g_stateMutex);
   g_state = std::move(next);

@@ -41,7 +41,7 @@ std::string buildUserAgent(const UserAgentParts& parts);
 // Reads the device and package information and builds the User-Agent; runs
 // at every configuration reset, after initConfig (it needs the preferences
 // for the identifiers). The application name is "app" when sanitising leaves
-// nothing of it.
+// nothing of it. Every HTTP client made afterwards sends it by default.
 void initUserAgent(const PackageInfo& package = PackageInfo::current());
 
 // The User-Agent, logged as "CustomUserAgent : ..." on every call.

@@ -88,6 +88,15 @@ TEST_F(NodeListTest, ARandomClientReachesItsNodeThroughTheGateway) {
   size_t calls = 0;
   for (const ZorNode* node : nodes_) calls += node->calls("zor_getBalance").size();
   EXPECT_EQ(calls, 1u);
+  // The chain clients name the application too.
+  size_t named = 0;
+  for (int n = 1; n <= 3; ++n) {
+    for (const auto& r : network_.requestsTo("/v1/rpc/node/" + std::to_string(n))) {
+      EXPECT_EQ(r.header("User-Agent"), getUserAgent());
+      ++named;
+    }
+  }
+  EXPECT_EQ(named, 1u);
 }
 
 TEST_F(NodeListTest, MissingFieldsAndSecureSocketAddressesAreMappedAsStored) {
