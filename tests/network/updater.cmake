@@ -22,3 +22,6 @@ zw_add_test(test_network_history_updater LABEL network
 zw_add_test(test_network_data_refresh LABEL network
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/updater/data_refresh_test.cpp
   LIBS zw_updater_test_bed)
+zw_add_test(test_network_configured_updaters LABEL network
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/updater/configured_updaters_test.cpp
+  LIBS zw_updater_test_bed)

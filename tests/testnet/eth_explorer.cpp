@@ -30,8 +30,9 @@ Reply errorReply(const std::string& text) {
 
 }  // namespace
 
-EthExplorer::EthExplorer(TestNetwork& network) : network_(network) {
-  network_.route("GET", kApiPath, [this](const RecordedRequest& request) {
+EthExplorer::EthExplorer(TestNetwork& network, std::string path)
+    : network_(network), path_(std::move(path)) {
+  network_.route("GET", path_, [this](const RecordedRequest& request) {
     if (queryValue(request, "module") != "account") return errorReply("Error! Missing Or invalid Module name");
     const std::string action = queryValue(request, "action");
     const std::string address = lowerCase(queryValue(request, "address"));

@@ -11,7 +11,7 @@
 
 namespace zw::testnet {
 
-// The Ethereum explorer's account queries on one path:
+// The Ethereum explorer's account queries on one path (kApiPath unless given):
 //   ?module=account&action=txlist&address=..&offset=..   normal transactions
 //   ?module=account&action=tokentx&contractaddress=..&address=..&offset=..
 // answered as {"status", "message", "result": [...]}, newest first as added,
@@ -22,11 +22,12 @@ class EthExplorer : public RouteModule {
  public:
   static constexpr const char* kApiPath = "/eth-explorer/api";
 
-  explicit EthExplorer(TestNetwork& network);
+  explicit EthExplorer(TestNetwork& network, std::string path = kApiPath);
 
+  const std::string& path() const { return path_; }
   // The base URL the server list names; `query` is its own query part.
   std::string apiUrl(const std::string& query = "") const {
-    return network_.url(kApiPath) + (query.empty() ? "" : "?" + query);
+    return network_.url(path_) + (query.empty() ? "" : "?" + query);
   }
 
   // Entries are kept newest first: add the newest first.
@@ -36,6 +37,7 @@ class EthExplorer : public RouteModule {
 
  private:
   TestNetwork& network_;
+  const std::string path_;
   mutable std::mutex mutex_;
   std::map<std::string, std::vector<nlohmann::json>> transactions_;
   std::map<std::pair<std::string, std::string>, std::vector<nlohmann::json>> transfers_;
