@@ -27,7 +27,7 @@ NetworkChannel channelOf(bool isTestNet) {
   return isTestNet ? NetworkChannel::testNet : NetworkChannel::mainNet;
 }
 
-// The pages a request covers: its size in pages of 100, at least one.
+// The pages a request covers: its size in pages of 100, rounded up.
 int pageCount(const ClientRequest& request) {
   return (request.size() + 99) / 100;
 }
