@@ -11,7 +11,8 @@ std::string nodePath(int64_t number) { return "/v1/rpc/node/" + std::to_string(n
 }  // namespace
 
 Gateway::Gateway(TestNetwork& network) : network_(network) {
-  network_.route("GET", kNodesPath, [this](const RecordedRequest&) { return Reply::json(publishedList()); });
+  network_.route("GET", kNodesPath,
+                 [this](const RecordedRequest&) { return Reply::json(publishedList()); });
 }
 
 void Gateway::addNode(const Node& node) {
@@ -28,7 +29,8 @@ ZorNode& Gateway::addZorNode(int64_t number, const std::string& zorId) {
   const std::string path = "/nodes/" + std::to_string(number);
   ZorNode& node = network_.mount<ZorNode>(path);
   const std::string host = network_.hostPort();
-  addNode({number, zorId, network_.url(path), (network_.isTls() ? "wss://" : "ws://") + host + path + "/ws"});
+  addNode({number, zorId, network_.url(path),
+           (network_.isTls() ? "wss://" : "ws://") + host + path + "/ws"});
   return node;
 }
 

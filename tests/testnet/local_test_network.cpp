@@ -17,9 +17,9 @@ void writeJson(const std::filesystem::path& file, const nlohmann::json& value) {
 }
 
 // The services of the origin table (network/config/origin_table.h).
-constexpr const char* kOriginKeys[] = {"gateway",   "zorExplorer",    "zorExplorerWeb",
-                                       "ethExplorerWeb", "marketData", "bitcoinBalance",
-                                       "gasPrice",  "walletWeb",      "deepLink"};
+constexpr const char* kOriginKeys[] = {"gateway",        "zorExplorer", "zorExplorerWeb",
+                                       "ethExplorerWeb", "marketData",  "bitcoinBalance",
+                                       "gasPrice",       "walletWeb",   "deepLink"};
 
 }  // namespace
 
@@ -38,8 +38,9 @@ LocalTestNetwork::LocalTestNetwork(Options options) {
   ethExplorer_ = &network_->mount<EthExplorer>("/ethscan/api");
   if (ganache_) {
     const std::string target = ganache_->url() + "/";
-    network_->route("POST", kEthPath,
-                    [target](const RecordedRequest& request) { return forwardPost(target, request); });
+    network_->route("POST", kEthPath, [target](const RecordedRequest& request) {
+      return forwardPost(target, request);
+    });
   }
 }
 

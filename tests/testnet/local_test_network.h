@@ -8,8 +8,8 @@
 #include "testnet/bitcoin_balance_service.h"
 #include "testnet/citizen_registration.h"
 #include "testnet/eth_explorer.h"
-#include "testnet/gateway.h"
 #include "testnet/ganache_node.h"
+#include "testnet/gateway.h"
 #include "testnet/market_data.h"
 #include "testnet/test_network.h"
 #include "testnet/zor_explorer.h"
@@ -31,8 +31,8 @@ class LocalTestNetwork {
   static constexpr const char* kEthPath = "/eth";
 
   struct Options {
-    int port = 0;        // 0: chosen by the system
-    int nodes = 3;       // zorvane nodes, numbered 1..nodes
+    int port = 0;          // 0: chosen by the system
+    int nodes = 3;         // zorvane nodes, numbered 1..nodes
     bool ethereum = true;  // start ganache behind /eth
   };
 

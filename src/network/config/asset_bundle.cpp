@@ -38,7 +38,8 @@ std::string loadAssetString(std::string_view name) {
     throw AssetError("asset name \"" + std::string(name) + "\" is not a relative path");
   }
   for (const auto& part : relative) {
-    if (part == "..") throw AssetError("asset name \"" + std::string(name) + "\" leaves the asset folder");
+    if (part == "..")
+      throw AssetError("asset name \"" + std::string(name) + "\" leaves the asset folder");
   }
   const std::filesystem::path file = assetRoot() / relative;
   std::string text;

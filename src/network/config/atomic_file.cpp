@@ -80,7 +80,8 @@ void writeFileAtomically(const std::filesystem::path& target, std::string_view c
   if (fd < 0) fail("cannot create a temporary file in", folder, errno);
   TempFile temp(fd, pattern);
 
-  if (::fchmod(temp.fd(), static_cast<mode_t>(mode)) != 0) fail("cannot set the mode of", pattern, errno);
+  if (::fchmod(temp.fd(), static_cast<mode_t>(mode)) != 0)
+    fail("cannot set the mode of", pattern, errno);
   writeAll(temp.fd(), content, pattern);
   if (::fsync(temp.fd()) != 0) fail("cannot sync", pattern, errno);
   if (!readBack(temp.fd(), content)) {
@@ -104,7 +105,8 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out) {
     if (ec) throw FileError("cannot look up " + path.string() + ": " + ec.message());
     return false;
   }
-  if (!std::filesystem::is_regular_file(path, ec)) throw FileError(path.string() + " is not a file");
+  if (!std::filesystem::is_regular_file(path, ec))
+    throw FileError(path.string() + " is not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError("cannot read " + path.string());
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

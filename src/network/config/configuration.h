@@ -23,10 +23,8 @@ struct LogSwitchPreference {
   LogChannel channel;
 };
 inline constexpr LogSwitchPreference kLogSwitchPreferences[] = {
-    {"log_print_main", LogChannel::Main},
-    {"log_print_zor_key", LogChannel::ZorKey},
-    {"log_print_web3_zor", LogChannel::Web3Zor},
-    {"log_print_web3_eth", LogChannel::Web3Eth},
+    {"log_print_main", LogChannel::Main},        {"log_print_zor_key", LogChannel::ZorKey},
+    {"log_print_web3_zor", LogChannel::Web3Zor}, {"log_print_web3_eth", LogChannel::Web3Eth},
     {"log_print_btc", LogChannel::Btc},
 };
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include <nlohmann/json.hpp>
 
 #include "common/log.h"
 
@@ -16,7 +15,9 @@ namespace zw::config {
 namespace detail {
 
 template <class T>
-concept Streamable = requires(std::ostream& os, const T& v) { os << v; };
+concept Streamable = requires(std::ostream& os, const T& v) {
+  os << v;
+};
 
 // The text form of any value the application logs.
 template <class T>
@@ -28,7 +29,8 @@ std::string logText(const T& value) {
     return value ? "true" : "false";
   } else if constexpr (std::is_base_of_v<std::exception, V>) {
     return value.what();
-  } else if constexpr (std::is_same_v<V, nlohmann::json> || std::is_same_v<V, nlohmann::ordered_json>) {
+  } else if constexpr (std::is_same_v<V, nlohmann::json> ||
+                       std::is_same_v<V, nlohmann::ordered_json>) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   } else if constexpr (std::is_same_v<V, std::exception_ptr>) {
     try {

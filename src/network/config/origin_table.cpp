@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "common/app_config.h"
@@ -22,12 +21,12 @@ struct Defaults {
 // Placeholders only: ".invalid" is reserved and never resolves, so a build
 // without a deployment's origins cannot reach anybody by accident.
 constexpr Defaults kDefaults[] = {
-    {OriginKey::Gateway, "https://gateway.zorvane.invalid", "https://gateway.testnet.zorvane.invalid",
-     "https://gateway.devnet.zorvane.invalid"},
+    {OriginKey::Gateway, "https://gateway.zorvane.invalid",
+     "https://gateway.testnet.zorvane.invalid", "https://gateway.devnet.zorvane.invalid"},
     {OriginKey::ZorExplorer, "https://scan-api.zorvane.invalid",
      "https://scan-api.testnet.zorvane.invalid", "https://scan-api.testnet.zorvane.invalid"},
-    {OriginKey::ZorExplorerWeb, "https://scan.zorvane.invalid", "https://scan.testnet.zorvane.invalid",
-     "https://scan.devnet.zorvane.invalid"},
+    {OriginKey::ZorExplorerWeb, "https://scan.zorvane.invalid",
+     "https://scan.testnet.zorvane.invalid", "https://scan.devnet.zorvane.invalid"},
     {OriginKey::EthExplorerWeb, "https://explorer.ethereum.invalid",
      "https://explorer.testnet.ethereum.invalid", "https://explorer.testnet.ethereum.invalid"},
     {OriginKey::MarketData, "https://market-data.invalid", "https://market-data.invalid",
@@ -36,8 +35,8 @@ constexpr Defaults kDefaults[] = {
      "https://btc-balance.invalid"},
     {OriginKey::GasPrice, "https://gas-price.invalid", "https://gas-price.invalid",
      "https://gas-price.invalid"},
-    {OriginKey::WalletWeb, "https://wallet.zorvane.invalid", "https://wallet.testnet.zorvane.invalid",
-     "https://wallet.testnet.zorvane.invalid"},
+    {OriginKey::WalletWeb, "https://wallet.zorvane.invalid",
+     "https://wallet.testnet.zorvane.invalid", "https://wallet.testnet.zorvane.invalid"},
     {OriginKey::DeepLink, "https://link.zorvane.invalid", "https://link.zorvane.invalid",
      "https://link.zorvane.invalid"},
 };

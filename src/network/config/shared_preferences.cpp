@@ -95,8 +95,9 @@ void SharedPreferences::clear() {
 
 void SharedPreferences::commit(Map next) {
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : next) {
-    std::visit([&](const auto& v) { doc[key] = v; }, value);
+  for (const auto& entry : next) {
+    const std::string& key = entry.first;
+    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
   }
   std::string text;
   try {

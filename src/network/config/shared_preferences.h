@@ -39,8 +39,8 @@ class SharedPreferences {
   std::optional<bool> getBool(std::string_view key) const;
   bool containsKey(std::string_view key) const;
 
-  // Throw FileError when the file cannot be written; the store then keeps
-  // its previous value.
+  // Throw FileError when the file cannot be written, PreferencesError for a
+  // text that is not valid UTF-8; the store then keeps its previous value.
   void setString(std::string_view key, std::string value);
   void setBool(std::string_view key, bool value);
   void remove(std::string_view key);

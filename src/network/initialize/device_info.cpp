@@ -72,7 +72,8 @@ DeviceInfo readLinuxDeviceInfo(const std::filesystem::path& root) {
   DeviceInfo info;
   info.os = "Linux";
   const std::filesystem::path dmi = root / "sys/class/dmi/id";
-  info.model = orFallback(firstLine(readSmallFile(dmi / "product_name").value_or("")), "Unknown Model");
+  info.model =
+      orFallback(firstLine(readSmallFile(dmi / "product_name").value_or("")), "Unknown Model");
   info.company =
       orFallback(firstLine(readSmallFile(dmi / "sys_vendor").value_or("")), "Unknown Manufacturer");
 

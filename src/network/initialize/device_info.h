@@ -7,7 +7,7 @@ namespace zw::net {
 
 // What the User-Agent says about the machine.
 struct DeviceInfo {
-  std::string os;       // the application's label for the operating system
+  std::string os;  // the application's label for the operating system
   std::string model;
   std::string name;
   std::string company;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "network/config/log_print.h"
 #include "network/initialize/user_agent.h"
@@ -29,10 +28,14 @@ void setHeader(HttpHeaders& headers, const std::string& name, const std::string&
 void checkHeaders(const HttpHeaders& headers) {
   for (const auto& [name, value] : headers) {
     const auto bad = [](unsigned char c) { return c < 0x20 && c != '\t'; };
-    if (name.empty() || std::any_of(name.begin(), name.end(), [&](char c) {
-          return bad(static_cast<unsigned char>(c)) || c == ':' || c == ' ' || c == '\t';
-        }) ||
-        std::any_of(value.begin(), value.end(), [&](char c) { return bad(static_cast<unsigned char>(c)); })) {
+    if (name.empty() ||
+        std::any_of(name.begin(), name.end(),
+                    [&](char c) {
+                      return bad(static_cast<unsigned char>(c)) || c == ':' || c == ' ' ||
+                             c == '\t';
+                    }) ||
+        std::any_of(value.begin(), value.end(),
+                    [&](char c) { return bad(static_cast<unsigned char>(c)); })) {
       throw std::invalid_argument("header \"" + name + "\" is not a single header line");
     }
   }

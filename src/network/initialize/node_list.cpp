@@ -22,7 +22,8 @@ struct ParsedList {
 
 ParsedList parseReply(const HttpResponse& response) {
   if (response.status != 200) {
-    throw NodeListError("node list: the gateway answered status " + std::to_string(response.status));
+    throw NodeListError("node list: the gateway answered status " +
+                        std::to_string(response.status));
   }
   data::Json doc;
   try {
@@ -58,7 +59,9 @@ void storeRows(const std::vector<db::Node>& rows) {
 
 }  // namespace
 
-std::string nodesApiUrl() { return config::baseApiScheme() + "://" + config::baseApiUrl() + kNodesPath; }
+std::string nodesApiUrl() {
+  return config::baseApiScheme() + "://" + config::baseApiUrl() + kNodesPath;
+}
 
 std::vector<data::NodeInfo> updateNodeList() {
   const std::string url = nodesApiUrl();

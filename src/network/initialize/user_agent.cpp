@@ -216,7 +216,9 @@ AppInfo appInfo() {
 
 std::string uuid() { return storedIdentifier(kPrefUuid, isUuidText, makeUuid); }
 
-std::string generateCode() { return storedIdentifier(kPrefGenerateCode, isDeviceCode, makeDeviceCode); }
+std::string generateCode() {
+  return storedIdentifier(kPrefGenerateCode, isDeviceCode, makeDeviceCode);
+}
 
 std::string deviceGenCode() { return uuid() + "+" + generateCode(); }
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "network/initialize/device_info.h"
 #include "network/initialize/package_info.h"
@@ -22,16 +21,16 @@ std::string sanitizeAppField(std::string_view text);
 
 // The parts of the User-Agent, in the order they appear.
 struct UserAgentParts {
-  std::string runtime;         // "name/version" of the runtime
-  std::string osName;          // lower case: "linux"
+  std::string runtime;  // "name/version" of the runtime
+  std::string osName;   // lower case: "linux"
   std::string osVersion;
-  std::string localeName;      // "ko_KR"
+  std::string localeName;  // "ko_KR"
   unsigned cores = 0;
   std::string appName;
   std::string appVersion;
   std::string appBuildNumber;
   DeviceInfo device;
-  std::string deviceGenCode;   // uuid "+" device code
+  std::string deviceGenCode;  // uuid "+" device code
 };
 
 // Lays the parts out; every part is cleaned with sanitizeHeaderField first,

@@ -37,8 +37,8 @@ class ClientSet final : public chain::Web3ServiceSource {
   static std::mt19937_64& generator() {
     thread_local std::mt19937_64 engine = [] {
       std::random_device device;
-      std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(),
-                         device()};
+      std::seed_seq seed{device(), device(), device(), device(),
+                         device(), device(), device(), device()};
       return std::mt19937_64(seed);
     }();
     return engine;

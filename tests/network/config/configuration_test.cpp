@@ -142,7 +142,8 @@ TEST_F(ConfigurationTest, EachRunMakesNewDatabaseObjectsAndEarlierHoldersKeepThe
 
 TEST(AnsiColor, WrapsTheTextInTheEscapeSequences) {
   EXPECT_EQ(AnsiColor::consoleGreen("1.2.3"), std::string("\x1b[32m1.2.3\x1b[0m"));
-  EXPECT_EQ(AnsiColor::consoleGreen("v"), std::string({'\x1b', '[', '3', '2', 'm', 'v', '\x1b', '[', '0', 'm'}));
+  EXPECT_EQ(AnsiColor::consoleGreen("v"),
+            std::string({'\x1b', '[', '3', '2', 'm', 'v', '\x1b', '[', '0', 'm'}));
   EXPECT_EQ(AnsiColor::consoleYellow(""), std::string("\x1b[33m\x1b[0m"));
 }
 

@@ -1,9 +1,9 @@
 #include "network/config/current_locale.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <optional>
-
-#include <gtest/gtest.h>
 
 namespace zw::config {
 namespace {
@@ -39,12 +39,10 @@ TEST(CurrentLocale, DeviceLocaleWhenAvailableElseEnKr) {
     const char* expected;
   };
   const Case cases[] = {
-      {"ko_KR.UTF-8", nullptr, nullptr, "ko_KR"},
-      {"fr_FR.UTF-8", nullptr, nullptr, "en_KR"},
+      {"ko_KR.UTF-8", nullptr, nullptr, "ko_KR"}, {"fr_FR.UTF-8", nullptr, nullptr, "en_KR"},
       {nullptr, "ko_KR", "fr_FR", "ko_KR"},  // LC_MESSAGES before LANG
       {"", "", "en_US.UTF-8", "en_US"},      // empty variables are skipped
-      {"C", nullptr, nullptr, "en_US"},
-      {nullptr, nullptr, nullptr, "en_US"},
+      {"C", nullptr, nullptr, "en_US"},           {nullptr, nullptr, nullptr, "en_US"},
       {"ko-KR", nullptr, nullptr, "en_KR"},  // ko_US is not in the list
   };
   for (const Case& c : cases) {

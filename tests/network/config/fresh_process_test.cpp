@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "common/app_config.h"
+#include "database/db_config.h"
 #include "network/config/configuration.h"
 #include "network/initialize/api_list.h"
 #include "network/initialize/user_agent.h"
 #include "network/initialize/web3_provider.h"
-#include "database/db_config.h"
 
 namespace zw::config {
 namespace {
@@ -15,14 +15,10 @@ namespace {
 TEST(BeforeTheFirstConfiguration, GettersFailAsNotInitializedAndNetworkIsMain) {
   EXPECT_EQ(network(), Network::MAIN_NET);
   const std::function<void()> getters[] = {
-      [] { (void)getSharedPreferences(); },
-      [] { (void)isDebugMode(); },
-      [] { (void)net::zorVaneApi(); },
-      [] { (void)net::ethereumApi(); },
-      [] { (void)net::getUserAgent(); },
-      [] { (void)net::appName(); },
-      [] { (void)net::defaultBody(); },
-      [] { (void)net::uuid(); },
+      [] { (void)getSharedPreferences(); }, [] { (void)isDebugMode(); },
+      [] { (void)net::zorVaneApi(); },      [] { (void)net::ethereumApi(); },
+      [] { (void)net::getUserAgent(); },    [] { (void)net::appName(); },
+      [] { (void)net::defaultBody(); },     [] { (void)net::uuid(); },
   };
   for (const auto& getter : getters) {
     try {

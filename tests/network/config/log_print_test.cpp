@@ -11,7 +11,9 @@ struct Point {
   int x;
   int y;
 };
-std::ostream& operator<<(std::ostream& os, const Point& p) { return os << "(" << p.x << "," << p.y << ")"; }
+std::ostream& operator<<(std::ostream& os, const Point& p) {
+  return os << "(" << p.x << "," << p.y << ")";
+}
 
 TEST(LogPrint, WritesTheTextFormOfAnyValueOnItsOwnSwitchOnly) {
   ScopedLogCapture main(LogChannel::Main);

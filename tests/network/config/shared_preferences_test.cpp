@@ -1,8 +1,7 @@
 #include "network/config/shared_preferences.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "network/config/atomic_file.h"
 #include "support/temp_dir.h"
@@ -69,8 +68,8 @@ TEST(SharedPreferences, FilesItCannotUnderstandAreRejectedNotReset) {
   struct Case {
     const char* content;
   };
-  const Case cases[] = {{"{"}, {"[]"}, {"\"text\""}, {R"({"a": 1})"}, {R"({"a": null})"},
-                        {R"({"a": ["x"]})"}};
+  const Case cases[] = {
+      {"{"}, {"[]"}, {"\"text\""}, {R"({"a": 1})"}, {R"({"a": null})"}, {R"({"a": ["x"]})"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
     TempDir dir;

@@ -1,9 +1,9 @@
 #include "network/initialize/api_list.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <regex>
-
-#include <gtest/gtest.h>
 
 #include "common/app_config.h"
 #include "common/log.h"
@@ -45,8 +45,9 @@ TEST_F(ApiListTest, EachNetworkReadsItsAssetAndDevNetSharesTheTestOne) {
 }
 
 TEST_F(ApiListTest, MissingObjectsAndEntriesBecomeEmptyTexts) {
-  writeAssets(R"({"zorvane": {"api": "https://app.example", "scan": null, "bgwJsonRpc": "https://gw.example/rpc"}})",
-              "{}");
+  writeAssets(
+      R"({"zorvane": {"api": "https://app.example", "scan": null, "bgwJsonRpc": "https://gw.example/rpc"}})",
+      "{}");
   loadApiList();
   const ZorVaneApi zor = zorVaneApi();
   EXPECT_EQ(zor.service.api, "https://app.example");
@@ -70,18 +71,20 @@ TEST_F(ApiListTest, RecordsMapTheCrossedKeysAndLogInTheirOwnOrder) {
   loadApiList();
   EXPECT_EQ(zorVaneApi().ca.service, "https://ca.example");
   EXPECT_EQ(ethereumApi().scan.scan, "https://es.example/api");
-  EXPECT_EQ(log.text(),
-            "load api[ZorVane - Network.MAIN_NET] : "
-            R"({"ca":"https://ca.example","service":"https://app.example","scan":"s","ztkScan":"zs","bgwApi":"g1","bgwJsonRpc":"g2"})"
-            "\n"
-            "load api[Ethereum - Network.MAIN_NET] : "
-            R"({"scan":"https://es.example/api","contractScan":"cs","ethPrice":"ep","infuraApi":"ia","infuraJsonRpc":"https://eth.example/rpc"})"
-            "\n");
+  EXPECT_EQ(
+      log.text(),
+      "load api[ZorVane - Network.MAIN_NET] : "
+      R"({"ca":"https://ca.example","service":"https://app.example","scan":"s","ztkScan":"zs","bgwApi":"g1","bgwJsonRpc":"g2"})"
+      "\n"
+      "load api[Ethereum - Network.MAIN_NET] : "
+      R"({"scan":"https://es.example/api","contractScan":"cs","ethPrice":"ep","infuraApi":"ia","infuraJsonRpc":"https://eth.example/rpc"})"
+      "\n");
 }
 
 TEST_F(ApiListTest, ABrokenAssetFailsAndKeepsTheRecordsOfTheLastLoad) {
-  writeAssets(R"({"zorvane": {"api": "https://kept.example"}, "ethereum": {"infuraJsonRpc": "https://kept-eth.example"}})",
-              "{}");
+  writeAssets(
+      R"({"zorvane": {"api": "https://kept.example"}, "ethereum": {"infuraJsonRpc": "https://kept-eth.example"}})",
+      "{}");
   loadApiList();
   struct Case {
     const char* content;  // nullptr: the asset is missing
@@ -133,7 +136,8 @@ TEST(AssetBundle, NamesThatLeaveTheAssetFolderAreRefused) {
   root.write("resources/raws/a.json", "{}");
   config::setAssetRoot(root / "resources");
   EXPECT_THROW(config::loadAssetString("../resources/raws/a.json"), config::AssetError);
-  EXPECT_THROW(config::loadAssetString((root / "resources/raws/a.json").string()), config::AssetError);
+  EXPECT_THROW(config::loadAssetString((root / "resources/raws/a.json").string()),
+               config::AssetError);
   EXPECT_EQ(config::loadAssetString("raws/a.json"), "{}");
   config::setAssetRoot({});
 }

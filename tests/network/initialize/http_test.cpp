@@ -20,14 +20,19 @@ class HttpTest : public zw::testing::ServicesFixture {
  protected:
   void SetUp() override {
     configure({{"gateway", server_.origin()}});
-    server_.route("POST", "/echo", [](const RecordedRequest& r) { return Reply::json({{"got", r.body}}); });
-    server_.route("GET", "/echo", [](const RecordedRequest&) { return Reply::json({{"ok", true}}); });
+    server_.route("POST", "/echo", [](const RecordedRequest& r) {
+      return Reply::json({{"got", r.body}});
+    });
+    server_.route("GET", "/echo", [](const RecordedRequest&) {
+      return Reply::json({{"ok", true}});
+    });
   }
   TestNetwork server_;
 };
 
 TEST_F(HttpTest, PostSetsItsOwnHeadersOverTheCallersAndLogsTheRequest) {
-  HttpHeaders headers{{"user-agent", "spoofed/1.0"}, {"CONTENT-TYPE", "text/plain"}, {"X-Trace", "7"}};
+  HttpHeaders headers{
+      {"user-agent", "spoofed/1.0"}, {"CONTENT-TYPE", "text/plain"}, {"X-Trace", "7"}};
   ScopedLogCapture log(LogChannel::Main);
   const HttpResponse response = post(server_.url("/echo"), R"({"a":1})", headers);
   EXPECT_EQ(response.status, 200);
@@ -40,11 +45,14 @@ TEST_F(HttpTest, PostSetsItsOwnHeadersOverTheCallersAndLogsTheRequest) {
   EXPECT_EQ(sent.header("X-Trace"), "7");
   EXPECT_EQ(sent.body, R"({"a":1})");
   // The caller's list now holds what was sent.
-  EXPECT_EQ(headers, (HttpHeaders{{"X-Trace", "7"}, {"Content-Type", "application/json"}, {"User-Agent", ua}}));
-  const std::string expectedLine = "[POST] url : " + server_.url("/echo") +
-                                   "\nheaders : {\"X-Trace\":\"7\",\"Content-Type\":\"application/json\","
-                                   "\"User-Agent\":" + nlohmann::json(ua).dump() + "}" +
-                                   "\nbody : \"{\\\"a\\\":1}\"";
+  EXPECT_EQ(
+      headers,
+      (HttpHeaders{{"X-Trace", "7"}, {"Content-Type", "application/json"}, {"User-Agent", ua}}));
+  const std::string expectedLine =
+      "[POST] url : " + server_.url("/echo") +
+      "\nheaders : {\"X-Trace\":\"7\",\"Content-Type\":\"application/json\","
+      "\"User-Agent\":" +
+      nlohmann::json(ua).dump() + "}" + "\nbody : \"{\\\"a\\\":1}\"";
   EXPECT_TRUE(log.contains(expectedLine)) << log.text();
 }
 
@@ -55,7 +63,8 @@ TEST_F(HttpTest, GetCarriesTheSameHeadersAndLogsWithoutABody) {
   EXPECT_EQ(sent.method, "GET");
   EXPECT_EQ(sent.header("Content-Type"), "application/json");
   EXPECT_EQ(sent.header("User-Agent"), getUserAgent());
-  EXPECT_TRUE(log.contains("[GET] url : " + server_.url("/echo") + "\nheaders : {\"Content-Type\""));
+  EXPECT_TRUE(
+      log.contains("[GET] url : " + server_.url("/echo") + "\nheaders : {\"Content-Type\""));
   EXPECT_FALSE(log.contains("body : "));
 }
 
@@ -87,8 +96,8 @@ TEST_F(HttpTest, EveryStatusIsAResponseAndNoResponseIsAnError) {
 }
 
 TEST_F(HttpTest, ASilentServerEndsInTheTotalTimeout) {
-  testnet::ScopedHttpClientOptions quick(
-      testnet::ScopedHttpClientOptions::withTimeouts(std::chrono::seconds(2), std::chrono::milliseconds(300)));
+  testnet::ScopedHttpClientOptions quick(testnet::ScopedHttpClientOptions::withTimeouts(
+      std::chrono::seconds(2), std::chrono::milliseconds(300)));
   server_.injectFault("/echo", Fault::stall());
   const auto started = std::chrono::steady_clock::now();
   try {
@@ -102,7 +111,8 @@ TEST_F(HttpTest, ASilentServerEndsInTheTotalTimeout) {
 }
 
 TEST_F(HttpTest, AHeaderThatWouldSplitIsRefusedBeforeSending) {
-  const HttpHeaders bad[] = {{{"X-A", "1\r\nX-Injected: 2"}}, {{"X-A\n", "1"}}, {{"X A", "1"}}, {{"", "1"}}};
+  const HttpHeaders bad[] = {
+      {{"X-A", "1\r\nX-Injected: 2"}}, {{"X-A\n", "1"}}, {{"X A", "1"}}, {{"", "1"}}};
   for (HttpHeaders headers : bad) {
     EXPECT_THROW(post(server_.url("/echo"), "{}", headers), std::invalid_argument);
   }
@@ -114,7 +124,8 @@ TEST_F(HttpTest, AHeaderThatWouldSplitIsRefusedBeforeSending) {
 TEST_F(HttpTest, ExtraCaOfTheConfigFolderIsTrustedAndNothingElse) {
   testnet::TestCertificateAuthority ca;
   TestNetwork secure(ca.issue());
-  secure.route("GET", "/hello", [](const RecordedRequest&) { return Reply::text(200, "text/plain", "hi"); });
+  secure.route("GET", "/hello",
+               [](const RecordedRequest&) { return Reply::text(200, "text/plain", "hi"); });
 
   std::string lines;
   setLogSink([&](LogChannel, std::string_view line) { lines.append(line).push_back('\n'); });

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <set>
 
+#include "chain_client/core/request/rpc_status_error.h"
 #include "chain_client/http/http_error.h"
 #include "chain_client/protocol/web3_provider.h"
 #include "database/db_config.h"
@@ -52,12 +53,14 @@ TEST_F(NodeListTest, ThreeNodesGiveThreeRecordsRowsAndClientsOnTheGatewayProxies
   const std::vector<data::NodeInfo> nodes = updateNodeList();
 
   ASSERT_EQ(nodes.size(), 3u);
-  const std::vector<std::string> proxies = {gateway_->proxyUrl(1), gateway_->proxyUrl(2), gateway_->proxyUrl(3)};
+  const std::vector<std::string> proxies = {gateway_->proxyUrl(1), gateway_->proxyUrl(2),
+                                            gateway_->proxyUrl(3)};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(nodes[i].number(), static_cast<int64_t>(i + 1));
     EXPECT_EQ(nodes[i].zorId(), kIds[i]);
     EXPECT_EQ(nodes[i].proxyUrl(), proxies[i]);
-    EXPECT_EQ(nodes[i].proxyWs(), "ws://" + network_.hostPort() + "/v1/rpc/node/" + std::to_string(i + 1) + "/ws");
+    EXPECT_EQ(nodes[i].proxyWs(),
+              "ws://" + network_.hostPort() + "/v1/rpc/node/" + std::to_string(i + 1) + "/ws");
   }
   EXPECT_EQ(uris(Web3Provider::zorWeb3List()), proxies);
   EXPECT_EQ(Web3Provider::zorWeb3List()[1]->nodeZorId(), kIds[1]);
@@ -84,7 +87,8 @@ TEST_F(NodeListTest, ARandomClientReachesItsNodeThroughTheGateway) {
   EXPECT_EQ(picked.size(), 3u);  // each node has (2/3)^200 odds of being missed
 
   const auto client = chain::Web3Provider::anyZorWeb3Service();
-  EXPECT_EQ(client->zor().getBalance(ZorNode::kAccount).getBalance(), chain::BigInt("1000000000000000000"));
+  EXPECT_EQ(client->zor().getBalance(ZorNode::kAccount).getBalance(),
+            chain::BigInt("1000000000000000000"));
   size_t calls = 0;
   for (const ZorNode* node : nodes_) calls += node->calls("zor_getBalance").size();
   EXPECT_EQ(calls, 1u);
@@ -136,7 +140,8 @@ TEST_F(NodeListTest, ARejectedReplyLeavesTheStoredListAndTheRegistryAsTheyWere) 
   const nlohmann::json validList = gateway_->publishedList();
   const Case cases[] = {
       {"503 with an HTML page", Fault::httpStatus(503)},
-      {"503 whose body is a valid list", Fault{Fault::Kind::Answer, testnet::Reply::json(validList, 503)}},
+      {"503 whose body is a valid list",
+       Fault{Fault::Kind::Answer, testnet::Reply::json(validList, 503)}},
       {"200 with HTML", Fault::rawBody("<html><body>maintenance</body></html>", "text/html")},
       {"200 with an object", Fault::rawBody(R"({"nodes": []})")},
       {"200 with a non-object element", Fault::rawBody(R"([{"number": 1, "zorId": "0x01"}, 7])")},
@@ -202,19 +207,48 @@ TEST_F(NodeListTest, AClientHandedOutEarlierKeepsWorkingAfterTheSwap) {
   EXPECT_EQ(held->zor().getTransactionCount(ZorNode::kAccount).getCount(), 5);
 }
 
+TEST_F(NodeListTest, ARequestInFlightDuringTheSwapCompletes) {
+  updateNodeList();
+  const std::shared_ptr<chain::Web3Service> held = Web3Provider::zorWeb3List()[0];
+  network_.injectFault("/nodes/1", Fault::stall(), 1);
+  std::exception_ptr outcome;
+  std::thread caller([&] {
+    try {
+      held->zor().getTransactionCount(ZorNode::kAccount);
+    } catch (...) {
+      outcome = std::current_exception();
+    }
+  });
+  ASSERT_TRUE(network_.waitForStall(std::chrono::seconds(5)));
+  updateNodeList();
+  EXPECT_NE(Web3Provider::zorWeb3List()[0], held);
+  // Released, the stalled request gets its answer (a 503) over the client it
+  // started on: a reply status, not a client closed under the request.
+  network_.releaseStalls();
+  caller.join();
+  ASSERT_TRUE(outcome);
+  try {
+    std::rethrow_exception(outcome);
+  } catch (const chain::RpcStatusError& e) {
+    EXPECT_STREQ(e.what(), "Failed to load post");
+  } catch (const chain::HttpError& e) {
+    ADD_FAILURE() << "the request lost its client: " << e.what();
+  }
+  EXPECT_EQ(held->zor().getTransactionCount(ZorNode::kAccount).getCount(), 5);
+}
+
 TEST_F(NodeListTest, RowsAreRewrittenInOneTransaction) {
   updateNodeList();
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<size_t> seen;
-  auto subscription = db::memoryDb()->allNodes().watch(
-      [](std::function<void()> job) { job(); },
-      [&](const std::vector<db::Node>& rows) {
-        std::lock_guard lock(mutex);
-        seen.push_back(rows.size());
-        changed.notify_all();
-      },
-      [](std::exception_ptr) {});
+  auto subscription = db::memoryDb()->allNodes().watch([](std::function<void()> job) { job(); },
+                                                       [&](const std::vector<db::Node>& rows) {
+                                                         std::lock_guard lock(mutex);
+                                                         seen.push_back(rows.size());
+                                                         changed.notify_all();
+                                                       },
+                                                       [](std::exception_ptr) {});
   {
     std::unique_lock lock(mutex);
     ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return !seen.empty(); }));
@@ -262,8 +296,9 @@ TEST_F(DevNetNodeListTest, TheSelectedNetworksGatewayIsAskedAndNamesTheProxies) 
   mainNet.mount<Gateway>().addZorNode(1, kIds[0]);
   Gateway& devGateway = devNet.mount<Gateway>();
   devGateway.addZorNode(7, kIds[1]);
-  configure({{"gateway", {{"Network.MAIN_NET", mainNet.origin()}, {"Network.DEV_NET", devNet.origin()}}}},
-            "Network.DEV_NET");
+  configure(
+      {{"gateway", {{"Network.MAIN_NET", mainNet.origin()}, {"Network.DEV_NET", devNet.origin()}}}},
+      "Network.DEV_NET");
   EXPECT_EQ(config::network(), Network::DEV_NET);
   const std::vector<data::NodeInfo> nodes = updateNodeList();
   ASSERT_EQ(nodes.size(), 1u);

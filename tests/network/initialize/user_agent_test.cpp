@@ -1,10 +1,10 @@
 #include "network/initialize/user_agent.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <regex>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "common/log.h"
 #include "network/config/config_dir.h"
@@ -35,7 +35,8 @@ TEST(DeviceInfo, LinuxRowReadsDmiAndOsReleaseWithFallbacks) {
       {"all present",
        {{"sys/class/dmi/id/product_name", "ThinkPad X1\n"},
         {"sys/class/dmi/id/sys_vendor", "LENOVO\n"},
-        {"etc/os-release", "NAME=Debian\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n"}},
+        {"etc/os-release",
+         "NAME=Debian\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n"}},
        {"Linux", "ThinkPad X1", "Debian GNU/Linux 12 (bookworm)", "LENOVO"}},
       {"nothing readable", {}, {"Linux", "Unknown Model", "Unknown Name", "Unknown Manufacturer"}},
       {"os-release only under usr/lib, single quotes",
@@ -67,8 +68,9 @@ TEST(DeviceInfo, AFolderWhereAFileShouldBeGivesTheFallback) {
 
 TEST(UserAgent, AppFieldsKeepOnlyLettersDigitsUnderscoreDotAndComma) {
   const std::pair<const char*, const char*> cases[] = {
-      {"My Wallet!", "MyWallet"},  {"1.2.3-beta 4", "1.2.3beta4"}, {"a_b,c.d", "a_b,c.d"},
-      {"\xed\x95\x9c\xea\xb8\x80", ""}, {"x\r\ny", "xy"},           {"", ""}};
+      {"My Wallet!", "MyWallet"}, {"1.2.3-beta 4", "1.2.3beta4"},
+      {"a_b,c.d", "a_b,c.d"},     {"\xed\x95\x9c\xea\xb8\x80", ""},
+      {"x\r\ny", "xy"},           {"", ""}};
   for (const auto& [in, out] : cases) EXPECT_EQ(sanitizeAppField(in), out) << in;
 }
 
@@ -131,7 +133,8 @@ TEST_F(UserAgentTest, IdentifiersAreCreatedOnceAndEndTheUserAgent) {
   const std::optional<std::string> id = preferences->getString("uuid");
   const std::optional<std::string> code = preferences->getString("generate_code");
   ASSERT_TRUE(id && code);
-  EXPECT_TRUE(std::regex_match(*id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+  EXPECT_TRUE(std::regex_match(
+      *id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
       << *id;
   const std::string first = getUserAgent();
   EXPECT_TRUE(first.ends_with(" (" + *id + "+" + *code + ")")) << first;

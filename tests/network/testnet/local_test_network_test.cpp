@@ -2,12 +2,11 @@
 // point the configuration at it.
 #include "testnet/local_test_network.h"
 
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <cstdio>
 
@@ -105,7 +104,8 @@ TEST(TestNetworkProgram, ServesTheGatewayWritesTheFilesAndStopsOnTerm) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
   EXPECT_EQ(nlohmann::json::parse(reply->body).size(), 2u);
-  const auto origins = nlohmann::json::parse(zw::testing::TempDir::read(dir / "xdg/zorwallet/origins.json"));
+  const auto origins =
+      nlohmann::json::parse(zw::testing::TempDir::read(dir / "xdg/zorwallet/origins.json"));
   EXPECT_EQ(origins["gateway"], "http://127.0.0.1:" + std::to_string(port));
   EXPECT_TRUE(std::filesystem::exists(dir / "assets/resources/raws/testnet_info.json"));
 
