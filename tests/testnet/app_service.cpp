@@ -3,7 +3,17 @@
 namespace zw::testnet {
 
 AppService::AppService(TestNetwork& network, std::string base)
-    : initPath_(std::move(base) + kInitPath), initReply_(defaultInitReply()) {
+    : network_(network),
+      base_(std::move(base)),
+      initPath_(base_ + kInitPath),
+      coinListPath_(base_ + kCoinListPath),
+      initReply_(defaultInitReply()) {
+  network.route("POST", coinListPath_, [this](const RecordedRequest& request) {
+    const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    if (!body.is_object()) return Reply::json({{"error", "bad request"}}, 400);
+    std::lock_guard lock(mutex_);
+    return Reply::json({{"service", coins_}});
+  });
   network.route("POST", initPath_, [this](const RecordedRequest& request) {
     nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
     bool valid = body.is_object();
@@ -38,6 +48,19 @@ nlohmann::json AppService::defaultInitReply() {
 void AppService::setInitReply(nlohmann::json reply) {
   std::lock_guard lock(mutex_);
   initReply_ = std::move(reply);
+}
+
+void AppService::setCoins(nlohmann::json coins) {
+  std::lock_guard lock(mutex_);
+  coins_ = std::move(coins);
+}
+
+nlohmann::json AppService::coin(const std::string& currencyId, const std::string& symbol,
+                                const std::string& networkSymbol, const std::string& contract,
+                                const std::string& marketCapId) {
+  return {{"currencyId", currencyId},   {"contract", contract},     {"dapp_symbol", symbol},
+          {"dapp_type", networkSymbol}, {"name", symbol + " coin"}, {"marketcap", marketCapId},
+          {"symbolImg", "https://img.invalid/" + symbol + ".png"}};
 }
 
 }  // namespace zw::testnet

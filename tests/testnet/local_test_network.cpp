@@ -33,6 +33,9 @@ LocalTestNetwork::LocalTestNetwork(Options options) {
   // The same paths as the server list below.
   appService_ = &network_->mount<AppService>("/app");
   citizenRegistration_ = &network_->mount<CitizenRegistration>("/ca");
+  marketData_ = &network_->mount<MarketData>();
+  bitcoinBalance_ = &network_->mount<BitcoinBalanceService>();
+  ethExplorer_ = &network_->mount<EthExplorer>("/ethscan/api");
   if (ganache_) {
     const std::string target = ganache_->url() + "/";
     network_->route("POST", kEthPath, [target](const RecordedRequest& request) {

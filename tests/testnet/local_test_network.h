@@ -5,9 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "testnet/app_service.h"
+#include "testnet/bitcoin_balance_service.h"
 #include "testnet/citizen_registration.h"
+#include "testnet/eth_explorer.h"
 #include "testnet/ganache_node.h"
 #include "testnet/gateway.h"
+#include "testnet/market_data.h"
 #include "testnet/test_network.h"
 #include "testnet/zor_explorer.h"
 #include "testnet/zor_node.h"
@@ -17,8 +20,10 @@ namespace zw::testnet {
 // The whole local test network behind one port of 127.0.0.1: the gateway
 // with its zorvane nodes (GET /v1/rpc/nodes, POST /v1/rpc/node/<n>), the
 // zorvane explorer (GET /main/txs..., /ztk-20/...), the application service
-// under /app, the citizen registration under /ca, and an Ethereum node
-// (ganache) behind POST /eth. Other services mount their
+// under /app, the citizen registration under /ca, the market data (GET
+// /api/v3/coins/markets), the Bitcoin balances (GET /balance), the Ethereum
+// explorer (GET /ethscan/api), and an Ethereum node (ganache) behind POST
+// /eth. Other services mount their
 // routes on the same network as they come. The wallet is pointed at it by
 // the files writeClientFiles() writes, never by code of its own.
 class LocalTestNetwork {
@@ -42,6 +47,9 @@ class LocalTestNetwork {
   ZorExplorer& explorer() { return *explorer_; }
   AppService& appService() { return *appService_; }
   CitizenRegistration& citizenRegistration() { return *citizenRegistration_; }
+  MarketData& marketData() { return *marketData_; }
+  BitcoinBalanceService& bitcoinBalance() { return *bitcoinBalance_; }
+  EthExplorer& ethExplorer() { return *ethExplorer_; }
   // The account id the gateway publishes for node `number`.
   static std::string nodeZorId(int number);
   // Null when started without Ethereum.
@@ -64,6 +72,9 @@ class LocalTestNetwork {
   ZorExplorer* explorer_ = nullptr;
   AppService* appService_ = nullptr;
   CitizenRegistration* citizenRegistration_ = nullptr;
+  MarketData* marketData_ = nullptr;
+  BitcoinBalanceService* bitcoinBalance_ = nullptr;
+  EthExplorer* ethExplorer_ = nullptr;
   std::vector<ZorNode*> nodes_;
 };
 

@@ -8,6 +8,10 @@
 namespace zw::testnet {
 namespace {
 
+// Server threads: enough that clients which keep connections open (and so
+// hold a thread each) and concurrent callers never queue behind each other.
+constexpr std::size_t kServerThreads = 64;
+
 // A stalled request never holds a server thread longer than this.
 constexpr auto kStallLimit = std::chrono::seconds(120);
 
@@ -71,9 +75,16 @@ void TestNetwork::start(int port) {
     for (const auto& [name, value] : in.headers) request.headers.emplace_back(name, value);
     request.body = in.body;
     const Reply reply = dispatch(request);
+    std::chrono::milliseconds delay;
+    {
+      std::lock_guard lock(mutex_);
+      delay = replyDelay_;
+    }
+    if (delay.count() > 0) std::this_thread::sleep_for(delay);
     out.status = reply.status;
     out.set_content(reply.body, reply.contentType.c_str());
   };
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   // Small replies go out at once instead of waiting for the client's ACK.
   server_->set_tcp_nodelay(true);
   // The library's default also sets SO_REUSEPORT, which would let a second
@@ -140,6 +151,11 @@ void TestNetwork::injectFault(const std::string& path, Fault fault, int times) {
 void TestNetwork::clearFaults() {
   std::lock_guard lock(mutex_);
   faults_.clear();
+}
+
+void TestNetwork::setReplyDelay(std::chrono::milliseconds delay) {
+  std::lock_guard lock(mutex_);
+  replyDelay_ = delay;
 }
 
 void TestNetwork::releaseStalls() {

@@ -116,6 +116,10 @@ class TestNetwork {
   void injectFault(const std::string& path, Fault fault, int times = kAlways);
   void clearFaults();
 
+  // Holds every reply this long before it goes out, as a distant server
+  // would; zero (the default) answers at once.
+  void setReplyDelay(std::chrono::milliseconds delay);
+
   // Lets every stalled request finish (with status 503).
   void releaseStalls();
   // Waits until a stalled request (a Fault::stall of the network or of a
@@ -151,6 +155,7 @@ class TestNetwork {
   mutable int stalled_ = 0;
   uint64_t stallGeneration_ = 0;
   bool stopping_ = false;
+  std::chrono::milliseconds replyDelay_{0};
   bool recording_ = true;
   std::map<std::pair<std::string, std::string>, Handler> routes_;
   std::map<std::string, InjectedFault> faults_;

@@ -89,7 +89,11 @@ int main(int argc, char** argv) {
               << args.options.nodes << " nodes)\n"
               << "  explorer    " << local.network().url("/main/txs") << "\n"
               << "  app service " << local.network().url(local.appService().initPath()) << "\n"
-              << "  citizens    " << local.network().url(local.citizenRegistration().path()) << "\n";
+              << "  coin list   " << local.network().url(local.appService().coinListPath()) << "\n"
+              << "  citizens    " << local.network().url(local.citizenRegistration().path()) << "\n"
+              << "  market data " << local.network().url(zw::testnet::MarketData::kMarketsPath) << "\n"
+              << "  btc balance " << local.network().url(zw::testnet::BitcoinBalanceService::kBalancePath) << "\n"
+              << "  eth explorer " << local.ethExplorer().apiUrl() << "\n";
     if (local.ganache() != nullptr) {
       std::cout << "  ethereum    " << local.network().url(zw::testnet::LocalTestNetwork::kEthPath)
                 << " (chain id " << local.ganache()->chainId() << ")\n";

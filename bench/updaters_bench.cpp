@@ -1,0 +1,123 @@
+// The balance updater over 20 wallets in 10 coins (ZOR, four chain tokens,
+// Ether, three ERC-20 tokens of which one answers through the receipt
+// contract, Bitcoin) against the local test network, each reply held back
+// 20 ms as a distant server would: once with the queries running as built,
+// once one request at a time.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chain_client/eth/abi/address.h"
+#include "chain_client/eth/abi/erc_function.h"
+#include "chain_client/eth/abi/erc_function_coder.h"
+#include "chain_client/eth/abi/utf8_string.h"
+#include "database/batch.h"
+#include "network/updater/balance_updater.h"
+#include "testnet/contract_deployer.h"
+#include "testnet/ganache_node.h"
+#include "updater_test_bed.h"
+
+namespace {
+
+using namespace zw;
+using net::testing::coinRow;
+using net::testing::makeWallet;
+using net::testing::UpdaterTestBed;
+using testnet::ContractDeployer;
+
+constexpr int kWallets = 20;
+constexpr auto kReplyDelay = std::chrono::milliseconds(20);
+
+// The chain, the network and the lists, set up once for both runs.
+struct Scene {
+  testnet::GanacheNode ganache;
+  std::unique_ptr<UpdaterTestBed> bed;
+  std::vector<db::KeystoreData> wallets;
+  std::vector<db::CoinInfoData> coins;
+
+  Scene() {
+    const ContractDeployer deployer(ganache.url(), ganache.accounts().at(0).address);
+    const std::string tokenA = deployer.deploy("TestToken", ContractDeployer::word("12"));
+    const std::string tokenB = deployer.deploy("TestToken", ContractDeployer::word("8"));
+    const std::string receiptToken = deployer.deploy("TestToken", ContractDeployer::word("6"));
+    const std::string receipt = deployer.deploy("ReceiptAccount");
+
+    bed = std::make_unique<UpdaterTestBed>(&ganache);
+    bed->context->receiptTokenContract = ContractDeployer::checksumAddress(receiptToken);
+    bed->context->receiptAccountContract = receipt;
+
+    const std::vector<std::string> ztk = {"000000000000000000000000000000000000c001",
+                                          "000000000000000000000000000000000000c002",
+                                          "000000000000000000000000000000000000c003",
+                                          "000000000000000000000000000000000000c004"};
+    for (int i = 1; i <= kWallets; ++i) {
+      const auto wallet = makeWallet(i, i);
+      wallets.push_back(wallet.row);
+      bed->zor.setDeposit(wallet.zorId, {{"account", wallet.zorId},
+                                         {"balance", "0xde0b6b3a7640000"},
+                                         {"deposit", "0x0"}});
+      for (const auto& contract : ztk) {
+        bed->zor.setContractAccount("0x" + contract, wallet.zorId,
+                                    {{"balance", "0x14d1120d7b160000"},
+                                     {"index", nlohmann::json::array()},
+                                     {"lockBalance", "0x0"},
+                                     {"state", nullptr},
+                                     {"stateCode", "0x0"}});
+      }
+      bed->bitcoin.setBalance(wallet.btcAddress, 1000 * i);
+      if (i % 2 == 0) {
+        const chain::eth::ErcFunction setter(
+            "setReceipt",
+            {std::make_shared<chain::eth::Address>(wallet.ethAddress),
+             std::make_shared<chain::eth::Utf8String>(
+                 R"({"availableBalance":"1000000","chargeAmount":"0","unlockAmount":"0"})")},
+            {});
+        deployer.transact(receipt, "0x" + chain::hex::encode(chain::eth::ErcFunctionCoder::encode(setter)));
+      }
+    }
+    for (const auto& contract : ztk) bed->zor.setContract("0x" + contract, {{"name", "token"}});
+
+    coins = {coinRow("000000000001", "ZOR"),
+             coinRow("000000000101", "ZA", ztk[0]),
+             coinRow("000000000102", "ZB", ztk[1]),
+             coinRow("000000000103", "ZC", ztk[2]),
+             coinRow("000000000104", "ZD", ztk[3]),
+             coinRow("010000000002", "ETH"),
+             coinRow("010000000201", "TA", tokenA.substr(2)),
+             coinRow("010000000202", "TB", tokenB.substr(2)),
+             coinRow("010000000203", "TR", bed->context->receiptTokenContract.substr(2)),
+             coinRow("020000000003", "BTC")};
+    bed->network.setReplyDelay(kReplyDelay);
+  }
+};
+
+Scene& scene() {
+  static Scene instance;
+  return instance;
+}
+
+void BM_UpdateBalances(benchmark::State& state, std::size_t concurrency) {
+  Scene& s = scene();
+  s.bed->context->balanceConcurrency = concurrency;
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    const net::BalanceMap map = net::runBalanceUpdate(*s.bed->context, s.wallets, s.coins);
+    rows = map.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  if (rows != kWallets * s.coins.size()) state.SkipWithError("not every pair answered");
+  state.counters["pairs"] = static_cast<double>(rows);
+}
+
+BENCHMARK_CAPTURE(BM_UpdateBalances, concurrent, std::size_t{8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_UpdateBalances, sequential, std::size_t{1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+}  // namespace

@@ -1,0 +1,334 @@
+#include "network/updater/balance_updater.h"
+
+#include <exception>
+#include <future>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "chain_client/eth/abi/erc_function.h"
+#include "chain_client/eth/abi/erc_function_coder.h"
+#include "chain_client/eth/abi/utf8_string.h"
+#include "chain_client/eth/abi/zor_receipt_account_of.h"
+#include "chain_client/eth/protocol/web3_service.h"
+#include "chain_client/protocol/web3_service.h"
+#include "chain_client/utils/number_text.h"
+#include "data/bitcoin_balance.h"
+#include "data/coin_service_info.h"
+#include "database/batch.h"
+#include "network/updater/bounded_pool.h"
+#include "network/updater/updater_support.h"
+#include "network/updater/whole_coins.h"
+#include "zor_keystore_loader/src/keystore/keystore.h"
+
+namespace zw::net {
+namespace {
+
+using chain::BigInt;
+using chain::eth::ErcFunction;
+using chain::eth::ErcFunctionCoder;
+using updater::CoinFamily;
+using updater::logLazy;
+using updater::requireGoodReply;
+using updater::requireQuantity;
+
+constexpr unsigned kChainDecimals = 18;
+constexpr unsigned kBitcoinDecimals = 8;
+
+using Coin = updater::CoinRef;
+
+// One pair's outcome: a row to store, nothing (the pair failed and was
+// logged), or a failure that ends the run here.
+struct Outcome {
+  std::optional<db::BalanceData> row;
+  std::exception_ptr fatal;
+};
+
+Outcome fatal() { return Outcome{std::nullopt, std::current_exception()}; }
+
+db::BalanceData makeRow(const std::string& pubHash, const Coin& coin, double balance,
+                        double lockBalance, double chargeBalance, std::string body) {
+  return db::BalanceData(pubHash, coin.currencyId, balance, 0.0, lockBalance, chargeBalance,
+                         std::move(body));
+}
+
+db::BalanceData zorvaneRow(const chain::Web3Service& client, const Coin& coin,
+                           const keystore::Keystore& wallet) {
+  if (!coin.contract) {
+    const auto reply = client.zor().getDeposit(wallet.getZorId());
+    requireGoodReply(reply);
+    const chain::Deposit& deposit = *reply.result();
+    return makeRow(wallet.pubHash, coin, wholeCoins(requireQuantity(deposit.balance()), kChainDecimals),
+                   0.0, wholeCoins(requireQuantity(deposit.deposit()), kChainDecimals),
+                   reply.toJson().dump());
+  }
+  const auto reply = client.ztk().getContractAccount(*coin.contract, wallet.getZorId());
+  requireGoodReply(reply);
+  const chain::ContractAccount& account = *reply.result();
+  // Every token of the chain counts in 18 decimals, whatever the coin list says.
+  return makeRow(wallet.pubHash, coin, wholeCoins(requireQuantity(account.balance()), kChainDecimals),
+                 wholeCoins(requireQuantity(account.lockBalance()), kChainDecimals), 0.0,
+                 reply.toJson().dump());
+}
+
+db::BalanceData etherRow(const chain::eth::Web3Service& client, const Coin& coin,
+                         const keystore::Keystore& wallet) {
+  const std::string address = wallet.ethereum ? wallet.ethereum->getAddress() : std::string();
+  const auto reply = client.eth().getBalance(address);
+  requireGoodReply(reply);
+  return makeRow(wallet.pubHash, coin, wholeCoins(requireQuantity(*reply.result()), kChainDecimals),
+                 0.0, 0.0, reply.toJson().dump());
+}
+
+// A string output's bytes read one character per byte (as Latin-1), so that
+// no byte sequence fails before the JSON reader sees it.
+std::string textOfBytes(const chain::Bytes& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (const uint8_t byte : bytes) {
+    if (byte < 0x80) {
+      text += static_cast<char>(byte);
+    } else {
+      text += static_cast<char>(0xc0 | (byte >> 6));
+      text += static_cast<char>(0x80 | (byte & 0x3f));
+    }
+  }
+  return text;
+}
+
+BigInt decimalAmount(const std::string& text, const char* name) {
+  const std::optional<BigInt> value = chain::tryParseInteger(text);
+  if (!value) throw std::runtime_error(std::string(name) + " is not a number: \"" + text + "\"");
+  return *value;
+}
+
+db::BalanceData receiptRow(const chain::eth::Web3Service& client, const Coin& coin,
+                           const keystore::Keystore& wallet, const std::string& owner,
+                           const std::string& receiptContract, const BigInt& decimals) {
+  const ErcFunction function = ErcFunction::receiptAccountOf(owner);
+  const auto reply = client.eth().call(owner, receiptContract, ErcFunctionCoder::encode(function));
+  logLazy(LogChannel::Web3Eth,
+          [&] { return "erc call [receiptAccountOf] response : " + reply.toJson().dump(); });
+  requireGoodReply(reply);
+  const chain::eth::ErcValues outputs =
+      ErcFunctionCoder::decode(function, chain::hex::decode(updater::strip0x(*reply.result())));
+  if (outputs.empty()) throw std::runtime_error("receiptAccountOf answered no value");
+  const auto* text = dynamic_cast<const chain::eth::Utf8String*>(outputs.front().get());
+  if (text == nullptr) throw std::runtime_error("receiptAccountOf answered no text");
+  const nlohmann::json object = nlohmann::json::parse(textOfBytes(text->value()));
+  if (!object.is_object()) throw std::runtime_error("receiptAccountOf answered no JSON object");
+  const auto receipt = chain::eth::ZorReceiptAccountOf::fromJson(object);
+
+  const double available = wholeCoins(decimalAmount(receipt.availableBalance(), "availableBalance"), decimals);
+  const double charge = wholeCoins(decimalAmount(receipt.chargeAmount(), "chargeAmount"), decimals);
+  const double unlock = wholeCoins(decimalAmount(receipt.unlockAmount(), "unlockAmount"), decimals);
+  return makeRow(wallet.pubHash, coin, available, charge - unlock, charge, reply.toJson().dump());
+}
+
+db::BalanceData tokenRow(const UpdaterContext& context, const chain::eth::Web3Service& client,
+                         const Coin& coin, const keystore::Keystore& wallet) {
+  std::string token = *coin.contract;
+  std::string receiptContract = token;
+  if (token == context.receiptTokenContract) receiptContract = context.receiptAccountContract;
+  const std::string owner = wallet.getEthereum();
+
+  const auto decimalsReply =
+      client.eth().call(owner, token, ErcFunctionCoder::encode(ErcFunction::decimals()));
+  logLazy(LogChannel::Web3Eth,
+          [&] { return "erc call [decimals] response : " + decimalsReply.toJson().dump(); });
+  requireGoodReply(decimalsReply);
+  const std::string decimalDigits = updater::strip0x(*decimalsReply.result());
+  const BigInt decimals = decimalDigits.empty() ? BigInt(0) : chain::parseHexBigInt(decimalDigits);
+
+  try {
+    return receiptRow(client, coin, wallet, owner, receiptContract, decimals);
+  } catch (const std::exception& e) {
+    logPrint(LogChannel::Web3Eth, e.what());
+  }
+
+  const auto reply =
+      client.eth().call(owner, token, ErcFunctionCoder::encode(ErcFunction::balanceOf(owner)));
+  logLazy(LogChannel::Web3Eth,
+          [&] { return "erc call [balanceOf] response : " + reply.toJson().dump(); });
+  requireGoodReply(reply);
+  // The token answered: a result that is no number reads as 0.
+  BigInt held = 0;
+  try {
+    const std::string digits = updater::strip0x(*reply.result());
+    if (!digits.empty()) held = chain::parseHexBigInt(digits);
+  } catch (const chain::FormatError&) {
+    held = 0;
+  }
+  return makeRow(wallet.pubHash, coin, wholeCoins(held, decimals), 0.0, 0.0, reply.toJson().dump());
+}
+
+std::optional<db::BalanceData> bitcoinRow(const UpdaterContext& context, chain::HttpClient& http,
+                                          const Coin& coin, const keystore::Keystore& wallet) {
+  const std::string address = wallet.getBitcoin(true);
+  const chain::HttpResponse response = http.get(
+      context.bitcoinBalanceOrigin + "/balance?active=" + updater::encodeQueryValue(address));
+  logLazy(LogChannel::Btc, [&] { return "getBalanceResponse : " + response.body; });
+  if (response.status != 200) return std::nullopt;
+  const data::BitcoinBalance reply = data::BitcoinBalance::fromJson(data::Json::parse(response.body));
+  const std::optional<data::Balance> entry = reply.getBalance(address);
+  if (!entry) throw std::runtime_error("no balance for the address " + address);
+  return makeRow(wallet.pubHash, coin, wholeCoins(BigInt(entry->finalBalance.value_or(0)), kBitcoinDecimals),
+                 0.0, 0.0, entry->toJson().dump());
+}
+
+// One wallet in one coin. The failures that end the whole run (a body that
+// does not read, no client in the registry) come back as `fatal`; every
+// failure of the query itself is logged on the family's channel and gives
+// no row.
+Outcome pairBalance(const UpdaterContext& context, const Coin& coin,
+                    const db::KeystoreData& walletRow, chain::HttpClient& bitcoinHttp) {
+  keystore::Keystore wallet;
+  try {
+    wallet = keystore::Keystore::fromJson(keystore::Json::parse(walletRow.body));
+  } catch (...) {
+    return fatal();
+  }
+
+  switch (coin.family) {
+    case CoinFamily::Zorvane: {
+      std::shared_ptr<chain::Web3Service> client;
+      try {
+        client = context.web3->anyZorWeb3Service();
+      } catch (...) {
+        return fatal();
+      }
+      try {
+        return Outcome{zorvaneRow(*client, coin, wallet), nullptr};
+      } catch (const std::exception& e) {
+        logPrint(LogChannel::Web3Zor, e.what());
+        return {};
+      }
+    }
+    case CoinFamily::Ethereum: {
+      std::shared_ptr<chain::eth::Web3Service> client;
+      try {
+        client = context.web3->ethWeb3Service();
+      } catch (...) {
+        return fatal();
+      }
+      try {
+        return Outcome{coin.contract ? tokenRow(context, *client, coin, wallet)
+                                     : etherRow(*client, coin, wallet),
+                       nullptr};
+      } catch (const std::exception& e) {
+        logPrint(LogChannel::Web3Eth, e.what());
+        return {};
+      }
+    }
+    case CoinFamily::Bitcoin:
+      try {
+        return Outcome{bitcoinRow(context, bitcoinHttp, coin, wallet), nullptr};
+      } catch (const std::exception& e) {
+        logPrint(LogChannel::Btc, e.what());
+        return {};
+      }
+    case CoinFamily::Other:
+      break;
+  }
+  return {};
+}
+
+bool isQueried(const Coin& coin, Network network) {
+  switch (coin.family) {
+    case CoinFamily::Zorvane:
+    case CoinFamily::Ethereum:
+      return true;
+    case CoinFamily::Bitcoin:
+      return network == Network::MAIN_NET;
+    case CoinFamily::Other:
+      return false;
+  }
+  return false;
+}
+
+// Closes the run's client however the run ends.
+struct ClientCloser {
+  std::shared_ptr<chain::HttpClient> client;
+  ~ClientCloser() {
+    if (client) client->close();
+  }
+};
+
+}  // namespace
+
+BalanceMap runBalanceUpdate(const UpdaterContext& context,
+                            const std::vector<db::KeystoreData>& wallets,
+                            const std::vector<db::CoinInfoData>& coins) {
+  const ClientCloser bitcoinHttp{context.newHttpClient()};
+  std::vector<std::future<Outcome>> pending;
+  std::exception_ptr failure;
+  BalanceMap map;
+  std::vector<db::BalanceData> rows;
+  {
+    BoundedPool pool(context.balanceConcurrency);
+    // Coins are read in order as their pairs are queued; a coin that does not
+    // read ends the run after the pairs of the coins before it.
+    std::exception_ptr coinFailure;
+    for (const db::CoinInfoData& coinRow : coins) {
+      Coin coin;
+      try {
+        coin = updater::readCoinRow(coinRow);
+      } catch (...) {
+        coinFailure = std::current_exception();
+        break;
+      }
+      if (!isQueried(coin, context.network)) continue;
+      for (const db::KeystoreData& wallet : wallets) {
+        pending.push_back(pool.submit([&context, coin, &wallet, &bitcoinHttp] {
+          return pairBalance(context, coin, wallet, *bitcoinHttp.client);
+        }));
+      }
+    }
+
+    // Outcomes are taken in the sequential order, up to the first that ends
+    // the run; the pairs after it are dropped or left to finish unheard.
+    for (auto& outcomeFuture : pending) {
+      Outcome outcome = outcomeFuture.get();
+      if (outcome.fatal) {
+        failure = outcome.fatal;
+        pool.cancel();
+        break;
+      }
+      if (outcome.row) {
+        map.put(BalanceMap::keyOf(outcome.row->currencyId, outcome.row->pubHash), *outcome.row);
+        rows.push_back(std::move(*outcome.row));
+      }
+    }
+    if (!failure) failure = coinFailure;
+  }
+
+  if (!rows.empty()) {
+    const auto personalizeDb = context.personalizeDb;
+    personalizeDb->batch([&](db::Batch& batch) {
+      batch.insertOrUpdateAll(personalizeDb->balance(), rows);
+    });
+  }
+  if (failure) std::rethrow_exception(failure);
+
+  logLazy(LogChannel::Main, [&] { return "balance map : " + map.toJson().dump(); });
+  return map;
+}
+
+BalanceUpdater::BalanceUpdater(std::shared_ptr<const UpdaterContext> context)
+    : context_(std::move(context)) {}
+
+BalanceMap BalanceUpdater::allUpdateBalance() {
+  return allFlight_.run("all", [this] {
+    const std::vector<db::KeystoreData> wallets = context_->servicesDb->allKeystoreList().get();
+    const std::vector<db::CoinInfoData> coins = context_->servicesDb->selectedCoinInfoList().get();
+    return updateBalance(wallets, coins);
+  });
+}
+
+BalanceMap BalanceUpdater::updateBalance(const std::vector<db::KeystoreData>& wallets,
+                                         const std::vector<db::CoinInfoData>& coins) {
+  return pairFlight_.run(updater::argumentKey(wallets, coins),
+                         [&] { return runBalanceUpdate(*context_, wallets, coins); });
+}
+
+}  // namespace zw::net

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/personalize_db.h"
+#include "database/services_db.h"
+#include "network/updater/balance_map.h"
+#include "network/updater/single_flight.h"
+#include "network/updater/updater_context.h"
+
+namespace zw::net {
+
+// Asks the chains for the balance of every given wallet in every given coin
+// and upserts one balance row per pair that answered, in the personal
+// database. The coin's currency identifier picks the source: "00" the
+// zorvane chain (a random node per wallet), "01" the Ethereum node (Ether,
+// or an ERC-20 token through its receipt contract or balanceOf), "02" the
+// Bitcoin balance service, on the main network only. Any other coin is
+// skipped.
+//
+// The queries run `context.balanceConcurrency` at a time; the result map
+// and the stored rows are exactly those of asking each coin, and within it
+// each wallet, one after the other in the order given. A pair whose query
+// fails gets no row and no entry and the run goes on; a wallet or coin body
+// that does not read, or a node registry that is not initialized, ends the
+// run at that pair: rows of the pairs before it are stored, and the failure
+// is thrown.
+BalanceMap runBalanceUpdate(const UpdaterContext& context,
+                            const std::vector<db::KeystoreData>& wallets,
+                            const std::vector<db::CoinInfoData>& coins);
+
+// The balance updater of the application: the run above, single-flight.
+// A call made while a run with the same wallets and coins is under way
+// joins that run and receives its result; other runs start on their own.
+class BalanceUpdater {
+ public:
+  explicit BalanceUpdater(std::shared_ptr<const UpdaterContext> context);
+
+  // Every wallet (by priority) in every shown coin (priority 0 to 999).
+  BalanceMap allUpdateBalance();
+  BalanceMap updateBalance(const std::vector<db::KeystoreData>& wallets,
+                           const std::vector<db::CoinInfoData>& coins);
+
+ private:
+  std::shared_ptr<const UpdaterContext> context_;
+  SingleFlight<std::string, BalanceMap> allFlight_;
+  SingleFlight<std::string, BalanceMap> pairFlight_;
+};
+
+}  // namespace zw::net

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "network/updater/balance_updater.h"
+#include "network/updater/coin_list_updater.h"
+#include "network/updater/single_flight.h"
+#include "network/updater/updater_context.h"
+
+namespace zw::net {
+
+// Refreshes the node list, the coin list and the balances, each step
+// finished before the next, then logs what each step brought. Nothing is
+// caught: a failing step ends the refresh and the later steps do not run.
+void runDataRefresh(const UpdaterContext& context, CoinListUpdater& coinLists,
+                    BalanceUpdater& balances);
+
+// The refresh of the home screen, single-flight: a refresh asked for while
+// one runs joins it (and its outcome) instead of starting another.
+class DataRefresh {
+ public:
+  DataRefresh(std::shared_ptr<const UpdaterContext> context,
+              std::shared_ptr<CoinListUpdater> coinLists, std::shared_ptr<BalanceUpdater> balances);
+
+  void refreshData();
+
+ private:
+  std::shared_ptr<const UpdaterContext> context_;
+  std::shared_ptr<CoinListUpdater> coinLists_;
+  std::shared_ptr<BalanceUpdater> balances_;
+  SingleFlight<int, void> flight_;
+};
+
+}  // namespace zw::net

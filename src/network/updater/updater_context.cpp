@@ -1,0 +1,54 @@
+#include "network/updater/updater_context.h"
+
+#include "common/app_config.h"
+#include "database/db_config.h"
+#include "network/config/origin_table.h"
+#include "network/explorer/zor_scan_client.h"
+#include "network/initialize/api_list.h"
+#include "network/initialize/http.h"
+#include "network/initialize/node_list.h"
+#include "network/initialize/user_agent.h"
+#include "network/initialize/web3_provider.h"
+#include "utils/support_currency.h"
+
+namespace zw::net {
+namespace {
+
+// The node registry as the updaters ask it: whichever client set is current
+// at the moment of each call.
+class RegistrySource final : public chain::Web3ServiceSource {
+ public:
+  std::shared_ptr<chain::Web3Service> anyZorWeb3Service() const override {
+    return Web3Provider::anyZorWeb3Service();
+  }
+  std::shared_ptr<chain::eth::Web3Service> ethWeb3Service() const override {
+    return Web3Provider::ethWeb3Service();
+  }
+};
+
+}  // namespace
+
+UpdaterContext UpdaterContext::fromConfiguration() {
+  UpdaterContext context;
+  context.network = config::network();
+  context.servicesDb = db::serviceDb();
+  context.personalizeDb = db::personalizeDb();
+  context.web3 = std::make_shared<RegistrySource>();
+  context.post = [](const std::string& url, const std::string& body) { return net::post(url, body); };
+  context.get = [](const std::string& url) { return net::get(url); };
+  context.newHttpClient = [] { return chain::HttpClient::create(); };
+  context.userAgent = [] { return net::getUserAgent(); };
+  context.defaultBody = [] { return net::defaultBody(); };
+  context.displayCurrency = [] { return keystore::supportCurrency(); };
+  context.explorer = [](const ClientRequest& request, bool isTestNet) {
+    return apiHandle(request, isTestNet);
+  };
+  context.updateNodeList = [] { return net::updateNodeList(); };
+  context.coinListUrl = zorVaneApi().service.coinListUrl();
+  context.marketDataOrigin = config::origin(config::OriginKey::MarketData).toString();
+  context.bitcoinBalanceOrigin = config::origin(config::OriginKey::BitcoinBalance).toString();
+  context.ethereumExplorerUrl = ethereumApi().scan.scan;
+  return context;
+}
+
+}  // namespace zw::net

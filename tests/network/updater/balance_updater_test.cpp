@@ -1,0 +1,536 @@
+// The balance updater against the local test network: a zorvane node, the
+// Bitcoin balance service, and an Ethereum node proxy in front of ganache on
+// which the suite deploys two ERC-20 test tokens and a receipt contract.
+#include "network/updater/balance_updater.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <future>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chain_client/eth/abi/address.h"
+#include "chain_client/eth/abi/erc_function.h"
+#include "chain_client/eth/abi/erc_function_coder.h"
+#include "chain_client/eth/abi/utf8_string.h"
+#include "database/batch.h"
+#include "testnet/contract_deployer.h"
+#include "updater_test_bed.h"
+
+namespace zw::net {
+namespace {
+
+using testing::coinRow;
+using testing::makeWallet;
+using testing::TestWallet;
+using testing::UpdaterTestBed;
+using testnet::ContractDeployer;
+using testnet::RpcOverride;
+
+constexpr const char* kZor = "000000000001";
+constexpr const char* kZtk = "000000000123";
+constexpr const char* kEther = "010000000002";
+constexpr const char* kToken = "010000000777";
+constexpr const char* kBitcoin = "020000000003";
+constexpr const char* kZtkContract = "000000000000000000000000000000000000c0de";
+
+// Function selectors of the calls the updater makes.
+constexpr const char* kDecimalsSelector = "0x313ce567";
+constexpr const char* kBalanceOfSelector = "0x70a08231";
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string callData(const nlohmann::json& request) {
+  return request["params"][0].value("data", std::string());
+}
+std::string callTo(const nlohmann::json& request) {
+  return request["params"][0].value("to", std::string());
+}
+
+class BalanceUpdaterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    try {
+      ganache_ = std::make_unique<testnet::GanacheNode>();
+      const ContractDeployer deployer(ganache_->url(), ganache_->accounts().at(0).address);
+      token18_ = deployer.deploy("TestToken", ContractDeployer::word("12"));
+      token0_ = deployer.deploy("TestToken", ContractDeployer::word("0"));
+      token6_ = deployer.deploy("TestToken", ContractDeployer::word("6"));
+      receipt_ = deployer.deploy("ReceiptAccount");
+
+      w1_ = makeWallet(1, 0);
+      w2_ = makeWallet(2, 1);
+      w3_ = makeWallet(3, 2);
+      // Ether: 1.5 to wallet 1, 0.25 to wallet 2.
+      deployer.transact(w1_.ethAddress, "0x", "0x14d1120d7b160000");
+      deployer.transact(w2_.ethAddress, "0x", "0x3782dace9d90000");
+      const auto mint = [&](const std::string& token, const TestWallet& w, const std::string& amountHex) {
+        deployer.transact(token, "0x40c10f19" + ContractDeployer::word(w.ethAddress) +
+                                     ContractDeployer::word(amountHex));
+      };
+      mint(token18_, w1_, "22b1c8c1227a0000");  // 2.5 * 10^18
+      mint(token18_, w2_, "de0b6b3a7640000");   // 1 * 10^18
+      mint(token0_, w1_, "7");
+      mint(token6_, w1_, "2625a0");              // 2.5 * 10^6
+      setReceipt(deployer, w1_, R"({"availableBalance":"5","chargeAmount":"3","unlockAmount":"4"})");
+      setReceipt(deployer, w2_,
+                 R"({"availableBalance":"1250000","chargeAmount":"2000000","unlockAmount":"500000"})");
+    } catch (const std::exception& e) {
+      startError_ = e.what();
+    }
+  }
+  static void TearDownTestSuite() { ganache_.reset(); }
+
+  static void setReceipt(const ContractDeployer& deployer, const TestWallet& w, const std::string& text) {
+    const chain::eth::ErcFunction setter(
+        "setReceipt",
+        {std::make_shared<chain::eth::Address>(w.ethAddress), std::make_shared<chain::eth::Utf8String>(text)},
+        {});
+    deployer.transact(receipt_, "0x" + chain::hex::encode(chain::eth::ErcFunctionCoder::encode(setter)));
+  }
+
+  void SetUp() override {
+    ASSERT_NE(ganache_, nullptr) << startError_;
+    bed_ = std::make_unique<UpdaterTestBed>(ganache_.get());
+    bed_->context->receiptAccountContract = receipt_;
+    bed_->context->receiptTokenContract = ContractDeployer::checksumAddress(token6_);
+
+    bed_->zor.setDeposit(w1_.zorId, {{"account", w1_.zorId},
+                                     {"balance", "0xde0b6b3a7640000"},     // 1
+                                     {"deposit", "0x6f05b59d3b20000"}});   // 0.5
+    bed_->zor.setDeposit(w2_.zorId, {{"account", w2_.zorId},
+                                     {"balance", "0x1bc16d674ec80000"},    // 2
+                                     {"deposit", "0x0"}});
+    bed_->zor.setContract("0x" + std::string(kZtkContract), {{"name", "Test token"}, {"symbol", "TTK"}});
+    bed_->zor.setContractAccount("0x" + std::string(kZtkContract), w1_.zorId,
+                                 {{"balance", "0x14d1120d7b160000"},       // 1.5
+                                  {"index", nlohmann::json::array()},
+                                  {"lockBalance", "0x6f05b59d3b20000"},    // 0.5
+                                  {"state", nullptr},
+                                  {"stateCode", "0x0"}});
+    bed_->bitcoin.setBalance(w1_.btcAddress, 150000000);  // 1.5
+  }
+
+  // A new test bed for the next case of a table; the old one goes first.
+  void fresh() {
+    bed_.reset();
+    SetUp();
+  }
+
+  BalanceMap run(const std::vector<TestWallet>& wallets, const std::vector<db::CoinInfoData>& coins) {
+    std::vector<db::KeystoreData> rows;
+    for (const auto& w : wallets) rows.push_back(w.row);
+    return runBalanceUpdate(*bed_->context, rows, coins);
+  }
+
+  std::map<std::string, db::BalanceData> storedByKey() const {
+    std::map<std::string, db::BalanceData> out;
+    for (const auto& row : bed_->balances()) out.emplace(BalanceMap::keyOf(row.currencyId, row.pubHash), row);
+    return out;
+  }
+
+  void storeOld(const TestWallet& w, const std::string& currencyId, double amount) {
+    bed_->personalizeDb->balance().insertOrUpdate(
+        db::BalanceData(w.pubHash, currencyId, amount, 0.0, 0.0, 0.0, "{\"old\":true}"));
+  }
+
+  static std::unique_ptr<testnet::GanacheNode> ganache_;
+  static std::string startError_;
+  static std::string token18_, token0_, token6_, receipt_;
+  static TestWallet w1_, w2_, w3_;
+  std::unique_ptr<UpdaterTestBed> bed_;
+};
+
+std::unique_ptr<testnet::GanacheNode> BalanceUpdaterTest::ganache_;
+std::string BalanceUpdaterTest::startError_;
+std::string BalanceUpdaterTest::token18_, BalanceUpdaterTest::token0_, BalanceUpdaterTest::token6_,
+    BalanceUpdaterTest::receipt_;
+TestWallet BalanceUpdaterTest::w1_, BalanceUpdaterTest::w2_, BalanceUpdaterTest::w3_;
+
+struct Expected {
+  std::string key;
+  double balance;
+  double lock;
+  double charge;
+};
+
+void expectMap(const BalanceMap& map, const std::vector<Expected>& expected) {
+  ASSERT_EQ(map.size(), expected.size()) << map.toJson().dump(1);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].key);
+    const auto& [key, row] = map.entries()[i];
+    EXPECT_EQ(key, expected[i].key);
+    EXPECT_EQ(row.balance, expected[i].balance);
+    EXPECT_EQ(row.unconfirmedBalance, 0.0);
+    EXPECT_EQ(row.lockBalance, expected[i].lock);
+    EXPECT_EQ(row.chargeBalance, expected[i].charge);
+  }
+}
+
+TEST_F(BalanceUpdaterTest, EveryFamilyInCoinThenWalletOrderAndStoredAsDelivered) {
+  db::CoinInfoData ztk = coinRow(kZtk, "TTK", kZtkContract);
+  // The coin list's own decimals play no part for a chain token.
+  auto body = nlohmann::ordered_json::parse(ztk.body);
+  body["decimals"] = "6";
+  ztk.body = body.dump();
+  const std::vector<db::CoinInfoData> coins = {coinRow(kZor, "ZOR"), ztk, coinRow(kEther, "ETH"),
+                                               coinRow(kToken, "T18", token18_.substr(2)),
+                                               coinRow(kBitcoin, "BTC")};
+  const BalanceMap map = run({w1_, w2_}, coins);
+
+  const auto key = [](const char* coin, const TestWallet& w) { return BalanceMap::keyOf(coin, w.pubHash); };
+  expectMap(map, {
+                     {key(kZor, w1_), 1.0, 0.0, 0.5},
+                     {key(kZor, w2_), 2.0, 0.0, 0.0},
+                     {key(kZtk, w1_), 1.5, 0.5, 0.0},
+                     {key(kZtk, w2_), 0.0, 0.0, 0.0},
+                     {key(kEther, w1_), 1.5, 0.0, 0.0},
+                     {key(kEther, w2_), 0.25, 0.0, 0.0},
+                     // no receipt function on the token: balanceOf, lock and charge 0
+                     {key(kToken, w1_), 2.5, 0.0, 0.0},
+                     {key(kToken, w2_), 1.0, 0.0, 0.0},
+                     {key(kBitcoin, w1_), 1.5, 0.0, 0.0},
+                     {key(kBitcoin, w2_), 0.0, 0.0, 0.0},
+                 });
+
+  const auto stored = storedByKey();
+  ASSERT_EQ(stored.size(), map.size());
+  for (const auto& [k, row] : map.entries()) EXPECT_EQ(stored.at(k), row) << k;
+
+  // Bodies: the JSON-RPC reply for chain coins, the address's entry for Bitcoin.
+  const auto zorBody = nlohmann::json::parse(map.find(key(kZor, w1_))->body);
+  EXPECT_EQ(zorBody["result"]["balance"], "0xde0b6b3a7640000");
+  EXPECT_TRUE(zorBody.contains("jsonrpc") && zorBody.contains("id") && zorBody["error"].is_null());
+  const auto btcBody = nlohmann::json::parse(map.find(key(kBitcoin, w1_))->body);
+  EXPECT_EQ(btcBody["final_balance"], 150000000);
+  EXPECT_TRUE(btcBody.contains("_provider"));
+  const auto tokenBody = nlohmann::json::parse(map.find(key(kToken, w1_))->body);
+  EXPECT_EQ(tokenBody["result"], "0x" + ContractDeployer::word("22b1c8c1227a0000"));
+}
+
+TEST_F(BalanceUpdaterTest, CurrencyIdentifierPicksTheFamilyOrNothing) {
+  struct Case {
+    const char* currencyId;
+    bool queried;
+  };
+  const Case cases[] = {{"0x000000000001", true}, {"030000000001", false}, {"ab0000000001", false},
+                        {"0x030000000001", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.currencyId);
+    bed_->network.clearRequests();
+    const BalanceMap map = run({w1_}, {coinRow(c.currencyId, "X")});
+    if (c.queried) {
+      ASSERT_EQ(map.size(), 1u);
+      EXPECT_EQ(map.entries()[0].second.balance, 1.0);  // asked as ZOR of the chain
+      EXPECT_EQ(bed_->zor.calls("zor_getDeposit").size(), 1u);
+    } else {
+      EXPECT_TRUE(map.empty());
+      EXPECT_TRUE(bed_->network.requests().empty()) << "a skipped coin made a request";
+    }
+    bed_->zor.clearCalls();
+  }
+}
+
+TEST_F(BalanceUpdaterTest, ReceiptContractAnswersOnlyForTheExactTokenText) {
+  struct Case {
+    const char* name;
+    std::string receiptToken;   // configured, checksum form
+    std::string coinContract;   // as the coin list gives it, without "0x"
+    const TestWallet* wallet;
+    double balance, lock, charge;
+    bool redirected;
+  };
+  const std::string token0Checksum = ContractDeployer::checksumAddress(token0_);
+  ASSERT_NE(token0Checksum, token0_) << "checksum form has no capital letter";
+  const std::string token6Checksum = ContractDeployer::checksumAddress(token6_);
+  const Case cases[] = {
+      // d = 0: 5, 3 and 4 store balance 5, charge 3 and lock 3 - 4 = -1
+      {"receipt, no decimals", token0Checksum, token0Checksum.substr(2), &w1_, 5.0, -1.0, 3.0, true},
+      // the same token in lower case is another text: its own contract, balanceOf
+      {"case differs", token0Checksum, token0_.substr(2), &w1_, 7.0, 0.0, 0.0, false},
+      {"receipt, 6 decimals", token6Checksum, token6Checksum.substr(2), &w2_, 1.25, 1.5, 2.0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bed_->context->receiptTokenContract = c.receiptToken;
+    bed_->eth->clearCalls();
+    const BalanceMap map = run({*c.wallet}, {coinRow(kToken, "TKN", c.coinContract)});
+    expectMap(map, {{BalanceMap::keyOf(kToken, c.wallet->pubHash), c.balance, c.lock, c.charge}});
+
+    const auto calls = bed_->eth->calls("eth_call");
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(callData(calls[0]), kDecimalsSelector);
+    EXPECT_EQ(lower(callTo(calls[0])), lower(c.coinContract.size() == 40 ? "0x" + c.coinContract : c.coinContract));
+    EXPECT_EQ(callTo(calls[1]), c.redirected ? receipt_ : "0x" + c.coinContract);
+    if (!c.redirected) {
+      ASSERT_EQ(calls.size(), 3u);
+      EXPECT_EQ(callData(calls[2]).substr(0, 10), kBalanceOfSelector);
+      EXPECT_EQ(callTo(calls[2]), "0x" + c.coinContract);
+    } else {
+      EXPECT_EQ(calls.size(), 2u);
+    }
+  }
+}
+
+TEST_F(BalanceUpdaterTest, OddTokenRepliesFromTheNode) {
+  struct Case {
+    const char* name;
+    const char* selector;       // the call answered by the test
+    nlohmann::json reply;       // its reply ("result" or "error")
+    std::optional<double> balance;  // nothing: no row
+  };
+  const Case cases[] = {
+      // no decimals: amounts stored unscaled
+      {"decimals 0x", kDecimalsSelector, {{"result", "0x"}}, 2500000000000000000.0},
+      {"decimals not hex", kDecimalsSelector, {{"result", "0xzz"}}, std::nullopt},
+      {"decimals error", kDecimalsSelector, {{"error", {{"code", -32000}, {"message", "boom"}}}}, std::nullopt},
+      {"balanceOf not hex", kBalanceOfSelector, {{"result", "0xnothex"}}, 0.0},
+      {"balanceOf error", kBalanceOfSelector, {{"error", {{"code", -32000}, {"message", "boom"}}}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    storeOld(w1_, kToken, 42.0);
+    const std::string selector = c.selector;
+    const nlohmann::json reply = c.reply;
+    bed_->eth->override("eth_call", bed_->eth->answerWhen(
+        [selector](const nlohmann::json& request) { return callData(request).rfind(selector, 0) == 0; },
+        [reply](const nlohmann::json&) {
+          nlohmann::json answer = reply;
+          answer["jsonrpc"] = "2.0";
+          return answer;
+        }));
+    const BalanceMap map = run({w1_}, {coinRow(kToken, "T18", token18_.substr(2))});
+    bed_->eth->clearOverrides();
+    const auto stored = storedByKey().at(BalanceMap::keyOf(kToken, w1_.pubHash));
+    if (c.balance) {
+      expectMap(map, {{BalanceMap::keyOf(kToken, w1_.pubHash), *c.balance, 0.0, 0.0}});
+      EXPECT_EQ(stored.balance, *c.balance);
+    } else {
+      EXPECT_TRUE(map.empty());
+      EXPECT_EQ(stored.balance, 42.0) << "a failed query replaced the stored balance";
+      EXPECT_EQ(stored.body, "{\"old\":true}");
+    }
+  }
+}
+
+TEST_F(BalanceUpdaterTest, AFailedQueryNeverBecomesAStoredZero) {
+  struct Case {
+    const char* name;
+    const char* coin;
+    std::string contract;
+    std::function<void(UpdaterTestBed&)> fault;
+  };
+  const std::string w1ZorId = w1_.zorId;
+  const Case cases[] = {
+      {"deposit error reply for one wallet", kZor, "",
+       [w1ZorId](UpdaterTestBed& bed) {
+         bed.zor.override("zor_getDeposit", RpcOverride{[w1ZorId](const nlohmann::json& request) {
+           if (request["params"][0] == w1ZorId) {
+             return RpcOverride::error(-32000, "node busy").answer(request);
+           }
+           return RpcOverride::result({{"account", request["params"][0]},
+                                       {"balance", "0x1bc16d674ec80000"},
+                                       {"deposit", "0x0"}}).answer(request);
+         }});
+       }},
+      {"deposit without a readable balance", kZor, "",
+       [w1ZorId](UpdaterTestBed& bed) {
+         bed.zor.setDeposit(w1ZorId, {{"account", w1ZorId}, {"balance", "lots"}, {"deposit", "0x0"}});
+       }},
+      {"unknown token contract", kZtk, "00000000000000000000000000000000000bad00",
+       [](UpdaterTestBed&) {}},
+      {"ether balance error reply", kEther, "",
+       [](UpdaterTestBed& bed) {
+         bed.eth->override("eth_getBalance", RpcOverride::error(-32603, "internal error"));
+       }},
+      {"ether balance without digits", kEther, "",
+       [](UpdaterTestBed& bed) { bed.eth->override("eth_getBalance", RpcOverride::result("0x")); }},
+      {"ether node answers 502", kEther, "",
+       [](UpdaterTestBed& bed) { bed.eth->override("eth_getBalance", RpcOverride::http(testnet::Fault::httpStatus(502))); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    storeOld(w1_, c.coin, 42.0);
+    c.fault(*bed_);
+    const BalanceMap map = run({w1_}, {coinRow(c.coin, "X", c.contract)});
+    EXPECT_TRUE(map.empty());
+    const auto stored = storedByKey().at(BalanceMap::keyOf(c.coin, w1_.pubHash));
+    EXPECT_EQ(stored.balance, 42.0);
+    EXPECT_EQ(stored.body, "{\"old\":true}");
+  }
+}
+
+TEST_F(BalanceUpdaterTest, BitcoinFailuresStayWithTheirWallet) {
+  struct Case {
+    const char* name;
+    testnet::Reply reply;  // wallet 1's answer
+  };
+  const Case cases[] = {
+      {"status 404", testnet::Reply::text(404, "text/html", "<html>not found</html>")},
+      {"not JSON", testnet::Reply::text(200, "text/html", "<html>maintenance</html>")},
+      {"no entry for the address", testnet::Reply::json({{"1BoatSLRHtKNngkdXEeobR76b53LETtpyT", {{"final_balance", 5}}}})},
+      {"not an object", testnet::Reply::json(nlohmann::json::array())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    storeOld(w1_, kBitcoin, 42.0);
+    bed_->bitcoin.replyFor(w1_.btcAddress, c.reply);
+    bed_->bitcoin.setBalance(w2_.btcAddress, 25000000);
+    const BalanceMap map = run({w1_, w2_}, {coinRow(kBitcoin, "BTC")});
+    expectMap(map, {{BalanceMap::keyOf(kBitcoin, w2_.pubHash), 0.25, 0.0, 0.0}});
+    EXPECT_EQ(storedByKey().at(BalanceMap::keyOf(kBitcoin, w1_.pubHash)).balance, 42.0);
+  }
+}
+
+TEST_F(BalanceUpdaterTest, BitcoinOnlyOnTheMainNetwork) {
+  for (const Network network : {Network::TEST_NET, Network::DEV_NET}) {
+    SCOPED_TRACE(toString(network));
+    storeOld(w1_, kBitcoin, 42.0);
+    bed_->context->network = network;
+    bed_->network.clearRequests();
+    const BalanceMap map = run({w1_, w2_}, {coinRow(kBitcoin, "BTC"), coinRow(kZor, "ZOR")});
+    expectMap(map, {{BalanceMap::keyOf(kZor, w1_.pubHash), 1.0, 0.0, 0.5},
+                    {BalanceMap::keyOf(kZor, w2_.pubHash), 2.0, 0.0, 0.0}});
+    EXPECT_TRUE(bed_->network.requestsTo(testnet::BitcoinBalanceService::kBalancePath).empty());
+    EXPECT_EQ(storedByKey().at(BalanceMap::keyOf(kBitcoin, w1_.pubHash)).balance, 42.0);
+    EXPECT_EQ(storedByKey().count(BalanceMap::keyOf(kBitcoin, w2_.pubHash)), 0u);
+  }
+}
+
+TEST_F(BalanceUpdaterTest, WhatEndsTheRunKeepsTheRowsBeforeIt) {
+  struct Case {
+    const char* name;
+    std::vector<TestWallet> wallets;
+    std::vector<db::CoinInfoData> coins;
+    std::function<void(UpdaterTestBed&)> setup;
+    std::vector<std::string> storedKeys;
+    const char* message;  // nullptr: any failure
+  };
+  db::CoinInfoData broken = coinRow(kZor, "ZOR");
+  broken.body = "{not json";
+  TestWallet brokenWallet = w2_;
+  brokenWallet.row.body = "[]";
+  const Case cases[] = {
+      {"empty node registry", {w1_, w2_}, {coinRow(kEther, "ETH"), coinRow(kZor, "ZOR")},
+       [](UpdaterTestBed& bed) { bed.useZorNodes({}); },
+       {BalanceMap::keyOf(kEther, w1_.pubHash), BalanceMap::keyOf(kEther, w2_.pubHash)},
+       "not initialized."},
+      {"coin body", {w1_}, {coinRow(kEther, "ETH"), broken, coinRow(kZor, "ZOR")},
+       [](UpdaterTestBed&) {}, {BalanceMap::keyOf(kEther, w1_.pubHash)}, nullptr},
+      {"wallet body", {w1_, brokenWallet, w3_}, {coinRow(kZor, "ZOR")},
+       [](UpdaterTestBed&) {}, {BalanceMap::keyOf(kZor, w1_.pubHash)}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    c.setup(*bed_);
+    try {
+      run(c.wallets, c.coins);
+      ADD_FAILURE() << "the run did not fail";
+    } catch (const std::exception& e) {
+      if (c.message) {
+        EXPECT_STREQ(e.what(), c.message);
+      }
+    }
+    std::vector<std::string> keys;
+    for (const auto& [key, row] : storedByKey()) keys.push_back(key);
+    std::vector<std::string> expected = c.storedKeys;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(keys, expected);
+  }
+}
+
+TEST_F(BalanceUpdaterTest, ConcurrentRunMatchesOneRequestAtATime) {
+  // Failures sprinkled in: wallet 2's node error, wallet 3's Bitcoin 404; and
+  // wallet 1 listed twice.
+  const std::string w2ZorId = w2_.zorId;
+  bed_->zor.override("zor_getDeposit", RpcOverride{[w2ZorId](const nlohmann::json& request) {
+    if (request["params"][0] == w2ZorId) return RpcOverride::error(-32000, "busy").answer(request);
+    return RpcOverride::result({{"account", request["params"][0]}, {"balance", "0x29a2241af62c0000"},
+                                {"deposit", "0x1"}}).answer(request);
+  }});
+  bed_->bitcoin.replyFor(w3_.btcAddress, testnet::Reply::text(404, "text/plain", "no"));
+  bed_->network.setReplyDelay(std::chrono::milliseconds(3));
+  const std::vector<TestWallet> wallets = {w1_, w2_, w3_, w1_};
+  const std::vector<db::CoinInfoData> coins = {
+      coinRow(kZor, "ZOR"), coinRow(kEther, "ETH"), coinRow(kToken, "T18", token18_.substr(2)),
+      coinRow(kZtk, "TTK", kZtkContract), coinRow(kBitcoin, "BTC")};
+
+  bed_->context->balanceConcurrency = 1;
+  const BalanceMap sequential = run(wallets, coins);
+  const auto sequentialRows = storedByKey();
+  bed_->personalizeDb->batch([&](db::Batch& batch) { batch.deleteAll(bed_->personalizeDb->balance()); });
+  ASSERT_TRUE(bed_->balances().empty());
+
+  bed_->context->balanceConcurrency = 8;
+  const BalanceMap concurrent = run(wallets, coins);
+  EXPECT_EQ(concurrent.size(), 13u);  // 5 coins x 3 wallets, less two failures, wallet 1 once
+  // Bodies carry each reply's request id, which differs between the runs.
+  const auto withoutIds = [](db::BalanceData row) {
+    auto body = nlohmann::ordered_json::parse(row.body);
+    body.erase("id");
+    row.body = body.dump();
+    return row;
+  };
+  ASSERT_EQ(concurrent.size(), sequential.size());
+  for (std::size_t i = 0; i < sequential.size(); ++i) {
+    EXPECT_EQ(concurrent.entries()[i].first, sequential.entries()[i].first);
+    EXPECT_EQ(withoutIds(concurrent.entries()[i].second), withoutIds(sequential.entries()[i].second));
+  }
+  const auto concurrentRows = storedByKey();
+  ASSERT_EQ(concurrentRows.size(), sequentialRows.size());
+  for (const auto& [key, row] : sequentialRows) {
+    EXPECT_EQ(withoutIds(concurrentRows.at(key)), withoutIds(row)) << key;
+  }
+}
+
+TEST_F(BalanceUpdaterTest, SameCallsJoinOneRunOthersRunOnTheirOwn) {
+  BalanceUpdater updater(bed_->context);
+  bed_->network.setReplyDelay(std::chrono::milliseconds(60));
+  const std::vector<db::KeystoreData> both = {w1_.row, w2_.row};
+  const std::vector<db::KeystoreData> third = {w3_.row};
+  const std::vector<db::CoinInfoData> coins = {coinRow(kZor, "ZOR")};
+
+  auto first = std::async(std::launch::async, [&] { return updater.updateBalance(both, coins); });
+  auto second = std::async(std::launch::async, [&] { return updater.updateBalance(both, coins); });
+  auto other = std::async(std::launch::async, [&] { return updater.updateBalance(third, coins); });
+  const BalanceMap a = first.get();
+  const BalanceMap b = second.get();
+  const BalanceMap c = other.get();
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.size(), 2u);
+  EXPECT_EQ(c.size(), 1u);
+  // One run for the two same calls (two wallets), one for the other (one wallet).
+  EXPECT_EQ(bed_->zor.calls("zor_getDeposit").size(), 3u);
+}
+
+TEST_F(BalanceUpdaterTest, AllWalletsInEveryShownCoin) {
+  const auto db = bed_->servicesDb;
+  db->batch([&](db::Batch& batch) {
+    batch.insertOrUpdate(db->keystore(), makeWallet(2, 5).row);
+    batch.insertOrUpdate(db->keystore(), makeWallet(1, 3).row);
+    batch.insertOrUpdate(db->coinInfo(), coinRow(kEther, "ETH", "", 1));
+    batch.insertOrUpdate(db->coinInfo(), coinRow(kZor, "ZOR", "", 0));
+    batch.insertOrUpdate(db->coinInfo(), coinRow(kBitcoin, "BTC", "", 1000));  // hidden
+  });
+  BalanceUpdater updater(bed_->context);
+  const BalanceMap map = updater.allUpdateBalance();
+  std::vector<std::string> keys;
+  for (const auto& [key, row] : map.entries()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{
+                      BalanceMap::keyOf(kZor, w1_.pubHash), BalanceMap::keyOf(kZor, w2_.pubHash),
+                      BalanceMap::keyOf(kEther, w1_.pubHash), BalanceMap::keyOf(kEther, w2_.pubHash)}));
+  EXPECT_TRUE(bed_->network.requestsTo(testnet::BitcoinBalanceService::kBalancePath).empty());
+}
+
+}  // namespace
+}  // namespace zw::net

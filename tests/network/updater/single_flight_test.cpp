@@ -1,0 +1,121 @@
+#include "network/updater/single_flight.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zw::net {
+namespace {
+
+// A gate the first call waits at, so that the test knows a call is under way
+// while it starts the others.
+class Gate {
+ public:
+  void open() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    changed_.notify_all();
+  }
+  void wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+};
+
+void waitUntilRunning(const SingleFlight<std::string, int>& flight, const std::string& key) {
+  for (int i = 0; i < 2000 && !flight.isRunning(key); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(flight.isRunning(key));
+}
+
+TEST(SingleFlight, CallsWithTheSameKeyJoinTheRunningOne) {
+  SingleFlight<std::string, int> flight;
+  std::atomic<int> runs{0};
+  Gate gate;
+  auto work = [&] {
+    gate.wait();
+    return ++runs * 10;
+  };
+  auto first = std::async(std::launch::async, [&] { return flight.run("a", work); });
+  waitUntilRunning(flight, "a");
+  std::vector<std::future<int>> joined;
+  for (int i = 0; i < 4; ++i) {
+    joined.push_back(std::async(std::launch::async, [&] { return flight.run("a", work); }));
+  }
+  // Give the joiners time to arrive before the first call may finish.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  gate.open();
+  EXPECT_EQ(first.get(), 10);
+  for (auto& f : joined) EXPECT_EQ(f.get(), 10);
+  EXPECT_EQ(runs.load(), 1);
+
+  // Once finished, the key starts afresh.
+  EXPECT_EQ(flight.run("a", work), 20);
+  EXPECT_FALSE(flight.isRunning("a"));
+}
+
+TEST(SingleFlight, OtherKeysRunOnTheirOwn) {
+  SingleFlight<std::string, int> flight;
+  Gate gate;
+  auto held = std::async(std::launch::async, [&] {
+    return flight.run("held", [&] {
+      gate.wait();
+      return 1;
+    });
+  });
+  waitUntilRunning(flight, "held");
+  // Would deadlock if "other" waited for "held".
+  EXPECT_EQ(flight.run("other", [] { return 2; }), 2);
+  gate.open();
+  EXPECT_EQ(held.get(), 1);
+}
+
+TEST(SingleFlight, JoinersReceiveTheFailureAndTheKeyIsFreedAfterIt) {
+  SingleFlight<std::string, int> flight;
+  Gate gate;
+  auto failing = [&]() -> int {
+    gate.wait();
+    throw std::runtime_error("not initialized.");
+  };
+  auto first = std::async(std::launch::async, [&] { return flight.run("k", failing); });
+  waitUntilRunning(flight, "k");
+  auto joiner = std::async(std::launch::async, [&] { return flight.run("k", failing); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  gate.open();
+  for (auto* f : {&first, &joiner}) {
+    try {
+      f->get();
+      ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "not initialized.");
+    }
+  }
+  EXPECT_EQ(flight.run("k", [] { return 3; }), 3);
+}
+
+TEST(SingleFlight, VoidWork) {
+  SingleFlight<int, void> flight;
+  int runs = 0;
+  flight.run(0, [&] { ++runs; });
+  flight.run(0, [&] { ++runs; });
+  EXPECT_EQ(runs, 2);
+}
+
+}  // namespace
+}  // namespace zw::net

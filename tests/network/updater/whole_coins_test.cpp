@@ -1,0 +1,84 @@
+#include "network/updater/whole_coins.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace zw::net {
+namespace {
+
+using chain::BigInt;
+
+struct ScaleCase {
+  const char* amount;
+  unsigned decimals;
+  double expected;
+};
+
+// Expected values are the correctly rounded quotients; the first rows with
+// large amounts are ones where converting both integers to double and
+// dividing would land one step off.
+const ScaleCase kScaleCases[] = {
+    {"73076516004765501361123140", 18, 73076516.0047655},
+    {"41212753914269209721969240", 18, 41212753.91426921},
+    {"64400819904227705549195737", 18, 64400819.904227704},
+    {"9007199254740993", 0, 9007199254740992.0},  // above 2^53: ties to even
+    {"1000000000000000000", 18, 1.0},
+    {"1500000000000000000", 18, 1.5},
+    {"1", 18, 1e-18},
+    {"2500000", 6, 2.5},
+    {"123456789", 8, 1.23456789},
+    {"5", 0, 5.0},
+    {"-4", 0, -4.0},
+    {"-1500000000000000000", 18, -1.5},
+    {"0", 18, 0.0},
+    {"0", 100000000, 0.0},
+    {"1", 320, 1e-320},  // subnormal, still exact to the last bit
+    {"1", 400, 0.0},     // below the smallest double
+    {"115792089237316195423570985008687907853269984665640564039457584007913129639935", 77,
+     1.1579208923731619},
+};
+
+TEST(WholeCoins, QuotientIsCorrectlyRounded) {
+  for (const auto& c : kScaleCases) {
+    SCOPED_TRACE(std::string(c.amount) + " / 10^" + std::to_string(c.decimals));
+    EXPECT_EQ(wholeCoins(BigInt(c.amount), c.decimals), c.expected);
+    EXPECT_EQ(wholeCoins(BigInt(c.amount), BigInt(c.decimals)), c.expected);
+  }
+}
+
+TEST(WholeCoins, DecimalsBeyondAnyDoubleGiveZero) {
+  const BigInt huge("1000000000000000000000000000000");
+  EXPECT_EQ(wholeCoins(BigInt(7), huge), 0.0);
+  EXPECT_FALSE(std::signbit(wholeCoins(BigInt(7), huge)));
+}
+
+TEST(WholeCoins, NegativeDecimalsAreRefused) {
+  EXPECT_THROW(wholeCoins(BigInt(1), BigInt(-1)), chain::FormatError);
+}
+
+struct TextCase {
+  const char* text;
+  std::optional<double> expected;
+};
+
+const TextCase kTextCases[] = {
+    {"1.25", 1.25},   {"0", 0.0},         {"-3", -3.0},        {"2e-3", 0.002},
+    {"0.1", 0.1},     {"100", 100.0},     {"", std::nullopt},  {" 1", std::nullopt},
+    {"1 ", std::nullopt}, {"0x10", std::nullopt}, {"inf", std::nullopt},
+    {"nan", std::nullopt}, {"1.5abc", std::nullopt}, {".", std::nullopt},
+    {"1..2", std::nullopt}, {"--1", std::nullopt},
+};
+
+TEST(WholeCoins, WholeCoinTextReadsOnlyDecimalNumbers) {
+  for (const auto& c : kTextCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parseWholeCoinText(c.text), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace zw::net
