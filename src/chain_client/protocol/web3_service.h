@@ -1,10 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
-#include "chain_client/http/http_client.h"
+#include "chain_client/http/held_http_client.h"
 #include "chain_client/protocol/bgw_api.h"
 #include "chain_client/protocol/citizen_api.h"
 #include "chain_client/protocol/zor_api.h"
@@ -29,12 +28,12 @@ class Web3Service {
   const std::string& nodeZorId() const { return nodeZorId_; }
 
   // Makes the HTTP client when absent; returns the held one either way.
-  std::shared_ptr<HttpClient> open();
+  std::shared_ptr<HttpClient> open() { return held_.open(); }
   // Closes and drops the held client; requests under way on it fail with
   // HttpError (ClientClosed). Nothing happens when none is held.
-  void close();
+  void close() { held_.close(); }
   // The held client, or null.
-  std::shared_ptr<HttpClient> client() const;
+  std::shared_ptr<HttpClient> client() const { return held_.get(); }
 
   const ZorAPI& zor() const { return zorApi_; }
   const ZtkAPI& ztk() const { return ztkApi_; }
@@ -49,8 +48,7 @@ class Web3Service {
   ZtkAPI ztkApi_;
   BgwAPI bgwApi_;
 
-  mutable std::mutex clientMutex_;
-  std::shared_ptr<HttpClient> client_;
+  HeldHttpClient held_;
 };
 
 }  // namespace zw::chain

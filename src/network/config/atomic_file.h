@@ -12,12 +12,10 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Replaces `target` so that a reader sees either the old content or the new,
-// never a torn file, even across a crash: a temporary file in the same folder
-// with `mode`, write, fsync, read back and compare, rename over the target,
-// fsync the folder. The folder must exist. Throws FileError.
-void writeFileAtomically(const std::filesystem::path& target, std::string_view content,
-                         unsigned mode = 0600);
+// Replaces `target` (mode 0600) so that a reader sees either the old content
+// or the new, never a torn file, even across a crash; see AtomicFileWriter.
+// The folder must exist. Throws FileError.
+void writeFileAtomically(const std::filesystem::path& target, std::string_view content);
 
 // The whole file as bytes; nothing when it does not exist. Throws
 // FileError when it exists but cannot be read.

@@ -106,7 +106,7 @@ void SharedPreferences::commit(Map next) {
     throw PreferencesError(std::string("a value is not valid UTF-8: ") + e.what());
   }
   // The write comes first: when it fails, memory still matches the file.
-  writeFileAtomically(file_, text, 0600);
+  writeFileAtomically(file_, text);
   values_ = std::move(next);
 }
 

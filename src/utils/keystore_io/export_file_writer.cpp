@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "common/log.h"
-#include "utils/keystore_io/atomic_file_writer.h"
+#include "common/atomic_file_writer.h"
 
 namespace zw::wallet {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "common/secure_memory.h"
-#include "utils/keystore_io/atomic_file_writer.h"
+#include "common/atomic_file_writer.h"
 #include "utils/keystore_io/documents_directory.h"
 #include "utils/keystore_io/keystore_renewal.h"
 #include "utils/keystore_io/progress_scope.h"

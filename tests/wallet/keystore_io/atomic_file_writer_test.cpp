@@ -1,4 +1,4 @@
-#include "utils/keystore_io/atomic_file_writer.h"
+#include "common/atomic_file_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

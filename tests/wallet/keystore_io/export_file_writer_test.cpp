@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "temp_dir.h"
-#include "utils/keystore_io/atomic_file_writer.h"
+#include "common/atomic_file_writer.h"
 
 namespace zw::wallet {
 namespace {

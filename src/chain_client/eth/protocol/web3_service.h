@@ -1,11 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "chain_client/eth/protocol/eth_api.h"
-#include "chain_client/http/http_client.h"
+#include "chain_client/http/held_http_client.h"
 
 namespace zw::chain::eth {
 
@@ -21,12 +20,12 @@ class Web3Service {
   const std::string& nodeUri() const { return nodeUri_; }
 
   // Makes the HTTP client when absent; returns the held one either way.
-  std::shared_ptr<HttpClient> open();
+  std::shared_ptr<HttpClient> open() { return held_.open(); }
   // Closes and drops the held client; requests under way on it fail with
   // HttpError (ClientClosed). Nothing happens when none is held.
-  void close();
+  void close() { held_.close(); }
   // The held client, or null.
-  std::shared_ptr<HttpClient> client() const;
+  std::shared_ptr<HttpClient> client() const { return held_.get(); }
 
   const EthAPI& eth() const { return ethApi_; }
 
@@ -34,8 +33,7 @@ class Web3Service {
   const std::string nodeUri_;
   EthAPI ethApi_;
 
-  mutable std::mutex clientMutex_;
-  std::shared_ptr<HttpClient> client_;
+  HeldHttpClient held_;
 };
 
 }  // namespace zw::chain::eth

@@ -1,4 +1,4 @@
-#include "utils/keystore_io/atomic_file_writer.h"
+#include "common/atomic_file_writer.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace zw::wallet {
+namespace zw {
 namespace {
 
 std::string describe(const std::string& step, const std::filesystem::path& path, int error) {
@@ -149,4 +149,4 @@ void AtomicFileWriter::write(const std::filesystem::path& target, std::string_vi
   syncFolder(folder);
 }
 
-}  // namespace zw::wallet
+}  // namespace zw

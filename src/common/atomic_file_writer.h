@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace zw::wallet {
+namespace zw {
 
 // Writing a file failed; the message says which step and why.
 class FileWriteError : public std::runtime_error {
@@ -33,4 +33,4 @@ class AtomicFileWriter {
                     Existing existing = Existing::Replace);
 };
 
-}  // namespace zw::wallet
+}  // namespace zw
