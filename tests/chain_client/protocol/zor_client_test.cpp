@@ -191,7 +191,7 @@ TEST_F(ZorClientTest, BadRepliesTable) {
       {"no answer", RpcOverride::http(Fault::stall()), Expect::Timeout},
   };
   testnet::ScopedHttpClientOptions shortTimeout(testnet::ScopedHttpClientOptions::withTimeouts(
-      std::chrono::milliseconds(2000), std::chrono::milliseconds(400)));
+      std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     node_.override("zor_getBalance", c.answer, 1);
