@@ -1,6 +1,12 @@
 # Entry points. `make test` works on a fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
+# ccache, when the machine has it, lets worktrees and rebuilds share objects.
+ifneq ($(shell command -v ccache 2>/dev/null),)
+CMAKE_GEN += -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+export CCACHE_BASEDIR := $(abspath $(CURDIR)/..)
+export CCACHE_NOHASHDIR := 1
+endif
 FUZZ_SECONDS ?= 60
 
 .PHONY: deps test asan tsan bench fuzz testnet clean
