@@ -54,8 +54,10 @@ QCoro::Task<void> BackgroundSupport::watchDeliverScheme(Handler handler) {
   handler_ = std::move(handler);
   if (!handler_ || !deliverWatch_) co_return;
   watcher_ = std::make_unique<FileWatcher>(db::getLocalStoreFile(), 100ms);
+  // A file made by the other process may already hold a link: creation
+  // counts as a change too.
   connect(watcher_.get(), &FileWatcher::changed, this, [this](FileWatcher::Event event) {
-    if (event == FileWatcher::Event::Modified) takeAndDeliver();
+    if (event != FileWatcher::Event::Removed) takeAndDeliver();
   });
   co_await takeAndDeliver();
 }

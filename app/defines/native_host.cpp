@@ -1,8 +1,8 @@
 #include "defines/native_host.h"
 
 #include <QThread>
-#include <mutex>
 
+#include "bridge/port.h"
 #include "bridge/tasks.h"
 #include "defines/background_support.h"
 #include "network/config/log_print.h"
@@ -10,14 +10,11 @@
 namespace zw::frame {
 namespace {
 
-std::mutex& hostMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::shared_ptr<NativeHost>& hostSlot() {
-  static std::shared_ptr<NativeHost> host = std::make_shared<DesktopNativeHost>();
-  return host;
+bridge::Port<NativeHost>& host() {
+  static bridge::Port<NativeHost> port([]() -> std::shared_ptr<NativeHost> {
+    return std::make_shared<DesktopNativeHost>();
+  });
+  return port;
 }
 
 std::optional<QString> textOf(const QVariant& argument) {
@@ -29,15 +26,9 @@ std::optional<QString> textOf(const QVariant& argument) {
 
 QCoro::Task<void> DesktopNativeHost::pendingDeliverScheme() { co_return; }
 
-std::shared_ptr<NativeHost> nativeHost() {
-  std::lock_guard lock(hostMutex());
-  return hostSlot();
-}
+std::shared_ptr<NativeHost> nativeHost() { return host().get(); }
 
-void setNativeHost(std::shared_ptr<NativeHost> host) {
-  std::lock_guard lock(hostMutex());
-  hostSlot() = host ? std::move(host) : std::make_shared<DesktopNativeHost>();
-}
+void setNativeHost(std::shared_ptr<NativeHost> fake) { host().set(std::move(fake)); }
 
 QCoro::Task<std::optional<QVariant>> BackgroundChannel::handleCall(QString method,
                                                                    QVariant argument) {

@@ -72,6 +72,7 @@ std::unique_ptr<InstanceLock> SingleInstanceGuard::tryLock(const fs::path& dir) 
     ensureFile(handOverFile);
   }
   const fs::path lockFile = dir / kLockFileName;
+  if (!fs::exists(fs::symlink_status(lockFile))) config::logPrint("[FileWatcher] create exclusive");
   // Opening for writing empties the file; its content plays no part.
   const int fd =
       ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);

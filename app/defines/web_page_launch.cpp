@@ -1,8 +1,8 @@
 #include "defines/web_page_launch.h"
 
 #include <QDesktopServices>
-#include <mutex>
 
+#include "bridge/port.h"
 #include "common/app_config.h"
 #include "network/config/log_print.h"
 #include "network/config/origin_table.h"
@@ -16,19 +16,11 @@ class DesktopUrlOpener : public UrlOpener {
   bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
-std::mutex& openerMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::shared_ptr<UrlOpener>& openerSlot() {
-  static std::shared_ptr<UrlOpener> opener = std::make_shared<DesktopUrlOpener>();
-  return opener;
-}
-
-std::shared_ptr<UrlOpener> currentOpener() {
-  std::lock_guard lock(openerMutex());
-  return openerSlot();
+bridge::Port<UrlOpener>& opener() {
+  static bridge::Port<UrlOpener> port([]() -> std::shared_ptr<UrlOpener> {
+    return std::make_shared<DesktopUrlOpener>();
+  });
+  return port;
 }
 
 QString explorerUrl(config::OriginKey key, Network network, std::string_view path,
@@ -40,10 +32,7 @@ QString explorerUrl(config::OriginKey key, Network network, std::string_view pat
 
 }  // namespace
 
-void setUrlOpener(std::shared_ptr<UrlOpener> opener) {
-  std::lock_guard lock(openerMutex());
-  openerSlot() = opener ? std::move(opener) : std::make_shared<DesktopUrlOpener>();
-}
+void setUrlOpener(std::shared_ptr<UrlOpener> fake) { opener().set(std::move(fake)); }
 
 bool webPageLaunch(const std::optional<QString>& url) {
   if (!url) return false;
@@ -53,7 +42,7 @@ bool webPageLaunch(const std::optional<QString>& url) {
     config::logPrint("webPageLaunch refused : " + url->toStdString());
     return false;
   }
-  return currentOpener()->open(parsed);
+  return opener().get()->open(parsed);
 }
 
 QString zorScanTxUrl(std::string_view txHash, Network network) {
