@@ -18,5 +18,5 @@ zw_add_test(test_wallet_send_registry LABEL keystore
     ${CMAKE_CURRENT_LIST_DIR}/transaction/send_through_registry_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wallet_test_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/temp_dir.cpp
-  LIBS zw_wallet zw_testnet)
+  LIBS zw_wallet zw_network zw_testnet)
 target_include_directories(test_wallet_send_registry PRIVATE ${CMAKE_CURRENT_LIST_DIR})
