@@ -7,8 +7,8 @@
 #include <string>
 
 #include "chain_client/crypto/ec_key_pair.h"
-#include "zor_keystore_loader/src/keystore/keystore.h"
-#include "zor_keystore_loader/src/utils/native_scrypt.h"
+#include "keystore/keystore.h"
+#include "keystore/native_scrypt.h"
 
 namespace {
 

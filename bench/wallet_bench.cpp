@@ -2,8 +2,8 @@
 
 #include "chain_client/crypto/ec_key_pair.h"
 #include "chain_client/utils/hex.h"
-#include "utils/transaction/transaction_assembler.h"
-#include "utils/transaction/value_converter.h"
+#include "wallet/transaction/transaction_assembler.h"
+#include "wallet/transaction/value_converter.h"
 
 namespace {
 

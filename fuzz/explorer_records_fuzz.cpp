@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "network/data/erc_scan_response.h"
-#include "network/data/ether_scan_response.h"
-#include "network/data/main_txs_response.h"
-#include "network/data/ztk2x_txs_response.h"
 #include "network/explorer/zor_scan_api_bridge_response.h"
+#include "network/explorer_records/erc_scan_response.h"
+#include "network/explorer_records/ether_scan_response.h"
+#include "network/explorer_records/main_txs_response.h"
+#include "network/explorer_records/ztk2x_txs_response.h"
 #include "network/initialize/init_response.h"
 #include "network/join/join_register_response.h"
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string_view>
 
-#include "zor_keystore_loader/src/keystore/keystores.h"
+#include "keystore/keystores.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "network/config/atomic_file.h"
 #include "network/config/shared_preferences.h"
 #include "network/explorer/not_support_exception.h"
-#include "zor_keystore_loader/src/utils/keystore_error.h"
+#include "keystore/keystore_error.h"
 
 namespace zw::bridge {
 namespace {

@@ -8,4 +8,4 @@ zw_add_test(test_database LABEL database
           ${CMAKE_CURRENT_LIST_DIR}/personalize_db_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/watch_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/db_config_test.cpp
-  LIBS zw_database SQLite::SQLite3)
+  LIBS zw_database zw_data SQLite::SQLite3)

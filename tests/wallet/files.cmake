@@ -1,4 +1,4 @@
-zw_add_test(test_wallet_files LABEL keystore
+zw_add_test(test_wallet_files LABEL wallet
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/keystore_io/end_with_checker_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/keystore_io/atomic_file_writer_test.cpp

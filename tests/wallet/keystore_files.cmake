@@ -1,4 +1,4 @@
-zw_add_test(test_wallet_keystore_files LABEL keystore
+zw_add_test(test_wallet_keystore_files LABEL wallet
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/keystore_io/keystore_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wallet_test_support.cpp

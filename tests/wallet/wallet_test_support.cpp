@@ -6,7 +6,7 @@
 #include "common/secure_memory.h"
 #include "database/app_support_dir.h"
 #include "database/db_config.h"
-#include "zor_keystore_loader/src/keystore/scrypt_kdf_params.h"
+#include "keystore/scrypt_kdf_params.h"
 
 namespace zw::wallet::testing {
 

@@ -9,8 +9,8 @@
 
 #include "chain_client/utils/hex.h"
 #include "common/network_type.h"
+#include "keystore/keystore.h"
 #include "temp_dir.h"
-#include "zor_keystore_loader/src/keystore/keystore.h"
 
 namespace zw::wallet::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/json_reader.h"
-#include "network/data/main_tx_content.h"
+#include "network/explorer_records/main_tx_content.h"
 
 namespace zw::net {
 

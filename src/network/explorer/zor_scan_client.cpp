@@ -7,14 +7,14 @@
 
 #include "chain_client/http/http_client.h"
 #include "network/config/log_print.h"
-#include "network/data/main_tx_content.h"
-#include "network/data/main_txs_response.h"
-#include "network/data/ztk2x_txs_response.h"
 #include "network/explorer/main_tx_request.h"
 #include "network/explorer/main_txs_request.h"
 #include "network/explorer/not_support_exception.h"
 #include "network/explorer/parameter_exception.h"
 #include "network/explorer/ztk2x_txs_request.h"
+#include "network/explorer_records/main_tx_content.h"
+#include "network/explorer_records/main_txs_response.h"
+#include "network/explorer_records/ztk2x_txs_response.h"
 #include "network/initialize/user_agent.h"
 
 namespace zw::net {

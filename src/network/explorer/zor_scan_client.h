@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/json_reader.h"
-#include "network/data/local_time.h"
 #include "network/explorer/client_request.h"
 #include "network/explorer/network_channel.h"
+#include "network/explorer_records/local_time.h"
 
 namespace zw::net {
 

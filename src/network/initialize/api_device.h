@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "network/data/text_fields.h"
+#include "network/explorer_records/text_fields.h"
 
 namespace zw::net {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/data/text_fields.h"
+#include "network/explorer_records/text_fields.h"
 
 namespace zw::net {
 

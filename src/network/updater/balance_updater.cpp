@@ -16,10 +16,10 @@
 #include "data/bitcoin_balance.h"
 #include "data/coin_service_info.h"
 #include "database/batch.h"
+#include "keystore/keystore.h"
 #include "network/updater/bounded_pool.h"
 #include "network/updater/updater_support.h"
 #include "network/updater/whole_coins.h"
-#include "zor_keystore_loader/src/keystore/keystore.h"
 
 namespace zw::net {
 namespace {

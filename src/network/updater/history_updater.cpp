@@ -10,14 +10,14 @@
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
 #include "database/batch.h"
-#include "network/data/erc_scan_response.h"
-#include "network/data/ether_scan_response.h"
-#include "network/data/main_tx_content.h"
+#include "keystore/keystore.h"
 #include "network/explorer/zor_scan_api_bridge_response.h"
+#include "network/explorer_records/erc_scan_response.h"
+#include "network/explorer_records/ether_scan_response.h"
+#include "network/explorer_records/main_tx_content.h"
 #include "network/updater/explorer_time.h"
 #include "network/updater/updater_support.h"
 #include "network/updater/whole_coins.h"
-#include "zor_keystore_loader/src/keystore/keystore.h"
 
 namespace zw::net {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "common/app_config.h"
 #include "database/db_config.h"
+#include "keystore/support_currency.h"
 #include "network/config/origin_table.h"
 #include "network/explorer/zor_scan_client.h"
 #include "network/initialize/api_list.h"
@@ -9,7 +10,6 @@
 #include "network/initialize/node_list.h"
 #include "network/initialize/user_agent.h"
 #include "network/initialize/web3_provider.h"
-#include "utils/support_currency.h"
 
 namespace zw::net {
 namespace {

@@ -14,8 +14,8 @@
 #include "data/node_info.h"
 #include "database/personalize_db.h"
 #include "database/services_db.h"
-#include "network/data/local_time.h"
 #include "network/explorer/client_request.h"
+#include "network/explorer_records/local_time.h"
 
 namespace zw::net {
 

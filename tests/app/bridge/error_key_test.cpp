@@ -15,7 +15,7 @@
 #include "network/config/not_initialized_error.h"
 #include "network/explorer/not_support_exception.h"
 #include "support/app_test_support.h"
-#include "zor_keystore_loader/src/utils/keystore_error.h"
+#include "keystore/keystore_error.h"
 
 namespace zw::bridge {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "database/batch.h"
+#include "keystore/support_currency.h"
 #include "updater_test_bed.h"
-#include "utils/support_currency.h"
 
 namespace zw::net {
 namespace {

@@ -6,8 +6,8 @@
 #include "common/app_config.h"
 #include "data/coin_service_info.h"
 #include "database/app_support_dir.h"
+#include "keystore/keystore.h"
 #include "testnet/static_web3_service_source.h"
-#include "zor_keystore_loader/src/keystore/keystore.h"
 
 namespace zw::net::testing {
 

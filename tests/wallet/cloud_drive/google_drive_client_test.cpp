@@ -1,4 +1,4 @@
-#include "utils/cloud_drive/google_drive_client.h"
+#include "wallet/cloud_drive/google_drive_client.h"
 
 #include <gtest/gtest.h>
 

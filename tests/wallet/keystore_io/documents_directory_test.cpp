@@ -1,4 +1,4 @@
-#include "utils/keystore_io/documents_directory.h"
+#include "wallet/keystore_io/documents_directory.h"
 
 #include <gtest/gtest.h>
 

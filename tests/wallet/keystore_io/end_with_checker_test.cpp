@@ -1,4 +1,4 @@
-#include "utils/keystore_io/end_with_checker.h"
+#include "wallet/keystore_io/end_with_checker.h"
 
 #include <gtest/gtest.h>
 

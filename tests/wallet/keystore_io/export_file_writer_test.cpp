@@ -1,4 +1,4 @@
-#include "utils/keystore_io/export_file_writer.h"
+#include "wallet/keystore_io/export_file_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "temp_dir.h"
 #include "common/atomic_file_writer.h"
+#include "temp_dir.h"
 
 namespace zw::wallet {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "common/log.h"
 #include "database/db_config.h"
-#include "utils/keystore_io/keystore_export.h"
-#include "utils/keystore_io/keystore_import.h"
+#include "keystore/keystore_error.h"
+#include "keystore/keystores.h"
+#include "wallet/keystore_io/keystore_export.h"
+#include "wallet/keystore_io/keystore_import.h"
 #include "wallet_test_support.h"
-#include "zor_keystore_loader/src/keystore/keystores.h"
-#include "zor_keystore_loader/src/utils/keystore_error.h"
 
 namespace zw::wallet {
 namespace {

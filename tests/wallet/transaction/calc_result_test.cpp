@@ -1,4 +1,4 @@
-#include "utils/transaction/calc_result.h"
+#include "wallet/transaction/calc_result.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "database/db_config.h"
 #include "testnet/ganache_node.h"
 #include "testnet/static_web3_service_source.h"
-#include "utils/transaction/raw_transaction_util.h"
-#include "utils/transaction/value_converter.h"
+#include "wallet/transaction/raw_transaction_util.h"
+#include "wallet/transaction/value_converter.h"
 #include "wallet_test_support.h"
 
 namespace zw::wallet {

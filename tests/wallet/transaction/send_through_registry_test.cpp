@@ -12,8 +12,8 @@
 #include "testnet/gateway.h"
 #include "testnet/test_network.h"
 #include "testnet/zor_node.h"
-#include "utils/transaction/raw_transaction_util.h"
-#include "utils/transaction/value_converter.h"
+#include "wallet/transaction/raw_transaction_util.h"
+#include "wallet/transaction/value_converter.h"
 #include "wallet_test_support.h"
 
 namespace zw::wallet {

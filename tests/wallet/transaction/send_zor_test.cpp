@@ -9,12 +9,12 @@
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "common/log.h"
 #include "database/db_config.h"
+#include "keystore/keystore_error.h"
 #include "testnet/static_web3_service_source.h"
 #include "testnet/test_network.h"
 #include "testnet/zor_node.h"
-#include "zor_keystore_loader/src/utils/keystore_error.h"
-#include "utils/transaction/raw_transaction_util.h"
-#include "utils/transaction/value_converter.h"
+#include "wallet/transaction/raw_transaction_util.h"
+#include "wallet/transaction/value_converter.h"
 #include "wallet_test_support.h"
 
 namespace zw::wallet {

@@ -1,4 +1,4 @@
-#include "utils/transaction/transaction_assembler.h"
+#include "wallet/transaction/transaction_assembler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "utils/transaction/value_converter.h"
+#include "wallet/transaction/value_converter.h"
 
 #include <gtest/gtest.h>
 

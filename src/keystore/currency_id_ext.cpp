@@ -1,0 +1,15 @@
+#include "keystore/currency_id_ext.h"
+
+#include "chain_client/utils/hex.h"
+
+namespace zw::keystore::CurrencyIdExt {
+
+std::string_view removePrefix(std::string_view currencyId) {
+  return chain::stripHexPrefix(currencyId);
+}
+
+bool isMainZOR(std::string_view currencyId) { return removePrefix(currencyId) == kMainZor; }
+
+bool isErcZOR(std::string_view currencyId) { return removePrefix(currencyId) == kErcZor; }
+
+}  // namespace zw::keystore::CurrencyIdExt

@@ -1,0 +1,77 @@
+#include "keystore/keystore.h"
+
+#include <algorithm>
+
+#include "chain_client/crypto/ec_key_pair.h"
+#include "keystore/keystore_error.h"
+
+namespace zw::keystore {
+
+Keystore Keystore::fromJson(const Json& json) {
+  constexpr const char* where = "keystore";
+  json_fields::requireObject(json, where);
+  Keystore ks;
+  if (const Json* crypto = json_fields::object(json, "crypto", where)) {
+    ks.crypto = Crypto::fromJson(*crypto);
+  }
+  ks.pubHash = json_fields::string(json, "pubHash", where);
+  ks.address = json_fields::string(json, "address", where);
+  if (const Json* zorId = json_fields::object(json, "zorId", where)) {
+    ks.zorId = ZorId::fromJson(*zorId);
+  }
+  if (const Json* ethereum = json_fields::object(json, "ethereum", where)) {
+    ks.ethereum = Ethereum::fromJson(*ethereum);
+  }
+  // The writer stores a keystore without Bitcoin addresses as "bitcoin": {}.
+  if (const Json* bitcoin = json_fields::object(json, "bitcoin", where)) {
+    if (json_fields::find(*bitcoin, "address") != nullptr) ks.bitcoin = Bitcoin::fromJson(*bitcoin);
+  }
+  ks.id = json_fields::string(json, "id", where);
+  ks.name = json_fields::string(json, "name", where);
+  ks.role = json_fields::string(json, "role", where);
+  ks.state = json_fields::string(json, "state", where);
+  ks.createdAt = json_fields::integer(json, "created_at", where, 0);
+  ks.version = json_fields::integer(json, "version", where, 0);
+  return ks;
+}
+
+Json Keystore::toJson() const {
+  Json json = Json::object();
+  json["crypto"] = crypto.toJson();
+  json["pubHash"] = pubHash;
+  json["address"] = address;
+  json["zorId"] = zorId ? zorId->toJson() : Json::object();
+  json["ethereum"] = ethereum ? ethereum->toJson() : Json::object();
+  json["bitcoin"] = bitcoin ? bitcoin->toJson() : Json::object();
+  json["id"] = id;
+  json["name"] = name;
+  json["role"] = role;
+  json["state"] = state;
+  json["created_at"] = createdAt;
+  json["version"] = version;
+  return json;
+}
+
+std::string Keystore::getZorId() const { return zorId ? zorId->getZorId() : "0x"; }
+
+std::string Keystore::getEthereum() const { return ethereum ? ethereum->getAddress() : "0x"; }
+
+std::string Keystore::getBitcoin(bool mainNet) const {
+  if (!bitcoin) return "";
+  return mainNet ? bitcoin->getMainNet() : bitcoin->getTestNet();
+}
+
+void Keystore::checkPrivateKey(const Bytes& privateKey) const {
+  std::string expected(chain::stripHexPrefix(pubHash));
+  std::transform(expected.begin(), expected.end(), expected.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  bool matches = false;
+  try {
+    matches = chain::hex::encode(chain::ECKeyPair(privateKey).pubKeyHash()) == expected;
+  } catch (const std::exception&) {
+    // Not a key at all (empty, zero, beyond the curve order): no match.
+  }
+  if (!matches) throw KeystoreError("private key does not match pubHash.");
+}
+
+}  // namespace zw::keystore

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "keystore/bitcoin.h"
+#include "keystore/crypto.h"
+#include "keystore/ethereum.h"
+#include "keystore/zor_id.h"
+
+namespace zw::keystore {
+
+// One wallet: its private key encrypted under the user's password, with the
+// public data every screen needs without unlocking it. Its JSON object is
+// the keystore file format and the body of a stored keystore row.
+struct Keystore {
+  Crypto crypto = Crypto::newInstance();
+  // The chain public-key hash as 40 lower-case hexadecimal digits.
+  std::string pubHash;
+  // The Ethereum address digits, without "0x".
+  std::string address;
+  std::optional<ZorId> zorId;
+  std::optional<Ethereum> ethereum;
+  std::optional<Bitcoin> bitcoin;
+  std::string id;
+  std::string name;
+  std::string role;
+  std::string state;
+  int64_t createdAt = 0;  // milliseconds since the Unix epoch
+  int64_t version = 0;
+
+  // Missing or null keys take their defaults (a fresh crypto section, empty
+  // texts, absent sub-records, 0). "bitcoin" without an address reads as no
+  // Bitcoin record, so that what toJson writes reads back. Wrong JSON types:
+  // JsonTypeError; errors of the crypto section and of a Bitcoin address
+  // propagate.
+  static Keystore fromJson(const Json& json);
+  // All twelve keys, in the file's order; an absent sub-record as {}.
+  Json toJson() const;
+
+  // The chain account id, or "0x" without a ZorId.
+  std::string getZorId() const;
+  // "0x" and the Ethereum address, or "0x" without one.
+  std::string getEthereum() const;
+  // The main- or test-network address, or "" without a Bitcoin record.
+  std::string getBitcoin(bool mainNet) const;
+
+  // Fails with KeystoreError "private key does not match pubHash." unless the
+  // public-key hash of privateKey, as 40 lower-case hexadecimal digits, equals
+  // pubHash (lower-cased, one "0x" removed). Run after every decryption whose
+  // key is used: a keystore whose public data belongs to another key must not
+  // sign, export or be imported.
+  void checkPrivateKey(const Bytes& privateKey) const;
+};
+
+}  // namespace zw::keystore

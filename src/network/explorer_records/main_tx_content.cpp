@@ -1,0 +1,151 @@
+#include "network/explorer_records/main_tx_content.h"
+
+#include <cstdio>
+
+namespace zw::net {
+
+namespace {
+
+constexpr std::string_view kRecord = "MainTxContent";
+constexpr std::string_view kRewardMarker = "REWARD";
+
+bool isReward(const std::optional<std::string>& text) {
+  return text && text->starts_with(kRewardMarker);
+}
+
+std::string orText(const std::optional<std::string>& value, const char* fallback) {
+  return value ? *value : std::string(fallback);
+}
+
+// Lower-case hexadecimal, at least two digits.
+std::string indexHex(std::int64_t index) {
+  unsigned long long magnitude =
+      index < 0 ? 0ULL - static_cast<unsigned long long>(index) : static_cast<unsigned long long>(index);
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%llx", magnitude);
+  std::string text = index < 0 ? std::string("-") + digits : std::string(digits);
+  if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
+  return text;
+}
+
+// Each element must be a text, like every other field of the record.
+std::optional<std::vector<std::string>> readTextList(const data::Json& object, std::string_view key) {
+  const data::Json* list = data::readArray(object, key);
+  if (!list) return std::nullopt;
+  std::vector<std::string> texts;
+  texts.reserve(list->size());
+  for (const data::Json& element : *list) {
+    if (!element.is_string())
+      throw data::JsonTypeError("type error: \"" + std::string(key) + "\" must hold only strings, not " +
+                                element.type_name());
+    texts.push_back(element.get<std::string>());
+  }
+  return texts;
+}
+
+}  // namespace
+
+MainTxContent MainTxContent::fromJson(const data::Json& json) {
+  const data::Json& object = data::requireObject(json, kRecord);
+  Fields f;
+  f.blockNumber = data::readText(object, "blockNumber");
+  f.blockHash = data::readText(object, "blockHash");
+  f.transactionIndex = data::readInteger(object, "transactionIndex");
+  f.hash = data::readText(object, "hash");
+  f.from = data::readText(object, "from");
+  f.to = data::readText(object, "to");
+  f.value = data::readText(object, "value");
+  f.gas = data::readText(object, "gas");
+  f.gasUsed = data::readText(object, "gasUsed");
+  f.gasPrice = data::readText(object, "gasPrice");
+  f.errCode = data::readText(object, "errCode");
+  f.input = data::readText(object, "input");
+  f.ztkType = data::readText(object, "ztkType");
+  f.ztkMethod = data::readInteger(object, "ztkMethod");
+  f.nonce = data::readText(object, "nonce");
+  f.type = data::readText(object, "type");
+  f.status = data::readInteger(object, "status");
+  f.timestamp = data::readText(object, "timestamp");
+  f.workNodes = readTextList(object, "workNodes");
+  f.extraData = data::readText(object, "extraData");
+  f.v = data::readText(object, "v");
+  f.r = data::readText(object, "r");
+  f.s = data::readText(object, "s");
+  return MainTxContent(std::move(f));
+}
+
+data::Json MainTxContent::toJson(const Clock& clock) const {
+  const Fields& f = fields_;
+  data::Json json = data::Json::object();
+  json["blockNumber"] = blockNumber();
+  json["blockHash"] = blockHash();
+  json["transactionIndex"] = transactionIndex();
+  json["hash"] = hash();
+  json["from"] = from();
+  json["to"] = orText(f.to, "0x");
+  json["value"] = value();
+  json["gas"] = gas();
+  json["gasUsed"] = orText(f.gasUsed, "0");
+  json["gasPrice"] = orText(f.gasPrice, "0");
+  json["errCode"] = errCode();
+  json["input"] = orText(f.input, "0x");
+  json["ztkType"] = ztkType();
+  json["ztkMethod"] = ztkMethod();
+  json["nonce"] = nonce();
+  json["type"] = type();
+  json["status"] = f.status.value_or(0);
+  json["timestamp"] = timestamp(clock);
+  json["workNodes"] = workNodes();
+  json["extraData"] = extraData();
+  json["v"] = v();
+  json["r"] = r();
+  json["s"] = s();
+  return json;
+}
+
+std::string MainTxContent::blockNumber() const { return orText(fields_.blockNumber, "0"); }
+std::string MainTxContent::blockHash() const { return orText(fields_.blockHash, "0x"); }
+std::int64_t MainTxContent::transactionIndex() const {
+  return fields_.transactionIndex.value_or(0);
+}
+
+std::string MainTxContent::hash() const {
+  if (!fields_.hash) return "0x";
+  if (isReward(fields_.hash)) return blockHash() + indexHex(transactionIndex());
+  return *fields_.hash;
+}
+
+std::string MainTxContent::from() const {
+  if (!fields_.from) return "0x";
+  if (isReward(fields_.from)) return kRewardSender;
+  return *fields_.from;
+}
+
+std::string MainTxContent::value() const { return orText(fields_.value, "0"); }
+std::string MainTxContent::gas() const { return orText(fields_.gas, "0"); }
+std::string MainTxContent::errCode() const { return orText(fields_.errCode, ""); }
+std::string MainTxContent::ztkType() const { return orText(fields_.ztkType, ""); }
+std::int64_t MainTxContent::ztkMethod() const { return fields_.ztkMethod.value_or(0); }
+std::string MainTxContent::nonce() const { return orText(fields_.nonce, "0"); }
+std::string MainTxContent::type() const { return orText(fields_.type, ""); }
+
+int MainTxContent::typeValue() const {
+  if (fields_.type == "ZTK") return 1;
+  if (fields_.type == "DEPOSIT") return 2;
+  return 0;
+}
+
+std::string MainTxContent::timestamp(const Clock& clock) const {
+  return fields_.timestamp ? *fields_.timestamp : localTimeText(clock());
+}
+
+std::vector<std::string> MainTxContent::workNodes() const {
+  return fields_.workNodes.value_or(std::vector<std::string>{});
+}
+
+std::string MainTxContent::extraData() const { return orText(fields_.extraData, "0x"); }
+std::string MainTxContent::v() const { return orText(fields_.v, "0x"); }
+std::string MainTxContent::r() const { return orText(fields_.r, "0x"); }
+std::string MainTxContent::s() const { return orText(fields_.s, "0x"); }
+
+}  // namespace zw::net

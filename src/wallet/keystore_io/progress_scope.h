@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "wallet/keystore_io/flow_progress.h"
+
+namespace zw::wallet {
+
+// Shows a progress message for as long as it lives, and dismisses it however
+// the scope ends (an early return, an exception). No progress: does nothing.
+class ProgressScope {
+ public:
+  ProgressScope(FlowProgress* progress, const std::string& messageKey) : progress_(progress) {
+    if (progress_) progress_->show(messageKey);
+  }
+  ~ProgressScope() { dismiss(); }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+  void dismiss() {
+    if (progress_) progress_->dismiss();
+    progress_ = nullptr;
+  }
+
+ private:
+  FlowProgress* progress_;
+};
+
+}  // namespace zw::wallet
