@@ -11,9 +11,8 @@ namespace zw::frame {
 namespace {
 
 bridge::Port<NativeHost>& host() {
-  static bridge::Port<NativeHost> port([]() -> std::shared_ptr<NativeHost> {
-    return std::make_shared<DesktopNativeHost>();
-  });
+  static bridge::Port<NativeHost> port(
+      []() -> std::shared_ptr<NativeHost> { return std::make_shared<DesktopNativeHost>(); });
   return port;
 }
 

@@ -17,9 +17,8 @@ class DesktopUrlOpener : public UrlOpener {
 };
 
 bridge::Port<UrlOpener>& opener() {
-  static bridge::Port<UrlOpener> port([]() -> std::shared_ptr<UrlOpener> {
-    return std::make_shared<DesktopUrlOpener>();
-  });
+  static bridge::Port<UrlOpener> port(
+      []() -> std::shared_ptr<UrlOpener> { return std::make_shared<DesktopUrlOpener>(); });
   return port;
 }
 

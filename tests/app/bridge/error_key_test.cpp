@@ -11,11 +11,11 @@
 #include "chain_client/utils/json_fields.h"
 #include "common/atomic_file_writer.h"
 #include "database/database_error.h"
+#include "keystore/keystore_error.h"
 #include "network/config/atomic_file.h"
 #include "network/config/not_initialized_error.h"
 #include "network/explorer/not_support_exception.h"
 #include "support/app_test_support.h"
-#include "keystore/keystore_error.h"
 
 namespace zw::bridge {
 namespace {
