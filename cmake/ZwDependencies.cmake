@@ -19,5 +19,7 @@ if(ZW_BENCH)
 endif()
 if(ZW_APP)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg Concurrent Test)
+  # Only the web engine plugin (app/widget/webview/engine) links these.
+  find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineWidgets WebChannel)
   find_package(QCoro6 REQUIRED COMPONENTS Core)
 endif()
