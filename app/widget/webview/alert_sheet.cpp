@@ -77,7 +77,9 @@ AlertSheet::AlertSheet(const AlertRequest& request, QWidget* parent) : QWidget(p
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setMinimumHeight(120);
   scroll->setMaximumHeight(240);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  // The message sits on the sheet's own box.
+  scroll->viewport()->setAutoFillBackground(false);
+  message_->setAutoFillBackground(false);
   outer->addSpacing(16);
   outer->addWidget(scroll);
   outer->addSpacing(16);

@@ -120,7 +120,9 @@ EngineWebView::EngineWebView(QWidget* parent, QWebEngineProfile* profile,
     : QWebEngineView(parent), callbacks_(std::move(callbacks)) {
   page_ = new EnginePage(profile, &callbacks_, this);
   QWebEngineSettings* web = page_->settings();
-  web->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  // A page may ask for a new window; it never gets one, the wallet decides
+  // where the address goes (newWindowRequested).
+  web->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
   web->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
   web->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   web->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -129,6 +131,10 @@ EngineWebView::EngineWebView(QWidget* parent, QWebEngineProfile* profile,
   web->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
   web->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
   web->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
+  // Links of schemes the engine does not know (the wallet's own among them)
+  // are asked about like any other, whoever started them; the wallet's answer
+  // is then final, and the engine never hands such a link to the system.
+  web->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
 
   auto* channel = new QWebChannel(page_);
   channel->registerObject(settings.bridgeObjectName, new PageBridge(page_, &callbacks_));
