@@ -284,7 +284,7 @@ TEST(DeepLinkDispatcherTest, RedirectsNestAtMostThreeDeep) {
     const auto& toasts = env.ports.shell->toasts;
     EXPECT_TRUE(waitUntil([&] { return !sheets.empty() || !toasts.empty(); }));
     apptest::spin(std::chrono::milliseconds(50));
-    if (depth <= DeepLinkDispatcher::kMaxRedirectDepth) {
+    if (depth <= 3) {
       EXPECT_EQ(sheets.size(), 1u);
       EXPECT_TRUE(toasts.empty());
     } else {

@@ -54,14 +54,24 @@ WebTestEnvironment::~WebTestEnvironment() {
 const std::vector<QUrl>& WebTestEnvironment::opened() const { return opener_->opened; }
 
 void WebTestEnvironment::addCoin(const std::string& currencyId, const std::string& name) {
-  data::CoinServiceInfo info;
-  info.currencyId = currencyId;
-  info.name = name;
-  db::serviceDb()->coinInfo().insertOrUpdate(
-      db::CoinInfoData(currencyId, name, name, std::nullopt, 1, info.toJson().dump()));
+  addCoinTo(*db::serviceDb(), currencyId, name);
 }
 
 keystore::Keystore WebTestEnvironment::addKeystore(const std::string& name, int64_t priority) {
+  return addKeystoreTo(*db::serviceDb(), name, priority);
+}
+
+void WebTestEnvironment::addCoinTo(db::ServicesDb& db, const std::string& currencyId,
+                                   const std::string& name) {
+  data::CoinServiceInfo info;
+  info.currencyId = currencyId;
+  info.name = name;
+  db.coinInfo().insertOrUpdate(
+      db::CoinInfoData(currencyId, name, name, std::nullopt, 1, info.toJson().dump()));
+}
+
+keystore::Keystore WebTestEnvironment::addKeystoreTo(db::ServicesDb& db, const std::string& name,
+                                                     int64_t priority) {
   // A key of its own per name, so each keystore has its own addresses.
   chain::Bytes privateKey(32, 0);
   for (size_t i = 0; i < name.size() && i < privateKey.size(); ++i) {
@@ -75,7 +85,7 @@ keystore::Keystore WebTestEnvironment::addKeystore(const std::string& name, int6
   keystore.ethereum = keystore::Ethereum::fromPrivateKey(privateKey);
   keystore.bitcoin = keystore::Bitcoin::fromPrivateKey(privateKey);
   keystore.address = keystore.ethereum->address;
-  db::serviceDb()->keystore().insertOrUpdate(
+  db.keystore().insertOrUpdate(
       db::KeystoreData(keystore.pubHash, priority, keystore.toJson().dump()));
   return keystore;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "database/services_db.h"
 #include "keystore/keystore.h"
 #include "web_fakes.h"
 
@@ -32,6 +33,10 @@ class WebTestEnvironment {
   void addCoin(const std::string& currencyId, const std::string& name);
   // A stored keystore with its three addresses.
   keystore::Keystore addKeystore(const std::string& name, int64_t priority);
+  // The same into a database of one's choosing.
+  static void addCoinTo(db::ServicesDb& db, const std::string& currencyId, const std::string& name);
+  static keystore::Keystore addKeystoreTo(db::ServicesDb& db, const std::string& name,
+                                          int64_t priority);
 
   // Addresses handed to the system browser.
   const std::vector<QUrl>& opened() const;
