@@ -176,7 +176,8 @@ QCoro::Task<void> ZorWalletWebViewHandler::loadUrl(LoadUrlRequest request) {
   }
   // A new window is the in-app browser for the wallet's own pages and the
   // system browser for any other.
-  co_await openWebPage(request.url);
+  std::optional<QString> url = request.url;
+  co_await openWebPage(std::move(url));
 }
 
 QCoro::Task<void> ZorWalletWebViewHandler::answerSelectKeystore(SelectKeystoreRequest request) {
