@@ -160,9 +160,12 @@ bool MobileWebView::decideNavigation(const QUrl& url, bool mainFrame) {
   const QString address = text(url);
   log("mobile.web shouldOverrideUrlLoading : ", address);
   const bool taken = handler_ && handler_->takesUrl(address);
-  // Every main-frame navigation goes through the dispatcher, as does any
-  // link it takes; what it does runs on its own, the answer is known now.
-  if (handler_ && (mainFrame || taken)) {
+  // A link the wallet takes, and any other main-frame address that is not a
+  // web page (an unknown link of the wallet's scheme gets its "not
+  // supported" toast), goes through the dispatcher; what it does runs on its
+  // own, the answer is known now. Ordinary page loads skip it: it would
+  // only bring the window forward on every click.
+  if (handler_ && (taken || (mainFrame && !WebPolicy::originOf(url)))) {
     runDetached(handler_->shouldOverrideUrlLoading(address));
   }
   if (taken) return false;

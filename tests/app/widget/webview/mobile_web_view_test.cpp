@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/log.h"
+#include "defines/display_metric_utils.h"
 #include "defines/translations.h"
 #include "support/app_test_support.h"
 #include "web_test_env.h"
@@ -86,42 +87,57 @@ TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesLoadHereAndItsLinksAreTaken) {
     bool loads;
     bool toSystemBrowser;
     size_t sendSheets;
+    // Whether the dispatcher ran (it brings the window forward first).
+    bool dispatched;
+    size_t notSupported = 0;
   };
   const Case cases[] = {
-      {"a page of the wallet web host", "https://wallet.example/notice", true, true, false, 0},
+      {"a page of the wallet web host", "https://wallet.example/notice", true, true, false, 0,
+       false},
       {"a page of the deep-link host is a redirect", "https://link.example/go", true, false, false,
-       0},
+       0, true},
       {"a share link", "https://wallet.example/share?wid=000000000001&t=ab&v=1", true, false, false,
-       1},
-      {"a payment link", "zorvane://transaction?wid=000000000001&t=ab&v=1", true, false, false, 1},
+       1, true},
+      {"a payment link", "zorvane://transaction?wid=000000000001&t=ab&v=1", true, false, false, 1,
+       true},
       {"a payment link in a frame", "zorvane://transaction?wid=000000000001&t=ab&v=1", false, false,
-       false, 1},
-      {"another site", "https://elsewhere.example/page", true, false, true, 0},
-      {"the wallet's host over plain http", "http://wallet.example/notice", true, false, true, 0},
-      {"the wallet's host on another port", "https://wallet.example:8443/", true, false, true, 0},
-      {"a look-alike host", "https://wallet.example.evil.example/", true, false, true, 0},
-      {"another site in a frame", "https://ads.example/frame", false, false, false, 0},
-      {"a blank frame", "about:blank", false, true, false, 0},
-      {"the wallet's page in a frame", "https://wallet.example/frame", false, true, false, 0},
-      {"a mail link", "mailto:someone@example.org", true, false, false, 0},
-      {"a local file", "file:///etc/passwd", true, false, false, 0},
+       false, 1, true},
+      {"a link of the wallet's scheme it does not know", "zorvane://unknown", true, false, false, 0,
+       true, 1},
+      {"another site", "https://elsewhere.example/page", true, false, true, 0, false},
+      {"the wallet's host over plain http", "http://wallet.example/notice", true, false, true, 0,
+       false},
+      {"the wallet's host on another port", "https://wallet.example:8443/", true, false, true, 0,
+       false},
+      {"a look-alike host", "https://wallet.example.evil.example/", true, false, true, 0, false},
+      {"another site in a frame", "https://ads.example/frame", false, false, false, 0, false},
+      {"a blank frame", "about:blank", false, true, false, 0, false},
+      {"the wallet's page in a frame", "https://wallet.example/frame", false, true, false, 0,
+       false},
+      {"a mail link", "mailto:someone@example.org", true, false, false, 0, true},
+      {"a local file", "file:///etc/passwd", true, false, false, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WebTestEnvironment env;
     env.addCoin("000000000001", "ZOR");
     env.addKeystore("main", 1);
+    test::FakeWindow window;
+    frame::DisplayMetricUtils::setWindowControl(&window);
     PlatformWebViewController controller;
     ZorWalletWebViewHandler handler({}, &controller);
     MobileWebView view(QStringLiteral("https://wallet.example/"), &controller,
                        &handler.platformWebViewHandler(), 0.0);
     EXPECT_EQ(view.decideNavigation(QUrl(QString::fromLatin1(c.url)), c.mainFrame), c.loads);
     spin(20ms);
+    frame::DisplayMetricUtils::setWindowControl(nullptr);
     EXPECT_EQ(env.opened().size(), c.toSystemBrowser ? 1u : 0u);
     if (c.toSystemBrowser) {
       EXPECT_EQ(env.opened().front(), QUrl(QString::fromLatin1(c.url)));
     }
     EXPECT_EQ(env.ports.sheets->sendSheets.size(), c.sendSheets);
+    EXPECT_EQ(!window.calls.empty(), c.dispatched);
+    EXPECT_EQ(env.ports.shell->texts(ToastKind::Plain).size(), c.notSupported);
   }
 }
 
