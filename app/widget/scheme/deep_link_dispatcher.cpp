@@ -23,8 +23,9 @@ void logLink(const std::string& prefix, const QString& link) {
 TypeData readTypeData(const QString& jsonText) {
   try {
     return TypeData::fromJson(nlohmann::json::parse(jsonText.toStdString()));
-  } catch (const std::exception& e) {
-    logLink("invalid payload : ", QString::fromUtf8(e.what()));
+  } catch (const std::exception&) {
+    // The parser's message quotes the payload, session and all: not logged.
+    zw::logPrint(LogChannel::Web3Zor, "invalid payload : not a request object");
     throw FlowError(frame::tr_("deep_link_invalid_payload"));
   }
 }

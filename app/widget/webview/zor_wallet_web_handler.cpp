@@ -120,7 +120,7 @@ JavaScriptHandlers ZorWalletWebViewHandler::handlerMap() {
     webShell()->dismissProgress();
     return done();
   });
-  map.emplace_back(QStringLiteral("sendTransaction"), [self](const json& arguments) {
+  map.emplace_back(QStringLiteral("sendTransaction"), [](const json& arguments) {
     auto request = SendTransactionRequest::fromArguments(arguments);
     return openSendBottomSheet(request.currencyId, request.to, request.value);
   });

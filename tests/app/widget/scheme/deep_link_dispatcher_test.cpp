@@ -253,6 +253,12 @@ TEST(DeepLinkDispatcherTest, ABarePayloadIsLoggedAsItsLinkWithoutItsSession) {
       << log.text();
   EXPECT_FALSE(log.contains("secret-session-7")) << log.text();
   EXPECT_EQ(d.flowNames(), std::vector<std::string>{"mutualAuthentication"});
+
+  // A payload that does not parse is not quoted in the log either.
+  Dispatch broken(QStringLiteral(R"(type=cc;{"session":"secret-session-8",})"));
+  EXPECT_EQ(broken.failure, frame::tr_("deep_link_invalid_payload"));
+  EXPECT_TRUE(log.contains("invalid payload")) << log.text();
+  EXPECT_FALSE(log.contains("secret-session-8")) << log.text();
 }
 
 TEST(DeepLinkDispatcherTest, ARedirectAnswersAtOnceAndItsLinkIsHandledAfter) {
