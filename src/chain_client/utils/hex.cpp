@@ -120,11 +120,6 @@ std::vector<int64_t> toIntList(const Bytes& bytes) { return {bytes.begin(), byte
 
 }  // namespace Uint8ListExtension
 
-std::string_view stripHexPrefix(std::string_view text) {
-  if (text.size() >= 2 && text[0] == '0' && text[1] == 'x') text.remove_prefix(2);
-  return text;
-}
-
 BigInt parseHexBigInt(std::string_view digits) {
   std::string_view rest = digits;
   bool negative = false;
