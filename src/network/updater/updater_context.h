@@ -43,7 +43,9 @@ struct UpdaterContext {
   Post post;
   Get get;
   // A new HTTP client of the platform, for the requests an updater sends on a
-  // client of its own (Bitcoin balances, the Ethereum explorer).
+  // client of its own (Bitcoin balances, the Ethereum explorer). It adds no
+  // header of the application's own (no User-Agent): a request sends exactly
+  // the headers it names.
   std::function<std::shared_ptr<chain::HttpClient>()> newHttpClient;
   std::function<std::string()> userAgent;
   // The fields every application-service request carries.
