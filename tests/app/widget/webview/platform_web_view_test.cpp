@@ -120,6 +120,10 @@ TEST(PlatformWebViewTest, OnADesktopThePageOpensInTheSystemBrowserOnceWithoutATa
             frame::tr_("wallet_launch_external_browser"));
   view.externalLaunchPage()->launchButton()->click();
   EXPECT_EQ(env.opened().size(), 2u);
+  if (const QByteArray dir = qgetenv("ZW_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    view.resize(400, 300);
+    view.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/external_launch_page.png"));
+  }
 }
 
 TEST(PlatformWebViewTest, InTheEmbeddedModeThePageRunsInsideTheWallet) {
