@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "chain_client/utils/number_text.h"
+#include "common/hex_prefix.h"
 #include "common/log.h"
 #include "defines/decimal_pattern.h"
 #include "defines/translations.h"
@@ -111,7 +112,7 @@ HistoryDetailContent::HistoryDetailContent(data::CoinServiceInfo networkCoin,
       coinType_(checkCoinType(coin_.currencyId.value_or(""))) {
   if (coinType_ == DisplayCoinType::BTC || coinType_ == DisplayCoinType::UNKNOWN) return;
   try {
-    const data::Json json = data::Json::parse(history_.body);
+    const zw::Json json = zw::Json::parse(history_.body);
     switch (coinType_) {
       case DisplayCoinType::ZOR:
       case DisplayCoinType::ZTK: {
@@ -149,7 +150,7 @@ std::optional<std::string> HistoryDetailContent::tokenContract() const {
       zor_.transaction->type != 1) {
     return std::nullopt;
   }
-  return std::string(chain::stripHexPrefix(record->raw().to.value_or("0x")));
+  return std::string(zw::stripHexPrefix(record->raw().to.value_or("0x")));
 }
 
 std::vector<HistoryDetailRow> HistoryDetailContent::rows(
@@ -291,8 +292,8 @@ std::vector<HistoryDetailRow> HistoryDetailContent::storedRows() const {
                              coinAmount(history_.fee, kFeeDigits, networkCoin_)));
   // The stored record as it stands: pretty when it is JSON, else its text.
   std::string stored = history_.body;
-  const data::Json json = data::Json::parse(stored, nullptr, false);
-  if (!json.is_discarded()) stored = json.dump(2, ' ', false, data::Json::error_handler_t::replace);
+  const zw::Json json = zw::Json::parse(stored, nullptr, false);
+  if (!json.is_discarded()) stored = json.dump(2, ' ', false, zw::Json::error_handler_t::replace);
   RichText body;
   for (size_t start = 0; start <= stored.size();) {
     const size_t end = std::min(stored.find('\n', start), stored.size());

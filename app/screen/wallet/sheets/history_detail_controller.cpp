@@ -45,7 +45,7 @@ QCoro::Task<void> HistoryDetailController::lookUpTokenCoin(std::string contract)
   auto read = [contract]() -> std::optional<data::CoinServiceInfo> {
     const auto row = db::serviceDb()->findCoinInfoByContract(contract).getSingleOrNull();
     if (!row) return std::nullopt;
-    return data::CoinServiceInfo::fromJson(data::Json::parse(row->body));
+    return data::CoinServiceInfo::fromJson(zw::Json::parse(row->body));
   };
   std::optional<data::CoinServiceInfo> found;
   try {

@@ -20,7 +20,7 @@ QCoro::Task<HistoryDetailBottomWidget*> HistoryDetailOpener::open(data::CoinServ
     const auto row = db::serviceDb()->findCoinInfo(networkId).getSingleOrNull();
     data::CoinServiceInfo networkCoin;
     if (row) {
-      networkCoin = data::CoinServiceInfo::fromJson(data::Json::parse(row->body));
+      networkCoin = data::CoinServiceInfo::fromJson(zw::Json::parse(row->body));
     } else {
       networkCoin.currencyId = networkId;
     }

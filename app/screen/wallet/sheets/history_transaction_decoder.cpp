@@ -1,6 +1,7 @@
 #include "screen/wallet/sheets/history_transaction_decoder.h"
 
 #include "chain_client/utils/number_text.h"
+#include "common/hex_prefix.h"
 #include "chain_client/ztk/ztk_error.h"
 #include "common/log.h"
 #include "defines/translations.h"
@@ -30,7 +31,7 @@ std::optional<BigInt> integerField(const std::optional<std::string>& text) {
 // included); nullopt when it is not hexadecimal.
 std::optional<Bytes> payloadBytes(std::string_view input) {
   try {
-    return chain::hex::decode(chain::stripHexPrefix(input));
+    return chain::hex::decode(zw::stripHexPrefix(input));
   } catch (const chain::FormatError&) {
     return std::nullopt;
   }

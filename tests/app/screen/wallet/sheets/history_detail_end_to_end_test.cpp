@@ -85,14 +85,14 @@ TEST_F(HistoryDetailEndToEndTest, ASentTokenTransferOpensWithItsDecodedTransfer)
                                   testnet::AppService::coin(kTokenId, "TTK", "ZOR", kContract)});
   for (const auto& entry : coins) {
     const data::CoinServiceInfo coin =
-        data::CoinServiceInfo::fromJson(data::Json::parse(entry.dump()));
+        data::CoinServiceInfo::fromJson(zw::Json::parse(entry.dump()));
     db::serviceDb()->coinInfo().insertOrUpdate(db::CoinInfoData(
         *coin.currencyId, coin.dappSymbol.value_or(""), "ZOR", coin.contract, 0, entry.dump()));
   }
   const db::KeystoreData walletRow(keystore.pubHash, 0, keystore.toJson().dump());
   db::serviceDb()->keystore().insertOrUpdate(walletRow);
   const data::CoinServiceInfo token = data::CoinServiceInfo::fromJson(
-      data::Json::parse(db::serviceDb()->findCoinInfo(kTokenId).getSingle().body));
+      zw::Json::parse(db::serviceDb()->findCoinInfo(kTokenId).getSingle().body));
 
   // Send 1.5 of the token.
   const BigInt amount = wallet::ValueConverter::decimalStringToBigInt("1.5", 18, "en_US");
