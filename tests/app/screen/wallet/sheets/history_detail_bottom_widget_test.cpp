@@ -34,16 +34,12 @@ class HistoryDetailBottomWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::useEnglish();
-    servicesDb_ = std::make_shared<db::ServicesDb>();
-    servicesDb_->coinInfo().deleteAll();
-    db::setServiceDb(servicesDb_);
+    servicesDb_ = testing::freshServicesDb();
     // The token's name comes from outside and holds mark-up and HTML.
-    const data::CoinServiceInfo coin = coinOf({{"currencyId", "000000000123"},
-                                               {"name", "<b>Bold</b> *Token*"},
-                                               {"dapp_symbol", "TTK"},
-                                               {"contract", kContract}});
-    servicesDb_->coinInfo().insertOrUpdate(
-        db::CoinInfoData("000000000123", "TTK", "ZOR", coin.contract, 10, coin.toJson().dump()));
+    testing::storeCoin(*servicesDb_, {{"currencyId", "000000000123"},
+                                      {"name", "<b>Bold</b> *Token*"},
+                                      {"dapp_symbol", "TTK"},
+                                      {"contract", kContract}});
     frame_.resize(420, 900);
     frame_.show();
   }

@@ -39,9 +39,7 @@ class HistoryDetailControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::useEnglish();
-    servicesDb_ = std::make_shared<db::ServicesDb>();
-    servicesDb_->coinInfo().deleteAll();
-    db::setServiceDb(servicesDb_);
+    servicesDb_ = testing::freshServicesDb();
     frame::setUrlOpener(opener_);
     auto table = config::OriginTable::defaults();
     table.applyOverrides(nlohmann::json::parse(
@@ -54,12 +52,7 @@ class HistoryDetailControllerTest : public ::testing::Test {
     config::installOrigins(config::OriginTable::defaults());
   }
 
-  void storeCoin(const ordered_json& members) {
-    const data::CoinServiceInfo coin = coinOf(members);
-    servicesDb_->coinInfo().insertOrUpdate(
-        db::CoinInfoData(*coin.currencyId, coin.dappSymbol.value_or(""), "ZOR", coin.contract, 10,
-                         coin.toJson().dump()));
-  }
+  void storeCoin(const ordered_json& members) { testing::storeCoin(*servicesDb_, members); }
 
   static db::HistoryData row(const std::string& input, const std::string& type) {
     const ordered_json body = {{"blockNumber", "1024"},

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "database/db_config.h"
 #include "defines/translations.h"
 #include "support/app_test_support.h"
 
@@ -9,6 +10,20 @@ namespace zw::sheets::testing {
 
 void useEnglish() {
   frame::Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
+}
+
+std::shared_ptr<db::ServicesDb> freshServicesDb() {
+  auto servicesDb = std::make_shared<db::ServicesDb>();
+  servicesDb->coinInfo().deleteAll();
+  db::setServiceDb(servicesDb);
+  return servicesDb;
+}
+
+void storeCoin(db::ServicesDb& servicesDb, const nlohmann::ordered_json& members) {
+  const data::CoinServiceInfo coin = coinOf(members);
+  servicesDb.coinInfo().insertOrUpdate(db::CoinInfoData(*coin.currencyId,
+                                                        coin.dappSymbol.value_or(""), "ZOR",
+                                                        coin.contract, 10, coin.toJson().dump()));
 }
 
 data::CoinServiceInfo coinOf(const nlohmann::ordered_json& members) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -8,6 +9,7 @@
 
 #include "data/coin_service_info.h"
 #include "database/personalize_db.h"
+#include "database/services_db.h"
 #include "screen/wallet/sheets/history_detail_row.h"
 
 // What a failed comparison prints of the sheets' texts.
@@ -26,6 +28,11 @@ namespace zw::sheets::testing {
 // Shows the program's English texts; the sheets' tests compare what a
 // person reads.
 void useEnglish();
+
+// The configuration's services database, with an empty coin list.
+std::shared_ptr<db::ServicesDb> freshServicesDb();
+// Stores a coin (JSON object of its members) in the coin list.
+void storeCoin(db::ServicesDb& servicesDb, const nlohmann::ordered_json& members);
 
 // A coin from a JSON object of its members ("currencyId", "dappSymbol", ...).
 data::CoinServiceInfo coinOf(const nlohmann::ordered_json& members);
