@@ -70,7 +70,8 @@ void Keystore::checkPrivateKey(const Bytes& privateKey) const {
   } catch (const std::exception&) {
     // Not a key at all (empty, zero, beyond the curve order): no match.
   }
-  if (!matches) throw KeystoreError("private key does not match pubHash.");
+  if (!matches)
+    throw KeystoreError(KeystoreError::Kind::KeyMismatch, "private key does not match pubHash.");
 }
 
 }  // namespace zw::keystore
