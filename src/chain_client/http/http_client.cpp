@@ -16,7 +16,7 @@ namespace zw::chain {
 namespace {
 
 // Idle handles kept per client; each may hold one open connection.
-constexpr std::size_t kMaxIdleHandles = 4;
+constexpr std::size_t kMaxIdleHandles = 8;
 
 std::once_flag g_curlGlobalInit;
 std::mutex g_defaultsMutex;
