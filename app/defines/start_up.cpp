@@ -8,6 +8,7 @@
 #include "bridge/session.h"
 #include "bridge/tasks.h"
 #include "database/app_support_dir.h"
+#include "defines/app_updaters.h"
 #include "defines/background_support.h"
 #include "defines/display_metric_utils.h"
 #include "defines/find_scheme.h"
@@ -115,6 +116,8 @@ QCoro::Task<void> resetMainConfigs() {
     net::loadApiList();
   };
   co_await Tasks::run(Lane::Pool, configure);
+  // The updaters write the databases the configuration just replaced.
+  AppUpdaters::reset();
   co_await BackgroundSupport::instance().stopDeliverWatch();
   co_await DisplayMetricUtils::initDeviceStatusBarHeight();
   co_await DisplayMetricUtils::restoreAlwaysOnTop();
