@@ -2,8 +2,6 @@
 
 #include <QGuiApplication>
 
-#include "network/config/log_print.h"
-
 namespace zw::frame {
 
 QString lifecycleText(AppLifecycleState state) {
@@ -21,17 +19,16 @@ QString lifecycleText(AppLifecycleState state) {
 }
 
 AppLifecycle& AppLifecycle::instance() {
-  static AppLifecycle* lifecycle = new AppLifecycle;
+  static AppLifecycle* lifecycle = [] {
+    auto* made = new AppLifecycle;
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      connect(app, &QGuiApplication::applicationStateChanged, made,
+              &AppLifecycle::onApplicationState);
+      made->onApplicationState(app->applicationState());
+    }
+    return made;
+  }();
   return *lifecycle;
-}
-
-AppLifecycle::AppLifecycle() {
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    connect(app, &QGuiApplication::applicationStateChanged, this,
-            &AppLifecycle::onApplicationState);
-    activeOnce_ = app->applicationState() == Qt::ApplicationActive;
-    if (activeOnce_) state_ = AppLifecycleState::Resumed;
-  }
 }
 
 void AppLifecycle::onApplicationState(Qt::ApplicationState state) {

@@ -21,7 +21,10 @@ class AppLifecycle : public QObject {
   Q_OBJECT
 
  public:
+  // The application's, fed by the platform.
   static AppLifecycle& instance();
+  // One fed by hand only (tests).
+  AppLifecycle() = default;
 
   // What the platform reports (QGuiApplication::applicationStateChanged).
   void onApplicationState(Qt::ApplicationState state);
@@ -34,8 +37,6 @@ class AppLifecycle : public QObject {
   void changed(zw::frame::AppLifecycleState state);
 
  private:
-  AppLifecycle();
-
   AppLifecycleState state_ = AppLifecycleState::Inactive;
   bool activeOnce_ = false;
 };

@@ -37,13 +37,7 @@ void AppWindow::applyTheme(Brightness brightness) {
   if (themed_ && brightness == brightness_) return;
   themed_ = true;
   brightness_ = brightness;
-  Theme::apply(*this, brightness);
-}
-
-void AppWindow::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  // The platform's look changed: the system may have switched light and dark.
-  if (event->type() == QEvent::ThemeChange) SystemColorScheme::instance().refresh();
+  Theme::apply(brightness);
 }
 
 bool AppWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }

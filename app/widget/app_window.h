@@ -40,9 +40,6 @@ class AppWindow : public QWidget, public WindowControl {
   void showWhenReady() override;
   void focus() override;
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void applyTheme(Brightness brightness);
 

@@ -10,14 +10,14 @@ namespace {
 
 QPointer<Navigator> gAppNavigator;
 
-// The first widget of `root` (itself included) that takes focus by Tab.
+// The first widget inside `root` that takes focus by Tab, else `root` itself
+// when it does.
 QWidget* firstFocusable(QWidget* root) {
-  if (root->focusPolicy() & Qt::TabFocus) return root;
   for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
     if (!root->isAncestorOf(w)) continue;
     if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(root)) return w;
   }
-  return nullptr;
+  return (root->focusPolicy() & Qt::TabFocus) ? root : nullptr;
 }
 
 void moveFocusInto(QWidget* top) {

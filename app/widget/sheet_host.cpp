@@ -105,6 +105,7 @@ SheetFrame::SheetFrame(QWidget* content, SheetOptions options)
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the focus goes to the content
   scroll->setBackgroundRole(QPalette::Window);
   scroll->viewport()->setAutoFillBackground(false);
   content_->setParent(scroll);
@@ -162,6 +163,7 @@ void SheetFrame::placePanel() {
   const int inner = width - margins.left() - margins.right();
   int wanted = content_->hasHeightForWidth() ? content_->heightForWidth(inner)
                                              : content_->sizeHint().height();
+  wanted = std::max({wanted, content_->minimumHeight(), content_->minimumSizeHint().height()});
   wanted += margins.top() + margins.bottom();
   if (column->count() > 1) {
     wanted += column->itemAt(0)->sizeHint().height() + column->spacing();

@@ -1,11 +1,11 @@
 #include "widget/theme.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QGuiApplication>
 #include <QWidget>
 
 namespace zw::frame {
@@ -131,9 +131,11 @@ QFont Theme::font() {
   return font;
 }
 
-void Theme::apply(QWidget& window, Brightness brightness) {
-  window.setPalette(palette(brightness));
-  window.setStyleSheet(styleSheet(brightness));
+void Theme::apply(Brightness brightness) {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  QApplication::setPalette(palette(brightness));
+  app->setStyleSheet(styleSheet(brightness));
 }
 
 SystemColorScheme& SystemColorScheme::instance() {
@@ -141,7 +143,10 @@ SystemColorScheme& SystemColorScheme::instance() {
   return *scheme;
 }
 
-SystemColorScheme::SystemColorScheme() { refresh(); }
+SystemColorScheme::SystemColorScheme()
+    : platform_(AppColors::brightnessOf(QGuiApplication::palette())) {
+  refresh();
+}
 
 std::optional<Brightness> SystemColorScheme::fromGtkTheme(const QString& gtkTheme) {
   if (gtkTheme.endsWith(QLatin1String(":dark"), Qt::CaseInsensitive)) return Brightness::Dark;
@@ -157,7 +162,7 @@ std::optional<Brightness> SystemColorScheme::fromPortal(uint value) {
 void SystemColorScheme::refresh() {
   if (portal_) return set(*portal_);
   if (auto b = fromGtkTheme(qEnvironmentVariable("GTK_THEME"))) return set(*b);
-  set(AppColors::brightnessOf(QGuiApplication::palette()));
+  set(platform_);
 }
 
 void SystemColorScheme::set(Brightness brightness) {

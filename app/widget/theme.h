@@ -23,14 +23,16 @@ class Theme {
   static QString styleSheet(Brightness brightness);
   static QColor dividerColor(Brightness brightness);
   static QFont font();
-  // Gives `window` (and so everything in it) the look.
-  static void apply(QWidget& window, Brightness brightness);
+  // Gives the whole application the look: palette and style sheet go
+  // together on the application, as style sheets require.
+  static void apply(Brightness brightness);
 };
 
 // Whether the system asks for light or dark. Qt 6.4 has no colour-scheme
 // hint, so: GTK_THEME naming a ":dark" variant, else the lightness of the
-// platform's own palette; then, where a desktop portal runs, its
-// "color-scheme" setting, read without waiting and followed as it changes.
+// platform's own palette as it was before the application set its own;
+// then, where a desktop portal runs, its "color-scheme" setting, read
+// without waiting and followed as it changes.
 class SystemColorScheme : public QObject {
   Q_OBJECT
 
@@ -38,8 +40,7 @@ class SystemColorScheme : public QObject {
   static SystemColorScheme& instance();
 
   Brightness brightness() const { return brightness_; }
-  // Looks again at the environment and the platform palette (a theme
-  // change of the platform).
+  // Decides again from what is known.
   void refresh();
   // Asks the desktop portal (if any) and subscribes to its changes. Call
   // once the first window shows: nothing here may slow the start.
@@ -49,6 +50,8 @@ class SystemColorScheme : public QObject {
   static std::optional<Brightness> fromGtkTheme(const QString& gtkTheme);
   // The portal's "color-scheme": 1 prefers dark, 2 prefers light, 0 says nothing.
   static std::optional<Brightness> fromPortal(uint value);
+  // A setting the portal reports; only the appearance's colour scheme counts.
+  void onPortalSetting(const QString& group, const QString& key, const QVariant& value);
 
  signals:
   void changed(zw::frame::Brightness brightness);
@@ -60,9 +63,9 @@ class SystemColorScheme : public QObject {
  private:
   SystemColorScheme();
   void set(Brightness brightness);
-  void onPortalSetting(const QString& group, const QString& key, const QVariant& value);
 
   Brightness brightness_ = Brightness::Light;
+  Brightness platform_ = Brightness::Light;
   std::optional<Brightness> portal_;
   bool watching_ = false;
 };
