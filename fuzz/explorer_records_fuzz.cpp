@@ -16,7 +16,7 @@
 
 namespace {
 
-using zw::data::Json;
+using zw::Json;
 
 const zw::net::Clock kClock = [] { return std::chrono::system_clock::time_point{}; };
 
@@ -25,7 +25,7 @@ void roundTrip(const Json& json, const ClockArg&... clock) {
   Json first;
   try {
     first = Record::fromJson(json).toJson(clock...);
-  } catch (const zw::data::JsonTypeError&) {
+  } catch (const zw::JsonTypeError&) {
     return;
   }
   if (Record::fromJson(first).toJson(clock...) != first) std::abort();

@@ -9,8 +9,8 @@
 
 namespace {
 
+using zw::Json;
 using zw::keystore::Crypto;
-using zw::keystore::Json;
 using zw::keystore::Keystores;
 
 void require(bool condition) {

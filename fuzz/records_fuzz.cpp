@@ -15,8 +15,8 @@
 
 namespace {
 
-using zw::data::Json;
-using zw::data::JsonTypeError;
+using zw::Json;
+using zw::JsonTypeError;
 
 template <class Record>
 void roundTrip(const Json& json) {

@@ -4,7 +4,8 @@
 
 #include "chain_client/core/request/rpc_status_error.h"
 #include "chain_client/http/http_error.h"
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
+#include "common/json_reader.h"
 #include "common/atomic_file_writer.h"
 #include "database/database_error.h"
 #include "keystore/keystore_error.h"
@@ -48,7 +49,7 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
     return "error_server_reply";
   } catch (const chain::FormatError&) {
     return "error_server_reply";
-  } catch (const chain::JsonTypeError&) {
+  } catch (const JsonTypeError&) {
     return "error_server_reply";
   } catch (const keystore::KeystoreError& e) {
     return std::string_view(e.what()) == "invalid mac." ? "wallet_send_input_password_check_error"

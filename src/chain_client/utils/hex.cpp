@@ -1,6 +1,7 @@
 #include "chain_client/utils/hex.h"
 
 #include <iostream>
+#include <iterator>
 
 #include "common/log.h"
 
@@ -74,7 +75,11 @@ std::string toHexString(const BigInt& value, bool withZeroPad) {
 
 Bytes bytes(const BigInt& value) {
   if (value == 0) return {};
-  return hex::decode(toHexString(value, true));
+  // A negative number fails on its sign, as the hexadecimal codec does.
+  if (value < 0) return hex::decode(toHexString(value, true));
+  Bytes out;
+  boost::multiprecision::export_bits(value, std::back_inserter(out), 8);
+  return out;
 }
 
 }  // namespace BigIntExtension
@@ -94,10 +99,7 @@ namespace HexToBigInt {
 
 BigInt bigInt(const Bytes& bytes) {
   BigInt out = 0;
-  for (uint8_t b : bytes) {
-    out <<= 8;
-    out |= b;
-  }
+  if (!bytes.empty()) boost::multiprecision::import_bits(out, bytes.begin(), bytes.end(), 8);
   return out;
 }
 
@@ -119,11 +121,6 @@ namespace Uint8ListExtension {
 std::vector<int64_t> toIntList(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 }  // namespace Uint8ListExtension
-
-std::string_view stripHexPrefix(std::string_view text) {
-  if (text.size() >= 2 && text[0] == '0' && text[1] == 'x') text.remove_prefix(2);
-  return text;
-}
 
 BigInt parseHexBigInt(std::string_view digits) {
   std::string_view rest = digits;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/hex_prefix.h"
+
 namespace zw::chain {
 
 using Bytes = std::vector<uint8_t>;
@@ -61,9 +63,6 @@ namespace HexToDecimals {
 BigInt hexToBigInt(std::string_view text);
 Bytes hexToBinary(std::string_view text);
 }  // namespace HexToDecimals
-
-// Drops one leading lower-case "0x" only ("0X" is kept).
-std::string_view stripHexPrefix(std::string_view text);
 
 // Strict big-integer parse of base-16 digits (optional sign, no prefix);
 // FormatError on anything else, including the empty text.

@@ -111,11 +111,11 @@ db::BalanceData receiptRow(const chain::eth::Web3Service& client, const Coin& co
           [&] { return "erc call [receiptAccountOf] response : " + reply.toJson().dump(); });
   requireGoodReply(reply);
   const chain::eth::ErcValues outputs =
-      ErcFunctionCoder::decode(function, chain::hex::decode(updater::strip0x(*reply.result())));
+      ErcFunctionCoder::decode(function, chain::hex::decode(stripHexPrefix(*reply.result())));
   if (outputs.empty()) throw std::runtime_error("receiptAccountOf answered no value");
   const auto* text = dynamic_cast<const chain::eth::Utf8String*>(outputs.front().get());
   if (text == nullptr) throw std::runtime_error("receiptAccountOf answered no text");
-  const nlohmann::json object = nlohmann::json::parse(textOfBytes(text->value()));
+  const nlohmann::json object = json::parse(textOfBytes(text->value()));
   if (!object.is_object()) throw std::runtime_error("receiptAccountOf answered no JSON object");
   const auto receipt = chain::eth::ZorReceiptAccountOf::fromJson(object);
 
@@ -137,7 +137,7 @@ db::BalanceData tokenRow(const UpdaterContext& context, const chain::eth::Web3Se
   logLazy(LogChannel::Web3Eth,
           [&] { return "erc call [decimals] response : " + decimalsReply.toJson().dump(); });
   requireGoodReply(decimalsReply);
-  const std::string decimalDigits = updater::strip0x(*decimalsReply.result());
+  const std::string_view decimalDigits = stripHexPrefix(*decimalsReply.result());
   const BigInt decimals = decimalDigits.empty() ? BigInt(0) : chain::parseHexBigInt(decimalDigits);
 
   try {
@@ -154,7 +154,7 @@ db::BalanceData tokenRow(const UpdaterContext& context, const chain::eth::Web3Se
   // The token answered: a result that is no number reads as 0.
   BigInt held = 0;
   try {
-    const std::string digits = updater::strip0x(*reply.result());
+    const std::string_view digits = stripHexPrefix(*reply.result());
     if (!digits.empty()) held = chain::parseHexBigInt(digits);
   } catch (const chain::FormatError&) {
     held = 0;
@@ -169,7 +169,8 @@ std::optional<db::BalanceData> bitcoinRow(const UpdaterContext& context, chain::
       context.bitcoinBalanceOrigin + "/balance?active=" + updater::encodeQueryValue(address));
   logLazy(LogChannel::Btc, [&] { return "getBalanceResponse : " + response.body; });
   if (response.status != 200) return std::nullopt;
-  const data::BitcoinBalance reply = data::BitcoinBalance::fromJson(data::Json::parse(response.body));
+  const data::BitcoinBalance reply =
+      data::BitcoinBalance::fromJson(json::parse<Json>(response.body));
   const std::optional<data::Balance> entry = reply.getBalance(address);
   if (!entry) throw std::runtime_error("no balance for the address " + address);
   return makeRow(wallet.pubHash, coin, wholeCoins(BigInt(entry->finalBalance.value_or(0)), kBitcoinDecimals),
@@ -184,7 +185,7 @@ Outcome pairBalance(const UpdaterContext& context, const Coin& coin,
                     const db::KeystoreData& walletRow, chain::HttpClient& bitcoinHttp) {
   keystore::Keystore wallet;
   try {
-    wallet = keystore::Keystore::fromJson(keystore::Json::parse(walletRow.body));
+    wallet = keystore::Keystore::fromJson(json::parse<Json>(walletRow.body));
   } catch (...) {
     return fatal();
   }

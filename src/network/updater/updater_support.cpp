@@ -25,7 +25,7 @@ CoinFamily coinFamily(std::string_view currencyId) {
 }
 
 CoinRef readCoinRow(const db::CoinInfoData& row) {
-  const data::CoinServiceInfo info = data::CoinServiceInfo::fromJson(data::Json::parse(row.body));
+  const data::CoinServiceInfo info = data::CoinServiceInfo::fromJson(json::parse<Json>(row.body));
   CoinRef coin;
   coin.currencyId = info.currencyId.value_or("null");
   coin.family = coinFamily(coin.currencyId);
@@ -34,15 +34,13 @@ CoinRef readCoinRow(const db::CoinInfoData& row) {
 }
 
 chain::BigInt requireQuantity(std::string_view text) {
-  const std::string_view digits = chain::stripHexPrefix(text);
+  const std::string_view digits = stripHexPrefix(text);
   if (!startsWith(text, "0x") || digits.empty() || digits.front() == '-' ||
       digits.front() == '+') {
     throw chain::FormatError("not a hexadecimal quantity: \"" + std::string(text) + "\"");
   }
   return chain::parseHexBigInt(digits);
 }
-
-std::string strip0x(std::string_view text) { return std::string(chain::stripHexPrefix(text)); }
 
 std::string encodeQueryValue(std::string_view text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -50,9 +50,6 @@ void requireGoodReply(const Reply& reply) {
 // a quantity that does not read must never become a stored zero.
 chain::BigInt requireQuantity(std::string_view text);
 
-// Text with one leading "0x" removed.
-std::string strip0x(std::string_view text);
-
 // Query-component encoding: unreserved characters kept, every other byte
 // as %XX.
 std::string encodeQueryValue(std::string_view text);

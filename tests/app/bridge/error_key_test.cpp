@@ -8,7 +8,8 @@
 
 #include "chain_client/core/request/rpc_status_error.h"
 #include "chain_client/http/http_error.h"
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
+#include "common/json_reader.h"
 #include "common/atomic_file_writer.h"
 #include "database/database_error.h"
 #include "keystore/keystore_error.h"
@@ -50,7 +51,7 @@ std::vector<Case> cases() {
       {"status", [] { return failure<chain::RpcStatusError>(502L); }, "error_server_reply"},
       {"bad reply", [] { return failure<chain::JsonFormatError>("not json"); },
        "error_server_reply"},
-      {"reply of the wrong shape", [] { return failure<chain::JsonTypeError>("result"); },
+      {"reply of the wrong shape", [] { return failure<JsonTypeError>("result"); },
        "error_server_reply"},
       {"wrong password", [] { return failure<keystore::KeystoreError>("invalid mac."); },
        "wallet_send_input_password_check_error"},

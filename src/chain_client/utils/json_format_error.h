@@ -1,0 +1,15 @@
+#pragma once
+
+#include "chain_client/utils/hex.h"
+#include "common/json_reader.h"
+
+namespace zw::chain {
+
+// A reply body that is not JSON at all. The message carries the decoder's
+// position. (JSON of the wrong shape is a zw::JsonTypeError.)
+class JsonFormatError : public FormatError {
+ public:
+  using FormatError::FormatError;
+};
+
+}  // namespace zw::chain
