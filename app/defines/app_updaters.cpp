@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "bridge/tasks.h"
+#include "network/config/configuration.h"
 
 namespace zw::frame {
 namespace {
@@ -17,6 +18,10 @@ std::mutex gMutex;
 std::shared_ptr<const Set> gSet;
 
 std::shared_ptr<const Set> current() {
+  // Every reset that replaces the databases drops the updaters made for
+  // the old ones; the listener runs on the resetting thread, which is fine
+  // for a mutex.
+  static db::Subscription onReset = config::subscribeConfigReset([] { AppUpdaters::reset(); });
   std::lock_guard lock(gMutex);
   if (!gSet) {
     auto context =

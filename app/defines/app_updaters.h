@@ -14,14 +14,13 @@ namespace zw::frame {
 
 // The updaters of the current configuration, shared by every screen so that
 // a refresh asked for while the same one runs joins it. Made on first use
-// from the configuration; every configuration reset drops them, since it
-// replaces the databases they write. Thread-safe.
+// from the configuration; every configuration reset that replaces the
+// databases drops them. Thread-safe.
 class AppUpdaters {
  public:
   static std::shared_ptr<net::CoinListUpdater> coinLists();
   static std::shared_ptr<net::BalanceUpdater> balances();
   static std::shared_ptr<net::DataRefresh> dataRefresh();
-  // Called by the configuration reset.
   static void reset();
 };
 

@@ -110,18 +110,17 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
 }
 
 QCoro::Task<void> resetMainConfigs() {
+  // Made before the reset, so that it hears of it.
+  bridge::Session::instance();
   auto configure = [] {
     config::initConfig();
     net::initUserAgent();
     net::loadApiList();
   };
   co_await Tasks::run(Lane::Pool, configure);
-  // The updaters write the databases the configuration just replaced.
-  AppUpdaters::reset();
   co_await BackgroundSupport::instance().stopDeliverWatch();
   co_await DisplayMetricUtils::initDeviceStatusBarHeight();
   co_await DisplayMetricUtils::restoreAlwaysOnTop();
-  bridge::Session::instance().announceConfigurationReset();
 }
 
 }  // namespace zw::frame

@@ -50,7 +50,7 @@ class StartUp {
 // configuration (preferences, origins, network, databases, log switches),
 // the User-Agent, the server lists, deep-link delivery off, the status-bar
 // height, the always-on-top state. Catches nothing: the first failure ends
-// it. When all steps have run, Session announces the reset.
+// it. Session announces the new databases (as the core reports them).
 QCoro::Task<void> resetMainConfigs();
 
 }  // namespace zw::frame
