@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -42,6 +43,7 @@ QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
 
 int runApplication(QApplication& app) {
   app.setApplicationName(QStringLiteral("zorwallet"));
+  QThread::currentThread()->setObjectName(QStringLiteral("main"));
   app.setFont(frame::Theme::font());
   frame::VariableInkSplash::androidSplashFactory();
   frame::InkSplashFactory::install(app);

@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "chain_client/crypto/ec_key_pair.h"
+#include "chain_client/ztk/ztk_calls.h"
+#include "chain_client/ztk/ztk_standard_struct.h"
 #include "common/secure_memory.h"
 #include "data/coin_service_info.h"
 #include "database/db_config.h"
@@ -152,9 +154,21 @@ void DemoData::seed(LocalTestNetwork& network) {
     network.explorer().addTransaction(
         w.zorAccount, zorTransfer(hashOf(n, 2), w.zorAccount, other.zorAccount, "12.5",
                                   "2024-03-05T18:40:00", 1300 + n));
+    // A token transfer: the contract call, and the explorer's entry for it.
+    const chain::Ztk20Transfer call(w.zorAccount, chain::BigInt("300000000000000000000"));
+    nlohmann::json tokenTx = zorTransfer(hashOf(n, 3), other.zorAccount, kTokenContract, "0",
+                                         "2024-03-04T11:00:00", 1250 + n);
+    tokenTx["input"] = "0x" + chain::hex::encode(chain::Ztk20Struct(call).encodeParameters());
+    tokenTx["type"] = "ZTK";
+    network.explorer().putTransaction(hashOf(n, 3), tokenTx);
     network.explorer().addTransfer(kTokenContract, w.zorAccount,
-                                   zorTransfer(hashOf(n, 3), other.zorAccount, w.zorAccount, "300",
-                                               "2024-03-04T11:00:00", 1250 + n));
+                                   {{"ztkType", "ZTK20"},
+                                    {"txHash", hashOf(n, 3)},
+                                    {"contract", kTokenContract},
+                                    {"from", other.zorAccount},
+                                    {"to", w.zorAccount},
+                                    {"status", 1},
+                                    {"amount", "300"}});
     network.ethExplorer().addTransaction(
         w.ethAddress, ethTransfer(hashOf(n, 4), other.ethAddress, w.ethAddress,
                                   "1500000000000000000", 1709370000 + n, 19000000 + n));
