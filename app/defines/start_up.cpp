@@ -12,6 +12,7 @@
 #include "defines/background_support.h"
 #include "defines/display_metric_utils.h"
 #include "defines/find_scheme.h"
+#include "defines/license_registry.h"
 #include "defines/single_instance_guard.h"
 #include "defines/translations.h"
 #include "network/config/configuration.h"
@@ -106,6 +107,7 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
   if (options.window) options.window->setMinimumSize(kMinimumWidth, kMinimumHeight);
 
   co_await resetMainConfigs();
+  registerFontLicense();
   co_return StartUpResult{};
 }
 

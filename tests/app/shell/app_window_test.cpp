@@ -9,6 +9,7 @@
 
 #include "database/db_config.h"
 #include "defines/display_metric_utils.h"
+#include "defines/license_registry.h"
 #include "defines/translations.h"
 #include "network/config/configuration.h"
 #include "shell/placeholder_screen.h"
@@ -69,6 +70,11 @@ TEST_F(AppWindowTest, StartsOnTheFirstRouteInAWindowOfAtLeast400By600) {
   EXPECT_EQ(frame::appGlobalKey(), &app_.navigator());
   EXPECT_EQ(db::serviceDb()->allKeystoreList().get().size(), testnet::DemoData::wallets().size())
       << "the configuration opened the databases the demo wallets went into";
+
+  const auto licences = frame::LicenseRegistry::entries();
+  ASSERT_EQ(licences.size(), 1u) << "the font's licence is registered";
+  EXPECT_EQ(licences[0].package, frame::kFontPackage);
+  EXPECT_TRUE(licences[0].text().contains("SIL")) << "its text is read when collected";
 }
 
 TEST_F(AppWindowTest, APersonGoesToAnotherScreenAndBack) {
