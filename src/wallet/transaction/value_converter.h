@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ class ValueConverter {
   // read as a decimal.
   static chain::BigInt decimalToBigInt(std::string_view plainDecimal,
                                        unsigned decimals = kDefaultDecimals);
+  // The same, nullopt when the text does not read as a decimal.
+  static std::optional<chain::BigInt> tryDecimalToBigInt(std::string_view plainDecimal,
+                                                         unsigned decimals = kDefaultDecimals);
 
   // The inverse for display: units / 10^decimals as exact decimal text
   // without trailing zeros ("1.5", "0.0049", "12").
