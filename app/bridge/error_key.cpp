@@ -52,8 +52,9 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
   } catch (const JsonTypeError&) {
     return "error_server_reply";
   } catch (const keystore::KeystoreError& e) {
-    return std::string_view(e.what()) == "invalid mac." ? "wallet_send_input_password_check_error"
-                                                        : "error_keystore_file";
+    return e.kind() == keystore::KeystoreError::Kind::WrongPassword
+               ? "wallet_send_input_password_check_error"
+               : "error_keystore_file";
   } catch (const db::DatabaseError&) {
     return "error_database";
   } catch (const config::FileError&) {

@@ -1,18 +1,19 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "chain_client/utils/hex.h"
+#include "wallet/wallet_error.h"
 
 namespace zw::wallet {
 
 // An amount text that is no number, or a number the wallet cannot send.
-class AmountFormatError : public std::invalid_argument {
+class AmountFormatError : public WalletError {
  public:
-  using std::invalid_argument::invalid_argument;
+  explicit AmountFormatError(const std::string& message)
+      : WalletError(Kind::InvalidAmount, message) {}
 };
 
 // Turns amounts into whole numbers of a coin's smallest unit. Every path

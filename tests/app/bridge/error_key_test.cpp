@@ -53,9 +53,17 @@ std::vector<Case> cases() {
        "error_server_reply"},
       {"reply of the wrong shape", [] { return failure<JsonTypeError>("result"); },
        "error_server_reply"},
-      {"wrong password", [] { return failure<keystore::KeystoreError>("invalid mac."); },
+      {"wrong password",
+       [] {
+         return failure<keystore::KeystoreError>(keystore::KeystoreError::Kind::WrongPassword,
+                                                 "invalid mac.");
+       },
        "wallet_send_input_password_check_error"},
-      {"broken keystore", [] { return failure<keystore::KeystoreError>("invalid iv."); },
+      {"broken keystore",
+       [] {
+         return failure<keystore::KeystoreError>(keystore::KeystoreError::Kind::InvalidIv,
+                                                 "invalid iv.");
+       },
        "error_keystore_file"},
       {"database", [] { return failure<db::DatabaseError>("disk I/O error"); }, "error_database"},
       {"schema", [] { return failure<db::SchemaVersionError>("newer"); }, "error_database"},

@@ -18,6 +18,8 @@
 #include "chain_client/eth/abi/erc_function_coder.h"
 #include "chain_client/eth/abi/utf8_string.h"
 #include "database/batch.h"
+#include "keystore/keystore.h"
+#include "keystore/keystore_error.h"
 #include "testnet/contract_deployer.h"
 #include "updater_test_bed.h"
 
@@ -447,6 +449,22 @@ TEST_F(BalanceUpdaterTest, WhatEndsTheRunKeepsTheRowsBeforeIt) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(keys, expected);
   }
+}
+
+// Balances need a wallet's addresses only: a keystore whose crypto section
+// would not open is still looked up.
+TEST_F(BalanceUpdaterTest, AWalletIsLookedUpByItsAddressesWhateverItsCryptoSection) {
+  TestWallet damaged = w1_;
+  auto body = nlohmann::ordered_json::parse(damaged.row.body);
+  body["crypto"] = {{"cipher", "des"}};
+  damaged.row.body = body.dump();
+  ASSERT_THROW(keystore::Keystore::fromJson(zw::Json::parse(damaged.row.body)),
+               keystore::KeystoreError);
+
+  const BalanceMap map = run({damaged}, {coinRow(kZor, "ZOR"), coinRow(kBitcoin, "BTC")});
+  ASSERT_EQ(map.size(), 2u);
+  EXPECT_EQ(map.find(BalanceMap::keyOf(kZor, w1_.pubHash))->balance, 1.0);
+  EXPECT_EQ(map.find(BalanceMap::keyOf(kBitcoin, w1_.pubHash))->balance, 1.5);
 }
 
 TEST_F(BalanceUpdaterTest, ConcurrentRunMatchesOneRequestAtATime) {

@@ -1,8 +1,8 @@
 #include "screen/wallet/sheets/history_transaction_decoder.h"
 
 #include "chain_client/utils/number_text.h"
-#include "common/hex_prefix.h"
 #include "chain_client/ztk/ztk_error.h"
+#include "common/hex_prefix.h"
 #include "common/log.h"
 #include "defines/translations.h"
 #include "wallet/transaction/value_converter.h"

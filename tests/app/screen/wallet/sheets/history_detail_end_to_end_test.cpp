@@ -96,11 +96,12 @@ TEST_F(HistoryDetailEndToEndTest, ASentTokenTransferOpensWithItsDecodedTransfer)
 
   // Send 1.5 of the token.
   const BigInt amount = wallet::ValueConverter::decimalStringToBigInt("1.5", 18, "en_US");
-  const wallet::CalcResult calc = wallet::RawTransactionUtil::calcZorGas(token, kRecipient, amount);
+  const wallet::WalletContext context = wallet::WalletContext::fromConfiguration();
+  const wallet::CalcResult calc =
+      wallet::RawTransactionUtil::calcZorGas(context, token, kRecipient, amount);
   const std::string hash = wallet::RawTransactionUtil::sendZorTransaction(
-      token, calc.data.value_or(chain::Bytes{}), calc.gasLimit, BigInt(1000000000),
-      chain::ECKeyPair(privateKey), keystore, kRecipient, "0x" + std::string(kContract),
-      calc.txType, calc.value);
+      context, wallet::SendRequest::fromCalculation(token, calc, kRecipient, BigInt(1000000000)),
+      chain::ECKeyPair(privateKey), keystore);
   const auto accepted = node.acceptedTransactions();
   ASSERT_EQ(accepted.size(), 1u);
   const auto& tx = accepted[0];
