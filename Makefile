@@ -9,7 +9,7 @@ export CCACHE_NOHASHDIR := 1
 endif
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps test asan tsan bench fuzz testnet clean
+.PHONY: deps test asan tsan bench fuzz testnet run screenshots clean
 
 deps:
 	@bash scripts/install-deps
@@ -55,6 +55,14 @@ testnet: deps
 	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZW_BENCH=OFF
 	cmake --build build -j $(JOBS) --target zw_testnet_server
 	build/tools/testnet/zw_testnet --port $(TESTNET_PORT) --dir build/testnet
+
+# The wallet against the local test network with two demo wallets (scripts/run).
+run: deps
+	@CMAKE_ARGS="$(CMAKE_GEN)" JOBS=$(JOBS) bash scripts/run
+
+# docs/screenshots/*.png, light and dark, English and Korean (scripts/screenshots).
+screenshots: deps
+	@CMAKE_ARGS="$(CMAKE_GEN)" JOBS=$(JOBS) bash scripts/screenshots
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz
