@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/log.h"
+#include "defines/app_updaters.h"
 #include "support/app_test_support.h"
 #include "support/wallet_app.h"
 #include "widget/feedback.h"
@@ -91,7 +92,9 @@ TEST_F(LifecycleStateTest, AResumeReloadsOncePerLiveScreen) {
   auto* detail = new ProbeScreen;
   ASSERT_TRUE(waitUntil([&] { return home->isStarted() && detail->isStarted(); }));
   ASSERT_TRUE(waitUntil([&] { return coinListRequests() >= 1; }));
-  apptest::spin(100ms);
+  // A resume while the first reload still runs would join it and ask for
+  // nothing: that reload ends first (on a loaded machine it can take long).
+  apptest::await(updateCoinList());
   ScopedLogCapture log(LogChannel::Main);
   const size_t before = coinListRequests();
   AppLifecycle::instance().deliver(S::Inactive);
