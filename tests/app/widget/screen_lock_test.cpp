@@ -329,5 +329,29 @@ TEST_F(ScreenLockTest, TheLockCoversTheRoutesFadesAndGivesTheFocusBack) {
   EXPECT_TRUE(field->hasFocus()) << "the focus goes back where it was";
 }
 
+TEST_F(ScreenLockTest, OnceFadedInNothingOfTheRoutesShowsThrough) {
+  ScreenLockWidget& lock = app_.window().screenLock();
+  auto* page = new QWidget;
+  page->setAutoFillBackground(true);
+  const auto paintPage = [&](Qt::GlobalColor colour) {
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, colour);
+    page->setPalette(palette);
+  };
+  paintPage(Qt::red);
+  app_.navigator().pushPage(page, "colour");
+  arm(lock.controller(), true);
+  auto* fade = static_cast<QGraphicsOpacityEffect*>(
+      lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
+  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }, 2s));
+
+  // The same lock over routes of two colours looks the same, pixel by pixel.
+  const QImage overRed = lock.grab().toImage();
+  paintPage(Qt::blue);
+  const QImage overBlue = lock.grab().toImage();
+  ASSERT_EQ(overRed.size(), overBlue.size());
+  EXPECT_TRUE(overRed == overBlue) << "the route shows through the lock";
+}
+
 }  // namespace
 }  // namespace zw::frame
