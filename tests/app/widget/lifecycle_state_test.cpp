@@ -92,9 +92,10 @@ TEST_F(LifecycleStateTest, AResumeReloadsOncePerLiveScreen) {
   auto* detail = new ProbeScreen;
   ASSERT_TRUE(waitUntil([&] { return home->isStarted() && detail->isStarted(); }));
   ASSERT_TRUE(waitUntil([&] { return coinListRequests() >= 1; }));
-  // A resume while the first reload still runs would join it and ask for
-  // nothing: that reload ends first (on a loaded machine it can take long).
+  // A reload still running would take the resume's reloads in: join it, so
+  // that what follows counts only the requests the resume makes.
   apptest::await(updateCoinList());
+  apptest::spin(100ms);
   ScopedLogCapture log(LogChannel::Main);
   const size_t before = coinListRequests();
   AppLifecycle::instance().deliver(S::Inactive);
