@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "common/json_text.h"
+
 namespace zw::chain::jsonfield {
 namespace {
 
@@ -11,7 +13,7 @@ std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""
 
 nlohmann::json parse(std::string_view text) {
   try {
-    return nlohmann::json::parse(text.begin(), text.end());
+    return parseJsonText(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw JsonFormatError(std::string("Invalid JSON: ") + e.what());
   }

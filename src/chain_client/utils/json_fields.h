@@ -11,7 +11,9 @@
 
 namespace zw::chain {
 
-// Text that is not JSON at all. The message carries the decoder's position.
+// Text that is not JSON at all, or JSON no reply is: nested deeper than
+// kJsonMaxDepth, or a number past a double. The message carries the
+// decoder's position where it has one.
 class JsonFormatError : public FormatError {
  public:
   using FormatError::FormatError;
@@ -29,7 +31,8 @@ class JsonTypeError : public std::runtime_error {
 // JsonTypeError.
 namespace jsonfield {
 
-// JsonFormatError when the text is not JSON.
+// JsonFormatError when the text is not JSON, nests deeper than
+// kJsonMaxDepth or holds a number past a double.
 nlohmann::json parse(std::string_view text);
 
 // JsonTypeError unless the value is an object; `what` names it in the message.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/app_config.h"
+#include "common/json_text.h"
 #include "network/config/atomic_file.h"
 #include "network/config/config_dir.h"
 
@@ -153,7 +154,7 @@ void loadOrigins() {
   if (readWholeFile(file, text)) {
     nlohmann::json doc;
     try {
-      doc = nlohmann::json::parse(text);
+      doc = parseJsonText(text);
     } catch (const nlohmann::json::parse_error& e) {
       throw OriginError(file.string() + " is not JSON: " + e.what());
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chain_client/http/http_client.h"
+#include "common/json_text.h"
 #include "network/config/log_print.h"
 #include "network/explorer/main_tx_request.h"
 #include "network/explorer/main_txs_request.h"
@@ -108,7 +109,7 @@ data::Json ZorScanClient::mainTxHandle(bool isTestNet, const ClientRequest& requ
   for (int page = 1; page <= pageCount(request) && !found; ++page) {
     chain::HttpResponse response = walk.get(MainTxsRequest(request.zorId(), page).toRequestUrl(channel));
     if (response.status != kOk) continue;
-    MainTxsResponse txs = MainTxsResponse::fromJson(data::Json::parse(response.body));
+    MainTxsResponse txs = MainTxsResponse::fromJson(parseOrderedJsonText(response.body));
     for (const MainTxContent& tx : txs.content()) {
       if (isLatest(tx.hash(), request)) {
         found = true;
@@ -129,7 +130,7 @@ data::Json ZorScanClient::ztk2xTxHandle(const ClientRequest& request, bool isTes
     chain::HttpResponse response =
         walk.get(Ztk2xTxsRequest(page, ztkAddress, request.zorId()).toRequestUrl(channel));
     if (response.status != kOk) continue;
-    Ztk2xTxsResponse transfers = Ztk2xTxsResponse::fromJson(data::Json::parse(response.body));
+    Ztk2xTxsResponse transfers = Ztk2xTxsResponse::fromJson(parseOrderedJsonText(response.body));
     for (const Ztk2xTxContent& transfer : transfers.content()) {
       const std::string txId = transfer.txHash();
       if (isLatest(txId, request)) {
@@ -138,7 +139,7 @@ data::Json ZorScanClient::ztk2xTxHandle(const ClientRequest& request, bool isTes
       }
       chain::HttpResponse tx = walk.get(MainTxRequest(txId).toRequestUrl(channel));
       if (tx.status != kOk) continue;
-      walk.collect(MainTxContent::fromJson(data::Json::parse(tx.body)));
+      walk.collect(MainTxContent::fromJson(parseOrderedJsonText(tx.body)));
     }
   }
   return walk.result();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/app_config.h"
+#include "common/json_text.h"
 #include "network/config/asset_bundle.h"
 #include "network/config/log_print.h"
 #include "network/config/not_initialized_error.h"
@@ -28,7 +29,7 @@ void loadApiList() {
   const std::string text = config::loadAssetString(asset);
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text);
+    doc = parseJsonText(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw ApiListError(std::string(asset) + " is not JSON: " + e.what());
   }

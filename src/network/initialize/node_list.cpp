@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/app_config.h"
+#include "common/json_text.h"
 #include "database/db_config.h"
 #include "network/config/log_print.h"
 #include "network/initialize/api_list.h"
@@ -27,7 +28,7 @@ ParsedList parseReply(const HttpResponse& response) {
   }
   data::Json doc;
   try {
-    doc = data::Json::parse(response.body);
+    doc = parseOrderedJsonText(response.body);
   } catch (const data::Json::parse_error& e) {
     throw NodeListError(std::string("node list: the reply is not JSON: ") + e.what());
   }
@@ -80,7 +81,7 @@ std::vector<data::NodeInfo> updateNodeList() {
 std::vector<data::NodeInfo> nodeList() {
   std::vector<data::NodeInfo> nodes;
   for (const db::Node& row : db::memoryDb()->allNodes().get()) {
-    nodes.push_back(data::NodeInfo::fromJson(data::Json::parse(row.body.value_or("{}"))));
+    nodes.push_back(data::NodeInfo::fromJson(parseOrderedJsonText(row.body.value_or("{}"))));
   }
   return nodes;
 }

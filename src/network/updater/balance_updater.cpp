@@ -13,6 +13,7 @@
 #include "chain_client/eth/protocol/web3_service.h"
 #include "chain_client/protocol/web3_service.h"
 #include "chain_client/utils/number_text.h"
+#include "common/json_text.h"
 #include "data/bitcoin_balance.h"
 #include "data/coin_service_info.h"
 #include "database/batch.h"
@@ -30,7 +31,8 @@ using chain::eth::ErcFunctionCoder;
 using updater::CoinFamily;
 using updater::logLazy;
 using updater::requireGoodReply;
-using updater::requireQuantity;
+// A quantity that does not read must never become a stored zero.
+using chain::parseQuantity;
 
 constexpr unsigned kChainDecimals = 18;
 constexpr unsigned kBitcoinDecimals = 8;
@@ -58,16 +60,16 @@ db::BalanceData zorvaneRow(const chain::Web3Service& client, const Coin& coin,
     const auto reply = client.zor().getDeposit(wallet.getZorId());
     requireGoodReply(reply);
     const chain::Deposit& deposit = *reply.result();
-    return makeRow(wallet.pubHash, coin, wholeCoins(requireQuantity(deposit.balance()), kChainDecimals),
-                   0.0, wholeCoins(requireQuantity(deposit.deposit()), kChainDecimals),
-                   reply.toJson().dump());
+    return makeRow(
+        wallet.pubHash, coin, wholeCoins(parseQuantity(deposit.balance()), kChainDecimals), 0.0,
+        wholeCoins(parseQuantity(deposit.deposit()), kChainDecimals), reply.toJson().dump());
   }
   const auto reply = client.ztk().getContractAccount(*coin.contract, wallet.getZorId());
   requireGoodReply(reply);
   const chain::ContractAccount& account = *reply.result();
   // Every token of the chain counts in 18 decimals, whatever the coin list says.
-  return makeRow(wallet.pubHash, coin, wholeCoins(requireQuantity(account.balance()), kChainDecimals),
-                 wholeCoins(requireQuantity(account.lockBalance()), kChainDecimals), 0.0,
+  return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(account.balance()), kChainDecimals),
+                 wholeCoins(parseQuantity(account.lockBalance()), kChainDecimals), 0.0,
                  reply.toJson().dump());
 }
 
@@ -76,7 +78,7 @@ db::BalanceData etherRow(const chain::eth::Web3Service& client, const Coin& coin
   const std::string address = wallet.ethereum ? wallet.ethereum->getAddress() : std::string();
   const auto reply = client.eth().getBalance(address);
   requireGoodReply(reply);
-  return makeRow(wallet.pubHash, coin, wholeCoins(requireQuantity(*reply.result()), kChainDecimals),
+  return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(*reply.result()), kChainDecimals),
                  0.0, 0.0, reply.toJson().dump());
 }
 
@@ -115,7 +117,7 @@ db::BalanceData receiptRow(const chain::eth::Web3Service& client, const Coin& co
   if (outputs.empty()) throw std::runtime_error("receiptAccountOf answered no value");
   const auto* text = dynamic_cast<const chain::eth::Utf8String*>(outputs.front().get());
   if (text == nullptr) throw std::runtime_error("receiptAccountOf answered no text");
-  const nlohmann::json object = nlohmann::json::parse(textOfBytes(text->value()));
+  const nlohmann::json object = parseJsonText(textOfBytes(text->value()));
   if (!object.is_object()) throw std::runtime_error("receiptAccountOf answered no JSON object");
   const auto receipt = chain::eth::ZorReceiptAccountOf::fromJson(object);
 
@@ -169,7 +171,8 @@ std::optional<db::BalanceData> bitcoinRow(const UpdaterContext& context, chain::
       context.bitcoinBalanceOrigin + "/balance?active=" + updater::encodeQueryValue(address));
   logLazy(LogChannel::Btc, [&] { return "getBalanceResponse : " + response.body; });
   if (response.status != 200) return std::nullopt;
-  const data::BitcoinBalance reply = data::BitcoinBalance::fromJson(data::Json::parse(response.body));
+  const data::BitcoinBalance reply =
+      data::BitcoinBalance::fromJson(parseOrderedJsonText(response.body));
   const std::optional<data::Balance> entry = reply.getBalance(address);
   if (!entry) throw std::runtime_error("no balance for the address " + address);
   return makeRow(wallet.pubHash, coin, wholeCoins(BigInt(entry->finalBalance.value_or(0)), kBitcoinDecimals),
@@ -184,7 +187,7 @@ Outcome pairBalance(const UpdaterContext& context, const Coin& coin,
                     const db::KeystoreData& walletRow, chain::HttpClient& bitcoinHttp) {
   keystore::Keystore wallet;
   try {
-    wallet = keystore::Keystore::fromJson(keystore::Json::parse(walletRow.body));
+    wallet = keystore::Keystore::fromJson(parseOrderedJsonText(walletRow.body));
   } catch (...) {
     return fatal();
   }

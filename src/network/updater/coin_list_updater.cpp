@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/json_text.h"
 #include "database/batch.h"
 #include "network/updater/updater_support.h"
 
@@ -45,7 +46,7 @@ std::vector<data::CoinServiceInfo> readCoinList(const chain::HttpResponse& respo
   if (response.status != 200) {
     throw ServiceReplyError("coin list response error : " + std::to_string(response.status));
   }
-  const data::Json reply = data::Json::parse(response.body);
+  const data::Json reply = parseOrderedJsonText(response.body);
   const data::Json* service = reply.is_object() ? data::readArray(reply, "service") : nullptr;
   if (service == nullptr) throw ServiceReplyError("coin list reply without a \"service\" list");
   std::vector<data::CoinServiceInfo> coins;
@@ -147,7 +148,7 @@ void runExchangeRatioUpdate(const UpdaterContext& context, const std::vector<std
   }
   if (response.status != 200) return;
 
-  const data::Json reply = data::Json::parse(response.body);
+  const data::Json reply = parseOrderedJsonText(response.body);
   if (!reply.is_array()) throw ServiceReplyError("market reply is not a list: " + response.body);
   std::vector<db::ExchangeRatioData> rows;
   rows.reserve(reply.size());

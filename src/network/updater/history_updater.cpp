@@ -9,6 +9,7 @@
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
+#include "common/json_text.h"
 #include "database/batch.h"
 #include "keystore/keystore.h"
 #include "network/explorer/zor_scan_api_bridge_response.h"
@@ -110,7 +111,7 @@ void collectZorvane(const UpdaterContext& context, const CoinRef& coin,
     if (!coin.contract && row.address == kRewardAddress) {
       // Rewards share one hash; the stored body gives the id the explorer
       // client compares with.
-      const MainTxContent tx = MainTxContent::fromJson(data::Json::parse(row.body));
+      const MainTxContent tx = MainTxContent::fromJson(parseOrderedJsonText(row.body));
       latestHash = tx.blockHash() + indexDigits(tx.transactionIndex());
     } else {
       latestHash = row.txId;
@@ -192,7 +193,7 @@ void collectEthereum(const UpdaterContext& context, chain::HttpClient& http, con
   const chain::HttpResponse response =
       http.get(updater::withQuery(context.ethereumExplorerUrl, query),
                {{"Content-Type", "application/json"}, {"User-Agent", context.userAgent()}});
-  const data::Json body = data::Json::parse(response.body);
+  const data::Json body = parseOrderedJsonText(response.body);
 
   if (coin.contract) {
     const ErcScanResponse reply = ErcScanResponse::fromJson(body);
@@ -229,7 +230,7 @@ void runHistoryUpdate(const UpdaterContext& context, const std::vector<db::Keyst
     if (coin.family != CoinFamily::Zorvane && coin.family != CoinFamily::Ethereum) continue;
     for (const db::KeystoreData& walletRow : wallets) {
       const keystore::Keystore wallet =
-          keystore::Keystore::fromJson(keystore::Json::parse(walletRow.body));
+          keystore::Keystore::fromJson(parseOrderedJsonText(walletRow.body));
       try {
         if (coin.family == CoinFamily::Zorvane) {
           collectZorvane(context, coin, wallet, rows);

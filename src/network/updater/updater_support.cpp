@@ -1,5 +1,6 @@
 #include "network/updater/updater_support.h"
 
+#include "common/json_text.h"
 #include "data/coin_service_info.h"
 
 namespace zw::net::updater {
@@ -25,21 +26,13 @@ CoinFamily coinFamily(std::string_view currencyId) {
 }
 
 CoinRef readCoinRow(const db::CoinInfoData& row) {
-  const data::CoinServiceInfo info = data::CoinServiceInfo::fromJson(data::Json::parse(row.body));
+  const data::CoinServiceInfo info =
+      data::CoinServiceInfo::fromJson(parseOrderedJsonText(row.body));
   CoinRef coin;
   coin.currencyId = info.currencyId.value_or("null");
   coin.family = coinFamily(coin.currencyId);
   if (info.hasContract()) coin.contract = "0x" + *info.contract;
   return coin;
-}
-
-chain::BigInt requireQuantity(std::string_view text) {
-  const std::string_view digits = chain::stripHexPrefix(text);
-  if (!startsWith(text, "0x") || digits.empty() || digits.front() == '-' ||
-      digits.front() == '+') {
-    throw chain::FormatError("not a hexadecimal quantity: \"" + std::string(text) + "\"");
-  }
-  return chain::parseHexBigInt(digits);
 }
 
 std::string strip0x(std::string_view text) { return std::string(chain::stripHexPrefix(text)); }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chain_client/crypto/secp256k1_context.h"
+#include "common/json_text.h"
 #include "wallet/keystore_io/utf8_text.h"
 
 namespace zw::wallet {
@@ -34,7 +35,12 @@ std::string newBoundary() {
 }
 
 json parseReply(const chain::HttpResponse& response) {
-  json reply = json::parse(response.body, nullptr, /*allow_exceptions=*/false);
+  // A body that is no JSON (or nests too deep) only loses the reply's detail.
+  json reply = json::value_t::discarded;
+  try {
+    reply = parseJsonText(response.body);
+  } catch (const json::parse_error&) {
+  }
   if (response.status < 200 || response.status >= 300) {
     std::string message = "Drive request failed with status " + std::to_string(response.status);
     if (reply.is_object() && reply.contains("error") && reply["error"].is_object() &&

@@ -121,7 +121,7 @@ CalcResult RawTransactionUtil::calcEthGas(const data::CoinServiceInfo& coin,
   if (reply.hasError()) {
     throw GasEstimateError("can not estimate gas: " + rejectionText(reply));
   }
-  return CalcResult(0, reply.getGas(), 0, data);
+  return CalcResult(0, reply.quantity(), 0, data);
 }
 
 std::string RawTransactionUtil::sendZorTransaction(
@@ -149,7 +149,7 @@ std::string RawTransactionUtil::sendZorTransaction(
     const auto materialsReply = client->bgw().getMaterials(account);
     if (!materialsReply.hasError()) {
       const chain::Materials given = materialsReply.getMaterials();
-      materials = {given.chainId(), given.forkId(), given.nodeId(), given.getNonce()};
+      materials = {given.chainId(), given.forkId(), given.nodeId(), given.requireNonce()};
     } else {
       const auto node = db::memoryDb()->findNode(client->nodeZorId()).get();
       materials.nodeId = !node.empty() && node.front().zorId ? *node.front().zorId : "0x";
@@ -159,7 +159,7 @@ std::string RawTransactionUtil::sendZorTransaction(
       if (count.hasError()) {
         throw std::runtime_error("can not get to tx count from " + account + ".");
       }
-      materials.nonce = count.getCount();
+      materials.nonce = count.quantity();
     }
     const std::string to =
         txType == 1 ? (coin.hasContract() ? contractOf(coin) : std::string("0x")) : destination;
@@ -203,7 +203,7 @@ std::string RawTransactionUtil::sendEthTransaction(
       throw std::runtime_error("can not get to tx count from " + sender + ".");
     }
     const chain::EthTransaction transaction{
-        .nonce = count.getCount(),
+        .nonce = count.quantity(),
         .gasPrice = gasPrice,
         .gasLimit = gasLimit,
         .to = destination,
