@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <map>
 #include <memory>
@@ -18,7 +19,9 @@
 #include "chain_client/eth/abi/erc_function_coder.h"
 #include "chain_client/eth/abi/utf8_string.h"
 #include "database/batch.h"
+#include "network/updater/whole_coins.h"
 #include "testnet/contract_deployer.h"
+#include "testnet/hostile_input.h"
 #include "updater_test_bed.h"
 
 namespace zw::net {
@@ -365,6 +368,39 @@ TEST_F(BalanceUpdaterTest, AFailedQueryNeverBecomesAStoredZero) {
     const auto stored = storedByKey().at(BalanceMap::keyOf(c.coin, w1_.pubHash));
     EXPECT_EQ(stored.balance, 42.0);
     EXPECT_EQ(stored.body, "{\"old\":true}");
+  }
+}
+
+TEST_F(BalanceUpdaterTest, HostileQuantitiesAndBodiesNeverBecomeStoredBalances) {
+  // Every quantity form: a strict one is stored, any other fails the pair
+  // and keeps what was stored, however long the text.
+  for (const auto& c : testnet::hostileQuantities()) {
+    SCOPED_TRACE(c.text.substr(0, 80) + " (" + std::to_string(c.text.size()) + " chars)");
+    storeOld(w1_, kZor, 42.0);
+    bed_->zor.setDeposit(w1_.zorId,
+                         {{"account", w1_.zorId}, {"balance", c.text}, {"deposit", "0x0"}});
+    const auto start = std::chrono::steady_clock::now();
+    const BalanceMap map = run({w1_}, {coinRow(kZor, "ZOR")});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    const auto stored = storedByKey().at(BalanceMap::keyOf(kZor, w1_.pubHash));
+    if (c.strict) {
+      EXPECT_EQ(map.size(), 1u);
+      EXPECT_EQ(stored.balance, wholeCoins(*c.strict, 18u));
+    } else {
+      EXPECT_TRUE(map.empty());
+      EXPECT_EQ(stored.balance, 42.0);
+    }
+  }
+  // Every hostile body from the Bitcoin balance service fails that wallet
+  // alone.
+  for (const auto& c : testnet::hostileJsonTexts()) {
+    SCOPED_TRACE(c.name);
+    storeOld(w1_, kBitcoin, 42.0);
+    bed_->bitcoin.replyFor(w1_.btcAddress, testnet::Reply::text(200, "application/json", c.text));
+    bed_->bitcoin.setBalance(w2_.btcAddress, 25000000);
+    const BalanceMap map = run({w1_, w2_}, {coinRow(kBitcoin, "BTC")});
+    expectMap(map, {{BalanceMap::keyOf(kBitcoin, w2_.pubHash), 0.25, 0.0, 0.0}});
+    EXPECT_EQ(storedByKey().at(BalanceMap::keyOf(kBitcoin, w1_.pubHash)).balance, 42.0);
   }
 }
 

@@ -12,6 +12,8 @@
 #include "common/app_config.h"
 #include "database/db_config.h"
 #include "testnet/ganache_node.h"
+#include "testnet/hostile_input.h"
+#include "testnet/json_rpc_endpoint.h"
 #include "testnet/static_web3_service_source.h"
 #include "wallet/transaction/raw_transaction_util.h"
 #include "wallet/transaction/value_converter.h"
@@ -197,6 +199,81 @@ TEST_F(EthSendTestNetTest, TestNetSignsWithChainIdThree) {
   config::setNetwork(Network::MAIN_NET);
   EXPECT_THROW(send(ether(), "0.5", recipient), TransactionRejected);
   EXPECT_EQ(etherBalance(recipient) - before, BigInt("500000000000000000"));
+}
+
+}  // namespace
+}  // namespace zw::wallet
+
+namespace zw::wallet {
+namespace {
+
+// An Ethereum node that answers what a test sets, recording what it gets.
+class ScriptedEthNode : public testnet::JsonRpcEndpoint {
+ public:
+  explicit ScriptedEthNode(testnet::TestNetwork& network) : JsonRpcEndpoint(network, "/eth") {
+    method("eth_getTransactionCount", [this](const nlohmann::json&) { return answer(); });
+    method("eth_estimateGas", [this](const nlohmann::json&) { return answer(); });
+    method("eth_sendRawTransaction",
+           [](const nlohmann::json&) { return nlohmann::json("0x" + std::string(64, 'a')); });
+  }
+  // What the count and the gas estimate answer from now on.
+  void setQuantity(std::string quantity) {
+    const std::lock_guard lock(mutex_);
+    quantity_ = std::move(quantity);
+  }
+
+ private:
+  nlohmann::json answer() const {
+    const std::lock_guard lock(mutex_);
+    return quantity_;
+  }
+  mutable std::mutex mutex_;
+  std::string quantity_ = "0x0";
+};
+
+class EthSendQuantityTest : public testing::WalletTest {
+ protected:
+  void SetUp() override {
+    testing::WalletTest::SetUp();
+    node_ = &network_.mount<ScriptedEthNode>();
+    chain::Web3Provider::install(std::make_shared<testnet::StaticWeb3ServiceSource>(
+        std::vector<std::shared_ptr<chain::Web3Service>>{},
+        std::make_shared<chain::eth::Web3Service>(node_->url())));
+  }
+
+  std::string sendEther(const BigInt& gasLimit) {
+    return RawTransactionUtil::sendEthTransaction(ether(), {}, gasLimit, kGasPrice, keyPair_,
+                                                  keystore_, kRecipient, kRecipient, BigInt(1));
+  }
+
+  static constexpr const char* kRecipient = "0x00000000000000000000000000000000000000b0";
+  testnet::TestNetwork network_;
+  ScriptedEthNode* node_ = nullptr;
+  chain::ECKeyPair keyPair_{testing::testPrivateKey(1)};
+  keystore::Keystore keystore_ = testing::makeKeystore(testing::testPrivateKey(1), kPassword);
+};
+
+TEST_F(EthSendQuantityTest, AMalformedCountOrGasEstimateFailsBeforeSigning) {
+  const auto quantities = testnet::hostileQuantities();
+  for (const auto& c : quantities) {
+    SCOPED_TRACE(c.text.substr(0, 80) + " (" + std::to_string(c.text.size()) + " chars)");
+    node_->setQuantity(c.text);
+    if (c.strict) {
+      EXPECT_EQ(sendEther(29000).size(), 66u);
+      const CalcResult calc = RawTransactionUtil::calcEthGas(
+          erc20("0x00000000000000000000000000000000000000c0"), keystore_, kRecipient, BigInt(1));
+      EXPECT_EQ(calc.gasLimit, *c.strict);
+    } else {
+      EXPECT_THROW(sendEther(29000), chain::QuantityError);
+      EXPECT_THROW(
+          RawTransactionUtil::calcEthGas(erc20("0x00000000000000000000000000000000000000c0"),
+                                         keystore_, kRecipient, BigInt(1)),
+          chain::QuantityError);
+    }
+  }
+  const auto strictCount = std::count_if(quantities.begin(), quantities.end(),
+                                         [](const auto& c) { return c.strict.has_value(); });
+  EXPECT_EQ(node_->calls("eth_sendRawTransaction").size(), static_cast<size_t>(strictCount));
 }
 
 }  // namespace
