@@ -8,6 +8,9 @@ export CCACHE_BASEDIR := $(abspath $(CURDIR)/..)
 export CCACHE_NOHASHDIR := 1
 endif
 FUZZ_SECONDS ?= 60
+# Large enough for the deep and long seeds of the corpora (hostile replies and
+# files run to megabytes).
+FUZZ_MAX_LEN ?= 2097152
 
 .PHONY: deps test asan tsan bench fuzz testnet clean
 
@@ -45,7 +48,8 @@ fuzz: deps
 	  [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f); corpus=fuzz/corpus/$${name#fuzz_}; mkdir -p build-fuzz/corpus/$$name; \
 	  echo "== $$name"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -print_final_stats=1 \
+	    build-fuzz/corpus/$$name \
 	    $$( [ -d $$corpus ] && echo $$corpus ) || exit 1; \
 	done
 

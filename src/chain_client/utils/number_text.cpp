@@ -18,7 +18,7 @@ std::optional<BigInt> tryParseDecimal(std::string_view digits) {
   }
   BigInt value = 0;
   for (const char c : digits) value = value * 10 + (c - '0');
-  if (value >> 256 != 0) return std::nullopt;
+  if ((value >> 256) != 0) return std::nullopt;
   return value;
 }
 
