@@ -30,15 +30,22 @@ namespace {
 using testnet::nestedArrays;
 using testnet::nestedObjects;
 
-// A hostile body may be megabytes long; reading it must stay linear. The old
-// quadratic reading took over a minute for a few million digits.
-constexpr auto kReadBudget = std::chrono::seconds(5);
-
+// A hostile body may be megabytes long; reading it must cost about what
+// parsing it costs, whatever the machine's speed (a sanitizer build on a busy
+// machine is many times slower). The quadratic quantity reading this guards
+// against took over a minute for a few million digits.
 template <class Read>
-void withinBudget(Read read) {
-  const auto start = std::chrono::steady_clock::now();
+void linearIn(const std::string& body, Read read) {
+  using Clock = std::chrono::steady_clock;
+  const auto parseStart = Clock::now();
+  try {
+    (void)parseJsonText(body);
+  } catch (const nlohmann::json::parse_error&) {
+  }
+  const auto parsing = Clock::now() - parseStart;
+  const auto readStart = Clock::now();
   read();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kReadBudget);
+  EXPECT_LT(Clock::now() - readStart, 20 * parsing + std::chrono::seconds(2));
 }
 
 // Every reply class of both clients; each must read the body or fail typed.
@@ -79,7 +86,7 @@ TEST(HostileReplies, EveryReplyClassReadsOrFailsTypedOnEveryHostileBody) {
   for (const auto& c : testnet::hostileJsonTexts()) {
     for (const auto& [name, read] : readers()) {
       SCOPED_TRACE(c.name + " as " + name);
-      withinBudget([&] {
+      linearIn(c.text, [&] {
         // JSON within the limits is a reply (an object without a result reads
         // as the empty-result error) or of the wrong shape; the rest is no JSON.
         try {
@@ -136,14 +143,14 @@ std::string quantityReply(const std::string& quantity) {
 TEST(HostileQuantities, StrictReadersTakeOnlyShortLowerCasePrefixedHex) {
   for (const auto& c : testnet::hostileQuantities()) {
     SCOPED_TRACE(c.text.substr(0, 80) + " (" + std::to_string(c.text.size()) + " chars)");
-    withinBudget([&] {
+    const std::string body = quantityReply(c.text);
+    linearIn(body, [&] {
       EXPECT_EQ(tryParseQuantity(c.text), c.strict);
       if (c.strict) {
         EXPECT_EQ(parseQuantity(c.text), *c.strict);
       } else {
         EXPECT_THROW((void)parseQuantity(c.text), QuantityError);
       }
-      const std::string body = quantityReply(c.text);
       const auto count = GetTransactionCountResponse::fromJsonString(body);
       const auto estimate = eth::EstimateResponse::fromJsonString(body);
       EXPECT_EQ(count.tryQuantity(), c.strict);
@@ -162,9 +169,10 @@ TEST(HostileQuantities, StrictReadersTakeOnlyShortLowerCasePrefixedHex) {
 TEST(HostileQuantities, DisplayGettersKeepTheirZeroButRefuseLongQuantitiesQuickly) {
   for (const auto& c : testnet::hostileQuantities()) {
     SCOPED_TRACE(c.text.substr(0, 80) + " (" + std::to_string(c.text.size()) + " chars)");
-    withinBudget([&] {
+    const std::string body = quantityReply(c.text);
+    linearIn(body, [&] {
       ScopedLogCapture log(LogChannel::Web3Zor);
-      const BigInt shown = GetBalanceResponse::fromJsonString(quantityReply(c.text)).getBalance();
+      const BigInt shown = GetBalanceResponse::fromJsonString(body).getBalance();
       // What the strict reader takes the display shows alike; past 256 bits
       // the display reads zero and says so.
       if (c.strict) {
@@ -210,6 +218,11 @@ TEST(HostileQuantities, ParseFailuresGoToTheLogSwitchNotToStandardOutput) {
       EXPECT_TRUE(log->contains("It is not hex decimal."));
     }
   }
+  // A megabyte of garbage gives a log line of its start, not the megabyte.
+  ScopedLogCapture log(LogChannel::Web3Zor);
+  EXPECT_EQ(HexToDecimals::hexToBinary("0x" + std::string(1 << 20, 'z')), Bytes{});
+  EXPECT_TRUE(log.contains("Non-hex character detected in zzz"));
+  EXPECT_LT(log.text().size(), 1024u);
 }
 
 TEST(HostileQuantities, MaterialsNonceToSignWithIsStrictWhileTheDisplayGetterFallsBack) {
@@ -242,8 +255,9 @@ TEST(HostileQuantities, MaterialsNonceToSignWithIsStrictWhileTheDisplayGetterFal
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nonce.substr(0, 80));
-    withinBudget([&] {
-      const Materials m = Materials::fromJson(nlohmann::json{{"nonce", c.nonce}});
+    const nlohmann::json record = {{"nonce", c.nonce}};
+    linearIn(record.dump(), [&] {
+      const Materials m = Materials::fromJson(record);
       EXPECT_EQ(m.getNonce(), c.shown);
       EXPECT_EQ(tryParseUnsignedInteger(c.nonce), c.strict);
       if (c.strict) {

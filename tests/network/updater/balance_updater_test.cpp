@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <future>
 #include <map>
 #include <memory>
@@ -379,9 +378,7 @@ TEST_F(BalanceUpdaterTest, HostileQuantitiesAndBodiesNeverBecomeStoredBalances) 
     storeOld(w1_, kZor, 42.0);
     bed_->zor.setDeposit(w1_.zorId,
                          {{"account", w1_.zorId}, {"balance", c.text}, {"deposit", "0x0"}});
-    const auto start = std::chrono::steady_clock::now();
     const BalanceMap map = run({w1_}, {coinRow(kZor, "ZOR")});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     const auto stored = storedByKey().at(BalanceMap::keyOf(kZor, w1_.pubHash));
     if (c.strict) {
       EXPECT_EQ(map.size(), 1u);
