@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
+#include <secp256k1.h>
+#include <secp256k1_recovery.h>
 
 #include "chain_client/core/zor_transaction.h"
 #include "chain_client/crypto/ec_key_pair.h"
+#include "chain_client/crypto/hash.h"
+#include "chain_client/crypto/secp256k1_context.h"
 #include "chain_client/eth/core/eth_transaction.h"
 #include "chain_client/utils/rlp.h"
 
@@ -53,6 +57,22 @@ void BM_SignEthTransaction(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SignEthTransaction);
+
+// The floor of a transaction signature: one recoverable signature of a fixed
+// digest, straight through libsecp256k1 with the program's context. Since r
+// must start below 0x80 (s always does, being low), a transaction takes two
+// such signatures on average.
+void BM_SecpSignRecoverable(benchmark::State& state) {
+  const Bytes digest = Brevik_Hash::keccak_256(Bytes{0x01, 0x02, 0x03});
+  const Bytes& key = signer().privateKey32();
+  for (auto _ : state) {
+    secp256k1_ecdsa_recoverable_signature signature;
+    benchmark::DoNotOptimize(secp256k1_ecdsa_sign_recoverable(
+        secpContext(), &signature, digest.data(), key.data(), nullptr, nullptr));
+    benchmark::DoNotOptimize(signature);
+  }
+}
+BENCHMARK(BM_SecpSignRecoverable);
 
 // The thirteen items of a signed zorvane transaction.
 RlpItem::List signedItems() {

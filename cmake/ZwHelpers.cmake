@@ -1,7 +1,8 @@
-# zw_add_test(<name> LABEL <subsystem> SOURCES <files...> LIBS <targets...>)
+# zw_add_test(<name> LABEL <subsystem> SOURCES <files...> LIBS <targets...>
+#             [ENVIRONMENT <VAR=value...>])
 # One GoogleTest binary, registered with CTest under the subsystem's label.
 function(zw_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
@@ -11,7 +12,7 @@ function(zw_add_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS "${ARG_LABEL}"
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "ZW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "ZW_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENVIRONMENT}")
 endfunction()
 
 # zw_add_bench(<name> SOURCES <files...> LIBS <targets...>)
@@ -27,4 +28,56 @@ function(zw_add_fuzzer name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# The Qt application (app/): one library per folder group, each compiled with
+# the shared precompiled header of Qt and nlohmann-json (built once, in
+# zw_app_pch, and reused), and tests that run without a display.
+
+# zw_add_app_library(<name> [CORE] DIRS <folders under app/...> LIBS <targets...>)
+# The library of the .cpp files directly in the folders (not in their
+# subfolders, which are other targets). CORE: QtCore only, no widgets.
+# Include app headers by their path below app/ ("defines/translations.h").
+function(zw_add_app_library name)
+  cmake_parse_arguments(ARG "CORE" "" "DIRS;LIBS" ${ARGN})
+  set(sources "")
+  foreach(dir ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/${dir}/*.cpp
+                                      ${PROJECT_SOURCE_DIR}/app/${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/app)
+  zw_app_level(${name} "${ARG_CORE}")
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# Links `target` to its level's Qt libraries and precompiled header.
+function(zw_app_level target core)
+  if(core)
+    target_link_libraries(${target} PUBLIC zw_app_core)
+    target_precompile_headers(${target} REUSE_FROM zw_app_pch_core)
+  else()
+    target_link_libraries(${target} PUBLIC zw_app_qt)
+    target_precompile_headers(${target} REUSE_FROM zw_app_pch)
+  endif()
+endfunction()
+
+# zw_add_app_test(<name> [CORE] SOURCES <files...> LIBS <targets...>
+#                 [ENVIRONMENT <VAR=value...>])
+# A GoogleTest binary of the label "app" whose main() starts a QApplication
+# (CORE: a QCoreApplication) on the offscreen platform, so widgets, event
+# loops and coroutines work without a display.
+function(zw_add_app_test name)
+  cmake_parse_arguments(ARG "CORE" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  zw_add_test(${name} LABEL app TIMEOUT ${ARG_TIMEOUT}
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/app/support/qt_test_main.cpp ${ARG_SOURCES}
+    LIBS zw_app_test_support Qt6::Test ${ARG_LIBS}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_ENVIRONMENT})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  zw_app_level(${name} "${ARG_CORE}")
 endfunction()

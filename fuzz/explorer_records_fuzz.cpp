@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "common/json_text.h"
+#include "common/json_reader.h"
 #include "network/explorer/zor_scan_api_bridge_response.h"
 #include "network/explorer_records/erc_scan_response.h"
 #include "network/explorer_records/ether_scan_response.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using zw::data::Json;
+using zw::Json;
 
 const zw::net::Clock kClock = [] { return std::chrono::system_clock::time_point{}; };
 
@@ -26,7 +26,7 @@ void roundTrip(const Json& json, const ClockArg&... clock) {
   Json first;
   try {
     first = Record::fromJson(json).toJson(clock...);
-  } catch (const zw::data::JsonTypeError&) {
+  } catch (const zw::JsonTypeError&) {
     return;
   }
   if (Record::fromJson(first).toJson(clock...) != first) std::abort();
@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Read as the wallet reads outside text: nesting and numbers limited.
   Json json;
   try {
-    json = zw::parseOrderedJsonText(std::string_view(reinterpret_cast<const char*>(data), size));
+    json = zw::json::parse<nlohmann::ordered_json>(
+        std::string_view(reinterpret_cast<const char*>(data), size));
   } catch (const nlohmann::json::parse_error&) {
     return 0;
   }

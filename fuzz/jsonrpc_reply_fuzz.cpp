@@ -15,11 +15,12 @@
 #include "chain_client/core/response/send_transaction_response.h"
 #include "chain_client/eth/core/response/call_response.h"
 #include "chain_client/eth/core/response/estimate_response.h"
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 
 namespace {
 
 using namespace zw::chain;
+using zw::JsonTypeError;
 
 void require(bool condition) {
   if (!condition) std::abort();

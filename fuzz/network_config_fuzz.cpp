@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "common/json_text.h"
+#include "common/json_reader.h"
 #include "network/config/origin_table.h"
 #include "network/initialize/api_list_error.h"
 #include "network/initialize/ethereum_api.h"
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Read as the wallet reads its files: nesting and numbers limited.
   nlohmann::json json;
   try {
-    json = zw::parseJsonText(text);
+    json = zw::json::parse<nlohmann::json>(text);
   } catch (const nlohmann::json::parse_error&) {
     return 0;
   }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/json_text.h"
+#include "common/json_reader.h"
 #include "data/bitcoin_balance.h"
 #include "data/coin_service_info.h"
 #include "data/coingecko_exchange_ratio_info.h"
@@ -16,8 +16,8 @@
 
 namespace {
 
-using zw::data::Json;
-using zw::data::JsonTypeError;
+using zw::Json;
+using zw::JsonTypeError;
 
 template <class Record>
 void roundTrip(const Json& json) {
@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Read as the wallet reads outside text: nesting and numbers limited.
   Json json;
   try {
-    json = zw::parseOrderedJsonText(std::string_view(reinterpret_cast<const char*>(data), size));
+    json = zw::json::parse<nlohmann::ordered_json>(
+        std::string_view(reinterpret_cast<const char*>(data), size));
   } catch (const nlohmann::json::parse_error&) {
     return 0;
   }

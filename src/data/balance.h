@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::data {
 

@@ -4,7 +4,7 @@ namespace zw::data {
 
 BitcoinBalance BitcoinBalance::fromJson(const Json& json) {
   if (json.is_null()) return BitcoinBalance();
-  requireObject(json, "Bitcoin balance reply");
+  json::requireObject(json, "Bitcoin balance reply");
   Entries entries;
   for (const auto& [address, entry] : json.items()) {
     if (address == "_provider") continue;

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "common/hex_prefix.h"
+
 namespace zw::data {
 namespace {
 
@@ -47,11 +49,6 @@ constexpr std::array<std::pair<const char*, Member>, 33> kFields{{
 
 bool isLooselyTyped(std::string_view key) { return key == "contract" || key == "currencyId"; }
 
-std::string withoutHexPrefix(std::string text) {
-  if (text.rfind("0x", 0) == 0) text.erase(0, 2);
-  return text;
-}
-
 }  // namespace
 
 bool hasContract(std::string_view contract) { return !contract.empty() && contract != "null"; }
@@ -61,12 +58,12 @@ bool hasContract(const std::optional<std::string>& contract) {
 }
 
 CoinServiceInfo CoinServiceInfo::fromJson(const Json& json) {
-  requireObject(json, "coin");
+  json::requireObject(json, "coin");
   CoinServiceInfo info;
   for (const auto& [key, member] : kFields) {
     if (isLooselyTyped(key)) {
-      info.*member = withoutHexPrefix(textFormAt(json, key));
-    } else if (auto text = readText(json, key)) {
+      info.*member = std::string(stripHexPrefix(json::textFormAt(json, key)));
+    } else if (auto text = json::readText(json, key)) {
       info.*member = std::move(text);
     } else if (member != &CoinServiceInfo::marketCapId) {
       info.*member = std::nullopt;
@@ -77,7 +74,7 @@ CoinServiceInfo CoinServiceInfo::fromJson(const Json& json) {
 
 Json CoinServiceInfo::toJson() const {
   Json out = Json::object();
-  for (const auto& [key, member] : kFields) out[key] = orNull(this->*member);
+  for (const auto& [key, member] : kFields) out[key] = json::orNull(this->*member);
   return out;
 }
 

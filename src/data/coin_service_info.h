@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::data {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::data {
 

@@ -16,12 +16,12 @@ std::string nodePath(int64_t number) { return "/v1/rpc/node/" + std::to_string(n
 }  // namespace
 
 NodeInfo NodeInfo::fromJson(const Json& json) {
-  requireObject(json, "node");
+  json::requireObject(json, "node");
   NodeInfo node;
-  node.number_ = readInteger(json, "number").value_or(0);
-  node.zorId_ = readText(json, "zorId").value_or("0x");
-  node.ip_ = readText(json, "httpUrl").value_or("http://");
-  if (auto ws = readText(json, "wsUrl")) node.ws_ = rewriteScheme(std::move(*ws));
+  node.number_ = json::readInteger(json, "number").value_or(0);
+  node.zorId_ = json::readText(json, "zorId").value_or("0x");
+  node.ip_ = json::readText(json, "httpUrl").value_or("http://");
+  if (auto ws = json::readText(json, "wsUrl")) node.ws_ = rewriteScheme(std::move(*ws));
 
   // A local test gateway speaks plain http; the real ones speak https.
   const bool plain = config::baseApiScheme() == "http";

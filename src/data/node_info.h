@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::data {
 

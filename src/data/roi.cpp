@@ -3,9 +3,9 @@
 namespace zw::data {
 
 Roi Roi::fromJson(const Json& json) {
-  requireObject(json, "roi");
+  json::requireObject(json, "roi");
   Roi roi;
-  roi.currency = readText(json, "currency");
+  roi.currency = json::readText(json, "currency");
   roi.percentage = JsonNumber::read(json, "percentage");
   roi.times = JsonNumber::read(json, "times");
   return roi;
@@ -13,7 +13,7 @@ Roi Roi::fromJson(const Json& json) {
 
 Json Roi::toJson() const {
   Json out = Json::object();
-  out["currency"] = orNull(currency);
+  out["currency"] = json::orNull(currency);
   out["percentage"] = percentage.toJson();
   out["times"] = times.toJson();
   return out;

@@ -117,6 +117,17 @@ Connection::WriteOutcome Database::runWrite(const Statement& statement,
   return outcome;
 }
 
+std::vector<ResultRow> Database::runWriteReturning(const Statement& statement,
+                                                   const std::vector<std::string>& tables) {
+  std::vector<ResultRow> rows;
+  {
+    std::lock_guard lock(mutex_);
+    rows = connectionLocked().query(statement.sql, statement.args);
+  }
+  hub_.notify(tables);
+  return rows;
+}
+
 Connection::WriteOutcome Database::write(const TableInfo& table, const Statement& statement) {
   checkOwn(table);
   return runWrite(statement, {table.sqlName()});

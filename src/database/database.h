@@ -46,6 +46,11 @@ class Database {
   // watchers. Returns rows changed and the last row id.
   Connection::WriteOutcome runWrite(const Statement& statement,
                                     const std::vector<std::string>& tables);
+  // A write that also returns rows (DELETE ... RETURNING): what it removed
+  // is read in the same statement, so no other writer can slip in between.
+  // Wakes the watchers of `tables` like runWrite.
+  std::vector<ResultRow> runWriteReturning(const Statement& statement,
+                                           const std::vector<std::string>& tables);
   // A write of one table object of this database.
   Connection::WriteOutcome write(const TableInfo& table, const Statement& statement);
   // Runs every step that `fill` adds, in order, in one transaction. Watchers

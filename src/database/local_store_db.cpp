@@ -5,12 +5,11 @@
 namespace zw::db {
 
 LocalStore::LocalStore(Database& db)
-    : TableInfo(db, "local_store",
-                {ColumnDecl("store_key", "storeKey", "local_store", ColumnKind::Text,
-                            "NOT NULL UNIQUE"),
-                 ColumnDecl("store_value", "storeValue", "local_store", ColumnKind::Text,
-                            "NOT NULL")},
-                {"PRIMARY KEY(store_key)"}) {}
+    : TableInfo(
+          db, "local_store",
+          {ColumnDecl("store_key", "storeKey", "local_store", ColumnKind::Text, "NOT NULL UNIQUE"),
+           ColumnDecl("store_value", "storeValue", "local_store", ColumnKind::Text, "NOT NULL")},
+          {"PRIMARY KEY(store_key)"}) {}
 
 LocalStoreDb::LocalStoreDb() : Database(1, [] { return getLocalStoreFile(); }), localStore_(*this) {
   setTables({&localStore_});
@@ -29,7 +28,8 @@ Selectable<std::string> LocalStoreDb::storeValue(std::string sql) {
 }
 
 Selectable<std::string> LocalStoreDb::getDeliverScheme() {
-  return storeValue("SELECT store_value FROM local_store WHERE store_key = 'deliverScheme' LIMIT 1");
+  return storeValue(
+      "SELECT store_value FROM local_store WHERE store_key = 'deliverScheme' LIMIT 1");
 }
 
 int64_t LocalStoreDb::setDeliverScheme(const std::string& link) {
@@ -44,6 +44,25 @@ int64_t LocalStoreDb::deleteDeliverScheme() {
   return runWrite({"DELETE FROM local_store WHERE store_key = 'deliverScheme'", {}},
                   {"local_store"})
       .changes;
+}
+
+std::optional<std::string> LocalStoreDb::takeDeliverScheme() {
+  const auto rows = runWriteReturning(
+      {"DELETE FROM local_store WHERE store_key = 'deliverScheme' RETURNING store_value", {}},
+      {"local_store"});
+  if (rows.empty()) return std::nullopt;
+  const SqlValue* v = rows.front().find("store_value");
+  const auto* text = v ? std::get_if<std::string>(v) : nullptr;
+  if (!text) throw DatabaseError("store_value is not a text");
+  return *text;
+}
+
+bool LocalStoreDb::restoreDeliverScheme(const std::string& link) {
+  return runWrite({"INSERT OR IGNORE INTO local_store(store_key, store_value) VALUES "
+                   "('deliverScheme', ?)",
+                   {link}},
+                  {"local_store"})
+             .changes == 1;
 }
 
 Selectable<std::string> LocalStoreDb::getPushToken() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "database/database.h"
@@ -33,6 +34,13 @@ class LocalStoreDb final : public Database {
   int64_t setDeliverScheme(const std::string& link);
   // Returns the number of rows deleted (0 when none was pending).
   int64_t deleteDeliverScheme();
+  // Removes the pending link and returns it, in one statement: a link stored
+  // by the other worker is either taken here or left for the next take,
+  // never deleted unseen.
+  std::optional<std::string> takeDeliverScheme();
+  // Stores a link taken earlier back as pending unless a newer one has been
+  // stored meanwhile; true when it was stored.
+  bool restoreDeliverScheme(const std::string& link);
   Selectable<std::string> getPushToken();
   int64_t setPushToken(const std::string& token);
 

@@ -3,16 +3,16 @@
 namespace zw::extinterface {
 
 BgwSendRawTxResult BgwSendRawTxResult::fromJson(const Json& json) {
-  data::requireObject(json, "send result");
-  auto reqNo = data::readInteger(json, "reqNo");
-  auto txHash = data::readText(json, "txHash");
+  json::requireObject(json, "send result");
+  auto reqNo = json::readInteger(json, "reqNo");
+  auto txHash = json::readText(json, "txHash");
   return BgwSendRawTxResult(reqNo, std::move(txHash));
 }
 
 Json BgwSendRawTxResult::toJson() const {
   Json out = Json::object();
-  out["reqNo"] = data::orNull(reqNo_);
-  out["txHash"] = data::orNull(txHash_);
+  out["reqNo"] = json::orNull(reqNo_);
+  out["txHash"] = json::orNull(txHash_);
   return out;
 }
 

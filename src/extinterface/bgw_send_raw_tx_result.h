@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::extinterface {
 
-using Json = data::Json;
+using Json = Json;
 
 // A coin gateway's answer to a raw-transaction send.
 class BgwSendRawTxResult {

@@ -5,9 +5,6 @@
 
 namespace zw::extinterface {
 
-using data::orNull;
-using data::readText;
-
 std::optional<int64_t> parseLooseInteger(std::string_view text) {
   auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -50,23 +47,23 @@ Certificate::Certificate(std::optional<std::string> zorId, std::optional<int64_t
     : zorId_(std::move(zorId)), v_(v), r_(std::move(r)), s_(std::move(s)) {}
 
 Certificate Certificate::fromJson(const Json& json) {
-  data::requireObject(json, "certificate");
-  auto zorId = readText(json, "zorId");
+  json::requireObject(json, "certificate");
+  auto zorId = json::readText(json, "zorId");
   auto it = json.find("v");
   const std::string vText =
-      (it == json.end() || it->is_null()) ? std::string("0") : data::textForm(*it);
+      (it == json.end() || it->is_null()) ? std::string("0") : json::textForm(*it);
   const int64_t v = parseLooseInteger(vText).value_or(0);
-  auto r = readText(json, "r");
-  auto s = readText(json, "s");
+  auto r = json::readText(json, "r");
+  auto s = json::readText(json, "s");
   return Certificate(std::move(zorId), v, std::move(r), std::move(s));
 }
 
 Json Certificate::toJson() const {
   Json out = Json::object();
-  out["zorId"] = orNull(zorId_);
-  out["v"] = orNull(v_);
-  out["r"] = orNull(r_);
-  out["s"] = orNull(s_);
+  out["zorId"] = json::orNull(zorId_);
+  out["v"] = json::orNull(v_);
+  out["r"] = json::orNull(r_);
+  out["s"] = json::orNull(s_);
   return out;
 }
 

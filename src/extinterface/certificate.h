@@ -5,11 +5,11 @@
 #include <string>
 
 #include "chain_client/utils/hex.h"
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::extinterface {
 
-using Json = data::Json;
+using Json = Json;
 
 // A signature over a message's serialized value.
 class Certificate {

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::extinterface {
 
-using Json = data::Json;
+using Json = Json;
 
 // The nonce message that both sides of the mutual authentication sign.
 class Message {

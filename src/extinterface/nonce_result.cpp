@@ -6,16 +6,16 @@ NonceResult::NonceResult(std::optional<std::string> serviceId, Message message, 
     : serviceId_(std::move(serviceId)), message_(std::move(message)), sign_(std::move(sign)) {}
 
 NonceResult NonceResult::fromJson(const Json& json) {
-  data::requireObject(json, "nonce result");
-  auto serviceId = data::readText(json, "serviceId");
-  auto message = Message::fromJson(data::readNested(json, "message"));
-  auto sign = Certificate::fromJson(data::readNested(json, "sign"));
+  json::requireObject(json, "nonce result");
+  auto serviceId = json::readText(json, "serviceId");
+  auto message = Message::fromJson(json::readNested(json, "message"));
+  auto sign = Certificate::fromJson(json::readNested(json, "sign"));
   return NonceResult(std::move(serviceId), std::move(message), std::move(sign));
 }
 
 Json NonceResult::toJson() const {
   Json out = Json::object();
-  out["serviceId"] = data::orNull(serviceId_);
+  out["serviceId"] = json::orNull(serviceId_);
   out["message"] = message_.toJson();
   out["sign"] = sign_.toJson();
   return out;

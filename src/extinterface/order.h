@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::extinterface {
 
-using Json = data::Json;
+using Json = Json;
 
 // One order of a payment-gateway bill.
 class Order {

@@ -9,7 +9,7 @@ Json PushBill::toJson() const {
   Json list = Json::array();
   for (const PushOrder& o : orders_) list.push_back(o.toJson());
   Json out = Json::object();
-  out["billingNum"] = data::orNull(billingNum_);
+  out["billingNum"] = json::orNull(billingNum_);
   out["orders"] = std::move(list);
   return out;
 }

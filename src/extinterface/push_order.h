@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::extinterface {
 
-using Json = data::Json;
+using Json = Json;
 
 // One signed order the payment-gateway flow pushes back to the partner.
 class PushOrder {

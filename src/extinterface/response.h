@@ -24,18 +24,19 @@ class Response {
       : httpStatus_(std::move(httpStatus)), message_(std::move(message)), result_(std::move(result)) {}
 
   static Response fromJson(const Json& json) {
-    data::requireObject(json, "response");
-    auto status = data::readText(json, "httpStatus");
-    if (!status && Source == StatusSource::HttpStatusOrCode) status = data::textFormAt(json, "code");
-    auto message = data::readText(json, "message");
-    auto result = Result::fromJson(data::readNested(json, "result"));
+    json::requireObject(json, "response");
+    auto status = json::readText(json, "httpStatus");
+    if (!status && Source == StatusSource::HttpStatusOrCode)
+      status = json::textFormAt(json, "code");
+    auto message = json::readText(json, "message");
+    auto result = Result::fromJson(json::readNested(json, "result"));
     return Response(std::move(status), std::move(message), std::move(result));
   }
 
   Json toJson() const {
     Json out = Json::object();
-    out["httpStatus"] = data::orNull(httpStatus_);
-    out["message"] = data::orNull(message_);
+    out["httpStatus"] = json::orNull(httpStatus_);
+    out["message"] = json::orNull(message_);
     out["result"] = result_.toJson();
     return out;
   }

@@ -12,20 +12,20 @@ SendSignResult::SendSignResult(std::optional<std::string> serviceId,
       certificate_(std::move(certificate)) {}
 
 SendSignResult SendSignResult::fromJson(const Json& json) {
-  data::requireObject(json, "send-sign result");
-  auto serviceId = data::readText(json, "serviceId");
-  auto authKey = data::readText(json, "authKey");
-  auto single = Vesk::fromJson(data::readNested(json, "singleVesk"));
-  auto mass = Vesk::fromJson(data::readNested(json, "massVesk"));
-  auto certificate = Certificate::fromJson(data::readNested(json, "certificate"));
+  json::requireObject(json, "send-sign result");
+  auto serviceId = json::readText(json, "serviceId");
+  auto authKey = json::readText(json, "authKey");
+  auto single = Vesk::fromJson(json::readNested(json, "singleVesk"));
+  auto mass = Vesk::fromJson(json::readNested(json, "massVesk"));
+  auto certificate = Certificate::fromJson(json::readNested(json, "certificate"));
   return SendSignResult(std::move(serviceId), std::move(authKey), std::move(single),
                         std::move(mass), std::move(certificate));
 }
 
 Json SendSignResult::toJson() const {
   Json out = Json::object();
-  out["serviceId"] = data::orNull(serviceId_);
-  out["authKey"] = data::orNull(authKey_);
+  out["serviceId"] = json::orNull(serviceId_);
+  out["authKey"] = json::orNull(authKey_);
   out["singleVesk"] = singleVesk_.toJson();
   out["massVesk"] = massVesk_.toJson();
   out["certificate"] = certificate_.toJson();

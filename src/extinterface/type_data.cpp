@@ -2,9 +2,6 @@
 
 namespace zw::extinterface {
 
-using data::orNull;
-using data::readText;
-
 TypeData::TypeData(std::optional<std::string> session, std::optional<std::string> callback,
                    std::optional<std::string> endpoint, std::optional<std::string> contract,
                    std::optional<std::string> ztk, std::optional<std::string> method,
@@ -20,30 +17,30 @@ TypeData::TypeData(std::optional<std::string> session, std::optional<std::string
       bill_(std::move(bill)) {}
 
 TypeData TypeData::fromJson(const Json& json) {
-  data::requireObject(json, "type data");
+  json::requireObject(json, "type data");
   TypeData t;
-  t.session_ = readText(json, "session");
-  t.callback_ = readText(json, "callback");
-  t.endpoint_ = readText(json, "endpoint");
-  t.contract_ = readText(json, "contract");
-  t.ztk_ = readText(json, "ztk");
-  t.method_ = readText(json, "method");
-  t.scope_ = readText(json, "scope");
-  t.pull_ = readText(json, "pull");
-  t.bill_ = Bill::fromJson(data::readNested(json, "bill"));
+  t.session_ = json::readText(json, "session");
+  t.callback_ = json::readText(json, "callback");
+  t.endpoint_ = json::readText(json, "endpoint");
+  t.contract_ = json::readText(json, "contract");
+  t.ztk_ = json::readText(json, "ztk");
+  t.method_ = json::readText(json, "method");
+  t.scope_ = json::readText(json, "scope");
+  t.pull_ = json::readText(json, "pull");
+  t.bill_ = Bill::fromJson(json::readNested(json, "bill"));
   return t;
 }
 
 Json TypeData::toJson() const {
   Json out = Json::object();
-  out["session"] = orNull(session_);
-  out["callback"] = orNull(callback_);
-  out["endpoint"] = orNull(endpoint_);
-  out["contract"] = orNull(contract_);
-  out["ztk"] = orNull(ztk_);
-  out["method"] = orNull(method_);
-  out["scope"] = orNull(scope_);
-  out["pull"] = orNull(pull_);
+  out["session"] = json::orNull(session_);
+  out["callback"] = json::orNull(callback_);
+  out["endpoint"] = json::orNull(endpoint_);
+  out["contract"] = json::orNull(contract_);
+  out["ztk"] = json::orNull(ztk_);
+  out["method"] = json::orNull(method_);
+  out["scope"] = json::orNull(scope_);
+  out["pull"] = json::orNull(pull_);
   out["bill"] = bill_.toJson();
   return out;
 }

@@ -2,10 +2,6 @@
 
 namespace zw::extinterface {
 
-using data::orNull;
-using data::readInteger;
-using data::readText;
-
 Vesk::Vesk(std::optional<std::string> callback, std::optional<std::string> endpoint,
            std::optional<std::string> contract, std::optional<int64_t> ztk,
            std::optional<int64_t> method, std::optional<std::string> unsignedRawTx,
@@ -20,26 +16,26 @@ Vesk::Vesk(std::optional<std::string> callback, std::optional<std::string> endpo
 }
 
 Vesk Vesk::fromJson(const Json& json) {
-  data::requireObject(json, "vesk");
+  json::requireObject(json, "vesk");
   Vesk v;
-  v.callback_ = readText(json, "callback");
-  v.endpoint_ = readText(json, "endpoint");
-  v.contract_ = readText(json, "contract");
-  v.ztk_ = readInteger(json, "ztk");
-  v.method_ = readInteger(json, "method");
-  v.unsignedRawTx_ = readText(json, "unsignedRawTx");
-  if (const Json* list = data::readArray(json, "unsignedRawTxs")) v.unsignedRawTxs_ = *list;
+  v.callback_ = json::readText(json, "callback");
+  v.endpoint_ = json::readText(json, "endpoint");
+  v.contract_ = json::readText(json, "contract");
+  v.ztk_ = json::readInteger(json, "ztk");
+  v.method_ = json::readInteger(json, "method");
+  v.unsignedRawTx_ = json::readText(json, "unsignedRawTx");
+  if (const Json* list = json::readArray(json, "unsignedRawTxs")) v.unsignedRawTxs_ = *list;
   return v;
 }
 
 Json Vesk::toJson() const {
   Json out = Json::object();
-  out["callback"] = orNull(callback_);
-  out["endpoint"] = orNull(endpoint_);
-  out["contract"] = orNull(contract_);
-  out["ztk"] = orNull(ztk_);
-  out["method"] = orNull(method_);
-  out["unsignedRawTx"] = orNull(unsignedRawTx_);
+  out["callback"] = json::orNull(callback_);
+  out["endpoint"] = json::orNull(endpoint_);
+  out["contract"] = json::orNull(contract_);
+  out["ztk"] = json::orNull(ztk_);
+  out["method"] = json::orNull(method_);
+  out["unsignedRawTx"] = json::orNull(unsignedRawTx_);
   out["unsignedRawTxs"] = unsignedRawTxs_ ? *unsignedRawTxs_ : Json(nullptr);
   return out;
 }
@@ -50,8 +46,8 @@ std::vector<std::string> Vesk::unsignedRawTxs() const {
   for (size_t i = 0; i < unsignedRawTxs_->size(); ++i) {
     const Json& item = (*unsignedRawTxs_)[i];
     if (!item.is_string()) {
-      throw data::JsonTypeError("type error: \"unsignedRawTxs\"[" + std::to_string(i) +
-                                "] must be a string, not " + item.type_name());
+      throw JsonTypeError("type error: \"unsignedRawTxs\"[" + std::to_string(i) +
+                          "] must be a string, not " + item.type_name());
     }
     out.push_back(item.get<std::string>());
   }

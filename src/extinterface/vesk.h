@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::extinterface {
 
-using Json = data::Json;
+using Json = Json;
 
 // A bulk-transfer order inside a send-sign result. "ztk" is absent for the
 // chain's own coin and present for a token transfer.

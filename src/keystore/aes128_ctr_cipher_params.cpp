@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "keystore/json_type_error.h"
+#include "common/json_reader.h"
 #include "keystore/keystore_error.h"
 #include "keystore/random_generator.h"
 
@@ -43,8 +43,8 @@ AES128_CTR_CipherParams AES128_CTR_CipherParams::fromIv(Bytes iv) {
 }
 
 AES128_CTR_CipherParams AES128_CTR_CipherParams::fromJson(const Json& cipherparams) {
-  json_fields::requireObject(cipherparams, "crypto.cipherparams");
-  const auto iv = json_fields::optionalString(cipherparams, "iv", "crypto.cipherparams");
+  json::requireObject(cipherparams, "crypto.cipherparams");
+  const auto iv = json::readText(cipherparams, "iv");
   if (!iv) throw KeystoreError("invalid iv.");
   return fromIv(chain::hex::decode(*iv));
 }

@@ -39,8 +39,8 @@ Bitcoin Bitcoin::fromPrivateKey(const Bytes& privateKey) {
 }
 
 Bitcoin Bitcoin::fromJson(const Json& json) {
-  json_fields::requireObject(json, "bitcoin");
-  const auto address = json_fields::optionalString(json, "address", "bitcoin");
+  json::requireObject(json, "bitcoin");
+  const auto address = json::readText(json, "address");
   if (!address) throw KeystoreError("invalid bitcoin address.");
   // A stored address is checked in full: a damaged one would otherwise give
   // two well-formed addresses of somebody else's key hash.

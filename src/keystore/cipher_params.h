@@ -3,7 +3,7 @@
 #include <string>
 
 #include "chain_client/utils/hex.h"
-#include "keystore/json_fields.h"
+#include "common/json_reader.h"
 
 namespace zw::keystore {
 

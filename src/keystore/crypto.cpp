@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "chain_client/crypto/hash.h"
+#include "common/json_reader.h"
 #include "common/secure_memory.h"
-#include "keystore/json_type_error.h"
 #include "keystore/keystore_error.h"
 
 namespace zw::keystore {
@@ -61,33 +61,33 @@ Crypto Crypto::newInstance() {
 }
 
 Crypto Crypto::fromJson(const Json& json) {
-  json_fields::requireObject(json, "crypto");
+  json::requireObject(json, "crypto");
 
-  const Json* cipher = json_fields::find(json, "cipher");
+  const Json* cipher = json::find(json, "cipher");
   if (cipher == nullptr || !cipher->is_string() ||
       cipher->get_ref<const std::string&>() != AES128_CTR_CipherParams::kCipher) {
     throw KeystoreError("cipherParams is null.");
   }
   // Without its parameters a section has no IV: decrypting it under a made-up
   // one would give a wrong key that the MAC (which leaves out the IV) accepts.
-  const Json* cipherparams = json_fields::object(json, "cipherparams", "crypto");
+  const Json* cipherparams = json::readObject(json, "cipherparams");
   if (cipherparams == nullptr) throw KeystoreError("invalid iv.");
   AES128_CTR_CipherParams cipherParams = AES128_CTR_CipherParams::fromJson(*cipherparams);
 
-  const Json* kdf = json_fields::find(json, "kdf");
+  const Json* kdf = json::find(json, "kdf");
   if (kdf == nullptr || !kdf->is_string() ||
       kdf->get_ref<const std::string&>() != ScryptKdfParams::kKdf) {
     throw KeystoreError("kdfParams is null.");
   }
-  const Json* kdfparams = json_fields::object(json, "kdfparams", "crypto");
+  const Json* kdfparams = json::readObject(json, "kdfparams");
   if (kdfparams == nullptr) throw KeystoreError("kdfParams is null.");
   ScryptKdfParams kdfParams = ScryptKdfParams::fromJson(*kdfparams);
 
-  const auto ciphertext = json_fields::optionalString(json, "ciphertext", "crypto");
+  const auto ciphertext = json::readText(json, "ciphertext");
   if (!ciphertext) throw KeystoreError("invalid ciphertext.");
   Bytes ciphertextBytes = chain::hex::decode(*ciphertext);
 
-  const auto mac = json_fields::optionalString(json, "mac", "crypto");
+  const auto mac = json::readText(json, "mac");
   if (!mac) throw KeystoreError("invalid mac.");
   Bytes macBytes = chain::hex::decode(*mac);
 

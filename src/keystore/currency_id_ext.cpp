@@ -4,9 +4,7 @@
 
 namespace zw::keystore::CurrencyIdExt {
 
-std::string_view removePrefix(std::string_view currencyId) {
-  return chain::stripHexPrefix(currencyId);
-}
+std::string_view removePrefix(std::string_view currencyId) { return stripHexPrefix(currencyId); }
 
 bool isMainZOR(std::string_view currencyId) { return removePrefix(currencyId) == kMainZor; }
 

@@ -14,8 +14,8 @@ Ethereum Ethereum::fromPrivateKey(const Bytes& privateKey) {
 }
 
 Ethereum Ethereum::fromJson(const Json& json) {
-  json_fields::requireObject(json, "ethereum");
-  return Ethereum{json_fields::string(json, "address", "ethereum")};
+  json::requireObject(json, "ethereum");
+  return Ethereum{json::readText(json, "address", "")};
 }
 
 Json Ethereum::toJson() const {
@@ -24,8 +24,6 @@ Json Ethereum::toJson() const {
   return json;
 }
 
-std::string Ethereum::getAddress() const {
-  return "0x" + std::string(chain::stripHexPrefix(address));
-}
+std::string Ethereum::getAddress() const { return "0x" + std::string(stripHexPrefix(address)); }
 
 }  // namespace zw::keystore

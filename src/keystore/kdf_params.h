@@ -4,7 +4,7 @@
 #include <string>
 
 #include "chain_client/utils/hex.h"
-#include "keystore/json_fields.h"
+#include "common/json_reader.h"
 
 namespace zw::keystore {
 

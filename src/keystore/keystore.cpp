@@ -8,30 +8,29 @@
 namespace zw::keystore {
 
 Keystore Keystore::fromJson(const Json& json) {
-  constexpr const char* where = "keystore";
-  json_fields::requireObject(json, where);
+  json::requireObject(json, "keystore");
   Keystore ks;
-  if (const Json* crypto = json_fields::object(json, "crypto", where)) {
+  if (const Json* crypto = json::readObject(json, "crypto")) {
     ks.crypto = Crypto::fromJson(*crypto);
   }
-  ks.pubHash = json_fields::string(json, "pubHash", where);
-  ks.address = json_fields::string(json, "address", where);
-  if (const Json* zorId = json_fields::object(json, "zorId", where)) {
+  ks.pubHash = json::readText(json, "pubHash", "");
+  ks.address = json::readText(json, "address", "");
+  if (const Json* zorId = json::readObject(json, "zorId")) {
     ks.zorId = ZorId::fromJson(*zorId);
   }
-  if (const Json* ethereum = json_fields::object(json, "ethereum", where)) {
+  if (const Json* ethereum = json::readObject(json, "ethereum")) {
     ks.ethereum = Ethereum::fromJson(*ethereum);
   }
   // The writer stores a keystore without Bitcoin addresses as "bitcoin": {}.
-  if (const Json* bitcoin = json_fields::object(json, "bitcoin", where)) {
-    if (json_fields::find(*bitcoin, "address") != nullptr) ks.bitcoin = Bitcoin::fromJson(*bitcoin);
+  if (const Json* bitcoin = json::readObject(json, "bitcoin")) {
+    if (json::find(*bitcoin, "address") != nullptr) ks.bitcoin = Bitcoin::fromJson(*bitcoin);
   }
-  ks.id = json_fields::string(json, "id", where);
-  ks.name = json_fields::string(json, "name", where);
-  ks.role = json_fields::string(json, "role", where);
-  ks.state = json_fields::string(json, "state", where);
-  ks.createdAt = json_fields::integer(json, "created_at", where, 0);
-  ks.version = json_fields::integer(json, "version", where, 0);
+  ks.id = json::readText(json, "id", "");
+  ks.name = json::readText(json, "name", "");
+  ks.role = json::readText(json, "role", "");
+  ks.state = json::readText(json, "state", "");
+  ks.createdAt = json::readInteger(json, "created_at", 0);
+  ks.version = json::readInteger(json, "version", 0);
   return ks;
 }
 
@@ -62,7 +61,7 @@ std::string Keystore::getBitcoin(bool mainNet) const {
 }
 
 void Keystore::checkPrivateKey(const Bytes& privateKey) const {
-  std::string expected(chain::stripHexPrefix(pubHash));
+  std::string expected(stripHexPrefix(pubHash));
   std::transform(expected.begin(), expected.end(), expected.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   bool matches = false;

@@ -12,17 +12,17 @@ namespace {
 }  // namespace
 
 Keystores Keystores::fromJsonString(std::string_view text) {
-  const Json json = Json::parse(text);
+  const Json value = json::parse<Json>(text);
   std::vector<Keystore> items;
-  if (json.is_array()) {
-    items.reserve(json.size());
-    for (size_t i = 0; i < json.size(); ++i) {
-      json_fields::requireObject(json[i], "keystores[" + std::to_string(i) + "]");
-      items.push_back(Keystore::fromJson(json[i]));
+  if (value.is_array()) {
+    items.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+      json::requireObject(value[i], "keystores[" + std::to_string(i) + "]");
+      items.push_back(Keystore::fromJson(value[i]));
     }
   } else {
-    json_fields::requireObject(json, "keystores");
-    items.push_back(Keystore::fromJson(json));
+    json::requireObject(value, "keystores");
+    items.push_back(Keystore::fromJson(value));
   }
   return Keystores(std::move(items));
 }

@@ -108,11 +108,11 @@ ScryptKdfParams ScryptKdfParams::instance() {
 
 ScryptKdfParams ScryptKdfParams::fromJson(const Json& kdfparams) {
   constexpr const char* where = "crypto.kdfparams";
-  json_fields::requireObject(kdfparams, where);
-  const int64_t dklen = json_fields::integer(kdfparams, "dklen", where, kDefaultDklen);
-  const int64_t n = json_fields::integer(kdfparams, "n", where, kStandardCost.n);
-  const int64_t p = json_fields::integer(kdfparams, "p", where, kStandardCost.p);
-  const int64_t r = json_fields::integer(kdfparams, "r", where, kStandardCost.r);
+  json::requireObject(kdfparams, where);
+  const int64_t dklen = json::readInteger(kdfparams, "dklen", kDefaultDklen);
+  const int64_t n = json::readInteger(kdfparams, "n", kStandardCost.n);
+  const int64_t p = json::readInteger(kdfparams, "p", kStandardCost.p);
+  const int64_t r = json::readInteger(kdfparams, "r", kStandardCost.r);
 
   requireWithin("dklen", dklen, kMinDklen, kMaxDklen);
   if (!isPowerOfTwo(n) || n > kMaxN) {
@@ -125,7 +125,7 @@ ScryptKdfParams ScryptKdfParams::fromJson(const Json& kdfparams) {
     throw KeystoreError("invalid kdfparams: n and r need more than 1 GiB.");
   }
 
-  const auto salt = json_fields::optionalString(kdfparams, "salt", where);
+  const auto salt = json::readText(kdfparams, "salt");
   if (!salt) throw KeystoreError("invalid salt.");
   return ScryptKdfParams(dklen, n, p, r, chain::hex::decode(*salt));
 }

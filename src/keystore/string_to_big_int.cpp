@@ -7,12 +7,10 @@ namespace zw::keystore {
 
 namespace StringToBigInt {
 
-std::string removeHexHeading(std::string_view text) {
-  return std::string(chain::stripHexPrefix(text));
-}
+std::string removeHexHeading(std::string_view text) { return std::string(stripHexPrefix(text)); }
 
 chain::BigInt toBigInt(std::string_view text) {
-  const std::string_view digits = chain::stripHexPrefix(text);
+  const std::string_view digits = stripHexPrefix(text);
   const bool allHex = std::all_of(digits.begin(), digits.end(),
                                   [](unsigned char c) { return std::isxdigit(c) != 0; });
   if (!digits.empty() && !allHex) return 0;

@@ -13,9 +13,8 @@ std::string padLeft(std::string text, size_t width) {
 }  // namespace
 
 ZorId ZorId::fromJson(const Json& json) {
-  json_fields::requireObject(json, "zorId");
-  return ZorId{json_fields::string(json, "citizenId", "zorId"),
-               json_fields::integer(json, "accountNum", "zorId", 0)};
+  json::requireObject(json, "zorId");
+  return ZorId{json::readText(json, "citizenId", ""), json::readInteger(json, "accountNum", 0)};
 }
 
 Json ZorId::toJson() const {

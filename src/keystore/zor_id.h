@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "keystore/json_fields.h"
+#include "common/json_reader.h"
 
 namespace zw::keystore {
 

@@ -1,7 +1,12 @@
+#include "database/local_store_db.h"
+
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
 #include "database/app_support_dir.h"
-#include "database/local_store_db.h"
 #include "db_test_support.h"
 
 namespace zw::db {
@@ -28,6 +33,65 @@ TEST_F(LocalStoreDbTest, TheLastLinkWinsAndDeletingReportsWhatItRemoved) {
   }
   EXPECT_EQ(store.deleteDeliverScheme(), 1);
   EXPECT_EQ(store.getDeliverScheme().getSingleOrNull(), std::nullopt);
+}
+
+TEST_F(LocalStoreDbTest, TakingRemovesAndReturnsTheLinkInOneStep) {
+  LocalStoreDb store;
+  EXPECT_EQ(store.takeDeliverScheme(), std::nullopt);
+  store.setPushToken("tok");
+  store.setDeliverScheme("zorvane://transaction?wid=000000000001");
+  EXPECT_EQ(store.takeDeliverScheme(), "zorvane://transaction?wid=000000000001");
+  EXPECT_EQ(store.takeDeliverScheme(), std::nullopt);
+  EXPECT_EQ(store.getPushToken().getSingleOrNull(), "tok");
+}
+
+TEST_F(LocalStoreDbTest, ARestoredLinkNeverReplacesANewerOne) {
+  LocalStoreDb store;
+  EXPECT_TRUE(store.restoreDeliverScheme("type=old"));
+  EXPECT_EQ(store.getDeliverScheme().getSingleOrNull(), "type=old");
+  store.setDeliverScheme("type=newer");
+  EXPECT_FALSE(store.restoreDeliverScheme("type=old"));
+  EXPECT_EQ(store.getDeliverScheme().getSingleOrNull(), "type=newer");
+}
+
+TEST_F(LocalStoreDbTest, TakesFromTwoObjectsNeverHandOutOneLinkTwice) {
+  LocalStoreDb writer;
+  LocalStoreDb a;
+  LocalStoreDb b;
+  std::vector<std::string> taken;
+  std::mutex mutex;
+  auto taker = [&](LocalStoreDb& store) {
+    for (int i = 0; i < 200; ++i) {
+      if (auto link = store.takeDeliverScheme()) {
+        std::lock_guard lock(mutex);
+        taken.push_back(*link);
+      }
+    }
+  };
+  std::thread ta(taker, std::ref(a));
+  std::thread tb(taker, std::ref(b));
+  for (int i = 0; i < 50; ++i) {
+    writer.setDeliverScheme("type=" + std::to_string(i));
+    std::this_thread::sleep_for(1ms);
+  }
+  ta.join();
+  tb.join();
+  if (auto rest = writer.takeDeliverScheme()) taken.push_back(*rest);
+  std::sort(taken.begin(), taken.end());
+  EXPECT_EQ(std::adjacent_find(taken.begin(), taken.end()), taken.end());
+  EXPECT_FALSE(taken.empty());
+}
+
+TEST_F(LocalStoreDbTest, ATakeWakesTheWatchersOfTheStore) {
+  LocalStoreDb store;
+  store.setDeliverScheme("type=x");
+  testing::Recorder<std::optional<std::string>> seen;
+  auto sub = store.getDeliverScheme().watchSingleOrNull(inlineExecutor(), seen.onData());
+  ASSERT_TRUE(seen.waitFor(1));
+  ASSERT_EQ(store.takeDeliverScheme(), "type=x");
+  ASSERT_TRUE(seen.waitFor(2));
+  ASSERT_TRUE(seen.last().value.has_value());
+  EXPECT_FALSE(seen.last().value->has_value());
 }
 
 TEST_F(LocalStoreDbTest, PushTokenIsNoneOnANewFileAndKeptApartFromTheLink) {

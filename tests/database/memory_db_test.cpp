@@ -67,14 +67,14 @@ TEST_F(MemoryDbTest, NullKeysNeverConflictAndAreNeverFound) {
 TEST_F(MemoryDbTest, ANodeRowCarriesTheNodeRecordAndMayHaveNoBody) {
   MemoryDb db;
   const auto record =
-      data::NodeInfo::fromJson(data::Json::parse(R"({"number":4,"zorId":"0x00000000000000a1"})"));
+      data::NodeInfo::fromJson(zw::Json::parse(R"({"number":4,"zorId":"0x00000000000000a1"})"));
   db.nodes().insertOrUpdate(Node(record.zorId(), record.number(), record.toJson().dump()));
   db.nodes().insertOrUpdate(Node("bare", 9, std::nullopt));
   db.nodes().insertOrUpdate(Node(record.zorId(), 4, record.toJson().dump()));
 
   const auto found = db.findNode("0x00000000000000a1").getSingleOrNull();
   ASSERT_TRUE(found.has_value());
-  const auto back = data::NodeInfo::fromJson(data::Json::parse(*found->body));
+  const auto back = data::NodeInfo::fromJson(zw::Json::parse(*found->body));
   EXPECT_EQ(back.proxyUrl(), record.proxyUrl());
   EXPECT_EQ(back.zorId(), record.zorId());
   EXPECT_EQ(db.findNode("bare").getSingle().body, std::nullopt);

@@ -50,12 +50,12 @@ TEST_F(ServicesDbTest, PriorityDecidesWhichListACoinIsIn) {
 
 TEST_F(ServicesDbTest, CoinsAreFoundByIdOrContract) {
   ServicesDb db;
-  const auto token = data::CoinServiceInfo::fromJson(data::Json::parse(
+  const auto token = data::CoinServiceInfo::fromJson(zw::Json::parse(
       R"({"currencyId":"000000010001","contract":"0xAb12","dapp_symbol":"TKN","dapp_type":"ZOR"})"));
   db.coinInfo().insertOrUpdate(CoinInfoData(*token.currencyId, *token.dappSymbol, *token.dappType,
                                             token.contract, 1, token.toJson().dump()));
-  const auto network = data::CoinServiceInfo::fromJson(data::Json::parse(
-      R"({"currencyId":"000000000001","dapp_symbol":"ZOR","dapp_type":"ZOR"})"));
+  const auto network = data::CoinServiceInfo::fromJson(
+      zw::Json::parse(R"({"currencyId":"000000000001","dapp_symbol":"ZOR","dapp_type":"ZOR"})"));
   db.coinInfo().insertOrUpdate(CoinInfoData(*network.currencyId, *network.dappSymbol,
                                             *network.dappType, network.contract, 0,
                                             network.toJson().dump()));
@@ -64,7 +64,7 @@ TEST_F(ServicesDbTest, CoinsAreFoundByIdOrContract) {
   EXPECT_EQ(found.currencyId, "000000010001");
   EXPECT_TRUE(data::hasContract(found.contract));
   EXPECT_FALSE(data::hasContract(db.findCoinInfo("000000000001").getSingle().contract));
-  EXPECT_EQ(data::CoinServiceInfo::fromJson(data::Json::parse(found.body)), token);
+  EXPECT_EQ(data::CoinServiceInfo::fromJson(zw::Json::parse(found.body)), token);
   EXPECT_EQ(db.findCoinInfoByContract(std::nullopt).getSingleOrNull(), std::nullopt);
   EXPECT_THROW(db.findCoinInfoByContract(std::nullopt).getSingle(), RowCountError);
   EXPECT_EQ(db.findCoinInfo("nothing").getSingleOrNull(), std::nullopt);

@@ -12,7 +12,7 @@
 namespace zw::extinterface {
 namespace {
 
-using data::JsonTypeError;
+using zw::JsonTypeError;
 
 Json parse(const std::string& text) { return Json::parse(text); }
 

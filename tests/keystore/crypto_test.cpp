@@ -9,7 +9,7 @@
 
 #include "chain_client/crypto/hash.h"
 #include "cheap_scrypt.h"
-#include "keystore/json_type_error.h"
+#include "common/json_reader.h"
 #include "keystore/keystore_error.h"
 #include "keystore/random_generator.h"
 

@@ -8,8 +8,8 @@
 
 #include "chain_client/crypto/ec_key_pair.h"
 #include "chain_client/crypto/hash.h"
+#include "common/json_reader.h"
 #include "keystore/base58_error.h"
-#include "keystore/json_type_error.h"
 #include "keystore/keystore_error.h"
 
 namespace zw::keystore {

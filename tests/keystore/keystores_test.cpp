@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "keystore/json_type_error.h"
+#include "common/json_reader.h"
 #include "keystore/keystore_error.h"
 
 namespace zw::keystore {

@@ -55,7 +55,7 @@ void ContractDeployer::transact(const std::string& to, const std::string& dataHe
 }
 
 std::string ContractDeployer::checksumAddress(std::string_view address) {
-  std::string digits(chain::stripHexPrefix(address));
+  std::string digits(zw::stripHexPrefix(address));
   for (char& c : digits) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const chain::Bytes hash = chain::Brevik_Hash::keccak_256(chain::Bytes(digits.begin(), digits.end()));
   for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -66,7 +66,7 @@ std::string ContractDeployer::checksumAddress(std::string_view address) {
 }
 
 std::string ContractDeployer::word(std::string_view hexDigits) {
-  const std::string digits(chain::stripHexPrefix(hexDigits));
+  const std::string digits(zw::stripHexPrefix(hexDigits));
   if (digits.size() > 64) throw std::invalid_argument("more than one word");
   return std::string(64 - digits.size(), '0') + digits;
 }

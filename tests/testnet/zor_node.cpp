@@ -52,7 +52,7 @@ bool isHexQuantity(const std::string& text, bool allowEmpty) {
 }
 
 std::string lowerHex(std::string text) {
-  text = std::string(chain::stripHexPrefix(text));
+  text = std::string(zw::stripHexPrefix(text));
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }

@@ -129,7 +129,9 @@ ECSignature ECKeyPair::signature(const Bytes& message, int64_t chainId,
     secp256k1_ecdsa_recoverable_signature_serialize_compact(ctx, compact, &recoveryId, &sig);
     if (!firstByteBelow80(compact) || !firstByteBelow80(compact + 32)) continue;
 
-    logPrint(LogChannel::Web3Zor, "found!! [recId : " + std::to_string(recoveryId) + "]");
+    if (isLogEnabled(LogChannel::Web3Zor)) {
+      logPrint(LogChannel::Web3Zor, "found!! [recId : " + std::to_string(recoveryId) + "]");
+    }
     BigInt r = HexToBigInt::bigInt(Bytes(compact, compact + 32));
     BigInt s = HexToBigInt::bigInt(Bytes(compact + 32, compact + 64));
     int64_t v = recoveryId;

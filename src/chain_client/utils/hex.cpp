@@ -34,9 +34,7 @@ BigInt valueOfDigits(std::string_view digits) {
     bytes[out++] =
         static_cast<uint8_t>(digitValue(digits[next]) << 4 | digitValue(digits[next + 1]));
   }
-  BigInt value;
-  boost::multiprecision::import_bits(value, bytes.begin(), bytes.end(), 8, true);
-  return value;
+  return HexToBigInt::bigInt(bytes);
 }
 
 }  // namespace
@@ -94,7 +92,11 @@ std::string toHexString(const BigInt& value, bool withZeroPad) {
 
 Bytes bytes(const BigInt& value) {
   if (value == 0) return {};
-  return hex::decode(toHexString(value, true));
+  // A negative number fails on its sign, as the hexadecimal codec does.
+  if (value < 0) return hex::decode(toHexString(value, true));
+  Bytes out;
+  boost::multiprecision::export_bits(value, std::back_inserter(out), 8);
+  return out;
 }
 
 }  // namespace BigIntExtension
@@ -114,10 +116,7 @@ namespace HexToBigInt {
 
 BigInt bigInt(const Bytes& bytes) {
   BigInt out = 0;
-  for (uint8_t b : bytes) {
-    out <<= 8;
-    out |= b;
-  }
+  if (!bytes.empty()) boost::multiprecision::import_bits(out, bytes.begin(), bytes.end(), 8);
   return out;
 }
 
@@ -139,11 +138,6 @@ namespace Uint8ListExtension {
 std::vector<int64_t> toIntList(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 }  // namespace Uint8ListExtension
-
-std::string_view stripHexPrefix(std::string_view text) {
-  if (text.size() >= 2 && text[0] == '0' && text[1] == 'x') text.remove_prefix(2);
-  return text;
-}
 
 std::string clippedForMessage(std::string_view text) {
   if (text.size() <= kMessageTextLimit) return std::string(text);

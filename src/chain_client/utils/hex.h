@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/hex_prefix.h"
+
 namespace zw::chain {
 
 using Bytes = std::vector<uint8_t>;
@@ -76,9 +78,6 @@ namespace HexToDecimals {
 BigInt hexToBigInt(std::string_view text);
 Bytes hexToBinary(std::string_view text);
 }  // namespace HexToDecimals
-
-// Drops one leading lower-case "0x" only ("0X" is kept).
-std::string_view stripHexPrefix(std::string_view text);
 
 // Big-integer parse of base-16 digits (optional sign, no prefix), in time
 // linear in the length; FormatError on anything else, including the empty

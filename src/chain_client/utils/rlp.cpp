@@ -237,11 +237,13 @@ Bytes toRlp(const BigInt& value, std::optional<int> bitSize) {
     throw FormatError("Non-hex character detected in " + BigIntExtension::toHexString(value));
   }
   if (bitSize && *bitSize < 0) throw std::invalid_argument("negative bitSize");
-  std::string digits = BigIntExtension::toHexString(value, true);
-  const size_t width = bitSize ? static_cast<size_t>(*bitSize / 8) * 2 : digits.size();
-  if (digits.size() > width) digits.erase(0, digits.size() - width);
-  digits.insert(0, width - digits.size(), '0');
-  return hex::decode(digits);
+  // Zero is one zero byte here; the item encoder writes it as the empty string.
+  Bytes out = value == 0 ? Bytes{0} : BigIntExtension::bytes(value);
+  if (!bitSize) return out;
+  const size_t width = static_cast<size_t>(*bitSize / 8);
+  if (out.size() > width) out.erase(out.begin(), out.end() - static_cast<std::ptrdiff_t>(width));
+  out.insert(out.begin(), width - out.size(), 0);
+  return out;
 }
 
 }  // namespace RLPBigInt

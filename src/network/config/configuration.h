@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "common/app_config.h"
 #include "common/log.h"
 #include "database/db_config.h"
+#include "database/watch.h"
 #include "network/config/not_initialized_error.h"
 #include "network/config/shared_preferences.h"
 
@@ -36,8 +38,23 @@ inline constexpr LogSwitchPreference kLogSwitchPreferences[] = {
 // use, for the network selected here); and the log switches whose
 // preference is true. A switch is only ever turned on here; a false or
 // missing preference leaves it as it is. Catches nothing: a failing step
-// ends it and later steps do not run.
+// ends it and later steps do not run. Once it has put new database objects
+// in the slots it tells the subscribers of subscribeConfigReset, also when a
+// later step fails.
 void initConfig();
+
+// Tells `listener` of every later initConfig that replaces the database
+// objects: a watch on a replaced object delivers nothing more, so a screen
+// subscribes again (its model reads the slots afresh). The listener runs on
+// the thread that runs initConfig, inside that call, after the new objects
+// are in the slots and before initConfig returns; listeners run one after
+// the other in the order they subscribed. A listener should only hand the
+// news to its own executor (the GUI posts it to its thread); it must not
+// run initConfig itself. What it throws is logged and dropped, and the
+// other listeners still run. The returned subscription ends it when
+// destroyed; destroying it waits for a run of the listener on another
+// thread to finish, and a listener may end its own subscription.
+[[nodiscard]] db::Subscription subscribeConfigReset(std::function<void()> listener);
 
 // The store the last initConfig obtained. Throws NotInitializedError before.
 std::shared_ptr<SharedPreferences> getSharedPreferences();

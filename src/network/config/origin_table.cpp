@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/app_config.h"
-#include "common/json_text.h"
+#include "common/json_reader.h"
 #include "network/config/atomic_file.h"
 #include "network/config/config_dir.h"
 
@@ -154,7 +154,7 @@ void loadOrigins() {
   if (readWholeFile(file, text)) {
     nlohmann::json doc;
     try {
-      doc = parseJsonText(text);
+      doc = json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
       throw OriginError(file.string() + " is not JSON: " + e.what());
     }

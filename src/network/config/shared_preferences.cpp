@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/json_text.h"
+#include "common/json_reader.h"
 #include "network/config/atomic_file.h"
 #include "network/config/config_dir.h"
 
@@ -19,7 +19,7 @@ SharedPreferences::SharedPreferences(std::filesystem::path file) : file_(std::mo
   if (!readWholeFile(file_, text)) return;
   nlohmann::json doc;
   try {
-    doc = parseJsonText(text);
+    doc = json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw PreferencesError(file_.string() + " is not JSON: " + e.what());
   }

@@ -9,12 +9,12 @@ ClientRequest::ClientRequest(std::optional<std::string> latestHash, std::string 
       ztkAddress_(std::move(ztkAddress)),
       latestHash_(std::move(latestHash)) {}
 
-data::Json ClientRequest::toJson() const {
-  data::Json json = data::Json::object();
+Json ClientRequest::toJson() const {
+  Json json = Json::object();
   json["type"] = type_;
   json["zorId"] = zorId_;
-  json["ztkAddress"] = data::orNull(ztkAddress_);
-  json["latestHash"] = data::orNull(latestHash_);
+  json["ztkAddress"] = json::orNull(ztkAddress_);
+  json["latestHash"] = json::orNull(latestHash_);
   json["size"] = size_;
   return json;
 }

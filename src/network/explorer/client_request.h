@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::net {
 
@@ -24,7 +24,7 @@ class ClientRequest {
   int size() const { return size_; }
 
   // For the log: {"type", "zorId", "ztkAddress", "latestHash", "size"}.
-  data::Json toJson() const;
+  Json toJson() const;
 
  private:
   std::string type_;

@@ -13,8 +13,8 @@ std::string MainTxRequest::toRequestUrl(NetworkChannel channel) const {
   return toRequestUrl(explorerOrigin(channel));
 }
 
-data::Json MainTxRequest::toJson() const {
-  data::Json json = data::Json::object();
+Json MainTxRequest::toJson() const {
+  Json json = Json::object();
   json["txHash"] = txHash_;
   return json;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "network/explorer/network_channel.h"
 
 namespace zw::net {
@@ -19,7 +19,7 @@ class MainTxRequest {
   // On the explorer host of the channel.
   std::string toRequestUrl(NetworkChannel channel) const;
   // {"txHash"}
-  data::Json toJson() const;
+  Json toJson() const;
 
   const std::string& txHash() const { return txHash_; }
 

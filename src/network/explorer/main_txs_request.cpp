@@ -15,10 +15,10 @@ std::string MainTxsRequest::toRequestUrl(NetworkChannel channel) const {
   return toRequestUrl(explorerOrigin(channel));
 }
 
-data::Json MainTxsRequest::toJson() const {
-  data::Json json = data::Json::object();
+Json MainTxsRequest::toJson() const {
+  Json json = Json::object();
   json["address"] = address_;
-  json["blockNumber"] = data::orNull(blockNumber_);
+  json["blockNumber"] = json::orNull(blockNumber_);
   json["txType"] = kTxType;
   json["page"] = page_;
   json["size"] = kSize;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "network/explorer/network_channel.h"
 
 namespace zw::net {
@@ -24,7 +24,7 @@ class MainTxsRequest {
   // On the explorer host of the channel.
   std::string toRequestUrl(NetworkChannel channel) const;
   // {"address", "blockNumber", "txType", "page", "size"}
-  data::Json toJson() const;
+  Json toJson() const;
 
   const std::string& address() const { return address_; }
   const std::optional<std::string>& blockNumber() const { return blockNumber_; }

@@ -6,24 +6,24 @@ namespace {
 constexpr std::string_view kRecord = "ZorScanApiBridgeResponse";
 }
 
-ZorScanApiBridgeResponse ZorScanApiBridgeResponse::fromJson(const data::Json& json) {
-  const data::Json& object = data::requireObject(json, kRecord);
+ZorScanApiBridgeResponse ZorScanApiBridgeResponse::fromJson(const Json& json) {
+  const Json& object = json::requireObject(json, kRecord);
   std::vector<MainTxContent> txs;
-  if (const data::Json* list = data::readArray(object, "txs")) {
+  if (const Json* list = json::readArray(object, "txs")) {
     txs.reserve(list->size());
-    for (const data::Json& element : *list) txs.push_back(MainTxContent::fromJson(element));
+    for (const Json& element : *list) txs.push_back(MainTxContent::fromJson(element));
   }
-  return ZorScanApiBridgeResponse(data::readInteger(object, "count"),
-                                  data::readText(object, "working_time"),
-                                  data::readInteger(object, "request_count"), std::move(txs));
+  return ZorScanApiBridgeResponse(json::readInteger(object, "count"),
+                                  json::readText(object, "working_time"),
+                                  json::readInteger(object, "request_count"), std::move(txs));
 }
 
-data::Json ZorScanApiBridgeResponse::toJson(const Clock& clock) const {
-  data::Json json = data::Json::object();
+Json ZorScanApiBridgeResponse::toJson(const Clock& clock) const {
+  Json json = Json::object();
   json["count"] = count();
   json["working_time"] = workingTime();
   json["request_count"] = requestCount();
-  data::Json txs = data::Json::array();
+  Json txs = Json::array();
   for (const MainTxContent& tx : txs_) txs.push_back(tx.toJson(clock));
   json["txs"] = std::move(txs);
   return json;

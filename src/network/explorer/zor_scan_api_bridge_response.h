@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "network/explorer_records/main_tx_content.h"
 
 namespace zw::net {
@@ -23,9 +23,9 @@ class ZorScanApiBridgeResponse {
         txs_(std::move(txs)) {}
 
   // Reads "count", "working_time", "request_count" and "txs"; throws
-  // data::JsonTypeError for a value of the wrong type.
-  static ZorScanApiBridgeResponse fromJson(const data::Json& json);
-  data::Json toJson(const Clock& clock = systemClock()) const;
+  // JsonTypeError for a value of the wrong type.
+  static ZorScanApiBridgeResponse fromJson(const Json& json);
+  Json toJson(const Clock& clock = systemClock()) const;
 
   std::int64_t count() const { return count_.value_or(0); }
   std::string workingTime() const { return workingTime_.value_or("0 ms"); }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "chain_client/http/http_client.h"
-#include "common/json_text.h"
 #include "network/config/log_print.h"
 #include "network/explorer/main_tx_request.h"
 #include "network/explorer/main_txs_request.h"
@@ -53,17 +52,17 @@ class Walk {
 
   void collect(MainTxContent tx) { txs_.push_back(std::move(tx)); }
 
-  data::Json result() const {
+  Json result() const {
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
     const auto end = clock_();
     const auto startMs = duration_cast<milliseconds>(start_.time_since_epoch()).count();
     const auto endMs = duration_cast<milliseconds>(end.time_since_epoch()).count();
-    data::Json result = data::Json::object();
+    Json result = Json::object();
     result["count"] = txs_.size();
     result["working_time"] = std::to_string(endMs - startMs) + " ms";
     result["request_count"] = requestCount_;
-    data::Json txs = data::Json::array();
+    Json txs = Json::array();
     for (const MainTxContent& tx : txs_) txs.push_back(tx.toJson(clock_));
     result["txs"] = std::move(txs);
     return result;
@@ -84,7 +83,7 @@ bool isLatest(const std::string& id, const ClientRequest& request) {
 
 }  // namespace
 
-data::Json ZorScanClient::apiHandle(const ClientRequest& request, bool isTestNet) const {
+Json ZorScanClient::apiHandle(const ClientRequest& request, bool isTestNet) const {
   try {
     const bool hasZtkAddress = request.ztkAddress() && !request.ztkAddress()->empty();
     if (request.type() == "ZOR") {
@@ -102,14 +101,14 @@ data::Json ZorScanClient::apiHandle(const ClientRequest& request, bool isTestNet
   }
 }
 
-data::Json ZorScanClient::mainTxHandle(bool isTestNet, const ClientRequest& request) const {
+Json ZorScanClient::mainTxHandle(bool isTestNet, const ClientRequest& request) const {
   Walk walk(clock_);
   const NetworkChannel channel = channelOf(isTestNet);
   bool found = false;
   for (int page = 1; page <= pageCount(request) && !found; ++page) {
     chain::HttpResponse response = walk.get(MainTxsRequest(request.zorId(), page).toRequestUrl(channel));
     if (response.status != kOk) continue;
-    MainTxsResponse txs = MainTxsResponse::fromJson(parseOrderedJsonText(response.body));
+    MainTxsResponse txs = MainTxsResponse::fromJson(json::parse<Json>(response.body));
     for (const MainTxContent& tx : txs.content()) {
       if (isLatest(tx.hash(), request)) {
         found = true;
@@ -121,7 +120,7 @@ data::Json ZorScanClient::mainTxHandle(bool isTestNet, const ClientRequest& requ
   return walk.result();
 }
 
-data::Json ZorScanClient::ztk2xTxHandle(const ClientRequest& request, bool isTestNet) const {
+Json ZorScanClient::ztk2xTxHandle(const ClientRequest& request, bool isTestNet) const {
   Walk walk(clock_);
   const NetworkChannel channel = channelOf(isTestNet);
   const std::string ztkAddress = request.ztkAddress().value_or("");
@@ -130,7 +129,7 @@ data::Json ZorScanClient::ztk2xTxHandle(const ClientRequest& request, bool isTes
     chain::HttpResponse response =
         walk.get(Ztk2xTxsRequest(page, ztkAddress, request.zorId()).toRequestUrl(channel));
     if (response.status != kOk) continue;
-    Ztk2xTxsResponse transfers = Ztk2xTxsResponse::fromJson(parseOrderedJsonText(response.body));
+    Ztk2xTxsResponse transfers = Ztk2xTxsResponse::fromJson(json::parse<Json>(response.body));
     for (const Ztk2xTxContent& transfer : transfers.content()) {
       const std::string txId = transfer.txHash();
       if (isLatest(txId, request)) {
@@ -139,13 +138,13 @@ data::Json ZorScanClient::ztk2xTxHandle(const ClientRequest& request, bool isTes
       }
       chain::HttpResponse tx = walk.get(MainTxRequest(txId).toRequestUrl(channel));
       if (tx.status != kOk) continue;
-      walk.collect(MainTxContent::fromJson(parseOrderedJsonText(tx.body)));
+      walk.collect(MainTxContent::fromJson(json::parse<Json>(tx.body)));
     }
   }
   return walk.result();
 }
 
-data::Json apiHandle(const ClientRequest& request, bool isTestNet) {
+Json apiHandle(const ClientRequest& request, bool isTestNet) {
   return ZorScanClient().apiHandle(request, isTestNet);
 }
 

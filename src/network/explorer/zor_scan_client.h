@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "network/explorer/client_request.h"
 #include "network/explorer/network_channel.h"
 #include "network/explorer_records/local_time.h"
@@ -24,21 +24,21 @@ class ZorScanClient {
   // ZorScanApiBridgeResponse reads. Throws ParameterException or
   // NotSupportException before any request, or whatever a handler throws;
   // every failure is written to the application log first.
-  data::Json apiHandle(const ClientRequest& request, bool isTestNet) const;
+  Json apiHandle(const ClientRequest& request, bool isTestNet) const;
 
   // The wallet's own transactions. A page answered with another status than
   // 200 is skipped; a transport failure or a page that does not read ends
   // the call with that failure.
-  data::Json mainTxHandle(bool isTestNet, const ClientRequest& request) const;
+  Json mainTxHandle(bool isTestNet, const ClientRequest& request) const;
   // The wallet's transfers on the request's token contract, each fetched as
   // the main-chain transaction that carries it.
-  data::Json ztk2xTxHandle(const ClientRequest& request, bool isTestNet) const;
+  Json ztk2xTxHandle(const ClientRequest& request, bool isTestNet) const;
 
  private:
   Clock clock_;
 };
 
 // With the wall clock.
-data::Json apiHandle(const ClientRequest& request, bool isTestNet);
+Json apiHandle(const ClientRequest& request, bool isTestNet);
 
 }  // namespace zw::net

@@ -15,8 +15,8 @@ std::string Ztk2xTxsRequest::toRequestUrl(NetworkChannel channel) const {
   return toRequestUrl(explorerOrigin(channel));
 }
 
-data::Json Ztk2xTxsRequest::toJson() const {
-  data::Json json = data::Json::object();
+Json Ztk2xTxsRequest::toJson() const {
+  Json json = Json::object();
   json["ztk_address"] = ztkAddress_;
   json["zorId"] = zorId_;
   json["page"] = page_;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "network/explorer/network_channel.h"
 
 namespace zw::net {
@@ -22,7 +22,7 @@ class Ztk2xTxsRequest {
   // On the explorer host of the channel.
   std::string toRequestUrl(NetworkChannel channel) const;
   // {"ztk_address", "zorId", "page", "size"}
-  data::Json toJson() const;
+  Json toJson() const;
 
   const std::string& ztkAddress() const { return ztkAddress_; }
   const std::string& zorId() const { return zorId_; }

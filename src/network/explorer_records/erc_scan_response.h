@@ -9,7 +9,7 @@ namespace zw::net {
 class ErcScanResponse : public ScanReply<ercscan::Result> {
  public:
   using ScanReply::ScanReply;
-  static ErcScanResponse fromJson(const data::Json& json) {
+  static ErcScanResponse fromJson(const Json& json) {
     return ErcScanResponse(ScanReply::fromJson(json, "ErcScanResponse"));
   }
 

@@ -8,7 +8,7 @@ const Result::Fields::Keys Result::kKeys{
     "tokenSymbol", "tokenDecimal", "transactionIndex", "gas",  "gasPrice",
     "gasUsed",     "cumulativeGasUsed", "input", "confirmations"};
 
-Result Result::fromJson(const data::Json& json) {
+Result Result::fromJson(const Json& json) {
   return Result(Fields::read(kKeys, json, "ercscan Result"));
 }
 

@@ -38,10 +38,10 @@ class Result {
   Result() = default;
   explicit Result(Fields fields) : fields_(std::move(fields)) {}
 
-  // Throws data::JsonTypeError for a non-object or a value that is not a text.
-  static Result fromJson(const data::Json& json);
+  // Throws JsonTypeError for a non-object or a value that is not a text.
+  static Result fromJson(const Json& json);
   // Every key in order, the values as stored (nothing as null).
-  data::Json toJson() const { return fields_.write(kKeys); }
+  Json toJson() const { return fields_.write(kKeys); }
 
   const Fields& raw() const { return fields_; }
 

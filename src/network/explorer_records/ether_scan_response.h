@@ -9,7 +9,7 @@ namespace zw::net {
 class EtherScanResponse : public ScanReply<etherscan::Result> {
  public:
   using ScanReply::ScanReply;
-  static EtherScanResponse fromJson(const data::Json& json) {
+  static EtherScanResponse fromJson(const Json& json) {
     return EtherScanResponse(ScanReply::fromJson(json, "EtherScanResponse"));
   }
 

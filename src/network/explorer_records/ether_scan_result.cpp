@@ -8,7 +8,7 @@ const Result::Fields::Keys Result::kKeys{
     "gasPrice",    "isError",           "txreceipt_status", "input",  "contractAddress",
     "cumulativeGasUsed", "gasUsed",     "confirmations"};
 
-Result Result::fromJson(const data::Json& json) {
+Result Result::fromJson(const Json& json) {
   return Result(Fields::read(kKeys, json, "etherscan Result"));
 }
 

@@ -29,15 +29,15 @@ std::string indexHex(std::int64_t index) {
 }
 
 // Each element must be a text, like every other field of the record.
-std::optional<std::vector<std::string>> readTextList(const data::Json& object, std::string_view key) {
-  const data::Json* list = data::readArray(object, key);
+std::optional<std::vector<std::string>> readTextList(const Json& object, std::string_view key) {
+  const Json* list = json::readArray(object, key);
   if (!list) return std::nullopt;
   std::vector<std::string> texts;
   texts.reserve(list->size());
-  for (const data::Json& element : *list) {
+  for (const Json& element : *list) {
     if (!element.is_string())
-      throw data::JsonTypeError("type error: \"" + std::string(key) + "\" must hold only strings, not " +
-                                element.type_name());
+      throw JsonTypeError("type error: \"" + std::string(key) + "\" must hold only strings, not " +
+                          element.type_name());
     texts.push_back(element.get<std::string>());
   }
   return texts;
@@ -45,38 +45,38 @@ std::optional<std::vector<std::string>> readTextList(const data::Json& object, s
 
 }  // namespace
 
-MainTxContent MainTxContent::fromJson(const data::Json& json) {
-  const data::Json& object = data::requireObject(json, kRecord);
+MainTxContent MainTxContent::fromJson(const Json& json) {
+  const Json& object = json::requireObject(json, kRecord);
   Fields f;
-  f.blockNumber = data::readText(object, "blockNumber");
-  f.blockHash = data::readText(object, "blockHash");
-  f.transactionIndex = data::readInteger(object, "transactionIndex");
-  f.hash = data::readText(object, "hash");
-  f.from = data::readText(object, "from");
-  f.to = data::readText(object, "to");
-  f.value = data::readText(object, "value");
-  f.gas = data::readText(object, "gas");
-  f.gasUsed = data::readText(object, "gasUsed");
-  f.gasPrice = data::readText(object, "gasPrice");
-  f.errCode = data::readText(object, "errCode");
-  f.input = data::readText(object, "input");
-  f.ztkType = data::readText(object, "ztkType");
-  f.ztkMethod = data::readInteger(object, "ztkMethod");
-  f.nonce = data::readText(object, "nonce");
-  f.type = data::readText(object, "type");
-  f.status = data::readInteger(object, "status");
-  f.timestamp = data::readText(object, "timestamp");
+  f.blockNumber = json::readText(object, "blockNumber");
+  f.blockHash = json::readText(object, "blockHash");
+  f.transactionIndex = json::readInteger(object, "transactionIndex");
+  f.hash = json::readText(object, "hash");
+  f.from = json::readText(object, "from");
+  f.to = json::readText(object, "to");
+  f.value = json::readText(object, "value");
+  f.gas = json::readText(object, "gas");
+  f.gasUsed = json::readText(object, "gasUsed");
+  f.gasPrice = json::readText(object, "gasPrice");
+  f.errCode = json::readText(object, "errCode");
+  f.input = json::readText(object, "input");
+  f.ztkType = json::readText(object, "ztkType");
+  f.ztkMethod = json::readInteger(object, "ztkMethod");
+  f.nonce = json::readText(object, "nonce");
+  f.type = json::readText(object, "type");
+  f.status = json::readInteger(object, "status");
+  f.timestamp = json::readText(object, "timestamp");
   f.workNodes = readTextList(object, "workNodes");
-  f.extraData = data::readText(object, "extraData");
-  f.v = data::readText(object, "v");
-  f.r = data::readText(object, "r");
-  f.s = data::readText(object, "s");
+  f.extraData = json::readText(object, "extraData");
+  f.v = json::readText(object, "v");
+  f.r = json::readText(object, "r");
+  f.s = json::readText(object, "s");
   return MainTxContent(std::move(f));
 }
 
-data::Json MainTxContent::toJson(const Clock& clock) const {
+Json MainTxContent::toJson(const Clock& clock) const {
   const Fields& f = fields_;
-  data::Json json = data::Json::object();
+  Json json = Json::object();
   json["blockNumber"] = blockNumber();
   json["blockHash"] = blockHash();
   json["transactionIndex"] = transactionIndex();

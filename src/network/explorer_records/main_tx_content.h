@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "network/explorer_records/local_time.h"
 
 namespace zw::net {
@@ -48,10 +48,10 @@ class MainTxContent {
   MainTxContent() = default;
   explicit MainTxContent(Fields fields) : fields_(std::move(fields)) {}
 
-  // Throws data::JsonTypeError when `json` is not an object or a value has the
+  // Throws JsonTypeError when `json` is not an object or a value has the
   // wrong type.
-  static MainTxContent fromJson(const data::Json& json);
-  data::Json toJson(const Clock& clock = systemClock()) const;
+  static MainTxContent fromJson(const Json& json);
+  Json toJson(const Clock& clock = systemClock()) const;
 
   const Fields& raw() const { return fields_; }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "network/explorer_records/main_tx_content.h"
 
 namespace zw::net {
@@ -24,9 +24,9 @@ class MainTxsResponse {
   MainTxsResponse(Page page, std::vector<MainTxContent> content)
       : page_(page), content_(std::move(content)) {}
 
-  // Throws data::JsonTypeError for a value of the wrong type anywhere in the page.
-  static MainTxsResponse fromJson(const data::Json& json);
-  data::Json toJson(const Clock& clock = systemClock()) const;
+  // Throws JsonTypeError for a value of the wrong type anywhere in the page.
+  static MainTxsResponse fromJson(const Json& json);
+  Json toJson(const Clock& clock = systemClock()) const;
 
   std::int64_t totalElements() const { return page_.totalElements.value_or(0); }
   std::int64_t totalPages() const { return page_.totalPages.value_or(0); }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::net {
 
@@ -20,25 +20,25 @@ class ScanReply {
             std::vector<Entry> result)
       : status_(std::move(status)), message_(std::move(message)), result_(std::move(result)) {}
 
-  // Throws data::JsonTypeError when "result" is not a list (the explorer's error
+  // Throws JsonTypeError when "result" is not a list (the explorer's error
   // replies put a text there), an entry does not read, or "status" or
   // "message" is not a text.
-  static ScanReply fromJson(const data::Json& json, std::string_view record) {
-      const data::Json& object = data::requireObject(json, record);
+  static ScanReply fromJson(const Json& json, std::string_view record) {
+    const Json& object = json::requireObject(json, record);
     std::vector<Entry> result;
-    if (const data::Json* list = data::readArray(object, "result")) {
+    if (const Json* list = json::readArray(object, "result")) {
       result.reserve(list->size());
-      for (const data::Json& element : *list) result.push_back(Entry::fromJson(element));
+      for (const Json& element : *list) result.push_back(Entry::fromJson(element));
     }
-    return ScanReply(data::readText(object, "status"), data::readText(object, "message"),
+    return ScanReply(json::readText(object, "status"), json::readText(object, "message"),
                      std::move(result));
   }
 
-  data::Json toJson() const {
-    data::Json json = data::Json::object();
-    json["status"] = data::orNull(status_);
-    json["message"] = data::orNull(message_);
-    data::Json result = data::Json::array();
+  Json toJson() const {
+    Json json = Json::object();
+    json["status"] = json::orNull(status_);
+    json["message"] = json::orNull(message_);
+    Json result = Json::array();
     for (const Entry& entry : result_) result.push_back(entry.toJson());
     json["result"] = std::move(result);
     return json;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::net {
 
@@ -19,19 +19,18 @@ class TextFields {
   using Keys = std::array<std::string_view, N>;
 
   // Every key: a text is kept, missing or null is nothing, anything else
-  // is a data::JsonTypeError.
-  static TextFields read(const Keys& keys, const data::Json& json, std::string_view record) {
-    const data::Json& object = data::requireObject(json, record);
+  // is a JsonTypeError.
+  static TextFields read(const Keys& keys, const Json& json, std::string_view record) {
+    const Json& object = json::requireObject(json, record);
     TextFields fields;
-    for (std::size_t i = 0; i < N; ++i)
-      fields.values_[i] = data::readText(object, keys[i]);
+    for (std::size_t i = 0; i < N; ++i) fields.values_[i] = json::readText(object, keys[i]);
     return fields;
   }
 
   // Every key in order; nothing is written as null.
-  data::Json write(const Keys& keys) const {
-    data::Json json = data::Json::object();
-    for (std::size_t i = 0; i < N; ++i) json[std::string(keys[i])] = data::orNull(values_[i]);
+  Json write(const Keys& keys) const {
+    Json json = Json::object();
+    for (std::size_t i = 0; i < N; ++i) json[std::string(keys[i])] = json::orNull(values_[i]);
     return json;
   }
 

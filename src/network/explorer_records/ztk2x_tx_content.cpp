@@ -6,25 +6,25 @@ namespace {
 constexpr std::string_view kRecord = "Ztk2xTxContent";
 }
 
-Ztk2xTxContent Ztk2xTxContent::fromJson(const data::Json& json) {
-  const data::Json& object = data::requireObject(json, kRecord);
+Ztk2xTxContent Ztk2xTxContent::fromJson(const Json& json) {
+  const Json& object = json::requireObject(json, kRecord);
   Fields f;
-  f.ztkType = data::readText(object, "ztkType");
-  f.ztkMethod = data::readInteger(object, "ztkMethod");
-  f.txHash = data::readText(object, "txHash");
-  f.blockNumber = data::readText(object, "blockNumber");
-  f.contract = data::readText(object, "contract");
-  f.from = data::readText(object, "from");
-  f.status = data::readInteger(object, "status");
-  f.timestamp = data::readText(object, "timestamp");
-  f.amount = data::readText(object, "amount");
-  f.to = data::readText(object, "to");
-  f.ztkFrom = data::readText(object, "ztkFrom");
+  f.ztkType = json::readText(object, "ztkType");
+  f.ztkMethod = json::readInteger(object, "ztkMethod");
+  f.txHash = json::readText(object, "txHash");
+  f.blockNumber = json::readText(object, "blockNumber");
+  f.contract = json::readText(object, "contract");
+  f.from = json::readText(object, "from");
+  f.status = json::readInteger(object, "status");
+  f.timestamp = json::readText(object, "timestamp");
+  f.amount = json::readText(object, "amount");
+  f.to = json::readText(object, "to");
+  f.ztkFrom = json::readText(object, "ztkFrom");
   return Ztk2xTxContent(std::move(f));
 }
 
-data::Json Ztk2xTxContent::toJson(const Clock& clock) const {
-  data::Json json = data::Json::object();
+Json Ztk2xTxContent::toJson(const Clock& clock) const {
+  Json json = Json::object();
   json["ztkType"] = ztkType();
   json["ztkMethod"] = ztkMethod();
   json["txHash"] = txHash();

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "network/explorer_records/local_time.h"
 
 namespace zw::net {
@@ -29,10 +29,10 @@ class Ztk2xTxContent {
   Ztk2xTxContent() = default;
   explicit Ztk2xTxContent(Fields fields) : fields_(std::move(fields)) {}
 
-  // Throws data::JsonTypeError when `json` is not an object or a value has the
+  // Throws JsonTypeError when `json` is not an object or a value has the
   // wrong type.
-  static Ztk2xTxContent fromJson(const data::Json& json);
-  data::Json toJson(const Clock& clock = systemClock()) const;
+  static Ztk2xTxContent fromJson(const Json& json);
+  Json toJson(const Clock& clock = systemClock()) const;
 
   const Fields& raw() const { return fields_; }
 

@@ -6,31 +6,30 @@ namespace {
 constexpr std::string_view kRecord = "Ztk2xTxsResponse";
 }
 
-Ztk2xTxsResponse Ztk2xTxsResponse::fromJson(const data::Json& json) {
-  const data::Json& object = data::requireObject(json, kRecord);
+Ztk2xTxsResponse Ztk2xTxsResponse::fromJson(const Json& json) {
+  const Json& object = json::requireObject(json, kRecord);
   Page page;
-  page.totalElements = data::readInteger(object, "totalElements");
-  page.totalPages = data::readInteger(object, "totalPages");
-  page.number = data::readInteger(object, "number");
-  page.size = data::readInteger(object, "size");
-  page.numberOfElements = data::readInteger(object, "numberOfElements");
+  page.totalElements = json::readInteger(object, "totalElements");
+  page.totalPages = json::readInteger(object, "totalPages");
+  page.number = json::readInteger(object, "number");
+  page.size = json::readInteger(object, "size");
+  page.numberOfElements = json::readInteger(object, "numberOfElements");
   std::vector<Ztk2xTxContent> content;
-  if (const data::Json* list = data::readArray(object, "content")) {
+  if (const Json* list = json::readArray(object, "content")) {
     content.reserve(list->size());
-    for (const data::Json& element : *list) content.push_back(Ztk2xTxContent::fromJson(element));
+    for (const Json& element : *list) content.push_back(Ztk2xTxContent::fromJson(element));
   }
   return Ztk2xTxsResponse(page, std::move(content));
 }
 
-data::Json Ztk2xTxsResponse::toJson(const Clock& clock) const {
-  using data::orNull;
-  data::Json json = data::Json::object();
-  json["totalElements"] = orNull(page_.totalElements);
-  json["totalPages"] = orNull(page_.totalPages);
-  json["number"] = orNull(page_.number);
-  json["size"] = orNull(page_.size);
-  json["numberOfElements"] = orNull(page_.numberOfElements);
-  data::Json content = data::Json::array();
+Json Ztk2xTxsResponse::toJson(const Clock& clock) const {
+  Json json = Json::object();
+  json["totalElements"] = json::orNull(page_.totalElements);
+  json["totalPages"] = json::orNull(page_.totalPages);
+  json["number"] = json::orNull(page_.number);
+  json["size"] = json::orNull(page_.size);
+  json["numberOfElements"] = json::orNull(page_.numberOfElements);
+  Json content = Json::array();
   for (const Ztk2xTxContent& transfer : content_) content.push_back(transfer.toJson(clock));
   json["content"] = std::move(content);
   return json;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "network/explorer_records/main_txs_response.h"
 #include "network/explorer_records/ztk2x_tx_content.h"
 
@@ -17,10 +17,10 @@ class Ztk2xTxsResponse {
   Ztk2xTxsResponse(Page page, std::vector<Ztk2xTxContent> content)
       : page_(page), content_(std::move(content)) {}
 
-  // Throws data::JsonTypeError for a value of the wrong type anywhere in the page.
-  static Ztk2xTxsResponse fromJson(const data::Json& json);
+  // Throws JsonTypeError for a value of the wrong type anywhere in the page.
+  static Ztk2xTxsResponse fromJson(const Json& json);
   // The page numbers as received (null where missing).
-  data::Json toJson(const Clock& clock = systemClock()) const;
+  Json toJson(const Clock& clock = systemClock()) const;
 
   const std::vector<Ztk2xTxContent>& content() const { return content_; }
 

@@ -4,7 +4,7 @@ namespace zw::net {
 
 const APIDevice::Fields::Keys APIDevice::kKeys{"date", "type"};
 
-APIDevice APIDevice::fromJson(const data::Json& json) {
+APIDevice APIDevice::fromJson(const Json& json) {
   return APIDevice(Fields::read(kKeys, json, "APIDevice"));
 }
 

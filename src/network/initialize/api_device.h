@@ -17,9 +17,9 @@ class APIDevice {
   APIDevice() = default;
   explicit APIDevice(Fields fields) : fields_(std::move(fields)) {}
 
-  // Throws data::JsonTypeError for a non-object or a value that is not a text.
-  static APIDevice fromJson(const data::Json& json);
-  data::Json toJson() const { return fields_.write(kKeys); }
+  // Throws JsonTypeError for a non-object or a value that is not a text.
+  static APIDevice fromJson(const Json& json);
+  Json toJson() const { return fields_.write(kKeys); }
 
   const std::optional<std::string>& type() const { return fields_.at(kType); }
   const Fields& raw() const { return fields_; }

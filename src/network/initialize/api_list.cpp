@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/app_config.h"
-#include "common/json_text.h"
+#include "common/json_reader.h"
 #include "network/config/asset_bundle.h"
 #include "network/config/log_print.h"
 #include "network/config/not_initialized_error.h"
@@ -29,7 +29,7 @@ void loadApiList() {
   const std::string text = config::loadAssetString(asset);
   nlohmann::json doc;
   try {
-    doc = parseJsonText(text);
+    doc = json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw ApiListError(std::string(asset) + " is not JSON: " + e.what());
   }

@@ -49,8 +49,8 @@ std::string InitRequest::countryCode(std::string_view formedLocaleName) {
 
 std::string InitRequest::url() const { return zorVaneApi().service.api + kPath; }
 
-data::Json InitRequest::toJson() const {
-  data::Json json = data::Json::object();
+Json InitRequest::toJson() const {
+  Json json = Json::object();
   json["v_app_os"] = appOs_;
   json["v_app_version"] = appVersion_;
   json["v_app_code"] = appCode_;

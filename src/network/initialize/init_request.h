@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::net {
 
@@ -47,7 +47,7 @@ class InitRequest {
   std::string url() const;
 
   // The thirteen keys in wire order.
-  data::Json toJson() const;
+  Json toJson() const;
 
   const std::string& appOs() const { return appOs_; }
   const std::string& countryCodeValue() const { return countryCode_; }

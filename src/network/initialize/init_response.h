@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "network/initialize/api_device.h"
 #include "network/initialize/notice.h"
 #include "network/initialize/popup.h"
@@ -23,10 +23,10 @@ class InitResponse {
         notice_(std::move(notice)) {}
 
   // The pop-ups are read from "pupup" only, the key as the service spells
-  // it. Throws data::JsonTypeError for a value of the wrong type anywhere.
-  static InitResponse fromJson(const data::Json& json);
+  // it. Throws JsonTypeError for a value of the wrong type anywhere.
+  static InitResponse fromJson(const Json& json);
   // "pupup", "version", "APIDevice", "notice"; a missing record as null.
-  data::Json toJson() const;
+  Json toJson() const;
 
   const std::vector<Popup>& popup() const { return popup_; }
   const std::optional<Version>& version() const { return version_; }

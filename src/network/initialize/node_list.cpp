@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/app_config.h"
-#include "common/json_text.h"
 #include "database/db_config.h"
 #include "network/config/log_print.h"
 #include "network/initialize/api_list.h"
@@ -26,10 +25,10 @@ ParsedList parseReply(const HttpResponse& response) {
     throw NodeListError("node list: the gateway answered status " +
                         std::to_string(response.status));
   }
-  data::Json doc;
+  Json doc;
   try {
-    doc = parseOrderedJsonText(response.body);
-  } catch (const data::Json::parse_error& e) {
+    doc = json::parse<Json>(response.body);
+  } catch (const Json::parse_error& e) {
     throw NodeListError(std::string("node list: the reply is not JSON: ") + e.what());
   }
   if (!doc.is_array()) throw NodeListError("node list: the reply is not a JSON array");
@@ -37,7 +36,7 @@ ParsedList parseReply(const HttpResponse& response) {
   ParsedList list;
   list.nodes.reserve(doc.size());
   list.rows.reserve(doc.size());
-  for (const data::Json& element : doc) {
+  for (const Json& element : doc) {
     config::logPrint("nodeInfo : " + element.dump());
     data::NodeInfo node = data::NodeInfo::fromJson(element);
     list.rows.emplace_back(node.zorId(), node.number(), node.toJson().dump());
@@ -81,7 +80,7 @@ std::vector<data::NodeInfo> updateNodeList() {
 std::vector<data::NodeInfo> nodeList() {
   std::vector<data::NodeInfo> nodes;
   for (const db::Node& row : db::memoryDb()->allNodes().get()) {
-    nodes.push_back(data::NodeInfo::fromJson(parseOrderedJsonText(row.body.value_or("{}"))));
+    nodes.push_back(data::NodeInfo::fromJson(json::parse<Json>(row.body.value_or("{}"))));
   }
   return nodes;
 }

@@ -26,7 +26,7 @@ std::string nodesApiUrl();
 // nodes in reply order.
 //
 // Any other reply, or no reply, throws (NodeListError, chain::HttpError,
-// data::JsonTypeError) and leaves the stored rows and the registry as they
+// JsonTypeError) and leaves the stored rows and the registry as they
 // were. A failure of the row writes alone is logged and does not affect the
 // returned list or the registry. Needs initConfig, initUserAgent and
 // loadApiList.

@@ -4,6 +4,6 @@ namespace zw::net {
 
 const Notice::Fields::Keys Notice::kKeys{"contents", "linkpath", "linktype", "title", "seq"};
 
-Notice Notice::fromJson(const data::Json& json) { return Notice(Fields::read(kKeys, json, "Notice")); }
+Notice Notice::fromJson(const Json& json) { return Notice(Fields::read(kKeys, json, "Notice")); }
 
 }  // namespace zw::net

@@ -15,9 +15,9 @@ class Notice {
   Notice() = default;
   explicit Notice(Fields fields) : fields_(std::move(fields)) {}
 
-  // Throws data::JsonTypeError for a non-object or a value that is not a text.
-  static Notice fromJson(const data::Json& json);
-  data::Json toJson() const { return fields_.write(kKeys); }
+  // Throws JsonTypeError for a non-object or a value that is not a text.
+  static Notice fromJson(const Json& json);
+  Json toJson() const { return fields_.write(kKeys); }
 
   const Fields& raw() const { return fields_; }
 

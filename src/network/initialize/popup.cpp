@@ -6,6 +6,6 @@ namespace zw::net {
 const Popup::Fields::Keys Popup::kKeys{"link_Path", "contents", "image_url", "create_dt",
                                        "title",     "seq",      "link_Type"};
 
-Popup Popup::fromJson(const data::Json& json) { return Popup(Fields::read(kKeys, json, "Popup")); }
+Popup Popup::fromJson(const Json& json) { return Popup(Fields::read(kKeys, json, "Popup")); }
 
 }  // namespace zw::net

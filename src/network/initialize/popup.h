@@ -17,9 +17,9 @@ class Popup {
   Popup() = default;
   explicit Popup(Fields fields) : fields_(std::move(fields)) {}
 
-  // Throws data::JsonTypeError for a non-object or a value that is not a text.
-  static Popup fromJson(const data::Json& json);
-  data::Json toJson() const { return fields_.write(kKeys); }
+  // Throws JsonTypeError for a non-object or a value that is not a text.
+  static Popup fromJson(const Json& json);
+  Json toJson() const { return fields_.write(kKeys); }
 
   // "WEB", "IN" or another value.
   const std::optional<std::string>& linkType() const { return fields_.at(kLinkType); }

@@ -14,9 +14,9 @@ class Version {
   Version() = default;
   explicit Version(Fields fields) : fields_(std::move(fields)) {}
 
-  // Throws data::JsonTypeError for a non-object or a value that is not a text.
-  static Version fromJson(const data::Json& json);
-  data::Json toJson() const { return fields_.write(kKeys); }
+  // Throws JsonTypeError for a non-object or a value that is not a text.
+  static Version fromJson(const Json& json);
+  Json toJson() const { return fields_.write(kKeys); }
 
   const Fields& raw() const { return fields_; }
 

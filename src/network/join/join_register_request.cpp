@@ -16,8 +16,8 @@ JoinRegisterRequest::JoinRegisterRequest(std::string country, std::string public
 
 std::string JoinRegisterRequest::url() const { return zorVaneApi().ca.service + kPath; }
 
-data::Json JoinRegisterRequest::toJson() const {
-  data::Json json = data::Json::object();
+Json JoinRegisterRequest::toJson() const {
+  Json json = Json::object();
   json["id"] = id_;
   json["email"] = email_;
   json["userNm"] = userNm_;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 namespace zw::net {
 
@@ -34,7 +34,7 @@ class JoinRegisterRequest {
   const std::string& country() const { return country_; }
 
   // The seven keys in wire order.
-  data::Json toJson() const;
+  Json toJson() const;
 
  private:
   std::string id_;

@@ -6,17 +6,18 @@ namespace {
 constexpr std::string_view kRecord = "JoinRegisterResponse";
 }
 
-JoinRegisterResponse JoinRegisterResponse::fromJson(const data::Json& json) {
-  const data::Json& object = data::requireObject(json, kRecord);
+JoinRegisterResponse JoinRegisterResponse::fromJson(const Json& json) {
+  const Json& object = json::requireObject(json, kRecord);
   std::optional<join::Result> result;
-  if (const data::Json* value = data::readObject(object, "result")) result = join::Result::fromJson(*value);
-  return JoinRegisterResponse(data::readText(object, "message"), std::move(result));
+  if (const Json* value = json::readObject(object, "result"))
+    result = join::Result::fromJson(*value);
+  return JoinRegisterResponse(json::readText(object, "message"), std::move(result));
 }
 
-data::Json JoinRegisterResponse::toJson() const {
-  data::Json json = data::Json::object();
-  json["message"] = data::orNull(message_);
-  json["result"] = result_ ? result_->toJson() : data::Json(nullptr);
+Json JoinRegisterResponse::toJson() const {
+  Json json = Json::object();
+  json["message"] = json::orNull(message_);
+  json["result"] = result_ ? result_->toJson() : Json(nullptr);
   return json;
 }
 

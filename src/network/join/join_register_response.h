@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "network/join/join_register_result.h"
 
 namespace zw::net {
@@ -16,10 +16,10 @@ class JoinRegisterResponse {
   JoinRegisterResponse(std::optional<std::string> message, std::optional<join::Result> result)
       : message_(std::move(message)), result_(std::move(result)) {}
 
-  // Throws data::JsonTypeError for a non-text "message" or a "result" that does
+  // Throws JsonTypeError for a non-text "message" or a "result" that does
   // not read.
-  static JoinRegisterResponse fromJson(const data::Json& json);
-  data::Json toJson() const;
+  static JoinRegisterResponse fromJson(const Json& json);
+  Json toJson() const;
 
   const std::optional<std::string>& message() const { return message_; }
   const std::optional<join::Result>& result() const { return result_; }

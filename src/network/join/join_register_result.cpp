@@ -6,31 +6,30 @@ namespace {
 constexpr std::string_view kRecord = "JoinRegisterResponse Result";
 }
 
-Result Result::fromJson(const data::Json& json) {
-  const data::Json& object = data::requireObject(json, kRecord);
+Result Result::fromJson(const Json& json) {
+  const Json& object = json::requireObject(json, kRecord);
   Fields f;
-  f.id = data::readInteger(object, "id");
-  f.zorId = data::readText(object, "zorId");
-  f.citizenId = data::readText(object, "citizenId");
-  f.caOrgId = data::readInteger(object, "caOrgId");
-  f.userNm = data::readText(object, "userNm");
-  f.email = data::readText(object, "email");
-  f.mobileNum = data::readText(object, "mobileNum");
-  f.birthday = data::readText(object, "birthday");
+  f.id = json::readInteger(object, "id");
+  f.zorId = json::readText(object, "zorId");
+  f.citizenId = json::readText(object, "citizenId");
+  f.caOrgId = json::readInteger(object, "caOrgId");
+  f.userNm = json::readText(object, "userNm");
+  f.email = json::readText(object, "email");
+  f.mobileNum = json::readText(object, "mobileNum");
+  f.birthday = json::readText(object, "birthday");
   return Result(std::move(f));
 }
 
-data::Json Result::toJson() const {
-  using data::orNull;
-  data::Json json = data::Json::object();
-  json["id"] = orNull(fields_.id);
-  json["zorId"] = orNull(fields_.zorId);
-  json["citizenId"] = orNull(fields_.citizenId);
-  json["caOrgId"] = orNull(fields_.caOrgId);
-  json["userNm"] = orNull(fields_.userNm);
-  json["email"] = orNull(fields_.email);
-  json["mobileNum"] = orNull(fields_.mobileNum);
-  json["birthday"] = orNull(fields_.birthday);
+Json Result::toJson() const {
+  Json json = Json::object();
+  json["id"] = json::orNull(fields_.id);
+  json["zorId"] = json::orNull(fields_.zorId);
+  json["citizenId"] = json::orNull(fields_.citizenId);
+  json["caOrgId"] = json::orNull(fields_.caOrgId);
+  json["userNm"] = json::orNull(fields_.userNm);
+  json["email"] = json::orNull(fields_.email);
+  json["mobileNum"] = json::orNull(fields_.mobileNum);
+  json["birthday"] = json::orNull(fields_.birthday);
   return json;
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 
 // The registered citizen in the citizen registration reply.
 namespace zw::net::join {
@@ -25,10 +25,10 @@ class Result {
   Result() = default;
   explicit Result(Fields fields) : fields_(std::move(fields)) {}
 
-  // Throws data::JsonTypeError for a non-object, a non-integer "id" or "caOrgId",
+  // Throws JsonTypeError for a non-object, a non-integer "id" or "caOrgId",
   // or a non-text under any other key.
-  static Result fromJson(const data::Json& json);
-  data::Json toJson() const;
+  static Result fromJson(const Json& json);
+  Json toJson() const;
 
   const std::optional<std::int64_t>& id() const { return fields_.id; }
   const std::optional<std::string>& zorId() const { return fields_.zorId; }

@@ -26,8 +26,8 @@ const db::BalanceData* BalanceMap::find(std::string_view key) const {
   return nullptr;
 }
 
-data::Json BalanceMap::toJson() const {
-  data::Json json = data::Json::object();
+Json BalanceMap::toJson() const {
+  Json json = Json::object();
   for (const auto& [key, row] : entries_) json[key] = row.toJson();
   return json;
 }

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/json_reader.h"
+#include "common/json_reader.h"
 #include "database/personalize_db.h"
 
 namespace zw::net {
@@ -28,7 +28,7 @@ class BalanceMap {
   bool empty() const { return entries_.empty(); }
 
   // {key: the row's JSON form, ...} in order.
-  data::Json toJson() const;
+  Json toJson() const;
 
   bool operator==(const BalanceMap&) const = default;
 

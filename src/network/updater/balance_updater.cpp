@@ -13,7 +13,6 @@
 #include "chain_client/eth/protocol/web3_service.h"
 #include "chain_client/protocol/web3_service.h"
 #include "chain_client/utils/number_text.h"
-#include "common/json_text.h"
 #include "data/bitcoin_balance.h"
 #include "data/coin_service_info.h"
 #include "database/batch.h"
@@ -60,9 +59,9 @@ db::BalanceData zorvaneRow(const chain::Web3Service& client, const Coin& coin,
     const auto reply = client.zor().getDeposit(wallet.getZorId());
     requireGoodReply(reply);
     const chain::Deposit& deposit = *reply.result();
-    return makeRow(
-        wallet.pubHash, coin, wholeCoins(parseQuantity(deposit.balance()), kChainDecimals), 0.0,
-        wholeCoins(parseQuantity(deposit.deposit()), kChainDecimals), reply.toJson().dump());
+    return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(deposit.balance()), kChainDecimals),
+                   0.0, wholeCoins(parseQuantity(deposit.deposit()), kChainDecimals),
+                   reply.toJson().dump());
   }
   const auto reply = client.ztk().getContractAccount(*coin.contract, wallet.getZorId());
   requireGoodReply(reply);
@@ -113,11 +112,11 @@ db::BalanceData receiptRow(const chain::eth::Web3Service& client, const Coin& co
           [&] { return "erc call [receiptAccountOf] response : " + reply.toJson().dump(); });
   requireGoodReply(reply);
   const chain::eth::ErcValues outputs =
-      ErcFunctionCoder::decode(function, chain::hex::decode(updater::strip0x(*reply.result())));
+      ErcFunctionCoder::decode(function, chain::hex::decode(stripHexPrefix(*reply.result())));
   if (outputs.empty()) throw std::runtime_error("receiptAccountOf answered no value");
   const auto* text = dynamic_cast<const chain::eth::Utf8String*>(outputs.front().get());
   if (text == nullptr) throw std::runtime_error("receiptAccountOf answered no text");
-  const nlohmann::json object = parseJsonText(textOfBytes(text->value()));
+  const nlohmann::json object = json::parse(textOfBytes(text->value()));
   if (!object.is_object()) throw std::runtime_error("receiptAccountOf answered no JSON object");
   const auto receipt = chain::eth::ZorReceiptAccountOf::fromJson(object);
 
@@ -139,7 +138,7 @@ db::BalanceData tokenRow(const UpdaterContext& context, const chain::eth::Web3Se
   logLazy(LogChannel::Web3Eth,
           [&] { return "erc call [decimals] response : " + decimalsReply.toJson().dump(); });
   requireGoodReply(decimalsReply);
-  const std::string decimalDigits = updater::strip0x(*decimalsReply.result());
+  const std::string_view decimalDigits = stripHexPrefix(*decimalsReply.result());
   const BigInt decimals = decimalDigits.empty() ? BigInt(0) : chain::parseHexBigInt(decimalDigits);
 
   try {
@@ -156,7 +155,7 @@ db::BalanceData tokenRow(const UpdaterContext& context, const chain::eth::Web3Se
   // The token answered: a result that is no number reads as 0.
   BigInt held = 0;
   try {
-    const std::string digits = updater::strip0x(*reply.result());
+    const std::string_view digits = stripHexPrefix(*reply.result());
     if (!digits.empty()) held = chain::parseHexBigInt(digits);
   } catch (const chain::FormatError&) {
     held = 0;
@@ -172,7 +171,7 @@ std::optional<db::BalanceData> bitcoinRow(const UpdaterContext& context, chain::
   logLazy(LogChannel::Btc, [&] { return "getBalanceResponse : " + response.body; });
   if (response.status != 200) return std::nullopt;
   const data::BitcoinBalance reply =
-      data::BitcoinBalance::fromJson(parseOrderedJsonText(response.body));
+      data::BitcoinBalance::fromJson(json::parse<Json>(response.body));
   const std::optional<data::Balance> entry = reply.getBalance(address);
   if (!entry) throw std::runtime_error("no balance for the address " + address);
   return makeRow(wallet.pubHash, coin, wholeCoins(BigInt(entry->finalBalance.value_or(0)), kBitcoinDecimals),
@@ -187,7 +186,7 @@ Outcome pairBalance(const UpdaterContext& context, const Coin& coin,
                     const db::KeystoreData& walletRow, chain::HttpClient& bitcoinHttp) {
   keystore::Keystore wallet;
   try {
-    wallet = keystore::Keystore::fromJson(parseOrderedJsonText(walletRow.body));
+    wallet = keystore::Keystore::fromJson(json::parse<Json>(walletRow.body));
   } catch (...) {
     return fatal();
   }

@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "common/json_text.h"
 #include "database/batch.h"
 #include "network/updater/updater_support.h"
 
@@ -46,18 +45,18 @@ std::vector<data::CoinServiceInfo> readCoinList(const chain::HttpResponse& respo
   if (response.status != 200) {
     throw ServiceReplyError("coin list response error : " + std::to_string(response.status));
   }
-  const data::Json reply = parseOrderedJsonText(response.body);
-  const data::Json* service = reply.is_object() ? data::readArray(reply, "service") : nullptr;
+  const Json reply = json::parse<Json>(response.body);
+  const Json* service = reply.is_object() ? json::readArray(reply, "service") : nullptr;
   if (service == nullptr) throw ServiceReplyError("coin list reply without a \"service\" list");
   std::vector<data::CoinServiceInfo> coins;
   coins.reserve(service->size());
-  for (const data::Json& element : *service) coins.push_back(data::CoinServiceInfo::fromJson(element));
+  for (const Json& element : *service) coins.push_back(data::CoinServiceInfo::fromJson(element));
   return coins;
 }
 
 // Steps up to the new coin table; the exchange ratios follow separately.
 CoinListRewrite rewriteCoinList(const UpdaterContext& context) {
-  data::Json body = context.defaultBody();
+  Json body = context.defaultBody();
   body["cointype"] = "";
   const chain::HttpResponse response = context.post(context.coinListUrl, body.dump());
 
@@ -100,7 +99,7 @@ CoinListRewrite rewriteCoinList(const UpdaterContext& context) {
   });
 
   logLazy(LogChannel::Main, [&] {
-    data::Json list = data::Json::array();
+    Json list = Json::array();
     for (const auto& row : rows) list.push_back(row.toJson());
     return "coin list : " + list.dump();
   });
@@ -124,10 +123,10 @@ std::string marketsUrl(const UpdaterContext& context, const std::string& currenc
   return url;
 }
 
-db::ExchangeRatioData ratioRow(const data::Json& item, const std::string& currency) {
-  const data::Json& object = data::requireObject(item, "market item");
-  const std::optional<std::string> id = data::readText(object, "id");
-  const std::optional<std::string> symbol = data::readText(object, "symbol");
+db::ExchangeRatioData ratioRow(const Json& item, const std::string& currency) {
+  const Json& object = json::requireObject(item, "market item");
+  const std::optional<std::string> id = json::readText(object, "id");
+  const std::optional<std::string> symbol = json::readText(object, "symbol");
   if (!id || !symbol) throw ServiceReplyError("market item without \"id\" or \"symbol\": " + item.dump());
   const std::string code = upperCase(*symbol);
   return db::ExchangeRatioData(*id, code, code, currency, item.dump());
@@ -136,7 +135,7 @@ db::ExchangeRatioData ratioRow(const data::Json& item, const std::string& curren
 }  // namespace
 
 void runExchangeRatioUpdate(const UpdaterContext& context, const std::vector<std::string>& ids) {
-  logLazy(LogChannel::Main, [&] { return "updateExchange targets : " + data::Json(ids).dump(); });
+  logLazy(LogChannel::Main, [&] { return "updateExchange targets : " + Json(ids).dump(); });
   const std::string currency = context.displayCurrency();
 
   chain::HttpResponse response;
@@ -148,11 +147,11 @@ void runExchangeRatioUpdate(const UpdaterContext& context, const std::vector<std
   }
   if (response.status != 200) return;
 
-  const data::Json reply = parseOrderedJsonText(response.body);
+  const Json reply = json::parse<Json>(response.body);
   if (!reply.is_array()) throw ServiceReplyError("market reply is not a list: " + response.body);
   std::vector<db::ExchangeRatioData> rows;
   rows.reserve(reply.size());
-  for (const data::Json& item : reply) rows.push_back(ratioRow(item, currency));
+  for (const Json& item : reply) rows.push_back(ratioRow(item, currency));
 
   const auto servicesDb = context.servicesDb;
   if (!rows.empty()) {
@@ -161,7 +160,7 @@ void runExchangeRatioUpdate(const UpdaterContext& context, const std::vector<std
     });
   }
   logLazy(LogChannel::Main, [&] {
-    data::Json list = data::Json::array();
+    Json list = Json::array();
     for (const auto& row : rows) list.push_back(row.toJson());
     return "exchange list : " + list.dump();
   });
@@ -185,7 +184,7 @@ std::vector<data::CoinServiceInfo> CoinListUpdater::updateCoinList() {
 }
 
 void CoinListUpdater::updateExchangeRatio(const std::vector<std::string>& ids) {
-  ratioFlight_.run(data::Json(ids).dump(), [&] { runExchangeRatioUpdate(*context_, ids); });
+  ratioFlight_.run(Json(ids).dump(), [&] { runExchangeRatioUpdate(*context_, ids); });
 }
 
 }  // namespace zw::net

@@ -9,7 +9,6 @@
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
-#include "common/json_text.h"
 #include "database/batch.h"
 #include "keystore/keystore.h"
 #include "network/explorer/zor_scan_api_bridge_response.h"
@@ -27,7 +26,6 @@ using chain::BigInt;
 using updater::CoinFamily;
 using updater::CoinRef;
 using updater::logLazy;
-using updater::strip0x;
 
 constexpr unsigned kChainDecimals = 18;
 constexpr int64_t kMaxUnixSeconds = 9'000'000'000;
@@ -55,7 +53,7 @@ std::string indexDigits(int64_t index) {
 // and 0 for any other payload that decodes. A payload that does not decode
 // throws.
 std::pair<std::string, BigInt> ztkTransfer(const std::string& input) {
-  const chain::Bytes payload = chain::hex::decode(strip0x(input));
+  const chain::Bytes payload = chain::hex::decode(stripHexPrefix(input));
   const std::unique_ptr<chain::ZtkStruct> decoded = chain::ZtkStruct::fromRawData(payload);
   const chain::ZtkStruct* payloadStruct = decoded.get();
   const chain::ZtkMethod* method = &decoded->method();
@@ -85,7 +83,7 @@ db::HistoryData zorvaneRow(const UpdaterContext& context, const std::string& pub
     // Every token of the chain counts in 18 decimals, whatever the coin list says.
     amount = wholeCoins(value, kChainDecimals);
   } else {
-    recipient = strip0x(orIfEmpty(raw.to, "0x"));
+    recipient = std::string(stripHexPrefix(orIfEmpty(raw.to, "0x")));
     const std::string value = orIfEmpty(raw.value, "0");
     const std::optional<double> parsed = parseWholeCoinText(value);
     if (!parsed) throw std::invalid_argument("value is not a number: \"" + value + "\"");
@@ -95,10 +93,10 @@ db::HistoryData zorvaneRow(const UpdaterContext& context, const std::string& pub
                      integerOf(orIfEmpty(raw.gasUsed, "0"), "gasUsed");
   const auto when = raw.timestamp && !raw.timestamp->empty() ? parseExplorerTime(*raw.timestamp)
                                                             : context.now();
-  return db::HistoryData(pubHash, coin.currencyId, tx.hash(), raw.status.value_or(0),
-                         strip0x(tx.from()), recipient, amount, wholeCoins(gas, kChainDecimals),
-                         when, strip0x(orIfEmpty(raw.input, "0x")),
-                         tx.toJson(context.now).dump());
+  return db::HistoryData(
+      pubHash, coin.currencyId, tx.hash(), raw.status.value_or(0),
+      std::string(stripHexPrefix(tx.from())), recipient, amount, wholeCoins(gas, kChainDecimals),
+      when, std::string(stripHexPrefix(orIfEmpty(raw.input, "0x"))), tx.toJson(context.now).dump());
 }
 
 void collectZorvane(const UpdaterContext& context, const CoinRef& coin,
@@ -111,7 +109,7 @@ void collectZorvane(const UpdaterContext& context, const CoinRef& coin,
     if (!coin.contract && row.address == kRewardAddress) {
       // Rewards share one hash; the stored body gives the id the explorer
       // client compares with.
-      const MainTxContent tx = MainTxContent::fromJson(parseOrderedJsonText(row.body));
+      const MainTxContent tx = MainTxContent::fromJson(json::parse<Json>(row.body));
       latestHash = tx.blockHash() + indexDigits(tx.transactionIndex());
     } else {
       latestHash = row.txId;
@@ -121,7 +119,7 @@ void collectZorvane(const UpdaterContext& context, const CoinRef& coin,
       coin.contract ? ClientRequest(latestHash, wallet.getZorId(), "ZTK", *coin.contract)
                     : ClientRequest(latestHash, wallet.getZorId(), "ZOR");
 
-  std::optional<data::Json> result;
+  std::optional<Json> result;
   try {
     result = context.explorer(request, context.network != Network::MAIN_NET);
   } catch (const std::exception& e) {
@@ -164,9 +162,10 @@ db::HistoryData ethereumRow(const std::string& pubHash, const CoinRef& coin, con
                             int64_t status, double amount) {
   const std::string hash = res.hash().empty() ? std::string("0x") : res.hash();
   const BigInt gas = integerOf(res.gasPrice(), "gasPrice") * integerOf(res.gasUsed(), "gasUsed");
-  return db::HistoryData(pubHash, coin.currencyId, hash, status, strip0x(res.from()),
-                         strip0x(res.to()), amount, wholeCoins(gas, kChainDecimals),
-                         unixTime(res.timeStamp()), strip0x(res.input()), res.toJson().dump());
+  return db::HistoryData(
+      pubHash, coin.currencyId, hash, status, std::string(stripHexPrefix(res.from())),
+      std::string(stripHexPrefix(res.to())), amount, wholeCoins(gas, kChainDecimals),
+      unixTime(res.timeStamp()), std::string(stripHexPrefix(res.input())), res.toJson().dump());
 }
 
 // Whether the row is stored already with status 1, and so is left alone.
@@ -193,7 +192,7 @@ void collectEthereum(const UpdaterContext& context, chain::HttpClient& http, con
   const chain::HttpResponse response =
       http.get(updater::withQuery(context.ethereumExplorerUrl, query),
                {{"Content-Type", "application/json"}, {"User-Agent", context.userAgent()}});
-  const data::Json body = parseOrderedJsonText(response.body);
+  const Json body = json::parse<Json>(response.body);
 
   if (coin.contract) {
     const ErcScanResponse reply = ErcScanResponse::fromJson(body);
@@ -230,7 +229,7 @@ void runHistoryUpdate(const UpdaterContext& context, const std::vector<db::Keyst
     if (coin.family != CoinFamily::Zorvane && coin.family != CoinFamily::Ethereum) continue;
     for (const db::KeystoreData& walletRow : wallets) {
       const keystore::Keystore wallet =
-          keystore::Keystore::fromJson(parseOrderedJsonText(walletRow.body));
+          keystore::Keystore::fromJson(json::parse<Json>(walletRow.body));
       try {
         if (coin.family == CoinFamily::Zorvane) {
           collectZorvane(context, coin, wallet, rows);

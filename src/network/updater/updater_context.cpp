@@ -1,5 +1,6 @@
 #include "network/updater/updater_context.h"
 
+#include "chain_client/http/http_client_options.h"
 #include "common/app_config.h"
 #include "database/db_config.h"
 #include "keystore/support_currency.h"
@@ -36,7 +37,14 @@ UpdaterContext UpdaterContext::fromConfiguration() {
   context.web3 = std::make_shared<RegistrySource>();
   context.post = [](const std::string& url, const std::string& body) { return net::post(url, body); };
   context.get = [](const std::string& url) { return net::get(url); };
-  context.newHttpClient = [] { return chain::HttpClient::create(); };
+  // No default User-Agent: the Bitcoin balance service is a third party and the
+  // User-Agent carries the device identifiers. A request that wants the
+  // application's headers (the Ethereum explorer's) sets them itself.
+  context.newHttpClient = [] {
+    chain::HttpClientOptions options = chain::defaultHttpClientOptions();
+    options.userAgent.clear();
+    return chain::HttpClient::create(std::move(options));
+  };
   context.userAgent = [] { return net::getUserAgent(); };
   context.defaultBody = [] { return net::defaultBody(); };
   context.displayCurrency = [] { return keystore::supportCurrency(); };

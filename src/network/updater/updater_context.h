@@ -9,8 +9,8 @@
 
 #include "chain_client/http/http_client.h"
 #include "chain_client/protocol/web3_service_source.h"
+#include "common/json_reader.h"
 #include "common/network_type.h"
-#include "data/json_reader.h"
 #include "data/node_info.h"
 #include "database/personalize_db.h"
 #include "database/services_db.h"
@@ -31,7 +31,7 @@ struct UpdaterContext {
   using Post = std::function<chain::HttpResponse(const std::string& url, const std::string& body)>;
   using Get = std::function<chain::HttpResponse(const std::string& url)>;
   // The zorvane explorer client: the result map of a request, or a failure.
-  using Explorer = std::function<data::Json(const ClientRequest& request, bool isTestNet)>;
+  using Explorer = std::function<Json(const ClientRequest& request, bool isTestNet)>;
   using NodeListUpdate = std::function<std::vector<data::NodeInfo>()>;
 
   Network network = Network::MAIN_NET;
@@ -43,11 +43,13 @@ struct UpdaterContext {
   Post post;
   Get get;
   // A new HTTP client of the platform, for the requests an updater sends on a
-  // client of its own (Bitcoin balances, the Ethereum explorer).
+  // client of its own (Bitcoin balances, the Ethereum explorer). It adds no
+  // header of the application's own (no User-Agent): a request sends exactly
+  // the headers it names.
   std::function<std::shared_ptr<chain::HttpClient>()> newHttpClient;
   std::function<std::string()> userAgent;
   // The fields every application-service request carries.
-  std::function<data::Json()> defaultBody;
+  std::function<Json()> defaultBody;
   // The display currency ("USD", "KRW", ...).
   std::function<std::string()> displayCurrency;
   Explorer explorer;

@@ -1,6 +1,5 @@
 #include "network/updater/updater_support.h"
 
-#include "common/json_text.h"
 #include "data/coin_service_info.h"
 
 namespace zw::net::updater {
@@ -26,16 +25,13 @@ CoinFamily coinFamily(std::string_view currencyId) {
 }
 
 CoinRef readCoinRow(const db::CoinInfoData& row) {
-  const data::CoinServiceInfo info =
-      data::CoinServiceInfo::fromJson(parseOrderedJsonText(row.body));
+  const data::CoinServiceInfo info = data::CoinServiceInfo::fromJson(json::parse<Json>(row.body));
   CoinRef coin;
   coin.currencyId = info.currencyId.value_or("null");
   coin.family = coinFamily(coin.currencyId);
   if (info.hasContract()) coin.contract = "0x" + *info.contract;
   return coin;
 }
-
-std::string strip0x(std::string_view text) { return std::string(chain::stripHexPrefix(text)); }
 
 std::string encodeQueryValue(std::string_view text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -46,9 +46,6 @@ void requireGoodReply(const Reply& reply) {
   if (!reply.result()) throw std::runtime_error("null : null");
 }
 
-// Text with one leading "0x" removed.
-std::string strip0x(std::string_view text);
-
 // Query-component encoding: unreserved characters kept, every other byte
 // as %XX.
 std::string encodeQueryValue(std::string_view text);

@@ -3,13 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "chain_client/crypto/secp256k1_context.h"
-#include "common/json_text.h"
+#include "common/json_reader.h"
 #include "wallet/keystore_io/utf8_text.h"
 
 namespace zw::wallet {
 namespace {
 
-using json = nlohmann::json;
+using Reply = nlohmann::json;
 
 std::string percentEncode(std::string_view text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -34,12 +34,13 @@ std::string newBoundary() {
   return "zw_part_" + chain::hex::encode(random, sizeof random);
 }
 
-json parseReply(const chain::HttpResponse& response) {
-  // A body that is no JSON (or nests too deep) only loses the reply's detail.
-  json reply = json::value_t::discarded;
+Reply parseReply(const chain::HttpResponse& response) {
+  // A failed request may answer with any page; only its status then counts.
+  Reply reply;
   try {
-    reply = parseJsonText(response.body);
-  } catch (const json::parse_error&) {
+    reply = json::parse(response.body);
+  } catch (const nlohmann::json::parse_error&) {
+    reply = Reply::value_t::discarded;
   }
   if (response.status < 200 || response.status >= 300) {
     std::string message = "Drive request failed with status " + std::to_string(response.status);
@@ -55,7 +56,7 @@ json parseReply(const chain::HttpResponse& response) {
   return reply;
 }
 
-std::optional<std::string> idOf(const json& file) {
+std::optional<std::string> idOf(const Reply& file) {
   if (!file.is_object() || !file.contains("id") || file["id"].is_null()) return std::nullopt;
   if (!file["id"].is_string()) throw DriveError(200, "Drive reply has an id that is not a text");
   return file["id"].get<std::string>();
@@ -95,17 +96,17 @@ std::vector<std::optional<std::string>> GoogleDriveClient::getFileIDWithScope(
     const std::string& name) const {
   chain::HttpRequest request{"GET", baseUrl_ + "/drive/v3/files?q=" + percentEncode(nameQuery(name)),
                        {}, {}};
-  const json reply = parseReply(send(std::move(request)));
+  const Reply reply = parseReply(send(std::move(request)));
   if (!reply.contains("files") || !reply["files"].is_array() || reply["files"].empty()) {
     throw DriveFileNotFound();
   }
   std::vector<std::optional<std::string>> ids;
-  for (const json& file : reply["files"]) ids.push_back(idOf(file));
+  for (const Reply& file : reply["files"]) ids.push_back(idOf(file));
   return ids;
 }
 
 std::optional<std::string> GoogleDriveClient::createFolder(const std::string& name) const {
-  json metadata = {{"name", name}, {"mimeType", kFolderMimeType}};
+  Reply metadata = {{"name", name}, {"mimeType", kFolderMimeType}};
   chain::HttpRequest request{"POST",
                        baseUrl_ + "/drive/v3/files",
                        {{"Content-Type", "application/json; charset=UTF-8"}},
@@ -116,7 +117,7 @@ std::optional<std::string> GoogleDriveClient::createFolder(const std::string& na
 std::optional<std::string> GoogleDriveClient::uploadFile(
     const std::string& name, const std::optional<std::vector<std::string>>& parents,
     const chain::Bytes& content) const {
-  json metadata = {{"name", name}, {"mimeType", kFileMimeType}};
+  Reply metadata = {{"name", name}, {"mimeType", kFileMimeType}};
   if (parents) metadata["parents"] = *parents;
   const std::string media(content.begin(), content.end());
   std::string boundary = newBoundary();

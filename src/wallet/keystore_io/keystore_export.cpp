@@ -89,7 +89,7 @@ KeystoreFileResult KeystoreExport::backupKeystoreToPlatformFileSystem(
 
 KeystoreFileResult KeystoreExport::writeFile(std::string_view prefix,
                                              const std::vector<keystore::Keystore>& keystores) const {
-  keystore::Json array = keystore::Json::array();
+  Json array = Json::array();
   for (const auto& keystore : keystores) array.push_back(keystore.toJson());
 
   KeystoreFileResult result;

@@ -4,10 +4,10 @@
 #include <set>
 #include <sstream>
 
+#include "common/json_reader.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
 #include "database/db_config.h"
-#include "keystore/json_type_error.h"
 #include "keystore/keystore_error.h"
 #include "keystore/keystores.h"
 #include "wallet/keystore_io/end_with_checker.h"
@@ -33,7 +33,7 @@ KeystoreImportResult ended(Outcome outcome, std::string messageKey = {}, std::st
 }
 
 bool isHashText(std::string_view text) {
-  text = chain::stripHexPrefix(text);
+  text = stripHexPrefix(text);
   return text.size() == 40 &&
          text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
 }
@@ -41,9 +41,9 @@ bool isHashText(std::string_view text) {
 // The keystore reader fills what an object lacks with defaults (even a
 // fresh crypto section), so any JSON object would read as a keystore. A
 // file from outside must carry every keystore whole.
-void checkEveryKeystoreIsWhole(const keystore::Json& json, const keystore::Keystores& keystores,
+void checkEveryKeystoreIsWhole(const Json& json, const keystore::Keystores& keystores,
                                const std::string& name) {
-  const keystore::Json objects = json.is_array() ? json : keystore::Json::array({json});
+  const Json objects = json.is_array() ? json : Json::array({json});
   for (size_t i = 0; i < keystores.length(); ++i) {
     const auto& object = objects.at(i);
     const keystore::Keystore& keystore = keystores[i];
@@ -75,13 +75,13 @@ keystore::Keystores readKeystoreFile(const std::filesystem::path& path) {
   try {
     keystore::Keystores keystores = keystore::Keystores::fromJsonString(text);
     if (keystores.isEmpty()) throw KeystoreImportError("keystore file holds no keystore: " + name);
-    checkEveryKeystoreIsWhole(keystore::Json::parse(text), keystores, name);
+    checkEveryKeystoreIsWhole(json::parse<Json>(text), keystores, name);
     return keystores;
   } catch (const KeystoreImportError&) {
     throw;
   } catch (const nlohmann::json::exception& e) {
     throw KeystoreImportError("keystore file is not valid JSON: " + name + ": " + e.what());
-  } catch (const keystore::JsonTypeError& e) {
+  } catch (const JsonTypeError& e) {
     throw KeystoreImportError("keystore file is not a keystore file: " + name + ": " + e.what());
   } catch (const keystore::KeystoreError& e) {
     throw KeystoreImportError("keystore file holds a damaged keystore: " + name + ": " + e.what());
@@ -146,7 +146,7 @@ KeystoreImportResult KeystoreImport::importKeystoreFromPlatformFile(
 
   ProgressScope importing(progress, kImporting);
   if (!newWallet) {
-    const auto first = keystore::Keystore::fromJson(keystore::Json::parse(storedRows.front().body));
+    const auto first = keystore::Keystore::fromJson(json::parse<Json>(storedRows.front().body));
     if (!first.crypto.asyncVerify(walletPassword).get()) {
       return ended(Outcome::PasswordWrong, kPasswordCheckError);
     }

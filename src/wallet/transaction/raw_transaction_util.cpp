@@ -31,7 +31,7 @@ bool isEthereumCoin(const data::CoinServiceInfo& coin) {
 }
 
 std::string contractOf(const data::CoinServiceInfo& coin) {
-  return std::string(chain::stripHexPrefix(coin.contract.value_or("")));
+  return std::string(stripHexPrefix(coin.contract.value_or("")));
 }
 
 // What the node said when it refused a send.
@@ -39,10 +39,6 @@ template <class Reply>
 std::string rejectionText(const Reply& reply) {
   if (!reply.error() || *reply.error() == chain::JsonRpcError::emptyResult()) return "null";
   return reply.error()->toJson().dump();
-}
-
-std::string withoutHexPrefix(const std::string& text) {
-  return std::string(chain::stripHexPrefix(text));
 }
 
 }  // namespace
@@ -74,7 +70,7 @@ unsigned RawTransactionUtil::amountDecimals(const data::CoinServiceInfo& coin) {
   chain::eth::ErcValues values;
   try {
     values = chain::eth::ErcFunctionCoder::decode(
-        decimals, chain::hex::decode(chain::stripHexPrefix(reply.getData())));
+        decimals, chain::hex::decode(stripHexPrefix(reply.getData())));
   } catch (const std::exception&) {
     throw TokenDecimalsError(failure);
   }
@@ -173,7 +169,7 @@ std::string RawTransactionUtil::sendZorTransaction(
   const std::string hash = reply->getTransactionHash();
 
   try {
-    updateAddressBook(kZorAddressBookId, withoutHexPrefix(recipient),
+    updateAddressBook(kZorAddressBookId, std::string(stripHexPrefix(recipient)),
                       chain::hex::encode(signedTransaction), hash);
   } catch (const std::exception& error) {
     logPrint(LogChannel::Main, std::string("address book not updated: ") + error.what());
@@ -217,7 +213,7 @@ std::string RawTransactionUtil::sendEthTransaction(
   const std::string hash = reply->getTransactionHash();
 
   try {
-    updateAddressBook(kEthAddressBookId, withoutHexPrefix(recipient),
+    updateAddressBook(kEthAddressBookId, std::string(stripHexPrefix(recipient)),
                       chain::hex::encode(signedTransaction), hash);
   } catch (const std::exception& error) {
     logPrint(LogChannel::Main, std::string("address book not updated: ") + error.what());

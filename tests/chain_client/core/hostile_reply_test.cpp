@@ -18,9 +18,9 @@
 #include "chain_client/eth/core/response/estimate_response.h"
 #include "chain_client/eth/core/response/get_gas_price_response.h"
 #include "chain_client/eth/core/response/get_transaction_count_response.h"
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 #include "chain_client/utils/number_text.h"
-#include "common/json_text.h"
+#include "common/json_reader.h"
 #include "common/log.h"
 #include "testnet/hostile_input.h"
 
@@ -39,7 +39,7 @@ void linearIn(const std::string& body, Read read) {
   using Clock = std::chrono::steady_clock;
   const auto parseStart = Clock::now();
   try {
-    (void)parseJsonText(body);
+    (void)json::parse<nlohmann::json>(body);
   } catch (const nlohmann::json::parse_error&) {
   }
   const auto parsing = Clock::now() - parseStart;
@@ -127,9 +127,9 @@ TEST(HostileReplies, DeepMembersOfARealReplyReadUpToTheLimit) {
     SCOPED_TRACE(c.name);
     if (c.reads) {
       const auto r = GetBalanceResponse::fromJsonString(c.body);
-      EXPECT_EQ(r.id().dump(), parseJsonText(c.body)["id"].dump());
+      EXPECT_EQ(r.id().dump(), json::parse<nlohmann::json>(c.body)["id"].dump());
       // the copy the reply keeps dumps and compares like any other value
-      EXPECT_EQ(r.toJson()["id"], parseJsonText(c.body)["id"]);
+      EXPECT_EQ(r.toJson()["id"], json::parse<nlohmann::json>(c.body)["id"]);
     } else {
       EXPECT_THROW(GetBalanceResponse::fromJsonString(c.body), JsonFormatError);
     }

@@ -7,7 +7,7 @@
 #include "chain_client/core/model/contract_account.h"
 #include "chain_client/core/model/deposit.h"
 #include "chain_client/core/model/materials.h"
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 #include "common/log.h"
 
 namespace zw::chain {

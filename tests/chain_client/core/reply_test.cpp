@@ -17,7 +17,7 @@
 #include "chain_client/eth/core/response/get_gas_price_response.h"
 #include "chain_client/eth/core/response/get_transaction_count_response.h"
 #include "chain_client/eth/core/response/send_transaction_response.h"
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 #include "common/log.h"
 
 namespace zw::chain {

@@ -10,7 +10,7 @@
 #include "chain_client/eth/abi/uint.h"
 #include "chain_client/eth/abi/utf8_string.h"
 #include "chain_client/eth/abi/zor_receipt_account_of.h"
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 #include "common/log.h"
 
 namespace zw::chain::eth {

@@ -9,7 +9,7 @@
 #include "chain_client/core/request/rpc_status_error.h"
 #include "chain_client/http/uri.h"
 #include "chain_client/protocol/web3_service.h"
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 #include "common/log.h"
 #include "testnet/scoped_http_client_options.h"
 #include "testnet/test_network.h"

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
 #include "network/config/ansi_color.h"
 #include "network/config/config_dir.h"
 #include "network/config/origin_table.h"
@@ -138,6 +146,107 @@ TEST_F(ConfigurationTest, EachRunMakesNewDatabaseObjectsAndEarlierHoldersKeepThe
   EXPECT_NE(db::serviceDb(), firstServices);
   EXPECT_TRUE(db::memoryDb()->allNodes().get().empty());
   EXPECT_EQ(first->allNodes().get().size(), 1u);
+}
+
+// What one listener saw each time it was told.
+struct ResetSeen {
+  std::thread::id thread;
+  std::shared_ptr<db::MemoryDb> memory;
+  std::shared_ptr<db::ServicesDb> services;
+  std::shared_ptr<db::PersonalizeDb> personal;
+};
+
+TEST_F(ConfigurationTest, ResetTellsEachSubscriberInOrderOnItsThreadWithTheNewObjectsInPlace) {
+  initConfig();
+  const auto oldMemory = db::memoryDb();
+  std::vector<std::pair<char, ResetSeen>> seen;
+  const auto listener = [&](char name) {
+    return [&, name] {
+      seen.push_back(
+          {name,
+           {std::this_thread::get_id(), db::memoryDb(), db::serviceDb(), db::personalizeDb()}});
+    };
+  };
+  db::Subscription a = subscribeConfigReset(listener('a'));
+  db::Subscription b = subscribeConfigReset(listener('b'));
+  EXPECT_TRUE(seen.empty());
+
+  initConfig();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].first, 'a');
+  EXPECT_EQ(seen[1].first, 'b');
+  for (const auto& [name, what] : seen) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(what.thread, std::this_thread::get_id());
+    EXPECT_NE(what.memory, oldMemory);
+    EXPECT_EQ(what.memory, db::memoryDb());
+    EXPECT_EQ(what.services, db::serviceDb());
+    EXPECT_EQ(what.personal, db::personalizeDb());
+  }
+
+  // A screen that subscribes again on the news watches the new objects.
+  std::atomic<int> delivered = -1;
+  db::Subscription watch;
+  db::Subscription again = subscribeConfigReset([&] {
+    watch = db::memoryDb()->allNodes().watch(
+        db::inlineExecutor(),
+        [&](const std::vector<db::Node>& nodes) { delivered = static_cast<int>(nodes.size()); });
+  });
+  initConfig();
+  db::memoryDb()->nodes().insertOrUpdate(db::Node("0x01", 1, "{}"));
+  for (int i = 0; i < 400 && delivered != 1; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(delivered, 1);
+  watch.cancel();
+}
+
+TEST_F(ConfigurationTest, EndedSubscriptionsHearNoMoreResetsAndAListenerMayEndItsOwn) {
+  int kept = 0;
+  int dropped = 0;
+  int selfEnding = 0;
+  db::Subscription keep = subscribeConfigReset([&] { ++kept; });
+  std::optional<db::Subscription> drop(subscribeConfigReset([&] { ++dropped; }));
+  db::Subscription own;
+  own = subscribeConfigReset([&] {
+    ++selfEnding;
+    own.cancel();
+  });
+
+  initConfig();
+  drop.reset();
+  initConfig();
+  EXPECT_EQ(kept, 2);
+  EXPECT_EQ(dropped, 1);
+  EXPECT_EQ(selfEnding, 1);
+  EXPECT_FALSE(own.active());
+}
+
+TEST_F(ConfigurationTest, AListenerThatThrowsStopsNeitherTheOthersNorTheReset) {
+  int after = 0;
+  db::Subscription failing =
+      subscribeConfigReset([] { throw std::runtime_error("listener down"); });
+  db::Subscription next = subscribeConfigReset([&] { ++after; });
+  EXPECT_NO_THROW(initConfig());
+  EXPECT_EQ(after, 1);
+}
+
+TEST_F(ConfigurationTest, EndingASubscriptionWaitsForItsListenerRunningOnTheResettingThread) {
+  std::promise<void> entered;
+  std::atomic<bool> finished = false;
+  std::optional<db::Subscription> subscription(subscribeConfigReset([&] {
+    entered.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    finished = true;
+  }));
+  std::thread resetting([] { initConfig(); });
+  const bool told =
+      entered.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  subscription.reset();
+  const bool finishedWhenEnded = finished;
+  resetting.join();
+  ASSERT_TRUE(told);
+  EXPECT_TRUE(finishedWhenEnded);
 }
 
 TEST(AnsiColor, WrapsTheTextInTheEscapeSequences) {

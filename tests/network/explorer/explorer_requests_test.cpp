@@ -15,8 +15,8 @@
 namespace zw::net {
 namespace {
 
-using data::Json;
-using data::JsonTypeError;
+using zw::Json;
+using zw::JsonTypeError;
 
 constexpr const char* kOrigin = "https://explorer.example";
 

@@ -22,10 +22,10 @@
 namespace zw::net {
 namespace {
 
-using data::Json;
 using testnet::Fault;
 using testnet::TestNetwork;
 using testnet::ZorExplorer;
+using zw::Json;
 
 constexpr const char* kWallet = "0x0001000000000001a2b3";
 constexpr const char* kContract = "0x000000000000000000000000000000000000c0de";
@@ -199,7 +199,7 @@ TEST_F(ZorScanClientTest, AReplyThatDoesNotReadEndsTheCallAndIsLogged) {
     try {
       client_.apiHandle(ClientRequest(std::nullopt, kWallet, "ZOR"), true);
       ADD_FAILURE() << "accepted";
-    } catch (const data::JsonTypeError& e) {
+    } catch (const zw::JsonTypeError& e) {
       EXPECT_TRUE(c.isJson) << e.what();
       failure = e.what();
     } catch (const nlohmann::json::parse_error& e) {

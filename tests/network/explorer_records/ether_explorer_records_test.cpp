@@ -8,8 +8,8 @@
 namespace zw::net {
 namespace {
 
-using data::Json;
-using data::JsonTypeError;
+using zw::Json;
+using zw::JsonTypeError;
 
 // One normal transaction and one token transfer in the explorer's shape
 // (hand-written; every value a text, as the explorer writes them).

@@ -15,8 +15,8 @@
 namespace zw::net {
 namespace {
 
-using data::Json;
-using data::JsonTypeError;
+using zw::Json;
+using zw::JsonTypeError;
 
 using namespace std::chrono;
 using testing::ScopedTimeZone;

@@ -11,9 +11,9 @@
 namespace zw::net {
 namespace {
 
-using data::Json;
 using testnet::AppService;
 using testnet::Fault;
+using zw::Json;
 
 // The application service on a test network, at the address the selected
 // network's server list gives it.
@@ -74,7 +74,7 @@ TEST_F(InitExchangeTest, RepliesAsTheServiceMaySendThem) {
     ASSERT_EQ(response.status, 200);
     const Json body = Json::parse(response.body);
     if (c.popups == SIZE_MAX) {
-      EXPECT_THROW(InitResponse::fromJson(body), data::JsonTypeError);
+      EXPECT_THROW(InitResponse::fromJson(body), zw::JsonTypeError);
     } else {
       EXPECT_EQ(InitResponse::fromJson(body).popup().size(), c.popups);
     }

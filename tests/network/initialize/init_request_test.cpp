@@ -18,8 +18,8 @@
 namespace zw::net {
 namespace {
 
-using data::Json;
-using data::JsonTypeError;
+using zw::Json;
+using zw::JsonTypeError;
 
 InitRequest::Installation linuxDesktop() {
   InitRequest::Installation installation;

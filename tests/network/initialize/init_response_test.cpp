@@ -7,8 +7,8 @@
 namespace zw::net {
 namespace {
 
-using data::Json;
-using data::JsonTypeError;
+using zw::Json;
+using zw::JsonTypeError;
 
 // A start-up reply in the service's shape (hand-written): two pop-ups, the
 // version, device and notice records.

@@ -14,7 +14,7 @@ std::vector<data::NodeInfo> nodes(int first, int count) {
   std::vector<data::NodeInfo> out;
   for (int n = first; n < first + count; ++n) {
     out.push_back(
-        data::NodeInfo::fromJson(data::Json{{"number", n}, {"zorId", "0x" + std::to_string(n)}}));
+        data::NodeInfo::fromJson(zw::Json{{"number", n}, {"zorId", "0x" + std::to_string(n)}}));
   }
   return out;
 }

@@ -11,9 +11,9 @@
 namespace zw::net {
 namespace {
 
-using data::Json;
 using testnet::CitizenRegistration;
 using testnet::Fault;
+using zw::Json;
 
 const std::string kPublicKeyHash = "0x0123456789abcdef0123456789abcdef01234567";
 
@@ -73,7 +73,7 @@ TEST_F(JoinExchangeTest, ARepliedCitizenOfTheWrongShapeDoesNotRead) {
     SCOPED_TRACE(body);
     network_.injectFault(registration_.path(), Fault::rawBody(body), 1);
     EXPECT_THROW(registerCitizen(JoinRegisterRequest("ko_KR", kPublicKeyHash, "tester")),
-                 data::JsonTypeError);
+                 zw::JsonTypeError);
   }
   EXPECT_TRUE(registration_.citizens().empty());
 }

@@ -14,8 +14,8 @@
 namespace zw::net {
 namespace {
 
-using data::Json;
-using data::JsonTypeError;
+using zw::Json;
+using zw::JsonTypeError;
 
 TEST(JoinRegisterRequest, BodyHasTheSevenKeysInOrder) {
   const std::string hash = "0x" + std::string("0123456789abcdef0123456789abcdef01234567");

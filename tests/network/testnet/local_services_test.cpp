@@ -17,7 +17,7 @@
 namespace zw::testnet {
 namespace {
 
-using data::Json;
+using zw::Json;
 
 class LocalServicesTest : public zw::testing::ServicesFixture {
  protected:

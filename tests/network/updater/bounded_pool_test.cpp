@@ -27,7 +27,13 @@ TEST(BoundedPool, NeverRunsMoreJobsAtOnceThanItsBoundAndRunsThemAll) {
           int seen = peak.load();
           while (now > seen && !peak.compare_exchange_weak(seen, now)) {
           }
-          std::this_thread::sleep_for(std::chrono::milliseconds(3));
+          // Hold the thread until the pool has had the chance to fill up, so a
+          // loaded machine cannot make a sound pool look under-used.
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+          while (peak.load() < static_cast<int>(bound) &&
+                 std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
           --running;
           return i * i;
         }));

@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "chain_client/http/http_client_options.h"
 #include "database/db_config.h"
 #include "network/updater/data_refresh.h"
+#include "network/initialize/user_agent.h"
 #include "network/updater/history_updater.h"
 #include "support/services_fixture.h"
 #include "testnet/local_test_network.h"
@@ -79,6 +81,40 @@ TEST_F(ConfiguredUpdatersTest, RefreshAndHistoriesReachEveryServiceOfTheNetwork)
   HistoryUpdater(context).updateHistories(wallets, coins);
   EXPECT_TRUE(db::personalizeDb()->findHistory(wallet.pubHash, "000000000001", "0x01").getSingleOrNull());
   EXPECT_TRUE(db::personalizeDb()->findHistory(wallet.pubHash, "010000000002", "0x02").getSingleOrNull());
+}
+
+// The Bitcoin balance service is a third party: the request carries none of the
+// application's headers, although every client made with the process-wide
+// options would send the User-Agent with the device identifiers.
+TEST_F(ConfiguredUpdatersTest, BitcoinBalanceRequestCarriesNoHeaderOfTheApplication) {
+  const auto wallet = testing::makeWallet(1);
+  db::serviceDb()->keystore().insertOrUpdate(wallet.row);
+  local_->bitcoinBalance().setBalance(wallet.btcAddress, 70000000);
+  const std::string userAgent = getUserAgent();
+  ASSERT_EQ(chain::defaultHttpClientOptions().userAgent, userAgent);
+  const auto preferences = config::getSharedPreferences();
+  const std::vector<std::string> identifiers = {preferences->getString("uuid").value_or(""),
+                                                preferences->getString("generate_code").value_or("")};
+  for (const auto& identifier : identifiers) {
+    ASSERT_FALSE(identifier.empty());
+    ASSERT_NE(userAgent.find(identifier), std::string::npos);
+  }
+
+  auto context = std::make_shared<UpdaterContext>(UpdaterContext::fromConfiguration());
+  local_->network().clearRequests();
+  const BalanceMap map =
+      BalanceUpdater(context).updateBalance({wallet.row}, {testing::coinRow("020000000003", "BTC")});
+  EXPECT_EQ(map.find(BalanceMap::keyOf("020000000003", wallet.pubHash))->balance, 0.7);
+
+  const auto requests = local_->network().requestsTo("/balance");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].header("User-Agent"), std::nullopt);
+  EXPECT_EQ(requests[0].header("Content-Type"), std::nullopt);
+  for (const auto& [name, value] : requests[0].headers) {
+    for (const auto& identifier : identifiers) {
+      EXPECT_EQ(value.find(identifier), std::string::npos) << name << ": " << value;
+    }
+  }
 }
 
 }  // namespace

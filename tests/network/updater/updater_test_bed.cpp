@@ -75,9 +75,9 @@ UpdaterTestBed::UpdaterTestBed(const testnet::GanacheNode* ganache)
   context->newHttpClient = [] { return chain::HttpClient::create(); };
   context->userAgent = [] { return std::string("zw-test"); };
   context->defaultBody = [] {
-    return data::Json{{"v_app_os", "Linux"}, {"v_app_version", "0.1.0"}, {"v_app_code", "1"},
-                      {"v_country_code", "US"}, {"v_device_code", "TESTCODE1"},
-                      {"check_token", "4820"}};
+    return zw::Json{
+        {"v_app_os", "Linux"},    {"v_app_version", "0.1.0"},     {"v_app_code", "1"},
+        {"v_country_code", "US"}, {"v_device_code", "TESTCODE1"}, {"check_token", "4820"}};
   };
   context->displayCurrency = [] { return std::string("USD"); };
   context->coinListUrl = app.baseUrl() + testnet::AppService::kCoinListPath;

@@ -121,7 +121,7 @@ class ExportKillTest : public testing::WalletTest {};
 
 TEST_F(ExportKillTest, KilledExportsLeaveOnlyCompleteFilesOnceTheFolderIsWrittenAgain) {
   std::set<std::string> pubHashes;
-  keystore::Json list = keystore::Json::array();
+  Json list = Json::array();
   for (int k = 1; k <= kKeystores; ++k) {
     const auto keystore = testing::makeKeystore(testing::testPrivateKey(k), kPassword);
     pubHashes.insert(keystore.pubHash);

@@ -64,7 +64,7 @@ bool opens(const Keystore& keystore, const std::string& password) {
 }
 
 std::string keystoreFile(const std::vector<Keystore>& keystores) {
-  keystore::Json array = keystore::Json::array();
+  zw::Json array = zw::Json::array();
   for (const auto& k : keystores) array.push_back(k.toJson());
   return array.dump();
 }
@@ -246,7 +246,7 @@ TEST_F(KeystoreFilesTest, ImportIntoAnEmptyWalletStoresAllUnderTheNewPassword) {
     SCOPED_TRACE(i);
     EXPECT_EQ(stored[i].pubHash, originals[i]->pubHash);
     EXPECT_EQ(stored[i].priority, static_cast<int64_t>(i));
-    const Keystore keystore = Keystore::fromJson(keystore::Json::parse(stored[i].body));
+    const Keystore keystore = Keystore::fromJson(zw::Json::parse(stored[i].body));
     EXPECT_TRUE(opens(keystore, "new wallet password"));
     EXPECT_FALSE(opens(keystore, kExport));
     EXPECT_EQ(keystore.getZorId(), originals[i]->getZorId());
@@ -276,7 +276,7 @@ TEST_F(KeystoreFilesTest, ImportIntoAWalletKeepsWhatItHoldsAndAppendsTheRest) {
   EXPECT_EQ(after[0], before[0]);  // Alice's row, password and priority untouched
   EXPECT_EQ(after[1].pubHash, bob_.pubHash);
   EXPECT_EQ(after[1].priority, 5);  // the highest stored priority, as the wallet numbers them
-  EXPECT_TRUE(opens(Keystore::fromJson(keystore::Json::parse(after[1].body)), kWallet));
+  EXPECT_TRUE(opens(Keystore::fromJson(zw::Json::parse(after[1].body)), kWallet));
   ASSERT_EQ(prompt.questions.size(), 2u);
   EXPECT_EQ(prompt.questions[1].titleKey, "importing_keystores_input_verify_password");
   EXPECT_TRUE(prompt.questions[1].offerDeviceAuthentication);
@@ -298,7 +298,7 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
   Keystore forged = testing::makeKeystore(testing::testPrivateKey(4), kExport);
   forged.pubHash = testing::makeKeystore(testing::testPrivateKey(5), kExport).pubHash;
   Keystore greedy = bob_;
-  keystore::Json greedyJson = greedy.toJson();
+  zw::Json greedyJson = greedy.toJson();
   greedyJson["crypto"]["kdfparams"]["n"] = 1 << 21;
 
   struct Case {

@@ -51,7 +51,7 @@ data::CoinServiceInfo ether() {
 data::CoinServiceInfo erc20(const std::string& contract) {
   data::CoinServiceInfo coin;
   coin.currencyId = "010000000077";
-  coin.contract = std::string(chain::stripHexPrefix(contract));
+  coin.contract = std::string(zw::stripHexPrefix(contract));
   return coin;
 }
 
@@ -75,7 +75,7 @@ class EthSendTest : public testing::WalletTest {
     service_ = std::make_shared<chain::eth::Web3Service>(node_->url());
     chain::Web3Provider::install(std::make_shared<testnet::StaticWeb3ServiceSource>(
         std::vector<std::shared_ptr<chain::Web3Service>>{}, service_));
-    privateKey_ = chain::hex::decode(chain::stripHexPrefix(node_->accounts().at(0).privateKey));
+    privateKey_ = chain::hex::decode(zw::stripHexPrefix(node_->accounts().at(0).privateKey));
     keystore_ = testing::makeKeystore(privateKey_, kPassword);
     ASSERT_EQ(keystore_.getEthereum(), node_->accounts().at(0).address);
   }
@@ -105,7 +105,7 @@ class EthSendTest : public testing::WalletTest {
     const auto reply = service_->eth().call(owner, contract,
                                             chain::eth::ErcFunctionCoder::encode(function));
     const auto values = chain::eth::ErcFunctionCoder::decode(
-        function, chain::hex::decode(chain::stripHexPrefix(reply.getData())));
+        function, chain::hex::decode(zw::stripHexPrefix(reply.getData())));
     return dynamic_cast<const chain::eth::Uint&>(*values.at(0)).toBigInt();
   }
 
@@ -153,7 +153,7 @@ TEST_F(EthSendMainNetTest, EtherTransferMovesExactlyTheTypedAmount) {
   const auto receipt = rawCall("eth_getTransactionReceipt", {hash});
   EXPECT_EQ(receipt.at("status"), "0x1");
   const auto entry = db::personalizeDb()
-                         ->findAddress("010000000002", std::string(chain::stripHexPrefix(recipient)))
+                         ->findAddress("010000000002", std::string(zw::stripHexPrefix(recipient)))
                          .getSingleOrNull();
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->useCount, 1);
@@ -173,7 +173,7 @@ TEST_F(EthSendMainNetTest, TokenOfSixDecimalsMovesTypedAmountInItsOwnUnits) {
   EXPECT_EQ(senderBefore - tokenBalance(token, keystore_.getEthereum()), 1500000);
   // Token and Ether sends to one address share the chain's entry.
   const auto entry = db::personalizeDb()
-                         ->findAddress("010000000002", std::string(chain::stripHexPrefix(recipient)))
+                         ->findAddress("010000000002", std::string(zw::stripHexPrefix(recipient)))
                          .getSingleOrNull();
   ASSERT_TRUE(entry);
 }

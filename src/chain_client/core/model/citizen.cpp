@@ -1,24 +1,24 @@
 #include "chain_client/core/model/citizen.h"
 
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 
 namespace zw::chain {
 
 Citizen Citizen::fromJson(const nlohmann::json& object) {
-  jsonfield::requireObject(object, "Citizen");
+  json::requireObject(object, "Citizen");
   Citizen c;
-  c.ca_ = jsonfield::text(object, "ca", "0x");
-  c.aKeyPubH_ = jsonfield::text(object, "aKeyPubH", "0x");
-  c.country_ = jsonfield::text(object, "country", "0x");
-  c.credit_ = jsonfield::text(object, "credit", "0x");
-  c.from_ = jsonfield::text(object, "from", "0x");
-  c.role_ = jsonfield::text(object, "role", "0x");
-  c.status_ = jsonfield::text(object, "status", "0x");
-  c.zorId_ = jsonfield::text(object, "zorId", "0x");
-  c.to_ = jsonfield::text(object, "to", "0x");
-  c.vFlag_ = jsonfield::text(object, "vFlag", "0x");
-  c.refCode_ = jsonfield::text(object, "refCode", "0x");
-  c.nonce_ = jsonfield::text(object, "nonce", "0x");
+  c.ca_ = json::readText(object, "ca", "0x");
+  c.aKeyPubH_ = json::readText(object, "aKeyPubH", "0x");
+  c.country_ = json::readText(object, "country", "0x");
+  c.credit_ = json::readText(object, "credit", "0x");
+  c.from_ = json::readText(object, "from", "0x");
+  c.role_ = json::readText(object, "role", "0x");
+  c.status_ = json::readText(object, "status", "0x");
+  c.zorId_ = json::readText(object, "zorId", "0x");
+  c.to_ = json::readText(object, "to", "0x");
+  c.vFlag_ = json::readText(object, "vFlag", "0x");
+  c.refCode_ = json::readText(object, "refCode", "0x");
+  c.nonce_ = json::readText(object, "nonce", "0x");
   return c;
 }
 

@@ -1,6 +1,6 @@
 #include "chain_client/core/model/contract.h"
 
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 
 namespace zw::chain {
 namespace {
@@ -12,18 +12,18 @@ nlohmann::ordered_json textOrNull(const std::optional<std::string>& value) {
 }  // namespace
 
 Contract Contract::fromJson(const nlohmann::json& object) {
-  jsonfield::requireObject(object, "Contract");
+  json::requireObject(object, "Contract");
   Contract c;
-  c.cpoint_ = jsonfield::text(object, "cpoint", "0x");
-  c.total_ = jsonfield::text(object, "total", "0x");
-  c.creator_ = jsonfield::text(object, "creator", "0x");
-  c.name_ = jsonfield::optionalText(object, "name");
-  c.owner_ = jsonfield::text(object, "owner", "0x");
-  c.state_ = jsonfield::text(object, "state", "0x");
-  c.stateCode_ = jsonfield::text(object, "stateCode", "0x");
-  c.symbol_ = jsonfield::optionalText(object, "symbol");
-  c.type_ = jsonfield::text(object, "type", "unknown");
-  c.lock_ = jsonfield::text(object, "lock", "0x");
+  c.cpoint_ = json::readText(object, "cpoint", "0x");
+  c.total_ = json::readText(object, "total", "0x");
+  c.creator_ = json::readText(object, "creator", "0x");
+  c.name_ = json::readText(object, "name");
+  c.owner_ = json::readText(object, "owner", "0x");
+  c.state_ = json::readText(object, "state", "0x");
+  c.stateCode_ = json::readText(object, "stateCode", "0x");
+  c.symbol_ = json::readText(object, "symbol");
+  c.type_ = json::readText(object, "type", "unknown");
+  c.lock_ = json::readText(object, "lock", "0x");
   return c;
 }
 

@@ -1,14 +1,14 @@
 #include "chain_client/core/model/contract_account.h"
 
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 
 namespace zw::chain {
 
 ContractAccount ContractAccount::fromJson(const nlohmann::json& object) {
-  jsonfield::requireObject(object, "ContractAccount");
+  json::requireObject(object, "ContractAccount");
   ContractAccount a;
-  a.balance_ = jsonfield::text(object, "balance", "0x");
-  if (const nlohmann::json* index = jsonfield::find(object, "index")) {
+  a.balance_ = json::readText(object, "balance", "0x");
+  if (const nlohmann::json* index = json::find(object, "index")) {
     if (!index->is_array()) {
       throw JsonTypeError(std::string("\"index\" must be an array, not ") + index->type_name());
     }
@@ -21,9 +21,9 @@ ContractAccount ContractAccount::fromJson(const nlohmann::json& object) {
       a.index_.push_back(item.get<std::string>());
     }
   }
-  a.lockBalance_ = jsonfield::text(object, "lockBalance", "0x");
-  a.state_ = jsonfield::optionalText(object, "state");
-  a.stateCode_ = jsonfield::text(object, "stateCode", "0x");
+  a.lockBalance_ = json::readText(object, "lockBalance", "0x");
+  a.state_ = json::readText(object, "state");
+  a.stateCode_ = json::readText(object, "stateCode", "0x");
   return a;
 }
 

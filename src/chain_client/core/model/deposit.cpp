@@ -1,15 +1,15 @@
 #include "chain_client/core/model/deposit.h"
 
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 
 namespace zw::chain {
 
 Deposit Deposit::fromJson(const nlohmann::json& object) {
-  jsonfield::requireObject(object, "Deposit");
+  json::requireObject(object, "Deposit");
   Deposit d;
-  d.account_ = jsonfield::text(object, "account", "0x");
-  d.balance_ = jsonfield::text(object, "balance", "0x");
-  d.deposit_ = jsonfield::text(object, "deposit", "0x");
+  d.account_ = json::readText(object, "account", "0x");
+  d.balance_ = json::readText(object, "balance", "0x");
+  d.deposit_ = json::readText(object, "deposit", "0x");
   return d;
 }
 

@@ -1,17 +1,17 @@
 #include "chain_client/core/model/materials.h"
 
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 #include "chain_client/utils/number_text.h"
 
 namespace zw::chain {
 
 Materials Materials::fromJson(const nlohmann::json& object) {
-  jsonfield::requireObject(object, "Materials");
+  json::requireObject(object, "Materials");
   Materials m;
-  m.chainId_ = jsonfield::integer(object, "chainId", 1);
-  m.forkId_ = jsonfield::integer(object, "forkId", 0);
-  m.nodeId_ = jsonfield::text(object, "nodeId", "0x");
-  m.nonce_ = jsonfield::text(object, "nonce", "0");
+  m.chainId_ = json::readInteger(object, "chainId", 1);
+  m.forkId_ = json::readInteger(object, "forkId", 0);
+  m.nodeId_ = json::readText(object, "nodeId", "0x");
+  m.nonce_ = json::readText(object, "nonce", "0");
   return m;
 }
 

@@ -1,15 +1,15 @@
 #include "chain_client/eth/abi/zor_receipt_account_of.h"
 
-#include "chain_client/utils/json_fields.h"
+#include "chain_client/utils/json_format_error.h"
 
 namespace zw::chain::eth {
 
 ZorReceiptAccountOf ZorReceiptAccountOf::fromJson(const nlohmann::json& object) {
-  jsonfield::requireObject(object, "ZorReceiptAccountOf");
+  json::requireObject(object, "ZorReceiptAccountOf");
   ZorReceiptAccountOf r;
-  r.availableBalance_ = jsonfield::text(object, "availableBalance", "0");
-  r.chargeAmount_ = jsonfield::text(object, "chargeAmount", "0");
-  r.unlockAmount_ = jsonfield::text(object, "unlockAmount", "0");
+  r.availableBalance_ = json::readText(object, "availableBalance", "0");
+  r.chargeAmount_ = json::readText(object, "chargeAmount", "0");
+  r.unlockAmount_ = json::readText(object, "unlockAmount", "0");
   return r;
 }
 

@@ -1,4 +1,4 @@
-#include "common/json_text.h"
+#include "common/json_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -27,57 +27,57 @@ int depthOf(const Json& root) {
   return deepest;
 }
 
-TEST(JsonText, HostileTextsParseWithinTheLimitOrFailAsTheLibrarysParseError) {
+TEST(JsonParse, HostileTextsParseWithinTheLimitOrFailAsTheLibrarysParseError) {
   for (const auto& c : testnet::hostileJsonTexts()) {
     SCOPED_TRACE(c.name);
     try {
-      const nlohmann::json plain = parseJsonText(c.text);
-      const nlohmann::ordered_json ordered = parseOrderedJsonText(c.text);
+      const nlohmann::json plain = json::parse<nlohmann::json>(c.text);
+      const nlohmann::ordered_json ordered = json::parse<nlohmann::ordered_json>(c.text);
       EXPECT_TRUE(c.parses) << "taken";
-      EXPECT_LE(depthOf(plain), kJsonMaxDepth);
+      EXPECT_LE(depthOf(plain), json::kMaxDepth);
       EXPECT_EQ(plain.dump(), nlohmann::json::parse(ordered.dump()).dump());
     } catch (const nlohmann::json::parse_error& e) {
       EXPECT_FALSE(c.parses) << e.what();
     }
     if (!c.parses) {
-      EXPECT_THROW(parseOrderedJsonText(c.text), nlohmann::json::parse_error);
+      EXPECT_THROW(json::parse<nlohmann::ordered_json>(c.text), nlohmann::json::parse_error);
     }
   }
 }
 
-TEST(JsonText, TheLimitCountsEveryOpenContainerWhateverItsKind) {
+TEST(JsonParse, TheLimitCountsEveryOpenContainerWhateverItsKind) {
   struct Case {
     std::string text;
     bool parses;
   };
   const Case cases[] = {
-      {nestedArrays(kJsonMaxDepth), true},
-      {nestedArrays(kJsonMaxDepth + 1), false},
-      {nestedObjects(kJsonMaxDepth), true},
-      {nestedObjects(kJsonMaxDepth + 1), false},
+      {nestedArrays(json::kMaxDepth), true},
+      {nestedArrays(json::kMaxDepth + 1), false},
+      {nestedObjects(json::kMaxDepth), true},
+      {nestedObjects(json::kMaxDepth + 1), false},
       // arrays and objects alternating, 64 levels in all
       {nestedArrays(32, nestedObjects(32)), true},
       {nestedArrays(32, nestedObjects(33)), false},
       // deep siblings do not add up: each branch is 64 deep
       {"[" + nestedArrays(63) + "," + nestedArrays(63) + "]", true},
       // an empty container at the limit still opens a level
-      {nestedArrays(kJsonMaxDepth, "[]"), false},
-      {nestedArrays(kJsonMaxDepth - 1, "{}"), true},
+      {nestedArrays(json::kMaxDepth, "[]"), false},
+      {nestedArrays(json::kMaxDepth - 1, "{}"), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));
     if (c.parses) {
-      EXPECT_EQ(depthOf(parseJsonText(c.text)), kJsonMaxDepth);
+      EXPECT_EQ(depthOf(json::parse<nlohmann::json>(c.text)), json::kMaxDepth);
     } else {
-      EXPECT_THROW(parseJsonText(c.text), nlohmann::json::parse_error);
+      EXPECT_THROW(json::parse<nlohmann::json>(c.text), nlohmann::json::parse_error);
     }
   }
 }
 
-TEST(JsonText, MessagesSayWhatWasWrong) {
+TEST(JsonParse, MessagesSayWhatWasWrong) {
   const auto messageOf = [](const std::string& text) -> std::string {
     try {
-      parseJsonText(text);
+      json::parse<nlohmann::json>(text);
     } catch (const nlohmann::json::parse_error& e) {
       return e.what();
     }

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <QFuture>
+#include <QThreadPool>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace zw::bridge {
+
+// Where slow work runs. Keystore: a single thread, because a key derivation
+// holds 256 MiB and the core runs one at a time anyway. Pool: a few threads
+// for HTTP, databases, files and updaters.
+enum class Lane { Keystore, Pool };
+
+namespace detail {
+
+template <class T>
+struct Outcome {
+  std::optional<T> value;
+  std::exception_ptr error;
+  T take() {
+    if (error) std::rethrow_exception(error);
+    return std::move(*value);
+  }
+};
+
+template <>
+struct Outcome<void> {
+  std::exception_ptr error;
+  void take() {
+    if (error) std::rethrow_exception(error);
+  }
+};
+
+// Queues `job` on the lane; the future finishes when the job has run.
+QFuture<void> startOnLane(Lane lane, std::function<void()> job);
+
+template <class T>
+QCoro::Task<T> awaitOutcome(QFuture<void> done, std::shared_ptr<Outcome<T>> outcome) {
+  co_await done;
+  co_return outcome->take();
+}
+
+}  // namespace detail
+
+class Tasks {
+ public:
+  static QThreadPool& pool(Lane lane);
+
+  // Moves `work` onto a thread of the lane and resumes the awaiting
+  // coroutine on the thread that awaited it, through that thread's event
+  // loop (on the GUI thread: the GUI thread). The value `work` returns is
+  // handed back; what it throws is rethrown at the co_await, so the
+  // coroutine catches it where it reads top to bottom. Nothing thrown is
+  // lost on the worker.
+  //
+  //   auto list = [db] { return db->list(); };
+  //   const auto rows = co_await Tasks::run(Lane::Pool, list);
+  //   if (!self) co_return;  // the screen went away meanwhile
+  //
+  // `work` is a named callable, never a lambda written inside the co_await:
+  // GCC 12 copies a closure (or a brace-initialised aggregate) made inside a
+  // co_await expression bitwise and destroys it twice. Taking an lvalue
+  // turns that mistake into a compile error.
+  template <class F>
+  static QCoro::Task<std::invoke_result_t<F&>> run(Lane lane, F& work);
+
+  // Blocks until every lane has run what was queued (program exit, tests).
+  static void waitForIdle();
+};
+
+// Not a coroutine itself: the callable is moved into shared storage in plain
+// code, and only class types with constructors reach the coroutine.
+template <class F>
+QCoro::Task<std::invoke_result_t<F&>> Tasks::run(Lane lane, F& work) {
+  using R = std::invoke_result_t<F&>;
+  auto outcome = std::make_shared<detail::Outcome<R>>();
+  auto job = std::make_shared<std::remove_cvref_t<F>>(std::move(work));
+  QFuture<void> done = detail::startOnLane(lane, [outcome, job] {
+    try {
+      if constexpr (std::is_void_v<R>) {
+        (*job)();
+      } else {
+        outcome->value.emplace((*job)());
+      }
+    } catch (...) {
+      outcome->error = std::current_exception();
+    }
+  });
+  return detail::awaitOutcome<R>(std::move(done), std::move(outcome));
+}
+
+}  // namespace zw::bridge

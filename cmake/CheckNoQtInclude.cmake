@@ -1,0 +1,22 @@
+# cmake -DROOT=<folder> -P CheckNoQtInclude.cmake
+# Fails, naming each file and line, when a C++ file under ROOT includes a Qt
+# header (or QCoro): the core under src/ stays free of Qt.
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT is not set")
+endif()
+file(GLOB_RECURSE files "${ROOT}/*.h" "${ROOT}/*.hpp" "${ROOT}/*.cpp" "${ROOT}/*.cc")
+set(found "")
+foreach(file ${files})
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${lines})
+    if(line MATCHES "[<\"](Q[A-Za-z0-9_]*|Qt[A-Za-z0-9_]*/[^>\"]*|qcoro/[^>\"]*)[>\"]")
+      file(RELATIVE_PATH rel "${ROOT}" "${file}")
+      list(APPEND found "${rel}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " listing)
+  message(FATAL_ERROR "Qt headers included under ${ROOT}:\n  ${listing}")
+endif()
+message(STATUS "no Qt header under ${ROOT}")

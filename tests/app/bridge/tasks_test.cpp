@@ -1,0 +1,111 @@
+#include "bridge/tasks.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+#include "support/app_test_support.h"
+
+namespace zw::bridge {
+namespace {
+
+using apptest::await;
+using namespace std::chrono_literals;
+
+TEST(TasksTest, WorkRunsOnALaneThreadAndTheCoroutineResumesWhereItAwaited) {
+  QThread* const gui = QThread::currentThread();
+  for (Lane lane : {Lane::Keystore, Lane::Pool}) {
+    QThread* worker = nullptr;
+    QThread* resumed = nullptr;
+    auto work = [&] {
+      worker = QThread::currentThread();
+      return 42;
+    };
+    auto flow = [&]() -> QCoro::Task<int> {
+      const int value = co_await Tasks::run(lane, work);
+      resumed = QThread::currentThread();
+      co_return value;
+    };
+    EXPECT_EQ(await(flow()), 42);
+    EXPECT_NE(worker, nullptr);
+    EXPECT_NE(worker, gui);
+    EXPECT_EQ(resumed, gui);
+  }
+}
+
+TEST(TasksTest, MoveOnlyValuesAndVoidWorkComeBack) {
+  auto flow = []() -> QCoro::Task<int> {
+    auto box = [] { return std::make_unique<int>(7); };
+    std::unique_ptr<int> boxed = co_await Tasks::run(Lane::Pool, box);
+    int touched = 0;
+    auto touch = [&touched] { touched = 5; };
+    co_await Tasks::run(Lane::Pool, touch);
+    co_return *boxed + touched;
+  };
+  EXPECT_EQ(await(flow()), 12);
+}
+
+TEST(TasksTest, WhatTheWorkThrowsIsRethrownAtTheAwaitWithItsTypeAndMessage) {
+  auto flow = []() -> QCoro::Task<std::string> {
+    auto decrypt = []() -> int { throw std::invalid_argument("invalid mac."); };
+    try {
+      co_await Tasks::run(Lane::Keystore, decrypt);
+    } catch (const std::invalid_argument& e) {
+      co_return std::string("caught: ") + e.what();
+    }
+    co_return "not thrown";
+  };
+  EXPECT_EQ(await(flow()), "caught: invalid mac.");
+
+  auto unhandled = []() -> QCoro::Task<void> {
+    auto fail = [] { throw std::runtime_error("boom"); };
+    co_await Tasks::run(Lane::Pool, fail);
+  };
+  EXPECT_THROW(await(unhandled()), std::runtime_error);
+}
+
+// How many jobs of a lane overlap when eight are started at once.
+int mostAtOnce(Lane lane) {
+  std::atomic<int> running{0};
+  std::atomic<int> most{0};
+  std::vector<QCoro::Task<void>> tasks;
+  for (int i = 0; i < 8; ++i) {
+    auto job = [&] {
+      const int now = ++running;
+      int seen = most.load();
+      while (now > seen && !most.compare_exchange_weak(seen, now)) {
+      }
+      QThread::msleep(30);
+      --running;
+    };
+    tasks.push_back(Tasks::run(lane, job));
+  }
+  for (auto& task : tasks) await(std::move(task));
+  return most.load();
+}
+
+TEST(TasksTest, TheKeystoreLaneRunsOneJobAtATimeThePoolSeveral) {
+  EXPECT_EQ(mostAtOnce(Lane::Keystore), 1);
+  EXPECT_GE(mostAtOnce(Lane::Pool), 2);
+}
+
+TEST(TasksTest, TheEventLoopKeepsRunningWhileWorkIsUnderWay) {
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(10);
+  auto flow = []() -> QCoro::Task<void> {
+    auto slow = [] { QThread::msleep(300); };
+    co_await Tasks::run(Lane::Keystore, slow);
+  };
+  await(flow());
+  EXPECT_GE(ticks, 10);
+}
+
+}  // namespace
+}  // namespace zw::bridge

@@ -1,0 +1,144 @@
+// The single-instance guard across real processes: the start-up as the
+// program runs it, twice side by side.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <fstream>
+
+#include "database/app_support_dir.h"
+#include "database/local_store_db.h"
+#include "support/app_test_support.h"
+
+namespace zw::frame {
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::readText;
+using apptest::waitUntil;
+using namespace std::chrono_literals;
+
+class SingleInstanceProcessesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(env_.configDir());
+    probe_ = QString::fromLocal8Bit(qgetenv("ZW_START_UP_PROBE"));
+    ASSERT_FALSE(probe_.isEmpty()) << "ZW_START_UP_PROBE is not set; run through ctest";
+  }
+  void TearDown() override {
+    for (auto& process : running_) {
+      process->kill();
+      process->waitForFinished();
+    }
+  }
+
+  std::unique_ptr<QProcess> start(const QStringList& links, bool deliver = false) {
+    auto process = std::make_unique<QProcess>();
+    QStringList args{QStringLiteral("--app-dir"),    QString::fromStdString(env_.appDir()),
+                     QStringLiteral("--config-dir"), QString::fromStdString(env_.configDir()),
+                     QStringLiteral("--assets"),     QString::fromStdString(apptest::sourceDir())};
+    if (deliver) args << QStringLiteral("--deliver");
+    args << QStringLiteral("--") << links;
+    process->start(probe_, args);
+    EXPECT_TRUE(process->waitForStarted());
+    return process;
+  }
+
+  // Starts the primary and waits until it runs; its tag.
+  QString startPrimary(const QStringList& links = {}, bool deliver = true) {
+    running_.push_back(start(links, deliver));
+    QProcess& primary = *running_.back();
+    EXPECT_TRUE(waitUntil([&] { return out(primary).contains(u"ready "); }, 20s))
+        << err(primary).toStdString();
+    const auto match = QRegularExpression(QStringLiteral("ready (\\d+)")).match(out(primary));
+    return match.captured(1);
+  }
+
+  // Runs a later instance to its end; its exit code.
+  int runSecondary(const QStringList& links, QString* stderrText = nullptr) {
+    auto process = start(links);
+    EXPECT_TRUE(process->waitForFinished(20000));
+    if (stderrText) *stderrText = QString::fromUtf8(process->readAllStandardError());
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+  }
+
+  QString out(QProcess& process) {
+    outputs_[&process] += QString::fromUtf8(process.readAllStandardOutput());
+    return outputs_[&process];
+  }
+  QString err(QProcess& process) { return QString::fromUtf8(process.readAllStandardError()); }
+
+  std::string handOverFile() { return readText(env_.appDir() / "app.ipc"); }
+
+  apptest::AppEnvironment env_;
+  QString probe_;
+  std::vector<std::unique_ptr<QProcess>> running_;
+  std::map<QProcess*, QString> outputs_;
+};
+
+TEST_F(SingleInstanceProcessesTest, ASecondInstanceHandsItsLinkToThePrimaryAndExitsZero) {
+  startPrimary();
+  QProcess& primary = *running_.back();
+  const QString link = QStringLiteral("zorvane://transaction?wid=000000000001&t=ab&v=1");
+  QString said;
+  EXPECT_EQ(runSecondary({link}, &said), 0);
+  EXPECT_TRUE(said.contains(u"scheme deliver")) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"[FileWatcher] before instance find >> exit")) << said.toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+:") + QRegularExpression::escape(link) + "$")
+                  .match(QString::fromStdString(handOverFile()))
+                  .hasMatch())
+      << handOverFile();
+  EXPECT_TRUE(
+      waitUntil([&] { return out(primary).contains(QStringLiteral("delivered ") + link); }, 10s))
+      << out(primary).toStdString();
+}
+
+TEST_F(SingleInstanceProcessesTest, WithDeliveryOffThePrimaryKeepsTheLinkPending) {
+  startPrimary({}, false);
+  EXPECT_EQ(runSecondary({QStringLiteral("type=cc;{}")}), 0);
+  db::LocalStoreDb store;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        return store.getDeliverScheme().getSingleOrNull() ==
+               std::optional<std::string>("type=cc;{}");
+      },
+      10s));
+}
+
+TEST_F(SingleInstanceProcessesTest, ASecondInstanceWithoutALinkWritesNothing) {
+  startPrimary();
+  const std::string before = handOverFile();
+  EXPECT_EQ(runSecondary({}), 0);
+  EXPECT_EQ(runSecondary({QStringLiteral("https://other.test/share?wid=1")}), 0);
+  EXPECT_EQ(runSecondary({QStringLiteral("notes.txt"), QStringLiteral("zorvane://second")}), 0);
+  EXPECT_EQ(handOverFile(), before);
+}
+
+TEST_F(SingleInstanceProcessesTest, APrimaryStartedWithALinkDeliversItToItself) {
+  startPrimary({QStringLiteral("type=vesk;{\"session\":\"s1\"}")});
+  QProcess& primary = *running_.back();
+  EXPECT_TRUE(waitUntil(
+      [&] { return out(primary).contains(u"delivered type=vesk;{\"session\":\"s1\"}"); }, 10s))
+      << out(primary).toStdString();
+}
+
+TEST_F(SingleInstanceProcessesTest, WhenThePrimaryEndsTheNextProcessBecomesPrimary) {
+  startPrimary();
+  running_.back()->kill();
+  running_.back()->waitForFinished();
+  startPrimary();
+  EXPECT_EQ(running_.back()->state(), QProcess::Running);
+}
+
+TEST_F(SingleInstanceProcessesTest, AGuardThatCannotTryItsLockFailsLoudly) {
+  fs::create_directories(env_.appDir() / "app.exc");
+  QString said;
+  EXPECT_EQ(runSecondary({QStringLiteral("zorvane://x")}, &said), 1);
+  EXPECT_TRUE(said.contains(u"single-instance guard failed")) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"app.exc")) << said.toStdString();
+  EXPECT_FALSE(said.contains(u"scheme deliver"));
+}
+
+}  // namespace
+}  // namespace zw::frame

@@ -1,0 +1,89 @@
+#include "support/app_test_support.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "common/app_config.h"
+#include "database/app_support_dir.h"
+#include "network/config/asset_bundle.h"
+#include "network/config/config_dir.h"
+
+namespace zw::apptest {
+
+fs::path sourceDir() {
+  const char* dir = std::getenv("ZW_SOURCE_DIR");
+  if (!dir || !*dir)
+    throw std::runtime_error("ZW_SOURCE_DIR is not set; run the test through ctest");
+  return dir;
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeout.count()) return done();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+void spin(std::chrono::milliseconds duration) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < duration.count()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+}
+
+namespace detail {
+
+void runUntil(const bool& done) {
+  QElapsedTimer timer;
+  timer.start();
+  QTimer wake;  // a waiting loop looks at `done` at least this often
+  wake.start(20);
+  while (!done) {
+    if (timer.elapsed() > 60000) throw std::runtime_error("a task did not finish within a minute");
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+}
+
+}  // namespace detail
+
+AppEnvironment::AppEnvironment() {
+  std::random_device random;
+  root_ = fs::temp_directory_path() / ("zw-app-" + std::to_string(random()) + "-" +
+                                       std::to_string(QCoreApplication::applicationPid()));
+  fs::create_directories(configDir());
+  db::setApplicationSupportDirectory(appDir());
+  config::setConfigDir(configDir());
+  config::setAssetRoot(sourceDir());
+  config::setNetwork(Network::MAIN_NET);
+}
+
+AppEnvironment::~AppEnvironment() {
+  db::setApplicationSupportDirectory(std::nullopt);
+  config::setConfigDir({});
+  config::setAssetRoot({});
+  config::setNetwork(Network::MAIN_NET);
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+}  // namespace zw::apptest
