@@ -99,7 +99,7 @@ std::string textOfBytes(const chain::Bytes& bytes) {
 
 BigInt decimalAmount(const std::string& text, const char* name) {
   const std::optional<BigInt> value = chain::tryParseInteger(text);
-  if (!value) throw std::runtime_error(std::string(name) + " is not a number: \"" + text + "\"");
+  if (!value) throw std::runtime_error(std::string(name) + " is not a number: \"" + chain::clippedForMessage(text) + "\"");
   return *value;
 }
 
