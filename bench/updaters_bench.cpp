@@ -3,9 +3,17 @@
 // contract, Bitcoin) against the local test network, each reply held back
 // 20 ms as a distant server would: once with the queries running as built,
 // once one request at a time.
+//
+// ganache runs every call on one JavaScript thread, so under eight concurrent
+// callers it, not the updater, would set the pace (a real Ethereum node
+// answers calls in parallel). The chain does not change while the benchmark
+// runs: ganache's answers are recorded on a first run and replayed after it,
+// each still held back 20 ms by the network.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +24,7 @@
 #include "database/batch.h"
 #include "network/updater/balance_updater.h"
 #include "testnet/contract_deployer.h"
+#include "testnet/eth_node_proxy.h"
 #include "testnet/ganache_node.h"
 #include "updater_test_bed.h"
 
@@ -29,6 +38,41 @@ using testnet::ContractDeployer;
 
 constexpr int kWallets = 20;
 constexpr auto kReplyDelay = std::chrono::milliseconds(20);
+
+// The Ethereum node's answers to balance and contract calls, by method and
+// parameters.
+class ReplayedAnswers {
+ public:
+  explicit ReplayedAnswers(testnet::EthNodeProxy& eth) : eth_(eth) {}
+
+  void install() {
+    for (const char* method : {"eth_call", "eth_getBalance"}) {
+      eth_.override(
+          method, testnet::RpcOverride{[this](const nlohmann::json& request) {
+            nlohmann::json answer = answerTo(request);
+            answer["id"] = request.value("id", nlohmann::json(nullptr));
+            return testnet::Fault{testnet::Fault::Kind::Answer, testnet::Reply::json(answer)};
+          }});
+    }
+  }
+
+ private:
+  nlohmann::json answerTo(const nlohmann::json& request) {
+    const std::string key =
+        request.value("method", "") + request.value("params", nlohmann::json()).dump();
+    {
+      std::lock_guard lock(mutex_);
+      if (const auto it = answers_.find(key); it != answers_.end()) return it->second;
+    }
+    nlohmann::json answer = eth_.forward(request);
+    std::lock_guard lock(mutex_);
+    return answers_.emplace(key, std::move(answer)).first->second;
+  }
+
+  testnet::EthNodeProxy& eth_;
+  std::mutex mutex_;
+  std::map<std::string, nlohmann::json> answers_;
+};
 
 // The chain, the network and the lists, set up once for both runs.
 struct Scene {
@@ -89,8 +133,13 @@ struct Scene {
              coinRow("010000000202", "TB", tokenB.substr(2)),
              coinRow("010000000203", "TR", bed->context->receiptTokenContract.substr(2)),
              coinRow("020000000003", "BTC")};
+    replayed = std::make_unique<ReplayedAnswers>(*bed->eth);
+    replayed->install();
+    net::runBalanceUpdate(*bed->context, wallets, coins);  // records the answers
     bed->network.setReplyDelay(kReplyDelay);
   }
+
+  std::unique_ptr<ReplayedAnswers> replayed;
 };
 
 Scene& scene() {

@@ -5,8 +5,8 @@
 #include "chain_client/core/request/rpc_status_error.h"
 #include "chain_client/http/http_error.h"
 #include "chain_client/utils/json_format_error.h"
-#include "common/json_reader.h"
 #include "common/atomic_file_writer.h"
+#include "common/json_reader.h"
 #include "database/database_error.h"
 #include "keystore/keystore_error.h"
 #include "network/config/atomic_file.h"
@@ -52,8 +52,9 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
   } catch (const JsonTypeError&) {
     return "error_server_reply";
   } catch (const keystore::KeystoreError& e) {
-    return std::string_view(e.what()) == "invalid mac." ? "wallet_send_input_password_check_error"
-                                                        : "error_keystore_file";
+    return e.kind() == keystore::KeystoreError::Kind::WrongPassword
+               ? "wallet_send_input_password_check_error"
+               : "error_keystore_file";
   } catch (const db::DatabaseError&) {
     return "error_database";
   } catch (const config::FileError&) {

@@ -38,14 +38,15 @@ AES128_CTR_CipherParams AES128_CTR_CipherParams::newInstance() {
 }
 
 AES128_CTR_CipherParams AES128_CTR_CipherParams::fromIv(Bytes iv) {
-  if (iv.empty() || iv.size() > 16) throw KeystoreError("invalid iv.");
+  if (iv.empty() || iv.size() > 16)
+    throw KeystoreError(KeystoreError::Kind::InvalidIv, "invalid iv.");
   return AES128_CTR_CipherParams(std::move(iv));
 }
 
 AES128_CTR_CipherParams AES128_CTR_CipherParams::fromJson(const Json& cipherparams) {
   json::requireObject(cipherparams, "crypto.cipherparams");
   const auto iv = json::readText(cipherparams, "iv");
-  if (!iv) throw KeystoreError("invalid iv.");
+  if (!iv) throw KeystoreError(KeystoreError::Kind::InvalidIv, "invalid iv.");
   return fromIv(chain::hex::decode(*iv));
 }
 

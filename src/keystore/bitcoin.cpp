@@ -41,7 +41,8 @@ Bitcoin Bitcoin::fromPrivateKey(const Bytes& privateKey) {
 Bitcoin Bitcoin::fromJson(const Json& json) {
   json::requireObject(json, "bitcoin");
   const auto address = json::readText(json, "address");
-  if (!address) throw KeystoreError("invalid bitcoin address.");
+  if (!address)
+    throw KeystoreError(KeystoreError::Kind::InvalidBitcoinAddress, "invalid bitcoin address.");
   // A stored address is checked in full: a damaged one would otherwise give
   // two well-formed addresses of somebody else's key hash.
   const Bytes data = Base58Check::base58CheckToBytes(*address);

@@ -15,7 +15,8 @@ namespace {
 constexpr size_t kMacCoverage = 32;
 
 void requireKeyCiphertext(const Bytes& ciphertext) {
-  if (ciphertext.size() < kMacCoverage) throw KeystoreError("invalid ciphertext.");
+  if (ciphertext.size() < kMacCoverage)
+    throw KeystoreError(KeystoreError::Kind::InvalidCiphertext, "invalid ciphertext.");
 }
 
 bool macMatches(const Bytes& derivedKey, const Bytes& ciphertext, const Bytes& mac) {
@@ -23,23 +24,6 @@ bool macMatches(const Bytes& derivedKey, const Bytes& ciphertext, const Bytes& m
   const Bytes computed = Crypto::makeMac(derivedKey, ciphertext);
   return computed.size() == mac.size() &&
          CRYPTO_memcmp(computed.data(), mac.data(), mac.size()) == 0;
-}
-
-// What a worker needs of a section: copies, so that it shares nothing with
-// the caller's object.
-struct SectionCopy {
-  AES128_CTR_CipherParams cipherParams;
-  ScryptKdfParams kdfParams;
-  Bytes ciphertext;
-  Bytes mac;
-};
-
-Bytes restoreKey(const SectionCopy& section, const std::string& password) {
-  requireKeyCiphertext(section.ciphertext);
-  Bytes key = section.kdfParams.deriveKey(password, true);
-  WipeOnExit wipeKey(key);
-  if (!macMatches(key, section.ciphertext, section.mac)) throw KeystoreError("invalid mac.");
-  return section.cipherParams.decrypt(key, section.ciphertext);
 }
 
 template <typename F>
@@ -66,29 +50,31 @@ Crypto Crypto::fromJson(const Json& json) {
   const Json* cipher = json::find(json, "cipher");
   if (cipher == nullptr || !cipher->is_string() ||
       cipher->get_ref<const std::string&>() != AES128_CTR_CipherParams::kCipher) {
-    throw KeystoreError("cipherParams is null.");
+    throw KeystoreError(KeystoreError::Kind::MissingCipher, "cipherParams is null.");
   }
   // Without its parameters a section has no IV: decrypting it under a made-up
   // one would give a wrong key that the MAC (which leaves out the IV) accepts.
   const Json* cipherparams = json::readObject(json, "cipherparams");
-  if (cipherparams == nullptr) throw KeystoreError("invalid iv.");
+  if (cipherparams == nullptr) throw KeystoreError(KeystoreError::Kind::InvalidIv, "invalid iv.");
   AES128_CTR_CipherParams cipherParams = AES128_CTR_CipherParams::fromJson(*cipherparams);
 
   const Json* kdf = json::find(json, "kdf");
   if (kdf == nullptr || !kdf->is_string() ||
       kdf->get_ref<const std::string&>() != ScryptKdfParams::kKdf) {
-    throw KeystoreError("kdfParams is null.");
+    throw KeystoreError(KeystoreError::Kind::MissingKdf, "kdfParams is null.");
   }
   const Json* kdfparams = json::readObject(json, "kdfparams");
-  if (kdfparams == nullptr) throw KeystoreError("kdfParams is null.");
+  if (kdfparams == nullptr)
+    throw KeystoreError(KeystoreError::Kind::MissingKdf, "kdfParams is null.");
   ScryptKdfParams kdfParams = ScryptKdfParams::fromJson(*kdfparams);
 
   const auto ciphertext = json::readText(json, "ciphertext");
-  if (!ciphertext) throw KeystoreError("invalid ciphertext.");
+  if (!ciphertext)
+    throw KeystoreError(KeystoreError::Kind::InvalidCiphertext, "invalid ciphertext.");
   Bytes ciphertextBytes = chain::hex::decode(*ciphertext);
 
   const auto mac = json::readText(json, "mac");
-  if (!mac) throw KeystoreError("invalid mac.");
+  if (!mac) throw KeystoreError(KeystoreError::Kind::InvalidMac, "invalid mac.");
   Bytes macBytes = chain::hex::decode(*mac);
 
   return Crypto(std::move(cipherParams), std::move(ciphertextBytes), std::move(kdfParams),
@@ -131,53 +117,74 @@ void Crypto::encryptPrivateKey(const Bytes& derivedKey, const Bytes& privateKey)
   mac_ = std::move(mac);
 }
 
+Bytes Crypto::deriveKey(const std::string& password) const {
+  return kdfParams_.deriveKey(password, true);
+}
+
+bool Crypto::verify(const std::string& password) const {
+  requireKeyCiphertext(ciphertext_);
+  Bytes key = deriveKey(password);
+  WipeOnExit wipeKey(key);
+  return macMatches(key, ciphertext_, mac_);
+}
+
+Bytes Crypto::decrypt(const Bytes& derivedKey) const {
+  requireKeyCiphertext(ciphertext_);
+  return cipherParams_.decrypt(derivedKey, ciphertext_);
+}
+
+Bytes Crypto::restoreKey(const std::string& password) const {
+  requireKeyCiphertext(ciphertext_);
+  Bytes key = deriveKey(password);
+  WipeOnExit wipeKey(key);
+  if (!macMatches(key, ciphertext_, mac_)) {
+    throw KeystoreError(KeystoreError::Kind::WrongPassword, "invalid mac.");
+  }
+  return decrypt(key);
+}
+
+// The workers run on copies of the section, so that they share nothing with
+// the caller's object.
+
 std::future<Bytes> Crypto::asyncDeriveKey(const std::string& password) const {
-  return onWorker([kdfParams = kdfParams_, password = std::string(password)]() mutable {
+  return onWorker([section = *this, password = std::string(password)]() mutable {
     WipeOnExit wipePassword(password);
-    return kdfParams.deriveKey(password, true);
+    return section.deriveKey(password);
   });
 }
 
 std::future<bool> Crypto::asyncVerify(const std::string& password) const {
-  return onWorker([kdfParams = kdfParams_, ciphertext = ciphertext_, mac = mac_,
-                   password = std::string(password)]() mutable {
+  return onWorker([section = *this, password = std::string(password)]() mutable {
     WipeOnExit wipePassword(password);
-    requireKeyCiphertext(ciphertext);
-    Bytes key = kdfParams.deriveKey(password, true);
-    WipeOnExit wipeKey(key);
-    return macMatches(key, ciphertext, mac);
+    return section.verify(password);
   });
 }
 
 std::future<Bytes> Crypto::asyncDecrypt(const Bytes& derivedKey) const {
-  return onWorker(
-      [cipherParams = cipherParams_, ciphertext = ciphertext_, key = derivedKey]() mutable {
-        WipeOnExit wipeKey(key);
-        requireKeyCiphertext(ciphertext);
-        return cipherParams.decrypt(key, ciphertext);
-      });
+  return onWorker([section = *this, key = derivedKey]() mutable {
+    WipeOnExit wipeKey(key);
+    return section.decrypt(key);
+  });
 }
 
 std::future<Bytes> Crypto::asyncRestoreKey(const std::string& password) const {
-  return onWorker([section = SectionCopy{cipherParams_, kdfParams_, ciphertext_, mac_},
-                   password = std::string(password)]() mutable {
+  return onWorker([section = *this, password = std::string(password)]() mutable {
     WipeOnExit wipePassword(password);
-    return restoreKey(section, password);
+    return section.restoreKey(password);
   });
 }
 
 std::future<void> Crypto::asyncRenewKey(const std::string& oldPassword,
                                         const std::string& newPassword) {
-  return onWorker([this, section = SectionCopy{cipherParams_, kdfParams_, ciphertext_, mac_},
-                   oldPassword = std::string(oldPassword),
+  return onWorker([this, section = *this, oldPassword = std::string(oldPassword),
                    newPassword = std::string(newPassword)]() mutable {
     WipeOnExit wipeOld(oldPassword);
     WipeOnExit wipeNew(newPassword);
-    Bytes privateKey = restoreKey(section, oldPassword);
+    Bytes privateKey = section.restoreKey(oldPassword);
     WipeOnExit wipePrivateKey(privateKey);
 
     Crypto fresh = newInstance();
-    Bytes key = fresh.kdfParams_.deriveKey(newPassword, true);
+    Bytes key = fresh.deriveKey(newPassword);
     WipeOnExit wipeKey(key);
     fresh.encryptPrivateKey(key, privateKey);
     *this = std::move(fresh);

@@ -15,6 +15,8 @@ namespace zw::keystore {
 // The async operations copy what they need, run on a worker thread of their
 // own and return a future that carries the result or the failure; none of
 // them touches this object from the worker, except asyncRenewKey (see there).
+// Their synchronous forms do the same work on the caller's thread. Either way
+// at most one scrypt derivation runs at a time in the process.
 class Crypto {
  public:
   // A fresh section: a random 8-byte IV, ScryptKdfParams::instance(), and an
@@ -48,6 +50,13 @@ class Crypto {
   // MAC: the last step of making a keystore for a new key.
   void encryptPrivateKey(const Bytes& derivedKey, const Bytes& privateKey);
 
+  // On the calling thread: a caller already on a worker waits for these
+  // directly. Each behaves as its async twin below.
+  [[nodiscard]] Bytes deriveKey(const std::string& password) const;
+  [[nodiscard]] bool verify(const std::string& password) const;
+  [[nodiscard]] Bytes decrypt(const Bytes& derivedKey) const;
+  [[nodiscard]] Bytes restoreKey(const std::string& password) const;
+
   // The derived key (dklen bytes), through the native scrypt routine.
   [[nodiscard]] std::future<Bytes> asyncDeriveKey(const std::string& password) const;
   // Derives and compares MACs: false for a wrong password.
@@ -55,8 +64,8 @@ class Crypto {
   // The plaintext under derivedKey. A section without a 32-byte ciphertext
   // fails with "invalid ciphertext.".
   [[nodiscard]] std::future<Bytes> asyncDecrypt(const Bytes& derivedKey) const;
-  // Derives, checks the MAC (a wrong password fails with "invalid mac."),
-  // decrypts.
+  // Derives, checks the MAC (a wrong password fails with "invalid mac.",
+  // kind WrongPassword), decrypts.
   [[nodiscard]] std::future<Bytes> asyncRestoreKey(const std::string& password) const;
   // Decrypts with oldPassword (MAC checked), then encrypts the key under
   // newPassword with a new IV and new scrypt parameters (freshCost()), and

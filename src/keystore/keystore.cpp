@@ -13,18 +13,7 @@ Keystore Keystore::fromJson(const Json& json) {
   if (const Json* crypto = json::readObject(json, "crypto")) {
     ks.crypto = Crypto::fromJson(*crypto);
   }
-  ks.pubHash = json::readText(json, "pubHash", "");
-  ks.address = json::readText(json, "address", "");
-  if (const Json* zorId = json::readObject(json, "zorId")) {
-    ks.zorId = ZorId::fromJson(*zorId);
-  }
-  if (const Json* ethereum = json::readObject(json, "ethereum")) {
-    ks.ethereum = Ethereum::fromJson(*ethereum);
-  }
-  // The writer stores a keystore without Bitcoin addresses as "bitcoin": {}.
-  if (const Json* bitcoin = json::readObject(json, "bitcoin")) {
-    if (json::find(*bitcoin, "address") != nullptr) ks.bitcoin = Bitcoin::fromJson(*bitcoin);
-  }
+  static_cast<KeystoreAddresses&>(ks) = KeystoreAddresses::fromJson(json);
   ks.id = json::readText(json, "id", "");
   ks.name = json::readText(json, "name", "");
   ks.role = json::readText(json, "role", "");
@@ -51,15 +40,6 @@ Json Keystore::toJson() const {
   return json;
 }
 
-std::string Keystore::getZorId() const { return zorId ? zorId->getZorId() : "0x"; }
-
-std::string Keystore::getEthereum() const { return ethereum ? ethereum->getAddress() : "0x"; }
-
-std::string Keystore::getBitcoin(bool mainNet) const {
-  if (!bitcoin) return "";
-  return mainNet ? bitcoin->getMainNet() : bitcoin->getTestNet();
-}
-
 void Keystore::checkPrivateKey(const Bytes& privateKey) const {
   std::string expected(stripHexPrefix(pubHash));
   std::transform(expected.begin(), expected.end(), expected.begin(),
@@ -70,7 +50,8 @@ void Keystore::checkPrivateKey(const Bytes& privateKey) const {
   } catch (const std::exception&) {
     // Not a key at all (empty, zero, beyond the curve order): no match.
   }
-  if (!matches) throw KeystoreError("private key does not match pubHash.");
+  if (!matches)
+    throw KeystoreError(KeystoreError::Kind::KeyMismatch, "private key does not match pubHash.");
 }
 
 }  // namespace zw::keystore

@@ -4,25 +4,19 @@
 #include <optional>
 #include <string>
 
-#include "keystore/bitcoin.h"
 #include "keystore/crypto.h"
-#include "keystore/ethereum.h"
-#include "keystore/zor_id.h"
+#include "keystore/keystore_addresses.h"
 
 namespace zw::keystore {
 
 // One wallet: its private key encrypted under the user's password, with the
 // public data every screen needs without unlocking it. Its JSON object is
 // the keystore file format and the body of a stored keystore row.
-struct Keystore {
+//
+// The public part (public-key hash and addresses, with their getters) is the
+// base KeystoreAddresses, which can be read alone.
+struct Keystore : KeystoreAddresses {
   Crypto crypto = Crypto::newInstance();
-  // The chain public-key hash as 40 lower-case hexadecimal digits.
-  std::string pubHash;
-  // The Ethereum address digits, without "0x".
-  std::string address;
-  std::optional<ZorId> zorId;
-  std::optional<Ethereum> ethereum;
-  std::optional<Bitcoin> bitcoin;
   std::string id;
   std::string name;
   std::string role;
@@ -38,13 +32,6 @@ struct Keystore {
   static Keystore fromJson(const Json& json);
   // All twelve keys, in the file's order; an absent sub-record as {}.
   Json toJson() const;
-
-  // The chain account id, or "0x" without a ZorId.
-  std::string getZorId() const;
-  // "0x" and the Ethereum address, or "0x" without one.
-  std::string getEthereum() const;
-  // The main- or test-network address, or "" without a Bitcoin record.
-  std::string getBitcoin(bool mainNet) const;
 
   // Fails with KeystoreError "private key does not match pubHash." unless the
   // public-key hash of privateKey, as 40 lower-case hexadecimal digits, equals

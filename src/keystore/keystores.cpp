@@ -7,7 +7,9 @@
 namespace zw::keystore {
 namespace {
 
-[[noreturn]] void refuse() { throw KeystoreError("not support function."); }
+[[noreturn]] void refuse() {
+  throw KeystoreError(KeystoreError::Kind::UnsupportedOperation, "not support function.");
+}
 
 }  // namespace
 

@@ -27,15 +27,18 @@ bool isPowerOfTwo(int64_t v) { return v > 1 && (v & (v - 1)) == 0; }
 
 void requireWithin(const char* name, int64_t value, int64_t low, int64_t high) {
   if (value < low || value > high) {
-    throw KeystoreError("invalid kdfparams: " + std::string(name) + " " + std::to_string(value) +
-                        " is outside " + std::to_string(low) + ".." + std::to_string(high) + ".");
+    throw KeystoreError(KeystoreError::Kind::InvalidKdfParams,
+                        "invalid kdfparams: " + std::string(name) + " " + std::to_string(value) +
+                            " is outside " + std::to_string(low) + ".." + std::to_string(high) +
+                            ".");
   }
 }
 
 Bytes nativeDerive(const std::string& password, const Bytes& salt, int64_t n, int64_t r, int64_t p,
                    int64_t dklen) {
   const NativeScryptFn scrypt = nativeScrypt();
-  if (scrypt == nullptr) throw KeystoreError("native scrypt routine not found.");
+  if (scrypt == nullptr)
+    throw KeystoreError(KeystoreError::Kind::DerivationFailed, "native scrypt routine not found.");
   // Buffers of the routine's own, as it would have across a language border;
   // wiped before they are released.
   Bytes passwordBuffer(password.begin(), password.end());
@@ -50,7 +53,7 @@ Bytes nativeDerive(const std::string& password, const Bytes& salt, int64_t n, in
   if (result != 0) {
     secureWipe(out);
     logPrint(LogChannel::ZorKey, "key derived error.");
-    throw KeystoreError("key derived error.");
+    throw KeystoreError(KeystoreError::Kind::DerivationFailed, "key derived error.");
   }
   logPrint(LogChannel::ZorKey, "key derived success.");
   return out;
@@ -60,10 +63,10 @@ Bytes portableDerive(const std::string& password, const Bytes& salt, int64_t n, 
                      int64_t p, int64_t dklen) {
   std::unique_ptr<EVP_KDF, decltype(&EVP_KDF_free)> kdf(EVP_KDF_fetch(nullptr, "SCRYPT", nullptr),
                                                         &EVP_KDF_free);
-  if (!kdf) throw KeystoreError("scrypt unavailable.");
+  if (!kdf) throw KeystoreError(KeystoreError::Kind::DerivationFailed, "scrypt unavailable.");
   std::unique_ptr<EVP_KDF_CTX, decltype(&EVP_KDF_CTX_free)> ctx(EVP_KDF_CTX_new(kdf.get()),
                                                                 &EVP_KDF_CTX_free);
-  if (!ctx) throw KeystoreError("scrypt unavailable.");
+  if (!ctx) throw KeystoreError(KeystoreError::Kind::DerivationFailed, "scrypt unavailable.");
 
   uint64_t un = static_cast<uint64_t>(n);
   uint32_t ur = static_cast<uint32_t>(r);
@@ -91,7 +94,7 @@ Bytes portableDerive(const std::string& password, const Bytes& salt, int64_t n, 
   Bytes out(static_cast<size_t>(dklen), 0);
   if (maxmem == 0 || EVP_KDF_derive(ctx.get(), out.data(), out.size(), params) != 1) {
     secureWipe(out);
-    throw KeystoreError("key derived error.");
+    throw KeystoreError(KeystoreError::Kind::DerivationFailed, "key derived error.");
   }
   return out;
 }
@@ -116,17 +119,19 @@ ScryptKdfParams ScryptKdfParams::fromJson(const Json& kdfparams) {
 
   requireWithin("dklen", dklen, kMinDklen, kMaxDklen);
   if (!isPowerOfTwo(n) || n > kMaxN) {
-    throw KeystoreError("invalid kdfparams: n " + std::to_string(n) +
-                        " is not a power of two from 2 to " + std::to_string(kMaxN) + ".");
+    throw KeystoreError(KeystoreError::Kind::InvalidKdfParams,
+                        "invalid kdfparams: n " + std::to_string(n) +
+                            " is not a power of two from 2 to " + std::to_string(kMaxN) + ".");
   }
   requireWithin("r", r, 1, kMaxR);
   requireWithin("p", p, 1, kMaxP);
   if (128 * r * n > kMaxMemory) {
-    throw KeystoreError("invalid kdfparams: n and r need more than 1 GiB.");
+    throw KeystoreError(KeystoreError::Kind::InvalidKdfParams,
+                        "invalid kdfparams: n and r need more than 1 GiB.");
   }
 
   const auto salt = json::readText(kdfparams, "salt");
-  if (!salt) throw KeystoreError("invalid salt.");
+  if (!salt) throw KeystoreError(KeystoreError::Kind::InvalidSalt, "invalid salt.");
   return ScryptKdfParams(dklen, n, p, r, chain::hex::decode(*salt));
 }
 
@@ -152,7 +157,7 @@ Json ScryptKdfParams::toJson() const {
 
 Bytes ScryptKdfParams::deriveKey(const std::string& password, bool needNative) const {
   if (dklen_ <= 0 || n_ <= 0 || r_ <= 0 || p_ <= 0 || r_ > UINT32_MAX || p_ > UINT32_MAX) {
-    throw KeystoreError("key derived error.");
+    throw KeystoreError(KeystoreError::Kind::DerivationFailed, "key derived error.");
   }
   std::lock_guard lock(g_derivationMutex);
   return needNative ? nativeDerive(password, salt_, n_, r_, p_, dklen_)

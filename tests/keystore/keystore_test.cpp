@@ -77,7 +77,26 @@ TEST(KeystoreFromJson, DefaultsAndGettersForMissingOrEmptyParts) {
     EXPECT_EQ(ks.getBitcoin(true), c.bitcoinMain) << c.json;
     EXPECT_EQ(ks.version, 0) << c.json;
     EXPECT_EQ(ks.createdAt, 0) << c.json;
+    // The addresses alone read the same.
+    const KeystoreAddresses alone = KeystoreAddresses::fromJson(Json::parse(c.json));
+    EXPECT_EQ(alone.getZorId(), c.zorId) << c.json;
+    EXPECT_EQ(alone.getEthereum(), c.ethereum) << c.json;
+    EXPECT_EQ(alone.getBitcoin(true), c.bitcoinMain) << c.json;
   }
+}
+
+TEST(KeystoreFromJson, AddressesAloneSkipTheCryptoSectionButNotTheirOwnErrors) {
+  const Json damagedCrypto = Json::parse(R"({"crypto": {"cipher": "des"}, "pubHash": "ab",
+      "ethereum": {"address": "7e5f4552091a69125d5dfcb7b8c2659029395bdf"}})");
+  EXPECT_THROW(Keystore::fromJson(damagedCrypto), KeystoreError);
+  const KeystoreAddresses addresses = KeystoreAddresses::fromJson(damagedCrypto);
+  EXPECT_EQ(addresses.pubHash, "ab");
+  EXPECT_EQ(addresses.getEthereum(), "0x7e5f4552091a69125d5dfcb7b8c2659029395bdf");
+
+  EXPECT_THROW(KeystoreAddresses::fromJson(Json::parse(R"({"zorId": "0x01"})")), JsonTypeError);
+  EXPECT_THROW(KeystoreAddresses::fromJson(Json::parse(R"({"bitcoin": {"address": "0OIl"}})")),
+               Base58Error);
+  EXPECT_THROW(KeystoreAddresses::fromJson(Json::array()), JsonTypeError);
 }
 
 TEST(KeystoreFromJson, WithoutCryptoGetsAFreshSectionWrittenWithEmptyTexts) {

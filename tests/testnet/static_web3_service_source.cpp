@@ -6,14 +6,14 @@
 namespace zw::testnet {
 
 std::shared_ptr<chain::Web3Service> StaticWeb3ServiceSource::anyZorWeb3Service() const {
-  if (zorServices_.empty()) throw std::runtime_error("not initialized.");
+  if (zorServices_.empty()) throw chain::NoClientError();
   std::mt19937 generator{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, zorServices_.size() - 1);
   return zorServices_[pick(generator)];
 }
 
 std::shared_ptr<chain::eth::Web3Service> StaticWeb3ServiceSource::ethWeb3Service() const {
-  if (!ethService_) throw std::runtime_error("not initialized.");
+  if (!ethService_) throw chain::NoClientError();
   return ethService_;
 }
 

@@ -89,9 +89,11 @@ void TestNetwork::start(int port) {
   server_->set_tcp_nodelay(true);
   // The library's default also sets SO_REUSEPORT, which would let a second
   // server share a fixed port silently; a taken port must fail instead.
-  server_->set_socket_options([](socket_t sock) {
+  socket_t listening = INVALID_SOCKET;
+  server_->set_socket_options([&listening](socket_t sock) {
     int yes = 1;
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = sock;
   });
   // Like a real node behind a proxy: a connection serves many requests.
   server_->set_keep_alive_max_count(1000);
@@ -109,6 +111,14 @@ void TestNetwork::start(int port) {
     port_ = server_->bind_to_any_port("127.0.0.1");
   }
   if (port_ <= 0) throw std::runtime_error("TestNetwork: cannot bind 127.0.0.1");
+  // The library listens with a backlog of 5: a burst of new connections from
+  // concurrent callers overflows it, and each dropped connection attempt
+  // costs its caller a second before it is tried again. Listening again on
+  // the same socket raises the backlog to the system's maximum.
+  if (listening == INVALID_SOCKET || ::listen(listening, SOMAXCONN) != 0) {
+    throw std::runtime_error("TestNetwork: cannot raise the listen backlog");
+  }
+  server_->set_socket_options([](socket_t) {});
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   for (int i = 0; i < 500 && !server_->is_running(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

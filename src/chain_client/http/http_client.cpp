@@ -16,7 +16,7 @@ namespace zw::chain {
 namespace {
 
 // Idle handles kept per client; each may hold one open connection.
-constexpr std::size_t kMaxIdleHandles = 4;
+constexpr std::size_t kMaxIdleHandles = 8;
 
 std::once_flag g_curlGlobalInit;
 std::mutex g_defaultsMutex;
@@ -140,6 +140,121 @@ HttpError::Kind kindOf(CURLcode code) {
   }
 }
 
+using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
+
+// The request's headers as libcurl's list. "Name;" is libcurl's spelling of
+// a header sent with an empty value.
+HeaderList headerListOf(const HttpHeaders& headers) {
+  HeaderList list;
+  const auto add = [&](const std::string& line) {
+    curl_slist* next = curl_slist_append(list.get(), line.c_str());
+    if (next == nullptr) throw std::bad_alloc();
+    list.release();
+    list.reset(next);
+  };
+  for (const auto& [name, value] : headers) add(value.empty() ? name + ";" : name + ": " + value);
+  // No "Expect: 100-continue" round trip before larger bodies.
+  if (!findHeader(headers, "Expect")) add("Expect:");
+  return list;
+}
+
+// Where and how to connect: the URL, the client's timeouts and TLS rules,
+// its shared DNS and TLS-session cache, and its User-Agent unless the
+// request names one.
+void setConnection(CURL* easy, const HttpRequest& request, const HttpClientOptions& options,
+                   CURLSH* share, char* errorText) {
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_SHARE, share);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(options.connectTimeout.count()));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  if (!options.extraCaFile.empty()) {
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &addExtraCa);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &options.extraCaFile);
+    // A cached store would carry the extra CA into handles that never asked
+    // for it; load it fresh for each connection instead.
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+  }
+  if (!options.userAgent.empty() && !findHeader(request.headers, "User-Agent")) {
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
+  }
+}
+
+// The method, and the body of every method that carries one.
+void setMethodAndBody(CURL* easy, const HttpRequest& request) {
+  if (request.method == "GET") {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    return;
+  }
+  if (request.method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    return;
+  }
+  if (request.method != "POST") {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  }
+  if (request.method == "POST" || !request.body.empty()) {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+  }
+}
+
+// The callbacks that fill the transfer and stop it when its client closes.
+void setCallbacks(CURL* easy, Transfer& transfer) {
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+}
+
+// Why a transfer that ended with `rc` gave no response. A certificate that
+// did not verify is logged even with every log switch off.
+HttpError failureOf(CURLcode rc, const HttpRequest& request, const Uri& uri,
+                    const Transfer& transfer, const HttpClientOptions& options, bool closed,
+                    const std::string& detail) {
+  const std::string prefix = "HTTP request to " + request.url + " failed: ";
+  if (rc == CURLE_ABORTED_BY_CALLBACK && closed) {
+    return HttpError(HttpError::Kind::ClientClosed, prefix + "the client was closed");
+  }
+  if (rc == CURLE_WRITE_ERROR && transfer.tooLarge) {
+    return HttpError(HttpError::Kind::ResponseTooLarge,
+                     prefix + "response body larger than " +
+                         std::to_string(options.maxResponseBytes) + " bytes");
+  }
+  if (rc == CURLE_SSL_CACERT_BADFILE && !options.extraCaFile.empty()) {
+    return HttpError(HttpError::Kind::Tls,
+                     prefix + "cannot load the CA file " + options.extraCaFile);
+  }
+  const HttpError::Kind kind = kindOf(rc);
+  if (kind == HttpError::Kind::BadCertificate) {
+    logAlways(LogChannel::Main, "[BadCertificate] " + uri.hostPort());
+  }
+  std::string message = prefix + curl_easy_strerror(rc);
+  if (!detail.empty()) message += " (" + std::string(trim(detail)) + ")";
+  return HttpError(kind, message);
+}
+
+Uri parsedUrl(const std::string& url) {
+  try {
+    return Uri::parse(url);
+  } catch (const UriFormatError& e) {
+    throw HttpError(HttpError::Kind::InvalidUrl, e.what());
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> findHeader(const HttpHeaders& headers, std::string_view name) {
@@ -255,117 +370,34 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     throw HttpError(HttpError::Kind::ClientClosed,
                     "HTTP request to " + request.url + " failed: the client is closed");
   }
-  std::optional<Uri> uri;
-  try {
-    uri = Uri::parse(request.url);
-  } catch (const UriFormatError& e) {
-    throw HttpError(HttpError::Kind::InvalidUrl, e.what());
-  }
+  const Uri uri = parsedUrl(request.url);
+  const HeaderList headers = headerListOf(request.headers);
+  Transfer transfer;
+  transfer.closed = &closed_;
+  transfer.maxBody = options_.maxResponseBytes;
 
   std::unique_ptr<Handle> handle = takeHandle();
   CURL* easy = handle->easy;
   curl_easy_reset(easy);  // keeps the handle's open connections
   handle->errorText[0] = '\0';
-
-  Transfer transfer;
-  transfer.closed = &closed_;
-  transfer.maxBody = options_.maxResponseBytes;
-
-  std::unique_ptr<curl_slist, SlistDeleter> headerList;
-  auto addHeader = [&](const std::string& line) {
-    curl_slist* next = curl_slist_append(headerList.get(), line.c_str());
-    if (next == nullptr) throw std::bad_alloc();
-    headerList.release();
-    headerList.reset(next);
-  };
-  for (const auto& [name, value] : request.headers) {
-    // "Name;" is libcurl's spelling of a header sent with an empty value.
-    addHeader(value.empty() ? name + ";" : name + ": " + value);
-  }
-  // No "Expect: 100-continue" round trip before larger bodies.
-  if (!findHeader(request.headers, "Expect")) addHeader("Expect:");
-
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_SHARE, shared_->share);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, handle->errorText);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(options_.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!options_.extraCaFile.empty()) {
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &addExtraCa);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &options_.extraCaFile);
-    // A cached store would carry the extra CA into handles that never asked
-    // for it; load it fresh for each connection instead.
-    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
-  }
-  if (!options_.userAgent.empty() && !findHeader(request.headers, "User-Agent")) {
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.userAgent.c_str());
-  }
-
-  if (request.method == "GET") {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  } else if (request.method == "HEAD") {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-  } else {
-    if (request.method != "POST") {
-      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    }
-    if (request.method == "POST" || !request.body.empty()) {
-      curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                       static_cast<curl_off_t>(request.body.size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-    }
-  }
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+  setConnection(easy, request, options_, shared_->share, handle->errorText);
+  setMethodAndBody(easy, request);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
+  setCallbacks(easy, transfer);
 
   const CURLcode rc = curl_easy_perform(easy);
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-  const std::string detail = handle->errorText[0] != '\0' ? handle->errorText : "";
+  const std::string detail = handle->errorText;
   // The handle must not point at this frame's header list once we return.
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
   returnHandle(std::move(handle));
 
-  if (rc == CURLE_OK) {
-    transfer.response.status = status;
-    return std::move(transfer.response);
+  if (rc != CURLE_OK) {
+    throw failureOf(rc, request, uri, transfer, options_, closed_.load(), detail);
   }
-
-  const std::string prefix = "HTTP request to " + request.url + " failed: ";
-  if (rc == CURLE_ABORTED_BY_CALLBACK && closed_.load()) {
-    throw HttpError(HttpError::Kind::ClientClosed, prefix + "the client was closed");
-  }
-  if (rc == CURLE_WRITE_ERROR && transfer.tooLarge) {
-    throw HttpError(HttpError::Kind::ResponseTooLarge,
-                    prefix + "response body larger than " +
-                        std::to_string(options_.maxResponseBytes) + " bytes");
-  }
-  if (rc == CURLE_SSL_CACERT_BADFILE && !options_.extraCaFile.empty()) {
-    throw HttpError(HttpError::Kind::Tls,
-                    prefix + "cannot load the CA file " + options_.extraCaFile);
-  }
-  const HttpError::Kind kind = kindOf(rc);
-  if (kind == HttpError::Kind::BadCertificate) {
-    logAlways(LogChannel::Main, "[BadCertificate] " + uri->hostPort());
-  }
-  std::string message = prefix + curl_easy_strerror(rc);
-  if (!detail.empty()) message += " (" + std::string(trim(detail)) + ")";
-  throw HttpError(kind, message);
+  transfer.response.status = status;
+  return std::move(transfer.response);
 }
 
 }  // namespace zw::chain

@@ -15,7 +15,7 @@ std::shared_ptr<const Web3ServiceSource> currentSource() {
     std::lock_guard lock(g_sourceMutex);
     source = g_source;
   }
-  if (!source) throw std::runtime_error("not initialized.");
+  if (!source) throw NoClientError();
   return source;
 }
 
@@ -24,6 +24,11 @@ std::shared_ptr<const Web3ServiceSource> currentSource() {
 void Web3Provider::install(std::shared_ptr<const Web3ServiceSource> source) {
   std::lock_guard lock(g_sourceMutex);
   g_source = std::move(source);
+}
+
+std::shared_ptr<const Web3ServiceSource> Web3Provider::source() {
+  std::lock_guard lock(g_sourceMutex);
+  return g_source;
 }
 
 std::shared_ptr<Web3Service> Web3Provider::anyZorWeb3Service() {

@@ -15,7 +15,9 @@ class Web3Provider {
   // Installs the source (the node registry); null removes it.
   static void install(std::shared_ptr<const Web3ServiceSource> source);
 
-  // Forward to the installed source; "not initialized." when none is installed.
+  // The installed source; null when none is installed.
+  static std::shared_ptr<const Web3ServiceSource> source();
+  // Forward to the installed source; NoClientError when none is installed.
   static std::shared_ptr<Web3Service> anyZorWeb3Service();
   static std::shared_ptr<eth::Web3Service> ethWeb3Service();
 };

@@ -22,16 +22,18 @@ struct ParsedList {
 
 ParsedList parseReply(const HttpResponse& response) {
   if (response.status != 200) {
-    throw NodeListError("node list: the gateway answered status " +
-                        std::to_string(response.status));
+    throw NodeListError(NodeListError::Kind::Status, "node list: the gateway answered status " +
+                                                         std::to_string(response.status));
   }
   Json doc;
   try {
     doc = json::parse<Json>(response.body);
   } catch (const Json::parse_error& e) {
-    throw NodeListError(std::string("node list: the reply is not JSON: ") + e.what());
+    throw NodeListError(NodeListError::Kind::NotJson,
+                        std::string("node list: the reply is not JSON: ") + e.what());
   }
-  if (!doc.is_array()) throw NodeListError("node list: the reply is not a JSON array");
+  if (!doc.is_array())
+    throw NodeListError(NodeListError::Kind::NotAList, "node list: the reply is not a JSON array");
 
   ParsedList list;
   list.nodes.reserve(doc.size());

@@ -12,7 +12,18 @@ namespace zw::net {
 // objects.
 class NodeListError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  enum class Kind {
+    Status,    // an answer other than 200
+    NotJson,   // a body that is not JSON
+    NotAList,  // JSON, but not an array
+  };
+
+  NodeListError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
 };
 
 // The gateway's node list of the selected network: its origin (scheme and

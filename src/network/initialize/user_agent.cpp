@@ -11,6 +11,7 @@
 #include "chain_client/crypto/secp256k1_context.h"
 #include "chain_client/http/http_client_options.h"
 #include "common/locale_platform.h"
+#include "keystore/random_generator.h"
 #include "network/config/configuration.h"
 #include "network/config/log_print.h"
 
@@ -64,21 +65,7 @@ bool isDeviceCode(std::string_view text) {
   return true;
 }
 
-std::string makeUuid() {
-  std::array<unsigned char, 16> b{};
-  chain::secureRandomBytes(b.data(), b.size());
-  b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);  // version 4
-  b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);  // RFC 4122 variant
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(36);
-  for (size_t i = 0; i < b.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
-    out.push_back(kDigits[b[i] >> 4]);
-    out.push_back(kDigits[b[i] & 0x0f]);
-  }
-  return out;
-}
+std::string makeUuid() { return keystore::RandomGenerator::uuid(); }
 
 // Uniform in 0..122: bytes of 123 and above are drawn again.
 unsigned char randomBelow123() {

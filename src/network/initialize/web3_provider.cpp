@@ -19,13 +19,13 @@ class ClientSet final : public chain::Web3ServiceSource {
       : zor_(std::move(zor)), eth_(std::move(eth)) {}
 
   std::shared_ptr<chain::Web3Service> anyZorWeb3Service() const override {
-    if (zor_.empty()) throw std::runtime_error("not initialized.");
+    if (zor_.empty()) throw chain::NoClientError();
     std::uniform_int_distribution<size_t> pick(0, zor_.size() - 1);
     return zor_[pick(generator())];
   }
 
   std::shared_ptr<chain::eth::Web3Service> ethWeb3Service() const override {
-    if (!eth_) throw std::runtime_error("not initialized.");
+    if (!eth_) throw chain::NoClientError();
     return eth_;
   }
 
@@ -80,13 +80,13 @@ void Web3Provider::initialize(const std::vector<data::NodeInfo>& nodes,
 
 std::shared_ptr<chain::Web3Service> Web3Provider::anyZorWeb3Service() {
   const auto set = current();
-  if (!set) throw std::runtime_error("not initialized.");
+  if (!set) throw chain::NoClientError();
   return set->anyZorWeb3Service();
 }
 
 std::shared_ptr<chain::eth::Web3Service> Web3Provider::ethWeb3Service() {
   const auto set = current();
-  if (!set) throw std::runtime_error("not initialized.");
+  if (!set) throw chain::NoClientError();
   return set->ethWeb3Service();
 }
 

@@ -1,7 +1,9 @@
 #include "network/updater/balance_updater.h"
 
+#include <algorithm>
 #include <exception>
 #include <future>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -16,7 +18,7 @@
 #include "data/bitcoin_balance.h"
 #include "data/coin_service_info.h"
 #include "database/batch.h"
-#include "keystore/keystore.h"
+#include "keystore/keystore_addresses.h"
 #include "network/updater/bounded_pool.h"
 #include "network/updater/updater_support.h"
 #include "network/updater/whole_coins.h"
@@ -53,8 +55,28 @@ db::BalanceData makeRow(const std::string& pubHash, const Coin& coin, double bal
                          std::move(body));
 }
 
+using Wallet = keystore::KeystoreAddresses;
+
+// A wallet of the run, read once: its addresses, or why its body did not read.
+struct WalletEntry {
+  std::optional<Wallet> addresses;
+  std::exception_ptr unreadable;
+};
+
+std::vector<WalletEntry> readWallets(const std::vector<db::KeystoreData>& rows) {
+  std::vector<WalletEntry> entries(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    try {
+      entries[i].addresses = Wallet::fromJson(json::parse<Json>(rows[i].body));
+    } catch (...) {
+      entries[i].unreadable = std::current_exception();
+    }
+  }
+  return entries;
+}
+
 db::BalanceData zorvaneRow(const chain::Web3Service& client, const Coin& coin,
-                           const keystore::Keystore& wallet) {
+                           const Wallet& wallet) {
   if (!coin.contract) {
     const auto reply = client.zor().getDeposit(wallet.getZorId());
     requireGoodReply(reply);
@@ -73,7 +95,7 @@ db::BalanceData zorvaneRow(const chain::Web3Service& client, const Coin& coin,
 }
 
 db::BalanceData etherRow(const chain::eth::Web3Service& client, const Coin& coin,
-                         const keystore::Keystore& wallet) {
+                         const Wallet& wallet) {
   const std::string address = wallet.ethereum ? wallet.ethereum->getAddress() : std::string();
   const auto reply = client.eth().getBalance(address);
   requireGoodReply(reply);
@@ -104,7 +126,7 @@ BigInt decimalAmount(const std::string& text, const char* name) {
 }
 
 db::BalanceData receiptRow(const chain::eth::Web3Service& client, const Coin& coin,
-                           const keystore::Keystore& wallet, const std::string& owner,
+                           const Wallet& wallet, const std::string& owner,
                            const std::string& receiptContract, const BigInt& decimals) {
   const ErcFunction function = ErcFunction::receiptAccountOf(owner);
   const auto reply = client.eth().call(owner, receiptContract, ErcFunctionCoder::encode(function));
@@ -127,7 +149,7 @@ db::BalanceData receiptRow(const chain::eth::Web3Service& client, const Coin& co
 }
 
 db::BalanceData tokenRow(const UpdaterContext& context, const chain::eth::Web3Service& client,
-                         const Coin& coin, const keystore::Keystore& wallet) {
+                         const Coin& coin, const Wallet& wallet) {
   std::string token = *coin.contract;
   std::string receiptContract = token;
   if (token == context.receiptTokenContract) receiptContract = context.receiptAccountContract;
@@ -164,7 +186,7 @@ db::BalanceData tokenRow(const UpdaterContext& context, const chain::eth::Web3Se
 }
 
 std::optional<db::BalanceData> bitcoinRow(const UpdaterContext& context, chain::HttpClient& http,
-                                          const Coin& coin, const keystore::Keystore& wallet) {
+                                          const Coin& coin, const Wallet& wallet) {
   const std::string address = wallet.getBitcoin(true);
   const chain::HttpResponse response = http.get(
       context.bitcoinBalanceOrigin + "/balance?active=" + updater::encodeQueryValue(address));
@@ -182,14 +204,10 @@ std::optional<db::BalanceData> bitcoinRow(const UpdaterContext& context, chain::
 // does not read, no client in the registry) come back as `fatal`; every
 // failure of the query itself is logged on the family's channel and gives
 // no row.
-Outcome pairBalance(const UpdaterContext& context, const Coin& coin,
-                    const db::KeystoreData& walletRow, chain::HttpClient& bitcoinHttp) {
-  keystore::Keystore wallet;
-  try {
-    wallet = keystore::Keystore::fromJson(json::parse<Json>(walletRow.body));
-  } catch (...) {
-    return fatal();
-  }
+Outcome pairBalance(const UpdaterContext& context, const Coin& coin, const WalletEntry& entry,
+                    chain::HttpClient& bitcoinHttp) {
+  if (entry.unreadable) return Outcome{std::nullopt, entry.unreadable};
+  const Wallet& wallet = *entry.addresses;
 
   switch (coin.family) {
     case CoinFamily::Zorvane: {
@@ -235,6 +253,14 @@ Outcome pairBalance(const UpdaterContext& context, const Coin& coin,
   return {};
 }
 
+// How many replies a pair waits for, one after the other: an ERC-20 token
+// asks its decimals, its receipt and, unless the receipt answers, its
+// balance; every other coin asks once.
+int repliesOf(const Coin& coin, const UpdaterContext& context) {
+  if (coin.family != CoinFamily::Ethereum || !coin.contract) return 1;
+  return *coin.contract == context.receiptTokenContract ? 2 : 3;
+}
+
 bool isQueried(const Coin& coin, Network network) {
   switch (coin.family) {
     case CoinFamily::Zorvane:
@@ -262,29 +288,52 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
                             const std::vector<db::KeystoreData>& wallets,
                             const std::vector<db::CoinInfoData>& coins) {
   const ClientCloser bitcoinHttp{context.newHttpClient()};
+  // Each body is read once per run, for its addresses only.
+  const std::vector<WalletEntry> walletEntries = readWallets(wallets);
   std::vector<std::future<Outcome>> pending;
   std::exception_ptr failure;
   BalanceMap map;
   std::vector<db::BalanceData> rows;
   {
-    BoundedPool pool(context.balanceConcurrency);
-    // Coins are read in order as their pairs are queued; a coin that does not
-    // read ends the run after the pairs of the coins before it.
+    // Coins are read in order; a coin that does not read ends the run after
+    // the pairs of the coins before it.
+    std::vector<Coin> queried;
     std::exception_ptr coinFailure;
     for (const db::CoinInfoData& coinRow : coins) {
-      Coin coin;
       try {
-        coin = updater::readCoinRow(coinRow);
+        Coin coin = updater::readCoinRow(coinRow);
+        if (isQueried(coin, context.network)) queried.push_back(std::move(coin));
       } catch (...) {
         coinFailure = std::current_exception();
         break;
       }
-      if (!isQueried(coin, context.network)) continue;
-      for (const db::KeystoreData& wallet : wallets) {
-        pending.push_back(pool.submit([&context, coin, &wallet, &bitcoinHttp] {
-          return pairBalance(context, coin, wallet, *bitcoinHttp.client);
-        }));
+    }
+
+    // The pairs in the sequential order (coin by coin, wallet by wallet),
+    // started longest first so that no long pair is left to run alone at the
+    // end.
+    struct Pair {
+      const Coin* coin;
+      const WalletEntry* wallet;
+      int replies;
+    };
+    std::vector<Pair> pairs;
+    for (const Coin& coin : queried) {
+      for (const WalletEntry& wallet : walletEntries) {
+        pairs.push_back({&coin, &wallet, repliesOf(coin, context)});
       }
+    }
+    std::vector<std::size_t> startOrder(pairs.size());
+    std::iota(startOrder.begin(), startOrder.end(), std::size_t{0});
+    std::stable_sort(startOrder.begin(), startOrder.end(), [&](std::size_t a, std::size_t b) {
+      return pairs[a].replies > pairs[b].replies;
+    });
+    BoundedPool pool(context.balanceConcurrency);
+    pending.resize(pairs.size());
+    for (const std::size_t i : startOrder) {
+      pending[i] = pool.submit([&context, pair = pairs[i], &bitcoinHttp] {
+        return pairBalance(context, *pair.coin, *pair.wallet, *bitcoinHttp.client);
+      });
     }
 
     // Outcomes are taken in the sequential order, up to the first that ends

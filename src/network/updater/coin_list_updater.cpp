@@ -43,11 +43,14 @@ struct CoinListRewrite {
 
 std::vector<data::CoinServiceInfo> readCoinList(const chain::HttpResponse& response) {
   if (response.status != 200) {
-    throw ServiceReplyError("coin list response error : " + std::to_string(response.status));
+    throw ServiceReplyError(ServiceReplyError::Kind::CoinListStatus,
+                            "coin list response error : " + std::to_string(response.status));
   }
   const Json reply = json::parse<Json>(response.body);
   const Json* service = reply.is_object() ? json::readArray(reply, "service") : nullptr;
-  if (service == nullptr) throw ServiceReplyError("coin list reply without a \"service\" list");
+  if (service == nullptr)
+    throw ServiceReplyError(ServiceReplyError::Kind::CoinListMalformed,
+                            "coin list reply without a \"service\" list");
   std::vector<data::CoinServiceInfo> coins;
   coins.reserve(service->size());
   for (const Json& element : *service) coins.push_back(data::CoinServiceInfo::fromJson(element));
@@ -127,7 +130,9 @@ db::ExchangeRatioData ratioRow(const Json& item, const std::string& currency) {
   const Json& object = json::requireObject(item, "market item");
   const std::optional<std::string> id = json::readText(object, "id");
   const std::optional<std::string> symbol = json::readText(object, "symbol");
-  if (!id || !symbol) throw ServiceReplyError("market item without \"id\" or \"symbol\": " + item.dump());
+  if (!id || !symbol)
+    throw ServiceReplyError(ServiceReplyError::Kind::MarketDataMalformed,
+                            "market item without \"id\" or \"symbol\": " + item.dump());
   const std::string code = upperCase(*symbol);
   return db::ExchangeRatioData(*id, code, code, currency, item.dump());
 }
@@ -148,7 +153,9 @@ void runExchangeRatioUpdate(const UpdaterContext& context, const std::vector<std
   if (response.status != 200) return;
 
   const Json reply = json::parse<Json>(response.body);
-  if (!reply.is_array()) throw ServiceReplyError("market reply is not a list: " + response.body);
+  if (!reply.is_array())
+    throw ServiceReplyError(ServiceReplyError::Kind::MarketDataMalformed,
+                            "market reply is not a list: " + response.body);
   std::vector<db::ExchangeRatioData> rows;
   rows.reserve(reply.size());
   for (const Json& item : reply) rows.push_back(ratioRow(item, currency));

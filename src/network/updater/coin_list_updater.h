@@ -12,9 +12,23 @@
 namespace zw::net {
 
 // A reply of the application or market-data service that cannot be used.
+// The message names the fault; the kind tells callers which without reading
+// it (the application maps each kind to a message of its own).
 class ServiceReplyError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  enum class Kind {
+    CoinListStatus,       // "coin list response error : <status>"
+    CoinListMalformed,    // a 200 coin-list reply without a "service" list
+    MarketDataMalformed,  // a 200 market reply that is not a list of market items
+  };
+
+  ServiceReplyError(Kind kind, const std::string& message)
+      : std::runtime_error(message), kind_(kind) {}
+
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
 };
 
 // Exchange-rate ids forced onto the coins the wallet itself knows; the two

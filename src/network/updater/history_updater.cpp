@@ -10,7 +10,7 @@
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
 #include "database/batch.h"
-#include "keystore/keystore.h"
+#include "keystore/keystore_addresses.h"
 #include "network/explorer/zor_scan_api_bridge_response.h"
 #include "network/explorer_records/erc_scan_response.h"
 #include "network/explorer_records/ether_scan_response.h"
@@ -100,7 +100,7 @@ db::HistoryData zorvaneRow(const UpdaterContext& context, const std::string& pub
 }
 
 void collectZorvane(const UpdaterContext& context, const CoinRef& coin,
-                    const keystore::Keystore& wallet, std::vector<db::HistoryData>& rows) {
+                    const keystore::KeystoreAddresses& wallet, std::vector<db::HistoryData>& rows) {
   const std::vector<db::HistoryData> newest =
       context.personalizeDb->findHistories(wallet.pubHash, coin.currencyId, 1).get();
   std::optional<std::string> latestHash;
@@ -177,7 +177,8 @@ bool storedAsDone(const UpdaterContext& context, const std::string& pubHash, con
 }
 
 void collectEthereum(const UpdaterContext& context, chain::HttpClient& http, const CoinRef& coin,
-                     const keystore::Keystore& wallet, std::vector<db::HistoryData>& rows) {
+                     const keystore::KeystoreAddresses& wallet,
+                     std::vector<db::HistoryData>& rows) {
   std::vector<std::pair<std::string, std::string>> query;
   if (coin.contract) {
     query = {{"module", "account"},        {"action", "tokentx"},
@@ -228,8 +229,7 @@ void runHistoryUpdate(const UpdaterContext& context, const std::vector<db::Keyst
     const CoinRef coin = updater::readCoinRow(coinRow);
     if (coin.family != CoinFamily::Zorvane && coin.family != CoinFamily::Ethereum) continue;
     for (const db::KeystoreData& walletRow : wallets) {
-      const keystore::Keystore wallet =
-          keystore::Keystore::fromJson(json::parse<Json>(walletRow.body));
+      const auto wallet = keystore::KeystoreAddresses::fromJson(json::parse<Json>(walletRow.body));
       try {
         if (coin.family == CoinFamily::Zorvane) {
           collectZorvane(context, coin, wallet, rows);

@@ -9,14 +9,15 @@
 
 #include "chain_client/http/http_client.h"
 #include "chain_client/utils/hex.h"
+#include "wallet/wallet_error.h"
 
 namespace zw::wallet {
 
 // The Drive service answered with an error status.
-class DriveError : public std::runtime_error {
+class DriveError : public WalletError {
  public:
   DriveError(long status, const std::string& message)
-      : std::runtime_error(message), status_(status) {}
+      : WalletError(Kind::DriveRequestFailed, message), status_(status) {}
   long status() const { return status_; }
 
  private:
@@ -24,9 +25,9 @@ class DriveError : public std::runtime_error {
 };
 
 // No file or folder of that name.
-class DriveFileNotFound : public std::runtime_error {
+class DriveFileNotFound : public WalletError {
  public:
-  DriveFileNotFound() : std::runtime_error("File not found") {}
+  DriveFileNotFound() : WalletError(Kind::DriveFileNotFound, "File not found") {}
 };
 
 // The three Google Drive v3 requests that put keystore files into the

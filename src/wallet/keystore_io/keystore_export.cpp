@@ -10,15 +10,9 @@
 namespace zw::wallet {
 namespace {
 
-constexpr const char* kPasswordEmpty = "wallet_send_input_password_is_empty";
-constexpr const char* kPasswordCheck = "wallet_send_input_password_check";
-constexpr const char* kPasswordCheckError = "wallet_send_input_password_check_error";
-
-KeystoreFileResult endedEarly(KeystoreFileResult::Outcome outcome, std::string messageKey,
-                              std::string detail = {}) {
+KeystoreFileResult endedEarly(KeystoreFileResult::Outcome outcome, std::string detail = {}) {
   KeystoreFileResult result;
   result.outcome = outcome;
-  result.messageKey = std::move(messageKey);
   result.detail = std::move(detail);
   return result;
 }
@@ -40,31 +34,29 @@ KeystoreFileResult KeystoreExport::exportKeystoreToPlatformFileSystem(
     const std::vector<keystore::Keystore>& keystores, PasswordPrompt& prompt,
     FlowProgress* progress) const {
   using Outcome = KeystoreFileResult::Outcome;
-  if (keystores.empty()) return endedEarly(Outcome::EmptyList, "exporting_keystores_empty_list");
+  if (keystores.empty()) return endedEarly(Outcome::EmptyList);
 
-  std::string walletPassword = prompt
-                                   .askPassword({"exporting_keystores_input_verify_password",
-                                                 /*offerDeviceAuthentication=*/true,
-                                                 /*typedTwice=*/false})
-                                   .value_or("");
+  std::string walletPassword =
+      prompt
+          .askPassword({PasswordQuestion::Purpose::ExportWalletPassword,
+                        /*offerDeviceAuthentication=*/true, /*typedTwice=*/false})
+          .value_or("");
   WipeOnExit wipeWallet(walletPassword);
-  if (walletPassword.empty()) return endedEarly(Outcome::PasswordEmpty, kPasswordEmpty);
+  if (walletPassword.empty()) return endedEarly(Outcome::PasswordEmpty);
   {
-    ProgressScope checking(progress, kPasswordCheck);
-    if (!keystores.front().crypto.asyncVerify(walletPassword).get()) {
-      return endedEarly(Outcome::PasswordWrong, kPasswordCheckError);
-    }
+    ProgressScope checking(progress, FlowStep::CheckingPassword);
+    if (!keystores.front().crypto.verify(walletPassword)) return endedEarly(Outcome::PasswordWrong);
   }
 
-  std::string exportPassword = prompt
-                                   .askPassword({"exporting_keystores_input_new_password",
-                                                 /*offerDeviceAuthentication=*/false,
-                                                 /*typedTwice=*/true})
-                                   .value_or("");
+  std::string exportPassword =
+      prompt
+          .askPassword({PasswordQuestion::Purpose::ExportNewPassword,
+                        /*offerDeviceAuthentication=*/false, /*typedTwice=*/true})
+          .value_or("");
   WipeOnExit wipeExport(exportPassword);
-  if (exportPassword.empty()) return endedEarly(Outcome::PasswordEmpty, kPasswordEmpty);
+  if (exportPassword.empty()) return endedEarly(Outcome::PasswordEmpty);
 
-  ProgressScope exporting(progress, "exporting_keystores");
+  ProgressScope exporting(progress, FlowStep::Exporting);
   std::vector<keystore::Keystore> renewed;
   renewed.reserve(keystores.size());
   for (const auto& keystore : keystores) {
@@ -72,7 +64,7 @@ KeystoreFileResult KeystoreExport::exportKeystoreToPlatformFileSystem(
       renewed.push_back(KeystoreRenewal::renewed(keystore, walletPassword, exportPassword));
     } catch (const KeystorePasswordMismatch& mismatch) {
       logPrint(LogChannel::ZorKey, mismatch.what());
-      return endedEarly(Outcome::PasswordWrong, kPasswordCheckError, mismatch.pubHash());
+      return endedEarly(Outcome::PasswordWrong, mismatch.pubHash());
     }
   }
   exporting.dismiss();
@@ -82,7 +74,7 @@ KeystoreFileResult KeystoreExport::exportKeystoreToPlatformFileSystem(
 KeystoreFileResult KeystoreExport::backupKeystoreToPlatformFileSystem(
     const std::vector<keystore::Keystore>& keystores) const {
   if (keystores.empty()) {
-    return endedEarly(KeystoreFileResult::Outcome::EmptyList, "exporting_keystores_empty_list");
+    return endedEarly(KeystoreFileResult::Outcome::EmptyList);
   }
   return writeFile(ExportFileWriter::kBackupPrefix, keystores);
 }
@@ -99,7 +91,6 @@ KeystoreFileResult KeystoreExport::writeFile(std::string_view prefix,
     logPrint(LogChannel::ZorKey, "exportFile : " + file.string() + " (" + describe(keystores) + ")");
     result.outcome = KeystoreFileResult::Outcome::Written;
     result.path = file;
-    result.messageKey = "exporting_keystores_completed";
     result.detail = file.filename().string();
   } catch (const FileWriteError& error) {
     logPrint(LogChannel::ZorKey, std::string("reason : ") + error.what());

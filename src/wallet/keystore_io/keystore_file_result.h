@@ -20,9 +20,9 @@ struct KeystoreFileResult {
   Outcome outcome = Outcome::EmptyList;
   std::optional<std::filesystem::path> path;
   std::optional<std::string> contents;
-  // Translation key of the message to show, and what follows it after a
-  // line break (the file name, or the error text); empty when nothing.
-  std::string messageKey;
+  // What the message of the outcome names: the file's name when written, the
+  // write error's text, the public-key hash of a keystore that did not open;
+  // empty otherwise.
   std::string detail;
 
   // {"path", "contents"} when written, {"contents"} when writing failed,

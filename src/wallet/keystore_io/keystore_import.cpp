@@ -4,12 +4,11 @@
 #include <set>
 #include <sstream>
 
-#include "common/json_reader.h"
+#include "common/hex_prefix.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
 #include "database/db_config.h"
 #include "keystore/keystore_error.h"
-#include "keystore/keystores.h"
 #include "wallet/keystore_io/end_with_checker.h"
 #include "wallet/keystore_io/keystore_renewal.h"
 #include "wallet/keystore_io/progress_scope.h"
@@ -19,15 +18,11 @@ namespace zw::wallet {
 namespace {
 
 using Outcome = KeystoreImportResult::Outcome;
+using Kind = WalletError::Kind;
 
-constexpr const char* kPasswordEmpty = "wallet_send_input_password_is_empty";
-constexpr const char* kPasswordCheckError = "wallet_send_input_password_check_error";
-constexpr const char* kImporting = "importing_keystores";
-
-KeystoreImportResult ended(Outcome outcome, std::string messageKey = {}, std::string detail = {}) {
+KeystoreImportResult ended(Outcome outcome, std::string detail = {}) {
   KeystoreImportResult result;
   result.outcome = outcome;
-  result.messageKey = std::move(messageKey);
   result.detail = std::move(detail);
   return result;
 }
@@ -52,45 +47,78 @@ void checkEveryKeystoreIsWhole(const Json& json, const keystore::Keystores& keys
                        keystore.crypto.ciphertext().size() >= 32 &&
                        keystore.crypto.mac().size() == 32;
     if (!whole) {
-      throw KeystoreImportError("keystore file holds an incomplete keystore (number " +
-                                std::to_string(i + 1) + "): " + name);
+      throw KeystoreImportError(Kind::ImportIncomplete,
+                                "keystore file holds an incomplete keystore (number " +
+                                    std::to_string(i + 1) + "): " + name);
     }
   }
 }
 
-keystore::Keystores readKeystoreFile(const std::filesystem::path& path) {
+std::string readText(const std::filesystem::path& path) {
   const std::string name = path.string();
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
-  if (error) throw KeystoreImportError("cannot read keystore file " + name + ": " + error.message());
+  if (error) {
+    throw KeystoreImportError(Kind::ImportUnreadable,
+                              "cannot read keystore file " + name + ": " + error.message());
+  }
   if (size > KeystoreImport::kMaxFileBytes) {
-    throw KeystoreImportError("keystore file is too large: " + name);
+    throw KeystoreImportError(Kind::ImportTooLarge, "keystore file is too large: " + name);
   }
   std::ifstream in(path, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
-  if (!in && !in.eof()) throw KeystoreImportError("cannot read keystore file " + name);
-  const std::string text = buffer.str();
-  if (!Utf8Text::isValid(text)) throw KeystoreImportError("keystore file is not UTF-8 text: " + name);
+  if (!in && !in.eof()) {
+    throw KeystoreImportError(Kind::ImportUnreadable, "cannot read keystore file " + name);
+  }
+  std::string text = buffer.str();
+  if (!Utf8Text::isValid(text)) {
+    throw KeystoreImportError(Kind::ImportNotText, "keystore file is not UTF-8 text: " + name);
+  }
+  return text;
+}
+
+keystore::Keystores readKeystoreFile(const std::filesystem::path& path) {
+  const std::string name = path.string();
+  const std::string text = readText(path);
   try {
     keystore::Keystores keystores = keystore::Keystores::fromJsonString(text);
-    if (keystores.isEmpty()) throw KeystoreImportError("keystore file holds no keystore: " + name);
+    if (keystores.isEmpty()) {
+      throw KeystoreImportError(Kind::ImportEmpty, "keystore file holds no keystore: " + name);
+    }
     checkEveryKeystoreIsWhole(json::parse<Json>(text), keystores, name);
     return keystores;
   } catch (const KeystoreImportError&) {
     throw;
   } catch (const nlohmann::json::exception& e) {
-    throw KeystoreImportError("keystore file is not valid JSON: " + name + ": " + e.what());
+    throw KeystoreImportError(Kind::ImportNotJson,
+                              "keystore file is not valid JSON: " + name + ": " + e.what());
   } catch (const JsonTypeError& e) {
-    throw KeystoreImportError("keystore file is not a keystore file: " + name + ": " + e.what());
+    throw KeystoreImportError(Kind::ImportNotKeystores,
+                              "keystore file is not a keystore file: " + name + ": " + e.what());
   } catch (const keystore::KeystoreError& e) {
-    throw KeystoreImportError("keystore file holds a damaged keystore: " + name + ": " + e.what());
+    throw KeystoreImportError(Kind::ImportDamaged,
+                              "keystore file holds a damaged keystore: " + name + ": " + e.what());
   } catch (const chain::FormatError& e) {
-    throw KeystoreImportError("keystore file holds a damaged keystore: " + name + ": " + e.what());
+    throw KeystoreImportError(Kind::ImportDamaged,
+                              "keystore file holds a damaged keystore: " + name + ": " + e.what());
   }
 }
 
+// Counts and public-key hashes only: never a keystore's JSON.
+void logParsed(const keystore::Keystores& keystores) {
+  std::string hashes;
+  for (const auto& keystore : keystores) hashes += " " + keystore.pubHash;
+  logPrint(LogChannel::ZorKey,
+           "parsedKeystores : " + std::to_string(keystores.length()) + " keystores" + hashes);
+}
+
 }  // namespace
+
+KeystoreImport::Passwords::~Passwords() {
+  secureWipe(file);
+  secureWipe(wallet);
+}
 
 KeystoreImport::KeystoreImport() : database_(db::serviceDb()) {}
 
@@ -101,60 +129,77 @@ KeystoreImportResult KeystoreImport::importKeystoreFromPlatformFile(
     const std::optional<std::filesystem::path>& chosen, PasswordPrompt& prompt,
     FlowProgress* progress) const {
   if (!chosen) return ended(Outcome::NoFile);
-  const std::filesystem::path& path = *chosen;
-  if (!EndWithChecker::checkEndWith(path.string(), {".zorkey"})) {
-    return ended(Outcome::Unusable, "can_not_use", path.string());
+  if (!EndWithChecker::checkEndWith(chosen->string(), {".zorkey"})) {
+    return ended(Outcome::Unusable, chosen->string());
   }
+  const keystore::Keystores keystores = readKeystoreFile(*chosen);
+  logParsed(keystores);
 
-  const keystore::Keystores keystores = readKeystoreFile(path);
-  {
-    std::string hashes;
-    for (const auto& keystore : keystores) hashes += " " + keystore.pubHash;
-    logPrint(LogChannel::ZorKey,
-             "parsedKeystores : " + std::to_string(keystores.length()) + " keystores" + hashes);
+  Passwords passwords;
+  std::vector<db::KeystoreData> stored;
+  if (auto refused = askFilePassword(keystores, prompt, progress, passwords, stored)) {
+    return *refused;
   }
+  if (auto refused = askWalletPassword(stored, prompt, passwords)) return *refused;
 
-  std::string filePassword = prompt
-                                 .askPassword({"importing_keystores_input_password",
-                                               /*offerDeviceAuthentication=*/false,
-                                               /*typedTwice=*/false})
-                                 .value_or("");
-  WipeOnExit wipeFile(filePassword);
-  if (filePassword.empty()) return ended(Outcome::PasswordEmpty, kPasswordEmpty);
-
-  std::vector<db::KeystoreData> storedRows;
-  {
-    ProgressScope checking(progress, kImporting);
-    if (!keystores[0].crypto.asyncVerify(filePassword).get()) {
-      return ended(Outcome::PasswordWrong, kPasswordCheckError);
-    }
-    storedRows = database_->allKeystoreList().get();
-  }
-
-  const bool newWallet = storedRows.empty();
-  std::string walletPassword =
-      prompt
-          .askPassword(newWallet ? PasswordQuestion{"importing_keystores_input_new_password",
-                                                    /*offerDeviceAuthentication=*/false,
-                                                    /*typedTwice=*/false}
-                                 : PasswordQuestion{"importing_keystores_input_verify_password",
-                                                    /*offerDeviceAuthentication=*/true,
-                                                    /*typedTwice=*/false})
-          .value_or("");
-  WipeOnExit wipeWallet(walletPassword);
-  if (walletPassword.empty()) return ended(Outcome::PasswordEmpty, kPasswordEmpty);
-
-  ProgressScope importing(progress, kImporting);
+  ProgressScope importing(progress, FlowStep::Importing);
+  const bool newWallet = stored.empty();
   if (!newWallet) {
-    const auto first = keystore::Keystore::fromJson(json::parse<Json>(storedRows.front().body));
-    if (!first.crypto.asyncVerify(walletPassword).get()) {
-      return ended(Outcome::PasswordWrong, kPasswordCheckError);
-    }
+    const auto first = keystore::Keystore::fromJson(json::parse<Json>(stored.front().body));
+    if (!first.crypto.verify(passwords.wallet)) return ended(Outcome::PasswordWrong);
   }
 
-  // Which keystores become rows, in file order. A wallet keeps its own copy
-  // of a keystore it holds already; in a new wallet a keystore that occurs
-  // twice in the file ends as one row holding the later one.
+  // Every keystore is opened and re-encrypted before anything is written.
+  std::vector<keystore::Keystore> renewed;
+  for (const keystore::Keystore* keystore : keystoresToStore(keystores, newWallet)) {
+    try {
+      renewed.push_back(KeystoreRenewal::renewed(*keystore, passwords.file, passwords.wallet));
+    } catch (const KeystorePasswordMismatch& mismatch) {
+      logPrint(LogChannel::ZorKey, mismatch.what());
+      return ended(Outcome::PasswordWrong, mismatch.pubHash());
+    }
+  }
+  storeAll(renewed);
+
+  KeystoreImportResult result = ended(Outcome::Imported);
+  result.storedCount = renewed.size();
+  return result;
+}
+
+std::optional<KeystoreImportResult> KeystoreImport::askFilePassword(
+    const keystore::Keystores& keystores, PasswordPrompt& prompt, FlowProgress* progress,
+    Passwords& passwords, std::vector<db::KeystoreData>& stored) const {
+  passwords.file = prompt
+                       .askPassword({PasswordQuestion::Purpose::ImportFilePassword,
+                                     /*offerDeviceAuthentication=*/false, /*typedTwice=*/false})
+                       .value_or("");
+  if (passwords.file.empty()) return ended(Outcome::PasswordEmpty);
+  ProgressScope checking(progress, FlowStep::Importing);
+  if (!keystores[0].crypto.verify(passwords.file)) return ended(Outcome::PasswordWrong);
+  stored = database_->allKeystoreList().get();
+  return std::nullopt;
+}
+
+std::optional<KeystoreImportResult> KeystoreImport::askWalletPassword(
+    const std::vector<db::KeystoreData>& stored, PasswordPrompt& prompt,
+    Passwords& passwords) const {
+  // A new wallet takes the password given here; a wallet asks its own, which
+  // device authentication may answer.
+  const PasswordQuestion question =
+      stored.empty() ? PasswordQuestion{PasswordQuestion::Purpose::ImportNewWalletPassword,
+                                        /*offerDeviceAuthentication=*/false, /*typedTwice=*/false}
+                     : PasswordQuestion{PasswordQuestion::Purpose::ImportWalletPassword,
+                                        /*offerDeviceAuthentication=*/true, /*typedTwice=*/false};
+  passwords.wallet = prompt.askPassword(question).value_or("");
+  if (passwords.wallet.empty()) return ended(Outcome::PasswordEmpty);
+  return std::nullopt;
+}
+
+std::vector<const keystore::Keystore*> KeystoreImport::keystoresToStore(
+    const keystore::Keystores& keystores, bool newWallet) const {
+  // In file order. A wallet keeps its own copy of a keystore it holds
+  // already; in a new wallet a keystore that occurs twice in the file ends as
+  // one row holding the later one.
   std::vector<const keystore::Keystore*> toStore;
   std::set<std::string> queued;
   for (const auto& keystore : keystores) {
@@ -165,19 +210,10 @@ KeystoreImportResult KeystoreImport::importKeystoreFromPlatformFile(
     queued.insert(keystore.pubHash);
     toStore.push_back(&keystore);
   }
+  return toStore;
+}
 
-  // Every keystore is opened and re-encrypted before anything is written.
-  std::vector<keystore::Keystore> renewed;
-  renewed.reserve(toStore.size());
-  for (const keystore::Keystore* keystore : toStore) {
-    try {
-      renewed.push_back(KeystoreRenewal::renewed(*keystore, filePassword, walletPassword));
-    } catch (const KeystorePasswordMismatch& mismatch) {
-      logPrint(LogChannel::ZorKey, mismatch.what());
-      return ended(Outcome::PasswordWrong, kPasswordCheckError, mismatch.pubHash());
-    }
-  }
-
+void KeystoreImport::storeAll(const std::vector<keystore::Keystore>& renewed) const {
   int64_t priority = database_->latestKeystorePriority().getSingle().value_or(0);
   database_->batch([&](db::Batch& batch) {
     for (const auto& keystore : renewed) {
@@ -186,10 +222,6 @@ KeystoreImportResult KeystoreImport::importKeystoreFromPlatformFile(
     }
   });
   logPrint(LogChannel::ZorKey, "imported " + std::to_string(renewed.size()) + " keystores");
-
-  KeystoreImportResult result = ended(Outcome::Imported);
-  result.storedCount = renewed.size();
-  return result;
 }
 
 }  // namespace zw::wallet

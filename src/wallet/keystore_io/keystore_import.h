@@ -3,21 +3,25 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "database/services_db.h"
+#include "keystore/keystores.h"
 #include "wallet/keystore_io/flow_progress.h"
 #include "wallet/keystore_io/keystore_import_result.h"
 #include "wallet/keystore_io/password_prompt.h"
+#include "wallet/wallet_error.h"
 
 namespace zw::wallet {
 
-// A keystore file that cannot be imported: unreadable, too large, not
-// UTF-8, not keystore JSON, or holding no keystore. The message names the
+// A keystore file that cannot be imported; the kind says why (ImportUnreadable,
+// ImportTooLarge, ImportNotText, ImportNotJson, ImportNotKeystores,
+// ImportDamaged, ImportIncomplete, ImportEmpty) and the message names the
 // file and the fault.
-class KeystoreImportError : public std::runtime_error {
+class KeystoreImportError : public WalletError {
  public:
-  using std::runtime_error::runtime_error;
+  using WalletError::WalletError;
 };
 
 // Brings the keystores of a keystore file into the wallet, each
@@ -44,6 +48,26 @@ class KeystoreImport {
       FlowProgress* progress = nullptr) const;
 
  private:
+  // The two passwords of an import, wiped when the import ends.
+  struct Passwords {
+    std::string file;
+    std::string wallet;
+    ~Passwords();
+  };
+
+  // The steps of an import, in order. Each either gives what the next needs
+  // or ends the import with an outcome.
+  std::optional<KeystoreImportResult> askFilePassword(const keystore::Keystores& keystores,
+                                                      PasswordPrompt& prompt,
+                                                      FlowProgress* progress, Passwords& passwords,
+                                                      std::vector<db::KeystoreData>& stored) const;
+  std::optional<KeystoreImportResult> askWalletPassword(const std::vector<db::KeystoreData>& stored,
+                                                        PasswordPrompt& prompt,
+                                                        Passwords& passwords) const;
+  std::vector<const keystore::Keystore*> keystoresToStore(const keystore::Keystores& keystores,
+                                                          bool newWallet) const;
+  void storeAll(const std::vector<keystore::Keystore>& renewed) const;
+
   std::shared_ptr<db::ServicesDb> database_;
 };
 

@@ -16,10 +16,8 @@ struct KeystoreImportResult {
   };
 
   Outcome outcome = Outcome::NoFile;
-  // Translation key of the message to show, and what follows it after a
-  // line break (the path of an unusable file, the pub hash of a keystore
-  // that did not open); empty when nothing is shown.
-  std::string messageKey;
+  // What the message of the outcome names: the path of an unusable file, the
+  // public-key hash of a keystore that did not open; empty otherwise.
   std::string detail;
   // Rows written (keystores already in the wallet are not written again).
   size_t storedCount = 0;

@@ -11,16 +11,18 @@ keystore::Keystore KeystoreRenewal::renewed(const keystore::Keystore& source,
   chain::Bytes privateKey;
   WipeOnExit wipeKey(privateKey);
   try {
-    privateKey = source.crypto.asyncRestoreKey(oldPassword).get();
+    privateKey = source.crypto.restoreKey(oldPassword);
   } catch (const keystore::KeystoreError& error) {
-    if (std::string(error.what()) == "invalid mac.") throw KeystorePasswordMismatch(source.pubHash);
+    if (error.kind() == keystore::KeystoreError::Kind::WrongPassword) {
+      throw KeystorePasswordMismatch(source.pubHash);
+    }
     throw;
   }
   source.checkPrivateKey(privateKey);
 
   keystore::Keystore copy = source;
   copy.crypto = keystore::Crypto::newInstance();
-  chain::Bytes derivedKey = copy.crypto.asyncDeriveKey(newPassword).get();
+  chain::Bytes derivedKey = copy.crypto.deriveKey(newPassword);
   WipeOnExit wipeDerived(derivedKey);
   copy.crypto.encryptPrivateKey(derivedKey, privateKey);
   return copy;

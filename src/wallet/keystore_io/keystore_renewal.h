@@ -1,17 +1,18 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include "keystore/keystore.h"
+#include "wallet/wallet_error.h"
 
 namespace zw::wallet {
 
 // A keystore did not open with the password it was expected to open with.
-class KeystorePasswordMismatch : public std::runtime_error {
+class KeystorePasswordMismatch : public WalletError {
  public:
   explicit KeystorePasswordMismatch(const std::string& pubHash)
-      : std::runtime_error("keystore " + pubHash + " does not open with the password given."),
+      : WalletError(Kind::WrongPassword,
+                    "keystore " + pubHash + " does not open with the password given."),
         pubHash_(pubHash) {}
   const std::string& pubHash() const { return pubHash_; }
 

@@ -7,8 +7,16 @@ namespace zw::wallet {
 
 // One password question of the keystore file flows.
 struct PasswordQuestion {
-  // Translation key of the sheet's title.
-  std::string titleKey;
+  // What the password is for; the application words the sheet's title.
+  enum class Purpose {
+    ExportWalletPassword,     // export: the wallet's own password, to open its keystores
+    ExportNewPassword,        // export: the password the file will be under
+    ImportFilePassword,       // import: the password the file is under
+    ImportNewWalletPassword,  // import into an empty wallet: the wallet's new password
+    ImportWalletPassword,     // import into a wallet: its present password
+  };
+
+  Purpose purpose = Purpose::ExportWalletPassword;
   // Whether device authentication or a remembered password may answer.
   bool offerDeviceAuthentication = false;
   // Whether the password is typed twice (two fields that must match).

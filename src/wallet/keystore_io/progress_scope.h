@@ -1,17 +1,15 @@
 #pragma once
 
-#include <string>
-
 #include "wallet/keystore_io/flow_progress.h"
 
 namespace zw::wallet {
 
-// Shows a progress message for as long as it lives, and dismisses it however
+// Shows a flow step for as long as it lives, and dismisses it however
 // the scope ends (an early return, an exception). No progress: does nothing.
 class ProgressScope {
  public:
-  ProgressScope(FlowProgress* progress, const std::string& messageKey) : progress_(progress) {
-    if (progress_) progress_->show(messageKey);
+  ProgressScope(FlowProgress* progress, FlowStep step) : progress_(progress) {
+    if (progress_) progress_->show(step);
   }
   ~ProgressScope() { dismiss(); }
   ProgressScope(const ProgressScope&) = delete;

@@ -1,19 +1,17 @@
 #include "wallet/transaction/raw_transaction_util.h"
 
-#include <nlohmann/json.hpp>
-
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "chain_client/eth/abi/erc_function.h"
 #include "chain_client/eth/abi/erc_function_coder.h"
 #include "chain_client/eth/abi/uint.h"
-#include "chain_client/protocol/web3_provider.h"
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_gas.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
-#include "common/app_config.h"
+#include "common/hex_prefix.h"
 #include "common/log.h"
-#include "database/db_config.h"
+#include "common/secure_memory.h"
 #include "wallet/transaction/account_send_lock.h"
 #include "wallet/transaction/transaction_assembler.h"
 #include "wallet/transaction/value_converter.h"
@@ -28,6 +26,15 @@ constexpr const char* kZeroAddress = "0x0000000000000000000000000000000000000000
 
 bool isEthereumCoin(const data::CoinServiceInfo& coin) {
   return coin.currencyId && coin.currencyId->rfind("01", 0) == 0;
+}
+
+bool isZorvaneCoin(const data::CoinServiceInfo& coin) {
+  return coin.currencyId && coin.currencyId->rfind("00", 0) == 0;
+}
+
+WalletError nonceUnavailable(const std::string& account) {
+  return WalletError(WalletError::Kind::NonceUnavailable,
+                     "can not get to tx count from " + account + ".");
 }
 
 std::string contractOf(const data::CoinServiceInfo& coin) {
@@ -59,11 +66,12 @@ int64_t RawTransactionUtil::ethChainId(Network network) {
   return network == Network::MAIN_NET ? 1 : 3;
 }
 
-unsigned RawTransactionUtil::amountDecimals(const data::CoinServiceInfo& coin) {
+unsigned RawTransactionUtil::amountDecimals(const WalletContext& context,
+                                            const data::CoinServiceInfo& coin) {
   if (!isEthereumCoin(coin) || !coin.hasContract()) return ValueConverter::kDefaultDecimals;
   const std::string contract = "0x" + contractOf(coin);
   const chain::eth::ErcFunction decimals = chain::eth::ErcFunction::decimals();
-  const auto reply = chain::Web3Provider::ethWeb3Service()->eth().call(
+  const auto reply = context.ethWeb3Service()->eth().call(
       kZeroAddress, contract, chain::eth::ErcFunctionCoder::encode(decimals));
   const std::string failure = "can not read decimals of " + contract + ".";
   if (reply.hasError()) throw TokenDecimalsError(failure);
@@ -82,13 +90,14 @@ unsigned RawTransactionUtil::amountDecimals(const data::CoinServiceInfo& coin) {
   return number->toBigInt().convert_to<unsigned>();
 }
 
-CalcResult RawTransactionUtil::calcZorGas(const data::CoinServiceInfo& coin,
+CalcResult RawTransactionUtil::calcZorGas(const WalletContext& context,
+                                          const data::CoinServiceInfo& coin,
                                           const std::string& recipient,
                                           const std::optional<BigInt>& amount) {
   const BigInt units = amount.value_or(0);
   if (!coin.hasContract()) return CalcResult(0, kZorCoinGasLimit, units, std::nullopt);
 
-  const auto client = chain::Web3Provider::anyZorWeb3Service();
+  const auto client = context.anyZorWeb3Service();
   // An error reply gives a record of defaults, whose type is no standard.
   const chain::Contract contract = client->ztk().getContract("0x" + contractOf(coin)).getContract();
   if (contract.type() == "ztk20") {
@@ -99,10 +108,11 @@ CalcResult RawTransactionUtil::calcZorGas(const data::CoinServiceInfo& coin,
     const chain::Ztk21Struct payload(chain::Ztk21Transfer(recipient, units));
     return CalcResult(1, chain::calcZtkNeedGas(payload), 0, payload.encodeParameters());
   }
-  throw std::runtime_error("not support operation.");
+  throw WalletError(WalletError::Kind::UnsupportedOperation, "not support operation.");
 }
 
-CalcResult RawTransactionUtil::calcEthGas(const data::CoinServiceInfo& coin,
+CalcResult RawTransactionUtil::calcEthGas(const WalletContext& context,
+                                          const data::CoinServiceInfo& coin,
                                           const keystore::Keystore& keystore,
                                           const std::string& recipient,
                                           const std::optional<BigInt>& amount) {
@@ -111,8 +121,8 @@ CalcResult RawTransactionUtil::calcEthGas(const data::CoinServiceInfo& coin,
 
   const Bytes data =
       chain::eth::ErcFunctionCoder::encode(chain::eth::ErcFunction::transfer(recipient, units));
-  const auto reply = chain::Web3Provider::ethWeb3Service()->eth().estimateGas(
-      "0x" + contractOf(coin), data, keystore.getEthereum());
+  const auto reply = context.ethWeb3Service()->eth().estimateGas("0x" + contractOf(coin), data,
+                                                                 keystore.getEthereum());
   // A gas limit of zero would be signed and burn the fee for nothing.
   if (reply.hasError()) {
     throw GasEstimateError("can not estimate gas: " + rejectionText(reply));
@@ -120,72 +130,68 @@ CalcResult RawTransactionUtil::calcEthGas(const data::CoinServiceInfo& coin,
   return CalcResult(0, reply.quantity(), 0, data);
 }
 
-std::string RawTransactionUtil::sendZorTransaction(
-    const data::CoinServiceInfo& coin, const Bytes& data, const BigInt& gasLimit,
-    const BigInt& gasPrice, const chain::ECKeyPair& keyPair, const keystore::Keystore& keystore,
-    const std::string& recipient, const std::string& destination, int txType,
-    const std::optional<BigInt>& value) {
-  TransactionAssembler::checkGasLimit(gasLimit);
-  if (txType < 0) throw std::invalid_argument("negative transaction type.");
+std::string RawTransactionUtil::sendTransaction(const WalletContext& context,
+                                                const SendRequest& request,
+                                                const keystore::Keystore& keystore,
+                                                const std::string& password) {
+  const bool zorvane = isZorvaneCoin(request.coin);
+  if (!zorvane && !isEthereumCoin(request.coin)) {
+    throw WalletError(WalletError::Kind::UnsupportedOperation, "not support operation.");
+  }
+  Bytes privateKey = keystore.crypto.restoreKey(password);
+  WipeOnExit wipeKey(privateKey);
+  // ECKeyPair wipes its own copies when it goes.
+  const chain::ECKeyPair keyPair(privateKey);
+  return zorvane ? sendZorTransaction(context, request, keyPair, keystore)
+                 : sendEthTransaction(context, request, keyPair, keystore);
+}
+
+std::string RawTransactionUtil::sendZorTransaction(const WalletContext& context,
+                                                   const SendRequest& request,
+                                                   const chain::ECKeyPair& keyPair,
+                                                   const keystore::Keystore& keystore) {
+  TransactionAssembler::checkGasLimit(request.gasLimit);
+  if (request.txType < 0) throw std::invalid_argument("negative transaction type.");
   // A key that is not the keystore's would sign for another account.
   keystore.checkPrivateKey(keyPair.privateKey32());
+  const data::CoinServiceInfo& coin = request.coin;
   // A coin with its own gateway is sent there, by a client for this send
   // alone; every other coin through a random node of the registry.
   const std::shared_ptr<chain::Web3Service> client =
       coin.bgwUrl && !coin.bgwUrl->empty()
           ? std::make_shared<chain::Web3Service>(*coin.bgwUrl, "0x")
-          : chain::Web3Provider::anyZorWeb3Service();
+          : context.anyZorWeb3Service();
   const std::string account = keystore.getZorId();
 
   Bytes signedTransaction;
   std::optional<chain::SendTransactionResponse> reply;
   {
     const AccountSendLock sendSlot("zor", account);
-    ZorSigningMaterials materials;
-    const auto materialsReply = client->bgw().getMaterials(account);
-    if (!materialsReply.hasError()) {
-      const chain::Materials given = materialsReply.getMaterials();
-      materials = {given.chainId(), given.forkId(), given.nodeId(), given.requireNonce()};
-    } else {
-      const auto node = db::memoryDb()->findNode(client->nodeZorId()).get();
-      materials.nodeId = !node.empty() && node.front().zorId ? *node.front().zorId : "0x";
-      materials.chainId = zorChainId(config::network());
-      materials.forkId = 0;
-      const auto count = client->zor().getTransactionCount(account);
-      if (count.hasError()) {
-        throw std::runtime_error("can not get to tx count from " + account + ".");
-      }
-      materials.nonce = count.quantity();
-    }
-    const std::string to =
-        txType == 1 ? (coin.hasContract() ? contractOf(coin) : std::string("0x")) : destination;
+    const ZorSigningMaterials materials = zorMaterials(context, *client, account);
+    const std::string to = request.txType == 1
+                               ? (coin.hasContract() ? contractOf(coin) : std::string("0x"))
+                               : request.destination;
     const auto transaction = TransactionAssembler::zorTransaction(
-        account, materials, gasPrice, gasLimit, to, value.value_or(0),
-        data.empty() ? std::nullopt : std::optional<Bytes>(data), static_cast<uint64_t>(txType));
+        account, materials, request.gasPrice, request.gasLimit, to, request.value.value_or(0),
+        request.data.empty() ? std::nullopt : std::optional<Bytes>(request.data),
+        static_cast<uint64_t>(request.txType));
     signedTransaction = TransactionAssembler::signZor(transaction, materials, keyPair);
     reply.emplace(client->zor().sendRawTransaction(signedTransaction));
   }
   if (reply->hasError()) throw TransactionRejected(rejectionText(*reply));
   const std::string hash = reply->getTransactionHash();
-
-  try {
-    updateAddressBook(kZorAddressBookId, std::string(stripHexPrefix(recipient)),
-                      chain::hex::encode(signedTransaction), hash);
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main, std::string("address book not updated: ") + error.what());
-  }
+  rememberRecipient(context, kZorAddressBookId, request.recipient, signedTransaction, hash);
   return hash;
 }
 
-std::string RawTransactionUtil::sendEthTransaction(
-    const data::CoinServiceInfo& /*coin*/, const Bytes& data, const BigInt& gasLimit,
-    const BigInt& gasPrice, const chain::ECKeyPair& keyPair, const keystore::Keystore& keystore,
-    const std::string& recipient, const std::string& destination,
-    const std::optional<BigInt>& value) {
-  TransactionAssembler::checkGasLimit(gasLimit);
+std::string RawTransactionUtil::sendEthTransaction(const WalletContext& context,
+                                                   const SendRequest& request,
+                                                   const chain::ECKeyPair& keyPair,
+                                                   const keystore::Keystore& keystore) {
+  TransactionAssembler::checkGasLimit(request.gasLimit);
   keystore.checkPrivateKey(keyPair.privateKey32());
-  const auto client = chain::Web3Provider::ethWeb3Service();
-  const int64_t chainId = ethChainId(config::network());
+  const auto client = context.ethWeb3Service();
+  const int64_t chainId = ethChainId(context.network);
   logPrint(LogChannel::Main,
            "chainId : " + std::to_string(chainId) + " / forkId : " + std::to_string(0));
   const std::string sender = keystore.getEthereum();
@@ -195,45 +201,75 @@ std::string RawTransactionUtil::sendEthTransaction(
   {
     const AccountSendLock sendSlot("eth", sender);
     const auto count = client->eth().getTransactionCount(sender);
-    if (count.hasError()) {
-      throw std::runtime_error("can not get to tx count from " + sender + ".");
-    }
+    if (count.hasError()) throw nonceUnavailable(sender);
     const chain::EthTransaction transaction{
         .nonce = count.quantity(),
-        .gasPrice = gasPrice,
-        .gasLimit = gasLimit,
-        .to = destination,
-        .value = value.value_or(0),
-        .data = data.empty() ? std::nullopt : std::optional<Bytes>(data),
+        .gasPrice = request.gasPrice,
+        .gasLimit = request.gasLimit,
+        .to = request.destination,
+        .value = request.value.value_or(0),
+        .data = request.data.empty() ? std::nullopt : std::optional<Bytes>(request.data),
     };
     signedTransaction = TransactionAssembler::signEth(transaction, chainId, keyPair);
     reply.emplace(client->eth().sendRawTransaction(signedTransaction));
   }
   if (reply->hasError()) throw TransactionRejected(rejectionText(*reply));
   const std::string hash = reply->getTransactionHash();
+  rememberRecipient(context, kEthAddressBookId, request.recipient, signedTransaction, hash);
+  return hash;
+}
 
+void RawTransactionUtil::rememberRecipient(const WalletContext& context,
+                                           const std::string& currencyId,
+                                           const std::string& recipient,
+                                           const Bytes& signedTransaction,
+                                           const std::string& hash) {
   try {
-    updateAddressBook(kEthAddressBookId, std::string(stripHexPrefix(recipient)),
+    updateAddressBook(context, currencyId, std::string(stripHexPrefix(recipient)),
                       chain::hex::encode(signedTransaction), hash);
   } catch (const std::exception& error) {
     logPrint(LogChannel::Main, std::string("address book not updated: ") + error.what());
   }
-  return hash;
 }
 
-bool RawTransactionUtil::updateAddressBook(const std::string& currencyId,
-                                           const std::string& recipient,
-                                           const std::string& rawHex, const std::string& hash) {
+ZorSigningMaterials RawTransactionUtil::zorMaterials(const WalletContext& context,
+                                                     const chain::Web3Service& client,
+                                                     const std::string& account) {
+  const auto given = client.bgw().getMaterials(account);
+  if (!given.hasError()) {
+    const chain::Materials materials = given.getMaterials();
+    return {materials.chainId(), materials.forkId(), materials.nodeId(), materials.requireNonce()};
+  }
+  // No materials from the gateway: the node from the local node table, the
+  // network's own chain id, the pending count as the nonce.
+  ZorSigningMaterials materials;
+  if (!context.memoryDb) throw std::runtime_error("not initialized.");
+  const auto node = context.memoryDb->findNode(client.nodeZorId()).get();
+  materials.nodeId = !node.empty() && node.front().zorId ? *node.front().zorId : "0x";
+  materials.chainId = zorChainId(context.network);
+  materials.forkId = 0;
+  const auto count = client.zor().getTransactionCount(account);
+  if (count.hasError()) throw nonceUnavailable(account);
+  materials.nonce = count.quantity();
+  return materials;
+}
+
+bool RawTransactionUtil::updateAddressBook(const WalletContext& context,
+                                           const std::string& currencyId,
+                                           const std::string& recipient, const std::string& rawHex,
+                                           const std::string& hash) {
   // The count is read and written back: two sends finishing together must
   // not both write the same count.
   static std::mutex addressBookMutex;
   const std::lock_guard lock(addressBookMutex);
-  const auto personal = db::personalizeDb();
+  const std::shared_ptr<db::PersonalizeDb>& personal = context.personalizeDb;
+  if (!personal) throw std::runtime_error("not initialized.");
   const auto now = std::chrono::system_clock::now();
   const auto stored = personal->findAddress(currencyId, recipient).get();
   const db::AddressBookData row =
-      stored.empty() ? db::AddressBookData(currencyId, recipient, "no_name", 0, now, std::nullopt, "")
-                     : stored.front();
+      stored.empty()
+          ? db::AddressBookData(currencyId, recipient, "no_name", 0, now, std::nullopt, "")
+          : stored.front();
   nlohmann::ordered_json body;
   body["raw"] = rawHex;
   body["hash"] = hash;

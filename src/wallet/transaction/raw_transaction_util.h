@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "chain_client/crypto/ec_key_pair.h"
@@ -12,28 +11,35 @@
 #include "data/coin_service_info.h"
 #include "keystore/keystore.h"
 #include "wallet/transaction/calc_result.h"
+#include "wallet/transaction/send_request.h"
+#include "wallet/transaction/transaction_assembler.h"
+#include "wallet/wallet_context.h"
+#include "wallet/wallet_error.h"
 
 namespace zw::wallet {
 
 // A node refused the signed transaction. The message is the JSON of the
 // node's error object ({"code":…,"message":…}), or "null" when the reply had
 // neither an error nor a result.
-class TransactionRejected : public std::runtime_error {
+class TransactionRejected : public WalletError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit TransactionRejected(const std::string& message)
+      : WalletError(Kind::TransactionRejected, message) {}
 };
 
 // The node could not price a token transfer (an error reply to the gas
 // estimate). Nothing is signed.
-class GasEstimateError : public std::runtime_error {
+class GasEstimateError : public WalletError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit GasEstimateError(const std::string& message)
+      : WalletError(Kind::GasEstimateFailed, message) {}
 };
 
 // The token's number of decimals could not be read. Nothing is signed.
-class TokenDecimalsError : public std::runtime_error {
+class TokenDecimalsError : public WalletError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit TokenDecimalsError(const std::string& message)
+      : WalletError(Kind::TokenDecimalsUnreadable, message) {}
 };
 
 // Turns a confirmed send into a signed transaction on the wire: prices it,
@@ -41,12 +47,15 @@ class TokenDecimalsError : public std::runtime_error {
 // registry (or the coin's own gateway) and remembers the recipient in the
 // address book. The send sheet calls, in this order: amountDecimals and
 // ValueConverter for the typed amount, calcZorGas or calcEthGas, then
-// sendZorTransaction or sendEthTransaction.
+// sendTransaction with SendRequest::fromCalculation and the password.
 //
-// Synchronous: every call waits for its requests, so it runs on a worker.
-// Sends from one account on one chain are serialised from the nonce request
-// to the node's answer, so two sends started together never take the same
-// nonce.
+// Every call takes the world it works in from its WalletContext and looks
+// nothing up elsewhere. Synchronous: every call waits for its requests, so
+// it runs on a worker. Sends from one account on one chain are serialised
+// from the nonce request to the node's answer, so two sends started together
+// never take the same nonce. Failures are WalletError (kinds in
+// wallet_error.h), keystore::KeystoreError for a keystore that does not open,
+// chain::NoClientError for an empty registry, chain::HttpError for no answer.
 class RawTransactionUtil {
  public:
   static constexpr int64_t kZorCoinGasLimit = 49000;
@@ -58,52 +67,64 @@ class RawTransactionUtil {
   // How many decimals the coin's amounts have: 18 for ZOR, ZTK tokens and
   // Ether; an ERC-20 token's own decimals(), read from its contract.
   // TokenDecimalsError when the token does not answer with a sane number.
-  static unsigned amountDecimals(const data::CoinServiceInfo& coin);
+  static unsigned amountDecimals(const WalletContext& context, const data::CoinServiceInfo& coin);
 
   // A coin transfer: type 0, 49,000 gas, the amount as value, no request.
   // A ZTK20 or ZTK21 token: type 1, the TRANSFER payload as data, its gas,
   // value 0. Any other token type: "not support operation.".
-  static CalcResult calcZorGas(const data::CoinServiceInfo& coin, const std::string& recipient,
+  static CalcResult calcZorGas(const WalletContext& context, const data::CoinServiceInfo& coin,
+                               const std::string& recipient,
                                const std::optional<chain::BigInt>& amount);
 
   // Ether: 29,000 gas and the amount as value, no request. An ERC-20 token:
   // transfer(recipient, amount) as data and the node's gas estimate;
   // GasEstimateError when the node answers the estimate with an error.
-  static CalcResult calcEthGas(const data::CoinServiceInfo& coin,
+  static CalcResult calcEthGas(const WalletContext& context, const data::CoinServiceInfo& coin,
                                const keystore::Keystore& keystore, const std::string& recipient,
                                const std::optional<chain::BigInt>& amount);
 
-  // Signs with SHA3-256 over the materials of the gateway (or, failing
-  // that, of the node and the local node table) and sends; the hash.
-  static std::string sendZorTransaction(const data::CoinServiceInfo& coin, const chain::Bytes& data,
-                                        const chain::BigInt& gasLimit,
-                                        const chain::BigInt& gasPrice,
-                                        const chain::ECKeyPair& keyPair,
-                                        const keystore::Keystore& keystore,
-                                        const std::string& recipient,
-                                        const std::string& destination, int txType,
-                                        const std::optional<chain::BigInt>& value);
+  // The send the application makes: opens the keystore with the password
+  // (a wrong one: keystore::KeystoreError kind WrongPassword), checks the key
+  // against the keystore's public-key hash, and signs and sends on the coin's
+  // chain (zorvane or Ethereum; any other: "not support operation."). The
+  // private key stays inside this call and is wiped before it returns.
+  // The transaction hash.
+  static std::string sendTransaction(const WalletContext& context, const SendRequest& request,
+                                     const keystore::Keystore& keystore,
+                                     const std::string& password);
 
-  // Signs with Keccak-256 and the EIP-155 chain id of the selected network
-  // and sends through the registry's Ethereum client; the hash.
-  static std::string sendEthTransaction(const data::CoinServiceInfo& coin, const chain::Bytes& data,
-                                        const chain::BigInt& gasLimit,
-                                        const chain::BigInt& gasPrice,
+  // The two halves sendTransaction ends in, for a key already open.
+  // Zorvane: signs with SHA3-256 over the materials of the gateway (or,
+  // failing that, of the node and the local node table) and sends.
+  static std::string sendZorTransaction(const WalletContext& context, const SendRequest& request,
                                         const chain::ECKeyPair& keyPair,
-                                        const keystore::Keystore& keystore,
-                                        const std::string& recipient,
-                                        const std::string& destination,
-                                        const std::optional<chain::BigInt>& value);
+                                        const keystore::Keystore& keystore);
+  // Ethereum: signs with Keccak-256 and the EIP-155 chain id of the
+  // context's network and sends through the registry's Ethereum client.
+  static std::string sendEthTransaction(const WalletContext& context, const SendRequest& request,
+                                        const chain::ECKeyPair& keyPair,
+                                        const keystore::Keystore& keystore);
 
   // Chain ids of the selected network.
   static int64_t zorChainId(Network network);
   static int64_t ethChainId(Network network);
 
  private:
+  // The signing materials of a zorvane send: the gateway's, or else the
+  // node table's node, the network's chain id and the pending count.
+  static ZorSigningMaterials zorMaterials(const WalletContext& context,
+                                          const chain::Web3Service& client,
+                                          const std::string& account);
+  // updateAddressBook after an accepted send; its failure is logged and
+  // never fails the send.
+  static void rememberRecipient(const WalletContext& context, const std::string& currencyId,
+                                const std::string& recipient, const chain::Bytes& signedTransaction,
+                                const std::string& hash);
   // The recipient (without "0x") as used once more with this chain; true
   // when the address book took the row.
-  static bool updateAddressBook(const std::string& currencyId, const std::string& recipient,
-                                const std::string& rawHex, const std::string& hash);
+  static bool updateAddressBook(const WalletContext& context, const std::string& currencyId,
+                                const std::string& recipient, const std::string& rawHex,
+                                const std::string& hash);
 };
 
 }  // namespace zw::wallet

@@ -215,9 +215,14 @@ BigInt ValueConverter::doubleToBigInt(double value, unsigned decimals) {
 }
 
 BigInt ValueConverter::decimalToBigInt(std::string_view plainDecimal, unsigned decimals) {
+  return tryDecimalToBigInt(plainDecimal, decimals).value_or(0);
+}
+
+std::optional<BigInt> ValueConverter::tryDecimalToBigInt(std::string_view plainDecimal,
+                                                         unsigned decimals) {
   checkDecimals(decimals);
   auto digits = readPlainDecimal(plainDecimal);
-  if (!digits) return 0;
+  if (!digits) return std::nullopt;
   return scale(*digits, decimals);
 }
 

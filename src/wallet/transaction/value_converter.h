@@ -1,17 +1,19 @@
 #pragma once
 
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "chain_client/utils/hex.h"
+#include "wallet/wallet_error.h"
 
 namespace zw::wallet {
 
 // An amount text that is no number, or a number the wallet cannot send.
-class AmountFormatError : public std::invalid_argument {
+class AmountFormatError : public WalletError {
  public:
-  using std::invalid_argument::invalid_argument;
+  explicit AmountFormatError(const std::string& message)
+      : WalletError(Kind::InvalidAmount, message) {}
 };
 
 // Turns amounts into whole numbers of a coin's smallest unit. Every path
@@ -48,6 +50,9 @@ class ValueConverter {
   // read as a decimal.
   static chain::BigInt decimalToBigInt(std::string_view plainDecimal,
                                        unsigned decimals = kDefaultDecimals);
+  // The same, nullopt when the text does not read as a decimal.
+  static std::optional<chain::BigInt> tryDecimalToBigInt(std::string_view plainDecimal,
+                                                         unsigned decimals = kDefaultDecimals);
 
   // The inverse for display: units / 10^decimals as exact decimal text
   // without trailing zeros ("1.5", "0.0049", "12").

@@ -9,8 +9,8 @@
 #include "chain_client/core/request/rpc_status_error.h"
 #include "chain_client/http/http_error.h"
 #include "chain_client/utils/json_format_error.h"
-#include "common/json_reader.h"
 #include "common/atomic_file_writer.h"
+#include "common/json_reader.h"
 #include "database/database_error.h"
 #include "keystore/keystore_error.h"
 #include "network/config/atomic_file.h"
@@ -53,9 +53,17 @@ std::vector<Case> cases() {
        "error_server_reply"},
       {"reply of the wrong shape", [] { return failure<JsonTypeError>("result"); },
        "error_server_reply"},
-      {"wrong password", [] { return failure<keystore::KeystoreError>("invalid mac."); },
+      {"wrong password",
+       [] {
+         return failure<keystore::KeystoreError>(keystore::KeystoreError::Kind::WrongPassword,
+                                                 "invalid mac.");
+       },
        "wallet_send_input_password_check_error"},
-      {"broken keystore", [] { return failure<keystore::KeystoreError>("invalid iv."); },
+      {"broken keystore",
+       [] {
+         return failure<keystore::KeystoreError>(keystore::KeystoreError::Kind::InvalidIv,
+                                                 "invalid iv.");
+       },
        "error_keystore_file"},
       {"database", [] { return failure<db::DatabaseError>("disk I/O error"); }, "error_database"},
       {"schema", [] { return failure<db::SchemaVersionError>("newer"); }, "error_database"},

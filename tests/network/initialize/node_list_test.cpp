@@ -162,6 +162,21 @@ TEST_F(NodeListTest, ARejectedReplyLeavesTheStoredListAndTheRegistryAsTheyWere) 
     updateNodeList();
   } catch (const NodeListError& e) {
     EXPECT_STREQ(e.what(), "node list: the gateway answered status 503");
+    EXPECT_EQ(e.kind(), NodeListError::Kind::Status);
+  }
+  const std::pair<Fault, NodeListError::Kind> kinds[] = {
+      {Fault::rawBody("<html><body>maintenance</body></html>", "text/html"),
+       NodeListError::Kind::NotJson},
+      {Fault::rawBody(R"({"nodes": []})"), NodeListError::Kind::NotAList},
+  };
+  for (const auto& [fault, kind] : kinds) {
+    network_.injectFault(Gateway::kNodesPath, fault, 1);
+    try {
+      updateNodeList();
+      ADD_FAILURE() << "no failure";
+    } catch (const NodeListError& e) {
+      EXPECT_EQ(e.kind(), kind) << e.what();
+    }
   }
 }
 

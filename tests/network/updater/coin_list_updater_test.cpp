@@ -222,6 +222,38 @@ TEST_F(CoinListUpdaterTest, MarketDataTroubleKeepsTheOldPrices) {
   }
 }
 
+TEST_F(CoinListUpdaterTest, UnusableRepliesSayWhichServiceFailedAndHow) {
+  using Kind = ServiceReplyError::Kind;
+  struct Case {
+    const char* name;
+    const char* path;
+    Fault fault;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"coin list status 500", AppService::kCoinListPath, Fault::httpStatus(500),
+       Kind::CoinListStatus},
+      {"coin list without service", AppService::kCoinListPath, Fault::rawBody(R"({"coins":[]})"),
+       Kind::CoinListMalformed},
+      {"market reply not a list", MarketData::kMarketsPath, Fault::rawBody(R"({"error":"x"})"),
+       Kind::MarketDataMalformed},
+      {"market item without id", MarketData::kMarketsPath, Fault::rawBody(R"([{"symbol":"eth"}])"),
+       Kind::MarketDataMalformed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdaterTestBed bed;
+    bed.app.setCoins(serviceCoins());
+    bed.network.injectFault(c.path, c.fault);
+    try {
+      runCoinListUpdate(*bed.context);
+      ADD_FAILURE() << "no failure";
+    } catch (const ServiceReplyError& e) {
+      EXPECT_EQ(e.kind(), c.kind) << e.what();
+    }
+  }
+}
+
 TEST_F(CoinListUpdaterTest, OneUpdateAtATimeAndCallsMeanwhileJoinIt) {
   CoinListUpdater updater(bed_.context);
   bed_.network.setReplyDelay(std::chrono::milliseconds(80));

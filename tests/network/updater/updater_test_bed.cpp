@@ -95,12 +95,18 @@ UpdaterTestBed::~UpdaterTestBed() {
 }
 
 void UpdaterTestBed::useZorNodes(const std::vector<std::string>& paths) {
+  // Opened as the node registry opens its clients: each keeps its
+  // connections for the requests that follow.
   std::vector<std::shared_ptr<chain::Web3Service>> zorServices;
   for (const auto& path : paths) {
     zorServices.push_back(std::make_shared<chain::Web3Service>(network.url(path), "0x01"));
+    zorServices.back()->open();
   }
   std::shared_ptr<chain::eth::Web3Service> ethService;
-  if (eth != nullptr) ethService = std::make_shared<chain::eth::Web3Service>(eth->url());
+  if (eth != nullptr) {
+    ethService = std::make_shared<chain::eth::Web3Service>(eth->url());
+    ethService->open();
+  }
   context->web3 = std::make_shared<testnet::StaticWeb3ServiceSource>(std::move(zorServices),
                                                                      std::move(ethService));
 }

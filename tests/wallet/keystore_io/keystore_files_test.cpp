@@ -29,7 +29,9 @@ class ScriptedPrompt : public PasswordPrompt {
       : answers_(std::move(answers)) {}
   std::optional<std::string> askPassword(const PasswordQuestion& question) override {
     questions.push_back(question);
-    if (answers_.empty()) ADD_FAILURE() << "unexpected question " << question.titleKey;
+    if (answers_.empty()) {
+      ADD_FAILURE() << "unexpected question " << static_cast<int>(question.purpose);
+    }
     if (answers_.empty()) return std::nullopt;
     auto answer = answers_.front();
     answers_.pop_front();
@@ -41,9 +43,21 @@ class ScriptedPrompt : public PasswordPrompt {
   std::deque<std::optional<std::string>> answers_;
 };
 
+std::string nameOf(FlowStep step) {
+  switch (step) {
+    case FlowStep::CheckingPassword:
+      return "checking password";
+    case FlowStep::Exporting:
+      return "exporting";
+    case FlowStep::Importing:
+      return "importing";
+  }
+  return "?";
+}
+
 class RecordedProgress : public FlowProgress {
  public:
-  void show(const std::string& key) override { events.push_back("show " + key); }
+  void show(FlowStep step) override { events.push_back("show " + nameOf(step)); }
   void dismiss() override { events.push_back("dismiss"); }
   std::vector<std::string> events;
 };
@@ -122,7 +136,6 @@ TEST_F(KeystoreFilesTest, ExportReencryptsCopiesUnderTheExportPassword) {
   EXPECT_EQ(result.path->parent_path(), folder());
   const std::string name = result.path->filename().string();
   EXPECT_TRUE(name.rfind("export_", 0) == 0 && name.size() == 7 + 14 + 7) << name;
-  EXPECT_EQ(result.messageKey, "exporting_keystores_completed");
   EXPECT_EQ(result.detail, name);
   EXPECT_EQ(readFile(*result.path), *result.contents);
   struct stat info{};
@@ -145,15 +158,14 @@ TEST_F(KeystoreFilesTest, ExportReencryptsCopiesUnderTheExportPassword) {
   EXPECT_EQ(alice_.toJson().dump(), walletJson);
 
   ASSERT_EQ(prompt.questions.size(), 2u);
-  EXPECT_EQ(prompt.questions[0].titleKey, "exporting_keystores_input_verify_password");
+  EXPECT_EQ(prompt.questions[0].purpose, PasswordQuestion::Purpose::ExportWalletPassword);
   EXPECT_TRUE(prompt.questions[0].offerDeviceAuthentication);
   EXPECT_FALSE(prompt.questions[0].typedTwice);
-  EXPECT_EQ(prompt.questions[1].titleKey, "exporting_keystores_input_new_password");
+  EXPECT_EQ(prompt.questions[1].purpose, PasswordQuestion::Purpose::ExportNewPassword);
   EXPECT_FALSE(prompt.questions[1].offerDeviceAuthentication);
   EXPECT_TRUE(prompt.questions[1].typedTwice);
-  EXPECT_EQ(progress.events,
-            (std::vector<std::string>{"show wallet_send_input_password_check", "dismiss",
-                                      "show exporting_keystores", "dismiss"}));
+  EXPECT_EQ(progress.events, (std::vector<std::string>{"show checking password", "dismiss",
+                                                       "show exporting", "dismiss"}));
   // The log names keystores by pub hash and never shows a secret.
   EXPECT_TRUE(log.contains(alice_.pubHash));
   EXPECT_FALSE(log.contains(kWallet));
@@ -170,28 +182,25 @@ TEST_F(KeystoreFilesTest, ExportEndsEarlyWithoutWritingAFile) {
     std::vector<Keystore> keystores;
     std::deque<std::optional<std::string>> answers;
     Outcome outcome;
-    std::string messageKey;
     std::string detail;
   };
   const Case cases[] = {
-      {"empty list", {}, {}, Outcome::EmptyList, "exporting_keystores_empty_list", ""},
-      {"wallet prompt dismissed", {alice_}, {std::nullopt}, Outcome::PasswordEmpty,
-       "wallet_send_input_password_is_empty", ""},
-      {"wallet password empty", {alice_}, {""}, Outcome::PasswordEmpty,
-       "wallet_send_input_password_is_empty", ""},
-      {"wallet password wrong", {alice_}, {"guess"}, Outcome::PasswordWrong,
-       "wallet_send_input_password_check_error", ""},
-      {"export password empty", {alice_}, {kWallet, ""}, Outcome::PasswordEmpty,
-       "wallet_send_input_password_is_empty", ""},
-      {"a keystore under another password", {alice_, stranger}, {kWallet, kExport},
-       Outcome::PasswordWrong, "wallet_send_input_password_check_error", stranger.pubHash},
+      {"empty list", {}, {}, Outcome::EmptyList, ""},
+      {"wallet prompt dismissed", {alice_}, {std::nullopt}, Outcome::PasswordEmpty, ""},
+      {"wallet password empty", {alice_}, {""}, Outcome::PasswordEmpty, ""},
+      {"wallet password wrong", {alice_}, {"guess"}, Outcome::PasswordWrong, ""},
+      {"export password empty", {alice_}, {kWallet, ""}, Outcome::PasswordEmpty, ""},
+      {"a keystore under another password",
+       {alice_, stranger},
+       {kWallet, kExport},
+       Outcome::PasswordWrong,
+       stranger.pubHash},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedPrompt prompt(c.answers);
     const auto result = exporter().exportKeystoreToPlatformFileSystem(c.keystores, prompt);
     EXPECT_EQ(result.outcome, c.outcome);
-    EXPECT_EQ(result.messageKey, c.messageKey);
     EXPECT_EQ(result.detail, c.detail);
     EXPECT_TRUE(result.toMap().empty());
     EXPECT_TRUE(files().empty());
@@ -252,13 +261,13 @@ TEST_F(KeystoreFilesTest, ImportIntoAnEmptyWalletStoresAllUnderTheNewPassword) {
     EXPECT_EQ(keystore.getZorId(), originals[i]->getZorId());
   }
   ASSERT_EQ(prompt.questions.size(), 2u);
-  EXPECT_EQ(prompt.questions[0].titleKey, "importing_keystores_input_password");
+  EXPECT_EQ(prompt.questions[0].purpose, PasswordQuestion::Purpose::ImportFilePassword);
   EXPECT_FALSE(prompt.questions[0].offerDeviceAuthentication);
-  EXPECT_EQ(prompt.questions[1].titleKey, "importing_keystores_input_new_password");
+  EXPECT_EQ(prompt.questions[1].purpose, PasswordQuestion::Purpose::ImportNewWalletPassword);
   EXPECT_FALSE(prompt.questions[1].offerDeviceAuthentication);
   EXPECT_FALSE(prompt.questions[1].typedTwice);
-  EXPECT_EQ(progress.events, (std::vector<std::string>{"show importing_keystores", "dismiss",
-                                                       "show importing_keystores", "dismiss"}));
+  EXPECT_EQ(progress.events,
+            (std::vector<std::string>{"show importing", "dismiss", "show importing", "dismiss"}));
 }
 
 TEST_F(KeystoreFilesTest, ImportIntoAWalletKeepsWhatItHoldsAndAppendsTheRest) {
@@ -278,7 +287,7 @@ TEST_F(KeystoreFilesTest, ImportIntoAWalletKeepsWhatItHoldsAndAppendsTheRest) {
   EXPECT_EQ(after[1].priority, 5);  // the highest stored priority, as the wallet numbers them
   EXPECT_TRUE(opens(Keystore::fromJson(zw::Json::parse(after[1].body)), kWallet));
   ASSERT_EQ(prompt.questions.size(), 2u);
-  EXPECT_EQ(prompt.questions[1].titleKey, "importing_keystores_input_verify_password");
+  EXPECT_EQ(prompt.questions[1].purpose, PasswordQuestion::Purpose::ImportWalletPassword);
   EXPECT_TRUE(prompt.questions[1].offerDeviceAuthentication);
 }
 
@@ -307,35 +316,94 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
     std::string text;
     std::deque<std::optional<std::string>> answers;
     std::optional<Outcome> outcome;  // none: the import fails with an error
-    std::string messageKey;
     std::string detail;
+    // The failure's kind: of the KeystoreImportError, or KeyMismatch of the
+    // keystore::KeystoreError.
+    std::optional<WalletError::Kind> kind;
   };
   const std::string bobOnly = keystoreFile({bob_});
   const Case cases[] = {
-      {"wrong extension", "keys.json", bobOnly, {}, Outcome::Unusable, "can_not_use", "<path>"},
-      {"file prompt dismissed", "keys.zorkey", bobOnly, {std::nullopt}, Outcome::PasswordEmpty,
-       "wallet_send_input_password_is_empty", ""},
-      {"wrong file password", "keys.zorkey", bobOnly, {"guess"}, Outcome::PasswordWrong,
-       "wallet_send_input_password_check_error", ""},
-      {"wrong wallet password", "keys.zorkey", bobOnly, {kWallet, "guess"}, Outcome::PasswordWrong,
-       "wallet_send_input_password_check_error", ""},
-      {"wallet prompt dismissed", "keys.zorkey", bobOnly, {kWallet, std::nullopt},
-       Outcome::PasswordEmpty, "wallet_send_input_password_is_empty", ""},
-      {"a keystore under another password", "keys.zorkey", keystoreFile({bob_, stranger}),
-       {kWallet, kWallet}, Outcome::PasswordWrong, "wallet_send_input_password_check_error",
-       stranger.pubHash},
-      {"corrupt JSON", "keys.zorkey", bobOnly.substr(0, bobOnly.size() / 2), {}, std::nullopt, "",
-       ""},
-      {"not a keystore", "keys.zorkey", R"({"hello":[1,2]})", {}, std::nullopt, "", ""},
-      {"keystore without its key", "keys.zorkey",
-       R"([{"pubHash":")" + bob_.pubHash + R"(","name":"Bob"}])", {}, std::nullopt, "", ""},
-      {"no keystore", "keys.zorkey", "[]", {}, std::nullopt, "", ""},
-      {"not UTF-8", "keys.zorkey", "[\xff\xfe]", {}, std::nullopt, "", ""},
+      {"wrong extension", "keys.json", bobOnly, {}, Outcome::Unusable, "<path>", {}},
+      {"file prompt dismissed",
+       "keys.zorkey",
+       bobOnly,
+       {std::nullopt},
+       Outcome::PasswordEmpty,
+       "",
+       {}},
+      {"wrong file password", "keys.zorkey", bobOnly, {"guess"}, Outcome::PasswordWrong, "", {}},
+      {"wrong wallet password",
+       "keys.zorkey",
+       bobOnly,
+       {kWallet, "guess"},
+       Outcome::PasswordWrong,
+       "",
+       {}},
+      {"wallet prompt dismissed",
+       "keys.zorkey",
+       bobOnly,
+       {kWallet, std::nullopt},
+       Outcome::PasswordEmpty,
+       "",
+       {}},
+      {"a keystore under another password",
+       "keys.zorkey",
+       keystoreFile({bob_, stranger}),
+       {kWallet, kWallet},
+       Outcome::PasswordWrong,
+       stranger.pubHash,
+       {}},
+      {"corrupt JSON",
+       "keys.zorkey",
+       bobOnly.substr(0, bobOnly.size() / 2),
+       {},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportNotJson},
+      {"not a keystore",
+       "keys.zorkey",
+       R"({"hello":[1,2]})",
+       {},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportIncomplete},
+      {"keystore without its key",
+       "keys.zorkey",
+       R"([{"pubHash":")" + bob_.pubHash + R"(","name":"Bob"}])",
+       {},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportIncomplete},
+      {"a keystore of the wrong shape",
+       "keys.zorkey",
+       R"([{"pubHash":5}])",
+       {},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportNotKeystores},
+      {"no keystore", "keys.zorkey", "[]", {}, std::nullopt, "", WalletError::Kind::ImportEmpty},
+      {"not UTF-8",
+       "keys.zorkey",
+       "[\xff\xfe]",
+       {},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportNotText},
       // Refused before anything is derived: no password is asked.
-      {"scrypt cost out of bounds", "keys.zorkey", "[" + greedyJson.dump() + "]", {}, std::nullopt,
-       "", ""},
-      {"public data of another key", "keys.zorkey", keystoreFile({forged}), {kExport, kWallet},
-       std::nullopt, "", ""},
+      {"scrypt cost out of bounds",
+       "keys.zorkey",
+       "[" + greedyJson.dump() + "]",
+       {},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
+      {"public data of another key",
+       "keys.zorkey",
+       keystoreFile({forged}),
+       {kExport, kWallet},
+       std::nullopt,
+       "",
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,7 +414,6 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
       const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, prompt);
       EXPECT_EQ(result.outcome, *c.outcome);
       EXPECT_FALSE(result.stored());
-      EXPECT_EQ(result.messageKey, c.messageKey);
       EXPECT_EQ(result.detail, c.detail == "<path>" ? file.string() : c.detail);
     } else {
       try {
@@ -354,8 +421,11 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
         ADD_FAILURE() << "no error";
       } catch (const KeystoreImportError& error) {
         EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+        EXPECT_EQ(std::optional(error.kind()), c.kind) << error.what();
       } catch (const keystore::KeystoreError& error) {
         EXPECT_STREQ(error.what(), "private key does not match pubHash.");
+        EXPECT_EQ(error.kind(), keystore::KeystoreError::Kind::KeyMismatch);
+        EXPECT_FALSE(c.kind);
       }
     }
     EXPECT_EQ(rows(), before);

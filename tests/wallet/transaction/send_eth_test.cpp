@@ -117,15 +117,14 @@ class EthSendTest : public testing::WalletTest {
   // What the send sheet does after the user typed the amount.
   std::string send(const data::CoinServiceInfo& coin, const std::string& typed,
                    const std::string& recipient) {
+    const WalletContext context = WalletContext::fromConfiguration();
     const BigInt amount = ValueConverter::decimalStringToBigInt(
-        typed, RawTransactionUtil::amountDecimals(coin), "en_US");
-    const CalcResult calc = RawTransactionUtil::calcEthGas(coin, keystore_, recipient, amount);
-    const bool tokenCall = calc.data && !calc.data->empty();
-    const std::string destination = tokenCall ? "0x" + *coin.contract : recipient;
-    const chain::ECKeyPair keyPair(privateKey_);
-    return RawTransactionUtil::sendEthTransaction(coin, calc.data.value_or(Bytes{}), calc.gasLimit,
-                                                  kGasPrice, keyPair, keystore_, recipient,
-                                                  destination, calc.value);
+        typed, RawTransactionUtil::amountDecimals(context, coin), "en_US");
+    const CalcResult calc =
+        RawTransactionUtil::calcEthGas(context, coin, keystore_, recipient, amount);
+    return RawTransactionUtil::sendTransaction(
+        context, SendRequest::fromCalculation(coin, calc, recipient, kGasPrice), keystore_,
+        kPassword);
   }
 
   testnet::GanacheNode* node_ = nullptr;
@@ -142,8 +141,9 @@ TEST_F(EthSendMainNetTest, EtherTransferMovesExactlyTheTypedAmount) {
   const BigInt before = etherBalance(recipient);
   const BigInt nonceBefore = nonce();
 
-  const CalcResult calc = RawTransactionUtil::calcEthGas(ether(), keystore_, recipient,
-                                                         BigInt("1500000000000000000"));
+  const CalcResult calc =
+      RawTransactionUtil::calcEthGas(WalletContext::fromConfiguration(), ether(), keystore_,
+                                     recipient, BigInt("1500000000000000000"));
   EXPECT_EQ(calc, CalcResult(0, 29000, BigInt("1500000000000000000"), std::nullopt));
   const std::string hash = send(ether(), "1.5", recipient);
 
@@ -163,7 +163,8 @@ TEST_F(EthSendMainNetTest, EtherTransferMovesExactlyTheTypedAmount) {
 TEST_F(EthSendMainNetTest, TokenOfSixDecimalsMovesTypedAmountInItsOwnUnits) {
   const std::string token = deployToken(BigInt(1000) * 1000000);
   const std::string recipient = node_->accounts().at(2).address;
-  EXPECT_EQ(RawTransactionUtil::amountDecimals(erc20(token)), 6u);
+  EXPECT_EQ(RawTransactionUtil::amountDecimals(WalletContext::fromConfiguration(), erc20(token)),
+            6u);
   const BigInt senderBefore = tokenBalance(token, keystore_.getEthereum());
   const BigInt recipientBefore = tokenBalance(token, recipient);
 

@@ -64,11 +64,12 @@ TEST_F(RegistrySendTest, TypedAmountReachesTheNodeThroughTheGatewayProxy) {
   data::CoinServiceInfo coin;
   coin.currencyId = "000000000001";
   const BigInt amount = ValueConverter::decimalStringToBigInt("12.5", 18, "en_US");
-  const CalcResult calc = RawTransactionUtil::calcZorGas(coin, kRecipient, amount);
-  const std::string hash = RawTransactionUtil::sendZorTransaction(
-      coin, {}, calc.gasLimit, ValueConverter::doubleToBigInt(1e-7),
-      chain::ECKeyPair(testing::testPrivateKey(1)), keystore, kRecipient, kRecipient, calc.txType,
-      calc.value);
+  const WalletContext context = WalletContext::fromConfiguration();
+  const CalcResult calc = RawTransactionUtil::calcZorGas(context, coin, kRecipient, amount);
+  const std::string hash = RawTransactionUtil::sendTransaction(
+      context,
+      SendRequest::fromCalculation(coin, calc, kRecipient, ValueConverter::doubleToBigInt(1e-7)),
+      keystore, "pw");
 
   const auto accepted = node_->acceptedTransactions();
   ASSERT_EQ(accepted.size(), 1u);

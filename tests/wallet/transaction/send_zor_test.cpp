@@ -7,6 +7,7 @@
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_gas.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
+#include "common/app_config.h"
 #include "common/log.h"
 #include "database/db_config.h"
 #include "keystore/keystore_error.h"
@@ -79,16 +80,31 @@ class ZorSendTest : public testing::WalletTest {
     node.setTransactionCount(account_, "0x5");
   }
 
+  // What the send sheet does once the user confirmed: the configuration's
+  // context, the typed amount, the gas calculation, the send with the password.
   std::string send(const data::CoinServiceInfo& coin, const std::string& typed,
                    const std::string& recipient = kRecipient) {
+    return send(WalletContext::fromConfiguration(), coin, typed, recipient);
+  }
+  std::string send(const WalletContext& context, const data::CoinServiceInfo& coin,
+                   const std::string& typed, const std::string& recipient = kRecipient) {
     const BigInt amount = ValueConverter::decimalStringToBigInt(
-        typed, RawTransactionUtil::amountDecimals(coin), "en_US");
-    const CalcResult calc = RawTransactionUtil::calcZorGas(coin, recipient, amount);
-    const bool tokenCall = calc.data && !calc.data->empty();
-    const std::string destination = tokenCall ? "0x" + *coin.contract : recipient;
-    return RawTransactionUtil::sendZorTransaction(coin, calc.data.value_or(Bytes{}), calc.gasLimit,
-                                                  kGasPrice, keyPair_, keystore_, recipient,
-                                                  destination, calc.txType, calc.value);
+        typed, RawTransactionUtil::amountDecimals(context, coin), "en_US");
+    const CalcResult calc = RawTransactionUtil::calcZorGas(context, coin, recipient, amount);
+    return RawTransactionUtil::sendTransaction(
+        context, SendRequest::fromCalculation(coin, calc, recipient, kGasPrice), keystore_,
+        kPassword);
+  }
+
+  static SendRequest coinRequest(const BigInt& gasLimit) {
+    SendRequest request;
+    request.coin = zorCoin();
+    request.gasLimit = gasLimit;
+    request.gasPrice = kGasPrice;
+    request.recipient = kRecipient;
+    request.destination = kRecipient;
+    request.value = BigInt(1);
+    return request;
   }
 
   std::optional<db::AddressBookData> addressBookEntry(const std::string& netCcyId,
@@ -233,7 +249,9 @@ TEST_F(ZorSendMainNetTest, TokenTransfersCarryTheAmountInTheirPayload) {
 }
 
 TEST_F(ZorSendMainNetTest, GasCalculationForCoinsAndUnsupportedTokens) {
-  const CalcResult coin = RawTransactionUtil::calcZorGas(zorCoin(), kRecipient, std::nullopt);
+  const WalletContext context = WalletContext::fromConfiguration();
+  const CalcResult coin =
+      RawTransactionUtil::calcZorGas(context, zorCoin(), kRecipient, std::nullopt);
   EXPECT_EQ(coin, CalcResult(0, 49000, 0, std::nullopt));
   EXPECT_TRUE(node_->calls().empty());
 
@@ -241,10 +259,13 @@ TEST_F(ZorSendMainNetTest, GasCalculationForCoinsAndUnsupportedTokens) {
   for (const char* contract : {"000000000000000c0de4", "00000000000000000bad"}) {
     SCOPED_TRACE(contract);
     try {
-      RawTransactionUtil::calcZorGas(tokenCoin(contract), kRecipient, BigInt(1));
+      RawTransactionUtil::calcZorGas(context, tokenCoin(contract), kRecipient, BigInt(1));
       FAIL() << "no error";
     } catch (const std::runtime_error& error) {
       EXPECT_STREQ(error.what(), "not support operation.");
+      const auto* walletError = dynamic_cast<const WalletError*>(&error);
+      ASSERT_NE(walletError, nullptr);
+      EXPECT_EQ(walletError->kind(), WalletError::Kind::UnsupportedOperation);
     }
   }
 }
@@ -255,20 +276,22 @@ TEST_F(ZorSendMainNetTest, RefusalsAndMissingCountsFailWithTheNodesWords) {
     const char* name;
     std::function<void()> arrange;
     std::string expected;
+    WalletError::Kind kind;
   };
   const Case cases[] = {
       {"count unavailable",
        [&] { node_->override("zor_getTransactionCount", RpcOverride::error(-32000, "busy"), 1); },
-       "can not get to tx count from " + account_ + "."},
+       "can not get to tx count from " + account_ + ".", WalletError::Kind::NonceUnavailable},
       {"signed by a key the chain does not know",
        [&] { node_->setSigner(account_, std::string(40, 'f')); },
-       R"({"code":-32000,"message":"transaction refused: invalid sender"})"},
+       R"({"code":-32000,"message":"transaction refused: invalid sender"})",
+       WalletError::Kind::TransactionRejected},
       {"reply without result or error",
        [&] {
          node_->override("zor_sendRawTransaction",
                          RpcOverride::reply({{"jsonrpc", "2.0"}, {"id", 1}}), 1);
        },
-       "null"},
+       "null", WalletError::Kind::TransactionRejected},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,6 +302,9 @@ TEST_F(ZorSendMainNetTest, RefusalsAndMissingCountsFailWithTheNodesWords) {
       FAIL() << "no error";
     } catch (const std::runtime_error& error) {
       EXPECT_EQ(error.what(), c.expected);
+      const auto* walletError = dynamic_cast<const WalletError*>(&error);
+      ASSERT_NE(walletError, nullptr);
+      EXPECT_EQ(walletError->kind(), c.kind);
     }
   }
   EXPECT_TRUE(node_->acceptedTransactions().empty());
@@ -327,20 +353,64 @@ TEST_F(ZorSendMainNetTest, EmptyRegistryIsNotInitialized) {
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "not initialized.");
+    EXPECT_NE(dynamic_cast<const chain::NoClientError*>(&error), nullptr);
   }
+}
+
+TEST_F(ZorSendMainNetTest, TheKeyStaysShutWithoutThePasswordOrForACoinTheWalletDoesNotSend) {
+  node_->verifyTransactions(1, 0);
+  const WalletContext context = WalletContext::fromConfiguration();
+  SendRequest request = coinRequest(49000);
+  try {
+    RawTransactionUtil::sendTransaction(context, request, keystore_, "not the password");
+    ADD_FAILURE() << "no error";
+  } catch (const keystore::KeystoreError& error) {
+    EXPECT_EQ(error.kind(), keystore::KeystoreError::Kind::WrongPassword);
+  }
+  request.coin.currencyId = "020000000003";  // Bitcoin: balances only
+  try {
+    RawTransactionUtil::sendTransaction(context, request, keystore_, kPassword);
+    ADD_FAILURE() << "no error";
+  } catch (const WalletError& error) {
+    EXPECT_EQ(error.kind(), WalletError::Kind::UnsupportedOperation);
+    EXPECT_STREQ(error.what(), "not support operation.");
+  }
+  EXPECT_TRUE(node_->calls().empty());
+}
+
+// A send works in the world it was handed: a configuration reset, a new node
+// list or another network selected while it runs change nothing for it.
+TEST_F(ZorSendMainNetTest, ASendKeepsTheContextItWasGiven) {
+  node_->verifyTransactions(1, 0);  // no materials: MAIN_NET's chain id 1, fork id 0
+  db::memoryDb()->nodes().insertOrUpdate(db::Node(kRegistryNodeId, 1, "{}"));
+  const WalletContext context = WalletContext::fromConfiguration();
+  // The personal database opens its file (of the network selected then) on
+  // first use.
+  EXPECT_TRUE(context.personalizeDb->allAddresses().get().empty());
+
+  chain::Web3Provider::install(nullptr);
+  config::setNetwork(Network::TEST_NET);
+  resetDatabases();
+  const std::string hash = send(context, zorCoin(), "1");
+
+  const auto accepted = node_->acceptedTransactions();
+  ASSERT_EQ(accepted.size(), 1u);
+  EXPECT_EQ(accepted[0].hash, hash);
+  EXPECT_EQ(accepted[0].warrantNodes, std::vector<std::string>{kRegistryNodeId});
+  EXPECT_TRUE(
+      context.personalizeDb->findAddress("000000000001", "0000000000000b0b0001").getSingleOrNull());
+  EXPECT_FALSE(addressBookEntry("000000000001", "0000000000000b0b0001"));
 }
 
 TEST_F(ZorSendMainNetTest, ZeroGasLimitOrAForeignKeyNeverLeavesTheWallet) {
   node_->verifyTransactions(1, 0);
-  EXPECT_THROW(RawTransactionUtil::sendZorTransaction(zorCoin(), {}, 0, kGasPrice, keyPair_,
-                                                      keystore_, kRecipient, kRecipient, 0,
-                                                      BigInt(1)),
+  const WalletContext context = WalletContext::fromConfiguration();
+  EXPECT_THROW(RawTransactionUtil::sendZorTransaction(context, coinRequest(0), keyPair_, keystore_),
                std::invalid_argument);
   const chain::ECKeyPair otherKey(testing::testPrivateKey(9));
-  EXPECT_THROW(RawTransactionUtil::sendZorTransaction(zorCoin(), {}, 49000, kGasPrice, otherKey,
-                                                      keystore_, kRecipient, kRecipient, 0,
-                                                      BigInt(1)),
-               keystore::KeystoreError);
+  EXPECT_THROW(
+      RawTransactionUtil::sendZorTransaction(context, coinRequest(49000), otherKey, keystore_),
+      keystore::KeystoreError);
   EXPECT_TRUE(node_->calls().empty());
 }
 
@@ -376,9 +446,10 @@ TEST_F(ZorSendMainNetTest, AddressBookFailureDoesNotFailTheSend) {
   node_->setMaterials(account_,
                       {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
   node_->verifyTransactions(7, 2);
-  db::setPersonalizeDb(nullptr);  // "not initialized."
+  WalletContext context = WalletContext::fromConfiguration();
+  context.personalizeDb = nullptr;  // "not initialized."
   ScopedLogCapture log(LogChannel::Main);
-  const std::string hash = send(zorCoin(), "1");
+  const std::string hash = send(context, zorCoin(), "1");
   EXPECT_EQ(node_->acceptedTransactions().at(0).hash, hash);
   EXPECT_TRUE(log.contains("address book not updated")) << log.text();
 }

@@ -102,6 +102,19 @@ TEST(ValueConverterTest, PlainDecimalsScaleAndUnreadableGivesZero) {
   }
 }
 
+TEST(ValueConverterTest, TheTryingReaderTellsZeroFromUnreadable) {
+  const std::pair<const char*, std::optional<BigInt>> cases[] = {
+      {"0", BigInt(0)},       {"0.0", BigInt(0)},
+      {"4.9e-19", BigInt(0)}, {"1.5", units("1500000000000000000")},
+      {"abc", std::nullopt},  {"", std::nullopt},
+      {"1e", std::nullopt},   {" 1", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ValueConverter::tryDecimalToBigInt(text), expected);
+  }
+}
+
 TEST(ValueConverterTest, DecimalTextForDisplay) {
   EXPECT_EQ(ValueConverter::toDecimalString(units("1500000000000000000")), "1.5");
   EXPECT_EQ(ValueConverter::toDecimalString(BigInt(49000) * BigInt(100000000000)), "0.0049");

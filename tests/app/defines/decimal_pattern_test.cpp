@@ -1,0 +1,65 @@
+#include "defines/decimal_pattern.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace zw::frame {
+namespace {
+
+DecimalPattern pattern(int digits, char decimal = '.', char group = ',') {
+  DecimalFormat format;
+  format.decimalSeparator = QLatin1Char(decimal);
+  format.groupSeparator = QLatin1Char(group);
+  format.maxFractionDigits = digits;
+  return DecimalPattern(format);
+}
+
+TEST(DecimalPatternTest, GroupsRoundsHalfAwayFromZeroAndDropsTrailingZeros) {
+  struct Case {
+    const char* text;
+    int digits;
+    std::optional<QString> shown;
+  };
+  const Case cases[] = {
+      {"1234567.891", 3, "1,234,567.891"},
+      {"1.23456", 3, "1.235"},
+      {"0.0005", 3, "0.001"},
+      {"0.00049", 3, "0"},
+      {"999.9996", 3, "1,000"},
+      {"-1234.5", 3, "-1,234.5"},
+      {"-0.0001", 3, "0"},
+      {"0.000021", 9, "0.000021"},
+      {"12.500", 9, "12.5"},
+      {"007", 3, "7"},
+      {".5", 3, "0.5"},
+      {"100", 0, "100"},
+      {"2.5", 0, "3"},
+      {"", 3, std::nullopt},
+      {"-", 3, std::nullopt},
+      {"1e3", 3, std::nullopt},
+      {" 1", 3, std::nullopt},
+      {"1,000", 3, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(pattern(c.digits).formatDecimal(c.text), c.shown);
+  }
+  EXPECT_EQ(pattern(3, ',', '.').formatDecimal("1234.5"), QStringLiteral("1.234,5"));
+}
+
+TEST(DecimalPatternTest, DoublesAndUnitsAreWrittenFromTheirExactDigits) {
+  EXPECT_EQ(pattern(3).formatDouble(0.0001), QStringLiteral("0"));
+  EXPECT_EQ(pattern(9).formatDouble(0.000021), QStringLiteral("0.000021"));
+  EXPECT_EQ(pattern(3).formatDouble(1e21), QStringLiteral("1,000,000,000,000,000,000,000"));
+  EXPECT_EQ(pattern(3).formatDouble(-2.5), QStringLiteral("-2.5"));
+  EXPECT_EQ(pattern(3).formatDouble(std::numeric_limits<double>::infinity()),
+            QStringLiteral("inf"));
+  EXPECT_EQ(pattern(3).formatUnits(chain::BigInt("1500000000000000000"), 18),
+            QStringLiteral("1.5"));
+  EXPECT_EQ(pattern(3).formatUnits(chain::BigInt(-1), 0), QStringLiteral("-1"));
+  EXPECT_EQ(pattern(3).formatUnits(chain::BigInt(5), 4), QStringLiteral("0.001"));
+}
+
+}  // namespace
+}  // namespace zw::frame
