@@ -84,8 +84,8 @@ class EthSendTest : public testing::WalletTest {
   nlohmann::json rawCall(const std::string& method, nlohmann::json params) {
     const nlohmann::json request = {
         {"jsonrpc", "2.0"}, {"id", 1}, {"method", method}, {"params", std::move(params)}};
-    const auto response = chain::HttpClient::create()->post(
-        node_->url(), request.dump(), {{"Content-Type", "application/json"}});
+    const auto response = chain::HttpClient::create()->post(node_->url(), request.dump(),
+                                                            {{"Content-Type", "application/json"}});
     const auto reply = nlohmann::json::parse(response.body);
     if (reply.contains("error")) throw std::runtime_error(method + ": " + reply["error"].dump());
     return reply["result"];
@@ -93,17 +93,19 @@ class EthSendTest : public testing::WalletTest {
 
   // Deploys the 6-decimal token with the whole supply on the keystore's account.
   std::string deployToken(const BigInt& supply) {
-    const auto hash = rawCall("eth_sendTransaction",
-                              {{{"from", keystore_.getEthereum()},
-                                {"data", "0x" + tokenBytecode() + word(supply)},
-                                {"gas", "0x2dc6c0"}}});
-    return rawCall("eth_getTransactionReceipt", {hash}).at("contractAddress").template get<std::string>();
+    const auto hash =
+        rawCall("eth_sendTransaction", {{{"from", keystore_.getEthereum()},
+                                         {"data", "0x" + tokenBytecode() + word(supply)},
+                                         {"gas", "0x2dc6c0"}}});
+    return rawCall("eth_getTransactionReceipt", {hash})
+        .at("contractAddress")
+        .template get<std::string>();
   }
 
   BigInt tokenBalance(const std::string& contract, const std::string& owner) {
     const auto function = chain::eth::ErcFunction::balanceOf(owner);
-    const auto reply = service_->eth().call(owner, contract,
-                                            chain::eth::ErcFunctionCoder::encode(function));
+    const auto reply =
+        service_->eth().call(owner, contract, chain::eth::ErcFunctionCoder::encode(function));
     const auto values = chain::eth::ErcFunctionCoder::decode(
         function, chain::hex::decode(zw::stripHexPrefix(reply.getData())));
     return dynamic_cast<const chain::eth::Uint&>(*values.at(0)).toBigInt();
@@ -243,8 +245,20 @@ class EthSendQuantityTest : public testing::WalletTest {
   }
 
   std::string sendEther(const BigInt& gasLimit) {
-    return RawTransactionUtil::sendEthTransaction(ether(), {}, gasLimit, kGasPrice, keyPair_,
-                                                  keystore_, kRecipient, kRecipient, BigInt(1));
+    SendRequest request;
+    request.coin = ether();
+    request.gasLimit = gasLimit;
+    request.gasPrice = kGasPrice;
+    request.recipient = kRecipient;
+    request.destination = kRecipient;
+    request.value = BigInt(1);
+    return RawTransactionUtil::sendEthTransaction(WalletContext::fromConfiguration(), request,
+                                                  keyPair_, keystore_);
+  }
+  CalcResult tokenGas() {
+    return RawTransactionUtil::calcEthGas(WalletContext::fromConfiguration(),
+                                          erc20("0x00000000000000000000000000000000000000c0"),
+                                          keystore_, kRecipient, BigInt(1));
   }
 
   static constexpr const char* kRecipient = "0x00000000000000000000000000000000000000b0";
@@ -261,15 +275,10 @@ TEST_F(EthSendQuantityTest, AMalformedCountOrGasEstimateFailsBeforeSigning) {
     node_->setQuantity(c.text);
     if (c.strict) {
       EXPECT_EQ(sendEther(29000).size(), 66u);
-      const CalcResult calc = RawTransactionUtil::calcEthGas(
-          erc20("0x00000000000000000000000000000000000000c0"), keystore_, kRecipient, BigInt(1));
-      EXPECT_EQ(calc.gasLimit, *c.strict);
+      EXPECT_EQ(tokenGas().gasLimit, *c.strict);
     } else {
       EXPECT_THROW(sendEther(29000), chain::QuantityError);
-      EXPECT_THROW(
-          RawTransactionUtil::calcEthGas(erc20("0x00000000000000000000000000000000000000c0"),
-                                         keystore_, kRecipient, BigInt(1)),
-          chain::QuantityError);
+      EXPECT_THROW(tokenGas(), chain::QuantityError);
     }
   }
   const auto strictCount = std::count_if(quantities.begin(), quantities.end(),
