@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 60
 # files run to megabytes).
 FUZZ_MAX_LEN ?= 2097152
 
-.PHONY: deps test asan tsan bench fuzz testnet clean
+.PHONY: deps test asan tsan bench fuzz testnet run screenshots clean
 
 deps:
 	@bash scripts/install-deps
@@ -59,6 +59,14 @@ testnet: deps
 	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZW_BENCH=OFF
 	cmake --build build -j $(JOBS) --target zw_testnet_server
 	build/tools/testnet/zw_testnet --port $(TESTNET_PORT) --dir build/testnet
+
+# The wallet against the local test network with two demo wallets (scripts/run).
+run: deps
+	@CMAKE_ARGS="$(CMAKE_GEN)" JOBS=$(JOBS) bash scripts/run
+
+# docs/screenshots/*.png, light and dark, English and Korean (scripts/screenshots).
+screenshots: deps
+	@CMAKE_ARGS="$(CMAKE_GEN)" JOBS=$(JOBS) bash scripts/screenshots
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz

@@ -1,5 +1,9 @@
 #include "bridge/session.h"
 
+#include <QMetaObject>
+
+#include "network/config/configuration.h"
+
 namespace zw::bridge {
 
 Session& Session::instance() {
@@ -7,6 +11,12 @@ Session& Session::instance() {
   return *session;
 }
 
-void Session::announceConfigurationReset() { emit configurationReset(); }
+Session::Session() {
+  // The core calls from the thread that reset the configuration (a worker).
+  coreReset_ = config::subscribeConfigReset([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { emit configurationReset(); }, Qt::QueuedConnection);
+  });
+}
 
 }  // namespace zw::bridge

@@ -2,27 +2,30 @@
 
 #include <QObject>
 
+#include "database/watch.h"
+
 namespace zw::bridge {
 
-// The application's session: announces every completed configuration reset
-// (start-up, network switch, new keystore). A reset replaces the database
-// objects, so whatever watches a database subscribes again on
-// configurationReset().
+// The application's session: announces, on the GUI thread, every
+// configuration reset that replaces the database objects (start-up,
+// network switch, new keystore), as the core reports it. A watch on a
+// replaced object delivers nothing more, so whatever watches a database
+// subscribes again on configurationReset().
 class Session : public QObject {
   Q_OBJECT
 
  public:
-  // Created on first use; use it from the GUI thread.
+  // Created on first use, from the GUI thread, before the first reset it
+  // is to hear of.
   static Session& instance();
-
-  // Called by the configuration reset once all its steps have run.
-  void announceConfigurationReset();
 
  signals:
   void configurationReset();
 
  private:
-  Session() = default;
+  Session();
+
+  db::Subscription coreReset_;
 };
 
 }  // namespace zw::bridge

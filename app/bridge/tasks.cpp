@@ -1,5 +1,9 @@
 #include "bridge/tasks.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QPromise>
 #include <algorithm>
 
@@ -7,6 +11,20 @@ namespace zw::bridge {
 namespace {
 
 constexpr int kPoolThreads = 4;
+// How much less CPU a key derivation gets than the GUI thread when both
+// want it (the threads it starts inherit it).
+constexpr int kKeystoreNice = 5;
+
+// Key derivation is seconds of full CPU and 256 MiB of memory: it yields to
+// the GUI thread, so the window stays smooth on a busy machine.
+void yieldToTheGuiThread() {
+  thread_local bool done = false;
+  if (done) return;
+  done = true;
+  const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+  // Best effort: a refused change leaves the thread as it was.
+  (void)::setpriority(PRIO_PROCESS, tid, kKeystoreNice);
+}
 
 QThreadPool& makeLane(int threads) {
   // Never destroyed: worker threads may still finish jobs while the program
@@ -36,7 +54,8 @@ QFuture<void> startOnLane(Lane lane, std::function<void()> job) {
   auto promise = std::make_shared<QPromise<void>>();
   QFuture<void> future = promise->future();
   promise->start();
-  Tasks::pool(lane).start([promise, job = std::move(job)] {
+  Tasks::pool(lane).start([lane, promise, job = std::move(job)] {
+    if (lane == Lane::Keystore) yieldToTheGuiThread();
     job();
     promise->finish();
   });

@@ -1,6 +1,8 @@
 #include "defines/display_metric_utils.h"
 
 #include <QString>
+#include <QWidget>
+#include <algorithm>
 
 #include "bridge/tasks.h"
 #include "network/config/configuration.h"
@@ -33,6 +35,20 @@ void DisplayMetricUtils::setWindowControl(WindowControl* window) { gWindow = win
 WindowControl* DisplayMetricUtils::windowControl() { return gWindow; }
 
 double DisplayMetricUtils::deviceStatusBarHeight() { return gStatusBarHeight; }
+
+double DisplayMetricUtils::getShorterDisplayMetric(const QWidget& context) {
+  const QSize size = context.window()->size();
+  return std::min(size.width(), size.height());
+}
+
+double DisplayMetricUtils::getScaledSize(const QWidget& context, double size, double target) {
+  return getShorterDisplayMetric(context) / target * size;
+}
+
+QSizeF DisplayMetricUtils::deviceContentSize(const QWidget& context) {
+  const QSize size = context.window()->size();
+  return {static_cast<double>(size.width()), size.height() - gStatusBarHeight};
+}
 
 QCoro::Task<void> DisplayMetricUtils::initDeviceStatusBarHeight() {
   gStatusBarHeight = 0.0;

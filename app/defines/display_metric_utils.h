@@ -2,9 +2,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QSizeF>
 #include <string_view>
 
 #include "defines/window_control.h"
+
+class QWidget;
 
 namespace zw::frame {
 
@@ -21,6 +24,13 @@ class DisplayMetricUtils {
   static WindowControl* windowControl();
 
   static double deviceStatusBarHeight();
+
+  // The shorter side of the window `context` shows in, in logical pixels.
+  static double getShorterDisplayMetric(const QWidget& context);
+  // getShorterDisplayMetric / target * size.
+  static double getScaledSize(const QWidget& context, double size, double target = 1.0);
+  // The window's size less the status-bar height.
+  static QSizeF deviceContentSize(const QWidget& context);
   // A desktop has no status bar: the height becomes 0.0.
   static QCoro::Task<void> initDeviceStatusBarHeight();
 

@@ -8,9 +8,11 @@
 #include "bridge/session.h"
 #include "bridge/tasks.h"
 #include "database/app_support_dir.h"
+#include "defines/app_updaters.h"
 #include "defines/background_support.h"
 #include "defines/display_metric_utils.h"
 #include "defines/find_scheme.h"
+#include "defines/license_registry.h"
 #include "defines/single_instance_guard.h"
 #include "defines/translations.h"
 #include "network/config/configuration.h"
@@ -105,10 +107,13 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
   if (options.window) options.window->setMinimumSize(kMinimumWidth, kMinimumHeight);
 
   co_await resetMainConfigs();
+  registerFontLicense();
   co_return StartUpResult{};
 }
 
 QCoro::Task<void> resetMainConfigs() {
+  // Made before the reset, so that it hears of it.
+  bridge::Session::instance();
   auto configure = [] {
     config::initConfig();
     net::initUserAgent();
@@ -118,7 +123,6 @@ QCoro::Task<void> resetMainConfigs() {
   co_await BackgroundSupport::instance().stopDeliverWatch();
   co_await DisplayMetricUtils::initDeviceStatusBarHeight();
   co_await DisplayMetricUtils::restoreAlwaysOnTop();
-  bridge::Session::instance().announceConfigurationReset();
 }
 
 }  // namespace zw::frame

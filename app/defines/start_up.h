@@ -33,10 +33,10 @@ struct StartUpResult {
 // the translations, the instance tag, the link recognition (origins and the
 // selected network), the single-instance guard with the hand-over of a link
 // to the running instance, the minimum window size and the configuration
-// reset. A later instance hands over its link (when it has one) and gets
-// {run = false, exitCode = 0}. A guard that cannot even try its lock prints
-// why to standard error and gets exit code 1. Every other failure is thrown
-// to the caller, which reports it and exits.
+// reset, then the font's licence entry. A later instance hands over its link (when it has one) and
+// gets {run = false, exitCode = 0}. A guard that cannot even try its lock prints why to standard
+// error and gets exit code 1. Every other failure is thrown to the caller, which reports it and
+// exits.
 class StartUp {
  public:
   static QCoro::Task<StartUpResult> run(StartUpOptions options);
@@ -50,7 +50,7 @@ class StartUp {
 // configuration (preferences, origins, network, databases, log switches),
 // the User-Agent, the server lists, deep-link delivery off, the status-bar
 // height, the always-on-top state. Catches nothing: the first failure ends
-// it. When all steps have run, Session announces the reset.
+// it. Session announces the new databases (as the core reports them).
 QCoro::Task<void> resetMainConfigs();
 
 }  // namespace zw::frame

@@ -7,6 +7,12 @@
 // point the wallet at it: a configuration folder with "origins.json" (use it
 // with XDG_CONFIG_HOME=<dir>/xdg) and a folder of server-list assets. It runs
 // until interrupted.
+//
+// --demo fills it with the data of two demo wallets (coins, prices,
+// balances, histories on every chain); --demo-wallets DATA also stores their
+// keystores (at the program's own scrypt cost) and the demo coins in the
+// wallet's data folder DATA, once: a folder that holds keystores is left as
+// it is. `make run` uses both.
 #include <signal.h>
 
 #include <cstdlib>
@@ -14,6 +20,10 @@
 #include <iostream>
 #include <string>
 
+#include "database/app_support_dir.h"
+#include "network/config/config_dir.h"
+#include "network/config/configuration.h"
+#include "testnet/demo/demo_wallets.h"
 #include "testnet/local_test_network.h"
 
 namespace {
@@ -21,14 +31,23 @@ namespace {
 struct Arguments {
   zw::testnet::LocalTestNetwork::Options options;
   std::filesystem::path dir = "testnet";
+  std::filesystem::path assets;
+  bool demo = false;
+  std::filesystem::path demoWallets;
 };
 
 [[noreturn]] void usage(int code) {
   std::cerr << "usage: zw_testnet [--port N] [--nodes N] [--no-ethereum] [--dir PATH]\n"
+               "                  [--assets PATH] [--demo] [--demo-wallets DATA]\n"
                "  --port N       port on 127.0.0.1 (default 0: chosen by the system)\n"
                "  --nodes N      zorvane nodes behind the gateway (default 3)\n"
                "  --no-ethereum  do not start the Ethereum node behind /eth\n"
-               "  --dir PATH     where the wallet's files are written (default ./testnet)\n";
+               "  --dir PATH     where the wallet's files are written (default ./testnet)\n"
+               "  --assets PATH  where the server lists go (default PATH/assets)\n"
+               "  --demo         serve the data of two demo wallets\n"
+               "  --demo-wallets DATA\n"
+               "                 store the demo keystores in the wallet's data folder DATA\n"
+               "                 (once; implies --demo)\n";
   std::exit(code);
 }
 
@@ -55,6 +74,13 @@ Arguments parse(int argc, char** argv) {
       args.options.ethereum = false;
     } else if (arg == "--dir") {
       args.dir = next();
+    } else if (arg == "--assets") {
+      args.assets = next();
+    } else if (arg == "--demo") {
+      args.demo = true;
+    } else if (arg == "--demo-wallets") {
+      args.demo = true;
+      args.demoWallets = next();
     } else if (arg == "--help" || arg == "-h") {
       usage(0);
     } else {
@@ -62,6 +88,23 @@ Arguments parse(int argc, char** argv) {
     }
   }
   return args;
+}
+
+// The wallet's configuration (its selected network) decides which
+// databases receive the keystores.
+void storeDemoWallets(const std::filesystem::path& configDir, const std::filesystem::path& data) {
+  zw::db::setApplicationSupportDirectory(std::filesystem::absolute(data));
+  zw::config::setConfigDir(configDir);
+  zw::config::initConfig();
+  using zw::testnet::DemoData;
+  if (DemoData::storeWallets(DemoData::kPassword)) {
+    std::cout << "stored the demo wallets in " << data.string() << "\n";
+  }
+  for (const auto& wallet : DemoData::wallets()) {
+    std::cout << "  " << wallet.name << "  " << wallet.zorAccount << "  " << wallet.ethAddress
+              << "  " << wallet.btcAddress << "\n";
+  }
+  std::cout << "  password of both: " << DemoData::kPassword << "\n";
 }
 
 }  // namespace
@@ -81,8 +124,11 @@ int main(int argc, char** argv) {
     local.network().setRecording(false);
     const std::filesystem::path dir = std::filesystem::absolute(args.dir);
     const std::filesystem::path configDir = dir / "xdg" / "zorwallet";
-    const std::filesystem::path assets = dir / "assets";
+    const std::filesystem::path assets =
+        args.assets.empty() ? dir / "assets" : std::filesystem::absolute(args.assets);
     local.writeClientFiles(configDir, assets);
+    if (args.demo) zw::testnet::DemoData::seed(local);
+    if (!args.demoWallets.empty()) storeDemoWallets(configDir, args.demoWallets);
 
     std::cout << "local test network on " << local.network().origin() << "\n"
               << "  gateway     " << local.network().url(zw::testnet::Gateway::kNodesPath) << " ("
@@ -91,8 +137,10 @@ int main(int argc, char** argv) {
               << "  app service " << local.network().url(local.appService().initPath()) << "\n"
               << "  coin list   " << local.network().url(local.appService().coinListPath()) << "\n"
               << "  citizens    " << local.network().url(local.citizenRegistration().path()) << "\n"
-              << "  market data " << local.network().url(zw::testnet::MarketData::kMarketsPath) << "\n"
-              << "  btc balance " << local.network().url(zw::testnet::BitcoinBalanceService::kBalancePath) << "\n"
+              << "  market data " << local.network().url(zw::testnet::MarketData::kMarketsPath)
+              << "\n"
+              << "  btc balance "
+              << local.network().url(zw::testnet::BitcoinBalanceService::kBalancePath) << "\n"
               << "  eth explorer " << local.ethExplorer().apiUrl() << "\n";
     if (local.ganache() != nullptr) {
       std::cout << "  ethereum    " << local.network().url(zw::testnet::LocalTestNetwork::kEthPath)

@@ -1,12 +1,18 @@
 #include "bridge/tasks.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/app_test_support.h"
@@ -105,6 +111,29 @@ TEST(TasksTest, TheEventLoopKeepsRunningWhileWorkIsUnderWay) {
   };
   await(flow());
   EXPECT_GE(ticks, 10);
+}
+
+// The nice value of the calling thread.
+int ownNice() {
+  errno = 0;
+  return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+}
+
+TEST(TasksTest, KeyDerivationYieldsTheProcessorToTheGuiThread) {
+  const int gui = ownNice();
+  auto measure = [] {
+    int spawned = 0;
+    // Key derivation runs on threads the work starts: they inherit it.
+    std::thread inner([&] { spawned = ownNice(); });
+    inner.join();
+    return std::make_pair(ownNice(), spawned);
+  };
+  const auto keystore = await(Tasks::run(Lane::Keystore, measure));
+  const auto pool = await(Tasks::run(Lane::Pool, measure));
+  EXPECT_GT(keystore.first, gui);
+  EXPECT_EQ(keystore.second, keystore.first);
+  EXPECT_EQ(pool.first, gui) << "other work keeps the GUI thread's share";
+  EXPECT_EQ(ownNice(), gui);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <tuple>
+#include <vector>
+
 #include "common/log.h"
 #include "network/config/config_dir.h"
 #include "network/config/configuration.h"
@@ -81,6 +85,23 @@ TEST_F(DisplayMetricUtilsTest, ADesktopHasNoStatusBar) {
   await(DisplayMetricUtils::initDeviceStatusBarHeight());
   EXPECT_EQ(DisplayMetricUtils::deviceStatusBarHeight(), 0.0);
   EXPECT_TRUE(log.contains("DeviceStatusBarHeight : 0.0")) << log.text();
+}
+
+TEST(DisplayMetricSizesTest, SizesScaleWithTheShorterSideOfTheWindow) {
+  QWidget window;
+  window.resize(400, 600);
+  QWidget* inside = new QWidget(&window);
+  EXPECT_DOUBLE_EQ(DisplayMetricUtils::getShorterDisplayMetric(*inside), 400.0);
+  const std::vector<std::tuple<double, double, double>> table = {
+      {10, 1.0, 4000.0}, {10, 375.0, 400.0 / 375.0 * 10}, {2.5, 400.0, 2.5}};
+  for (const auto& [size, target, scaled] : table) {
+    EXPECT_DOUBLE_EQ(DisplayMetricUtils::getScaledSize(*inside, size, target), scaled) << target;
+  }
+  window.resize(700, 450);
+  EXPECT_DOUBLE_EQ(DisplayMetricUtils::getShorterDisplayMetric(*inside), 450.0);
+  // A desktop has no status bar: the content is the whole window.
+  await(DisplayMetricUtils::initDeviceStatusBarHeight());
+  EXPECT_EQ(DisplayMetricUtils::deviceContentSize(*inside), QSizeF(700, 450));
 }
 
 }  // namespace

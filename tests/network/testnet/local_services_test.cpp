@@ -1,7 +1,5 @@
 // The explorer, the application service and the citizen registration of the
 // local test network, reached only through the files the network writes.
-#include "testnet/local_test_network.h"
-
 #include <gtest/gtest.h>
 
 #include "database/app_support_dir.h"
@@ -13,6 +11,7 @@
 #include "network/join/join_register_request.h"
 #include "network/join/join_register_response.h"
 #include "support/services_fixture.h"
+#include "testnet/local_test_network.h"
 
 namespace zw::testnet {
 namespace {
@@ -23,7 +22,8 @@ class LocalServicesTest : public zw::testing::ServicesFixture {
  protected:
   void SetUp() override {
     local_.writeClientFiles(dir_ / "xdg/zorwallet", dir_ / "assets");
-    dir_.write("xdg/zorwallet/preferences.json", nlohmann::json{{"network", "Network.DEV_NET"}}.dump());
+    dir_.write("xdg/zorwallet/preferences.json",
+               nlohmann::json{{"network", "Network.DEV_NET"}}.dump());
     config::setConfigDir(dir_ / "xdg/zorwallet");
     config::setAssetRoot(dir_ / "assets");
     db::setApplicationSupportDirectory(dir_ / "data");

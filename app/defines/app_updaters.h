@@ -1,0 +1,33 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <vector>
+
+#include "data/coin_service_info.h"
+#include "network/updater/balance_updater.h"
+#include "network/updater/coin_list_updater.h"
+#include "network/updater/data_refresh.h"
+
+namespace zw::frame {
+
+// The updaters of the current configuration, shared by every screen so that
+// a refresh asked for while the same one runs joins it. Made on first use
+// from the configuration; every configuration reset that replaces the
+// databases drops them. Thread-safe.
+class AppUpdaters {
+ public:
+  static std::shared_ptr<net::CoinListUpdater> coinLists();
+  static std::shared_ptr<net::BalanceUpdater> balances();
+  static std::shared_ptr<net::DataRefresh> dataRefresh();
+  static void reset();
+};
+
+// The coin list (and its exchange ratios), on a worker; what the update
+// throws is rethrown here.
+QCoro::Task<std::vector<data::CoinServiceInfo>> updateCoinList();
+// The node list, the coin list and the balances, in a row, on a worker.
+QCoro::Task<void> refreshData();
+
+}  // namespace zw::frame

@@ -1,0 +1,61 @@
+#include "shell/application.h"
+
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "bridge/error_key.h"
+#include "defines/start_up.h"
+#include "defines/translations.h"
+#include "shell/routes.h"
+#include "shell/wiring.h"
+#include "widget/app_lifecycle.h"
+#include "widget/app_window.h"
+#include "widget/theme.h"
+#include "widget/variable_ink_splash.h"
+
+namespace zw::shell {
+namespace {
+
+QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
+  try {
+    const frame::StartUpResult result =
+        co_await frame::StartUp::run(frame::StartUpOptions(arguments, window));
+    if (!result.run) {
+      QCoreApplication::exit(result.exitCode);
+      co_return;
+    }
+    window->start();
+    // The desktop portal is asked only now: nothing may slow the first window.
+    frame::SystemColorScheme::instance().watchPortal();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zorwallet: start-up failed: %s\n", e.what());
+    const QString message = frame::tr_("shell_start_failed") + QStringLiteral("\n\n") +
+                            frame::tr_(bridge::errorKey(std::current_exception()));
+    QMessageBox::critical(window, QString::fromLatin1(frame::AppWindow::kTitle), message);
+    QCoreApplication::exit(1);
+  }
+}
+
+}  // namespace
+
+int runApplication(QApplication& app) {
+  app.setApplicationName(QStringLiteral("zorwallet"));
+  QThread::currentThread()->setObjectName(QStringLiteral("main"));
+  app.setFont(frame::Theme::font());
+  frame::VariableInkSplash::androidSplashFactory();
+  frame::InkSplashFactory::install(app);
+  frame::AppLifecycle::instance();
+
+  auto window = std::make_unique<frame::AppWindow>(shellRoutes());
+  wireScreens(*window);
+  const QStringList arguments = app.arguments().mid(1);
+  QTimer::singleShot(0, window.get(), [w = window.get(), arguments] { start(w, arguments); });
+  const int code = app.exec();
+  window.reset();
+  return code;
+}
+
+}  // namespace zw::shell

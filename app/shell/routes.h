@@ -1,0 +1,10 @@
+#pragma once
+
+#include "widget/navigator.h"
+
+namespace zw::shell {
+
+// The application's routes; the first is "/".
+frame::RouteTable shellRoutes();
+
+}  // namespace zw::shell

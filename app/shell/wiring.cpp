@@ -1,0 +1,16 @@
+#include "shell/wiring.h"
+
+// One include and one call per screen library that needs wiring, each list
+// sorted, so that libraries landing side by side merge line by line:
+//
+//   #include "screen/wallet/home_wiring.h"
+//   ...
+//   home::wire(window);
+
+namespace zw::shell {
+
+void wireScreens([[maybe_unused]] frame::AppWindow& window) {
+  // (no screen needs wiring yet)
+}
+
+}  // namespace zw::shell

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <optional>
+
+namespace zw::frame {
+
+// The application's one toast-and-progress slot, drawn above every route
+// and sheet and below the screen lock (FeedbackLayer). Whatever is shown
+// replaces what was there: a toast replaces a progress overlay and a
+// progress overlay a toast. A toast goes away after its duration (each call
+// site gives its own); a progress overlay stays until it is dismissed or
+// replaced and is never dismissed by a tap. Use ProgressScope for a
+// progress overlay, so it is taken down on every way out of the flow.
+// GUI thread.
+class Feedback : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Kind { Toast, Success, Error, Info, Progress };
+
+  struct Message {
+    Message() = default;
+    int id = 0;
+    Kind kind = Kind::Toast;
+    QString text;
+    std::chrono::milliseconds duration{0};  // toasts only
+    bool mask = false;                      // blocks every other input
+    bool dismissOnTap = false;
+  };
+
+  static Feedback& instance();
+
+  // Each returns the id of what it put up.
+  int showToast(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap = true);
+  int showSuccess(const QString& text, std::chrono::milliseconds duration,
+                  bool dismissOnTap = true);
+  int showError(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap = true);
+  int showInfo(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap = true);
+  // `mask`: a dark veil that blocks every other input while it shows.
+  int showProgress(const QString& text, bool mask = true);
+
+  // Takes down whatever shows.
+  void dismiss();
+  // Takes down message `id` if it still shows; false when something else
+  // replaced it (or nothing shows).
+  bool dismiss(int id);
+  // A tap on the message: dismisses a toast that allows it.
+  void tap();
+
+  bool isShow() const { return current_.has_value(); }
+  bool isProgress() const { return current_ && current_->kind == Kind::Progress; }
+  const std::optional<Message>& current() const { return current_; }
+
+ signals:
+  void changed();
+
+ private:
+  Feedback();
+  int show(Message message);
+
+  std::optional<Message> current_;
+  int nextId_ = 1;
+  QTimer expiry_;
+};
+
+// A progress overlay for the length of a scope: shown when made, taken down
+// when the scope ends by any way (return, co_return, exception), unless
+// something else has replaced it meanwhile (an error toast stays).
+//
+//   ProgressScope progress(tr_("processing"));
+//   co_await work;            // failures leave through the scope too
+class ProgressScope {
+ public:
+  explicit ProgressScope(const QString& text, bool mask = true);
+  ~ProgressScope();
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+  // Shows a new text in place of the scope's progress (still the scope's).
+  void update(const QString& text);
+  // Takes the progress down now.
+  void dismiss();
+
+ private:
+  int id_;
+  bool mask_;
+};
+
+// Draws the current Feedback message over its parent's whole area. Lets
+// every click through except on a toast that a tap dismisses and except
+// while a masked progress overlay shows.
+class FeedbackLayer : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FeedbackLayer(QWidget* parent = nullptr);
+
+  // Where the message is drawn (empty when nothing shows).
+  QRect bubbleRect() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void follow();
+  QSize bubbleSize() const;
+
+  QTimer spin_;
+  int angle_ = 0;
+};
+
+}  // namespace zw::frame

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+#include <vector>
+
+namespace zw::frame {
+
+// The PIN pad of the screen lock: a title, one mark per digit of the PIN,
+// a message line, and the keys 0 to 9 with a delete key. The keyboard's
+// digits, Backspace and Enter work as well. When as many digits as the PIN
+// has are typed, it hands them over (entered) and starts again empty.
+class PinPad : public QWidget {
+  Q_OBJECT
+
+ public:
+  PinPad(QString title, int length, QWidget* parent = nullptr);
+
+  void setLength(int length);
+  int length() const { return length_; }
+  const QString& typed() const { return typed_; }
+  // Keys off while a PIN is checked or a wait runs.
+  void setBusy(bool busy);
+  void setMessage(const QString& message);
+  QString message() const { return message_->text(); }
+  // A short sign that the PIN was wrong.
+  void shake();
+
+  // Types one key: a digit, or "back" to delete the last one.
+  void press(const QString& key);
+
+ signals:
+  void entered(const QString& pin);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void refreshMarks();
+
+  QLabel* title_;
+  QWidget* marks_;
+  QLabel* message_;
+  std::vector<QPushButton*> keys_;
+  QToolButton* back_;
+  QString typed_;
+  int length_;
+  bool busy_ = false;
+};
+
+}  // namespace zw::frame

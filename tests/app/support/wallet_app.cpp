@@ -1,0 +1,98 @@
+#include "support/wallet_app.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <random>
+#include <stdexcept>
+
+#include "bridge/tasks.h"
+#include "database/app_support_dir.h"
+#include "database/db_config.h"
+#include "defines/display_metric_utils.h"
+#include "defines/start_up.h"
+#include "keystore/scrypt_kdf_params.h"
+#include "network/config/asset_bundle.h"
+#include "network/config/config_dir.h"
+#include "network/config/configuration.h"
+#include "network/initialize/web3_provider.h"
+#include "shell/routes.h"
+#include "shell/wiring.h"
+#include "support/app_test_support.h"
+#include "testnet/demo/demo_wallets.h"
+
+namespace zw::apptest {
+
+WalletApp::WalletApp(Options options) {
+  std::random_device random;
+  root_ = fs::temp_directory_path() / ("zw-wallet-app-" + std::to_string(random()) + "-" +
+                                       std::to_string(QCoreApplication::applicationPid()));
+  fs::create_directories(root_);
+  keystore::ScryptKdfParams::setFreshCost({1024, 1, 1});
+
+  testnet::LocalTestNetwork::Options net;
+  net.nodes = options.nodes;
+  net.ethereum = options.ethereum;
+  network_ = std::make_unique<testnet::LocalTestNetwork>(net);
+  network_->writeClientFiles(configDir(), assetDir());
+  fs::copy(sourceDir() / "resources/languages", assetDir() / "resources/languages",
+           fs::copy_options::recursive);
+  if (options.demo) testnet::DemoData::seed(*network_);
+
+  db::setApplicationSupportDirectory(appDir());
+  config::setConfigDir(configDir());
+  config::setAssetRoot(assetDir());
+  config::setNetwork(Network::MAIN_NET);
+  // As in a new process: nothing of an earlier test's run in the slots the
+  // window watches before the start-up fills them.
+  db::setMemoryDb(std::make_shared<db::MemoryDb>());
+  db::setServiceDb(std::make_shared<db::ServicesDb>());
+  db::setPersonalizeDb(std::make_shared<db::PersonalizeDb>());
+  window_ = std::make_unique<frame::AppWindow>(shell::shellRoutes());
+  shell::wireScreens(*window_);
+}
+
+WalletApp::~WalletApp() {
+  window_.reset();
+  frame::DisplayMetricUtils::setWindowControl(nullptr);
+  bridge::Tasks::waitForIdle();
+  // The registry's clients keep connections to the network open.
+  net::Web3Provider::initialize({}, "");
+  network_.reset();
+  keystore::ScryptKdfParams::setFreshCost(keystore::ScryptKdfParams::kStandardCost);
+  db::setApplicationSupportDirectory(std::nullopt);
+  config::setConfigDir({});
+  config::setAssetRoot({});
+  config::setNetwork(Network::MAIN_NET);
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+void WalletApp::storeDemoWallets() {
+  config::initConfig();
+  testnet::DemoData::storeWallets(testnet::DemoData::kPassword);
+}
+
+void WalletApp::start(const QString& route) {
+  const auto result = await(frame::StartUp::run(frame::StartUpOptions({}, window_.get())));
+  if (!result.run) throw std::runtime_error("the start-up ended the program");
+  window_->start(route);
+  // The window a person works in is the active one (focus, keys).
+  window_->activateWindow();
+  if (!QTest::qWaitForWindowActive(window_.get(), 5000)) {
+    throw std::runtime_error("the window did not become active");
+  }
+  if (!waitForRoute(route, std::chrono::seconds(10))) {
+    throw std::runtime_error("the route " + route.toStdString() + " did not show");
+  }
+}
+
+bool WalletApp::waitForRoute(const QString& name, std::chrono::milliseconds timeout) {
+  return waitUntil(
+      [&] {
+        QWidget* page = navigator().currentWidget();
+        return navigator().currentName() == name && page && page->isVisible();
+      },
+      timeout);
+}
+
+}  // namespace zw::apptest

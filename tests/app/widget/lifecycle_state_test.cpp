@@ -1,0 +1,191 @@
+#include "widget/lifecycle_state.h"
+
+#include <gtest/gtest.h>
+
+#include "common/log.h"
+#include "defines/app_updaters.h"
+#include "support/app_test_support.h"
+#include "support/wallet_app.h"
+#include "widget/feedback.h"
+
+namespace zw::frame {
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::waitUntil;
+using S = AppLifecycleState;
+
+TEST(AppLifecycleTest, ThePlatformsStatesBecomeTheScreensStates) {
+  struct Row {
+    const char* name;
+    std::vector<Qt::ApplicationState> platform;
+    std::vector<S> delivered;
+  };
+  const std::vector<Row> table = {
+      {"the first activation is no resume", {Qt::ApplicationInactive, Qt::ApplicationActive}, {}},
+      {"focus lost and back",
+       {Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationActive},
+       {S::Inactive, S::Resumed}},
+      {"hidden passes through inactive",
+       {Qt::ApplicationActive, Qt::ApplicationHidden, Qt::ApplicationActive},
+       {S::Inactive, S::Paused, S::Resumed}},
+      {"suspended after inactive",
+       {Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationSuspended},
+       {S::Inactive, S::Paused}},
+      {"a repeated state is reported once",
+       {Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationInactive},
+       {S::Inactive}},
+  };
+  for (const Row& row : table) {
+    AppLifecycle lifecycle;
+    std::vector<S> seen;
+    QObject::connect(&lifecycle, &AppLifecycle::changed, [&](S state) { seen.push_back(state); });
+    for (const Qt::ApplicationState state : row.platform) lifecycle.onApplicationState(state);
+    EXPECT_EQ(seen, row.delivered) << row.name;
+  }
+  EXPECT_EQ(lifecycleText(S::Resumed), "AppLifecycleState.resumed");
+  EXPECT_EQ(lifecycleText(S::Inactive), "AppLifecycleState.inactive");
+}
+
+class ProbeScreen : public LifecycleState {
+ public:
+  using LifecycleState::LifecycleState;
+  double applyingLandscapeWidth() const override { return width_; }
+  double width_ = 480.0;
+  int resumes = 0;
+
+ protected:
+  void onResume() override {
+    LifecycleState::onResume();
+    ++resumes;
+  }
+};
+
+// A configured application on the local test network.
+class LifecycleStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_.start();
+    app_.network().network().clearRequests();
+  }
+  size_t coinListRequests() {
+    return app_.network().network().requestsTo(app_.network().appService().coinListPath()).size();
+  }
+  apptest::WalletApp app_;
+};
+
+TEST_F(LifecycleStateTest, EachScreenStartLoadsTheCoinListOnceAndLogsItsLife) {
+  ScopedLogCapture log(LogChannel::Main);
+  auto* screen = new ProbeScreen;
+  EXPECT_FALSE(screen->isStarted()) << "initState runs once construction is over";
+  ASSERT_TRUE(waitUntil([&] { return screen->isStarted(); }));
+  ASSERT_TRUE(waitUntil([&] { return coinListRequests() == 1; }));
+  EXPECT_TRUE(log.contains("[ProbeScreen] initState"));
+  apptest::spin(100ms);
+  EXPECT_EQ(coinListRequests(), 1u);
+  delete screen;
+  EXPECT_TRUE(log.contains("[ProbeScreen] dispose"));
+}
+
+TEST_F(LifecycleStateTest, AResumeReloadsOncePerLiveScreen) {
+  auto* home = new ProbeScreen;
+  auto* detail = new ProbeScreen;
+  ASSERT_TRUE(waitUntil([&] { return home->isStarted() && detail->isStarted(); }));
+  ASSERT_TRUE(waitUntil([&] { return coinListRequests() >= 1; }));
+  // A reload still running would take the resume's reloads in: join it, so
+  // that what follows counts only the requests the resume makes.
+  apptest::await(updateCoinList());
+  apptest::spin(100ms);
+  ScopedLogCapture log(LogChannel::Main);
+  const size_t before = coinListRequests();
+  AppLifecycle::instance().deliver(S::Inactive);
+  AppLifecycle::instance().deliver(S::Resumed);
+  EXPECT_EQ(home->resumes, 1);
+  EXPECT_EQ(detail->resumes, 1);
+  EXPECT_TRUE(
+      log.contains("[ProbeScreen] didChangeAppLifecycleState : AppLifecycleState.inactive"));
+  EXPECT_TRUE(log.contains("[ProbeScreen] didChangeAppLifecycleState : AppLifecycleState.resumed"));
+  // Reloads asked for at the same time share one request (the updater is
+  // single-flight), so two screens make one or two.
+  ASSERT_TRUE(waitUntil([&] { return coinListRequests() > before; }));
+  apptest::spin(100ms);
+  EXPECT_LE(coinListRequests(), before + 2);
+
+  delete detail;
+  AppLifecycle::instance().deliver(S::Inactive);
+  AppLifecycle::instance().deliver(S::Resumed);
+  EXPECT_EQ(home->resumes, 2);
+  delete home;
+  const size_t afterAll = coinListRequests();
+  AppLifecycle::instance().deliver(S::Inactive);
+  AppLifecycle::instance().deliver(S::Resumed);
+  apptest::spin(150ms);
+  EXPECT_EQ(coinListRequests(), afterAll) << "with no screen left nothing reloads";
+}
+
+TEST_F(LifecycleStateTest, AClosingScreenTakesDownAProgressButNotAToast) {
+  auto* screen = new ProbeScreen;
+  ASSERT_TRUE(waitUntil([&] { return screen->isStarted(); }));
+  Feedback::instance().showProgress("left up");
+  delete screen;
+  EXPECT_FALSE(Feedback::instance().isShow());
+
+  screen = new ProbeScreen;
+  ASSERT_TRUE(waitUntil([&] { return screen->isStarted(); }));
+  Feedback::instance().showSuccess("sent", 10s);
+  delete screen;
+  EXPECT_TRUE(Feedback::instance().isShow());
+  Feedback::instance().dismiss();
+}
+
+TEST_F(LifecycleStateTest, TheLandscapeLayoutNeedsTheWidthAndARatioOfThreeToFour) {
+  struct Row {
+    int width, height;
+    double least;
+    bool landscape;
+  };
+  const std::vector<Row> table = {
+      {480, 640, 480.0, true},   // ratio exactly 0.75
+      {479, 640, 480.0, false},  // too narrow
+      {480, 641, 480.0, false},  // ratio under 0.75
+      {480, 640, 664.0, false},  // the home screen's width
+      {664, 885, 664.0, true},  {900, 600, 480.0, true},
+  };
+  QWidget window;
+  auto* screen = new ProbeScreen(&window);
+  window.show();
+  for (const Row& row : table) {
+    window.resize(row.width, row.height);
+    screen->width_ = row.least;
+    EXPECT_EQ(screen->needLandscapeLayout(), row.landscape)
+        << row.width << "x" << row.height << " from " << row.least;
+  }
+}
+
+TEST_F(LifecycleStateTest, TheStatusBarIsReadOnceAndAgainWhenTheOrientationTurns) {
+  QWidget window;
+  auto* screen = new ProbeScreen(&window);
+  window.resize(400, 700);
+  window.show();
+  ScopedLogCapture log(LogChannel::Main);
+  auto refreshes = [&] {
+    const std::string text = log.text();
+    size_t count = 0;
+    for (size_t at = text.find("deviceOrientation["); at != std::string::npos;
+         at = text.find("deviceOrientation[", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  screen->needLandscapeLayout();
+  screen->needLandscapeLayout();
+  ASSERT_TRUE(waitUntil([&] { return refreshes() == 1; }));
+  window.resize(800, 500);
+  screen->needLandscapeLayout();
+  ASSERT_TRUE(waitUntil([&] { return refreshes() == 2; }));
+  EXPECT_TRUE(log.contains("deviceOrientation[Orientation.landscape] statusBar height : 0.0"));
+  EXPECT_TRUE(log.contains("display information => size : Size(800.0, 500.0) ratio : 1.6"));
+}
+
+}  // namespace
+}  // namespace zw::frame

@@ -1,0 +1,114 @@
+// The longest stall of the GUI thread's event loop while a keystore of the
+// program's own cost (scrypt n = 262144) is unlocked the way the screens
+// unlock it: on the keystore lane, with the main window up and a progress
+// overlay spinning. Prints "unlock_ms N", "longest_stall_ms N" and the same
+// for two idle stretches as baselines: 1.5 s before, and as long as the
+// unlock took after it.
+#include <qcoro/qcorotimer.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <optional>
+
+#include "bridge/tasks.h"
+#include "chain_client/crypto/ec_key_pair.h"
+#include "common/secure_memory.h"
+#include "keystore/keystore.h"
+#include "widget/app_window.h"
+#include "widget/feedback.h"
+
+namespace {
+
+using namespace zw;
+
+// Ticks as often as the loop lets it and keeps the longest gap.
+class StallProbe {
+ public:
+  StallProbe() {
+    timer_.setInterval(1);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      if (last_ >= 0 && now - last_ > longest_) {
+        longest_ = now - last_;
+        at_ = last_;
+      }
+      last_ = now;
+    });
+  }
+  void start() {
+    longest_ = 0;
+    last_ = -1;
+    clock_.start();
+    timer_.start();
+  }
+  double stop() {
+    timer_.stop();
+    return static_cast<double>(longest_) / 1e6;
+  }
+  // When the longest stall began, from start().
+  double at() const { return static_cast<double>(at_) / 1e6; }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = -1;
+  qint64 longest_ = 0;
+  qint64 at_ = 0;
+};
+
+QCoro::Task<void> measure(keystore::Keystore* keystore) {
+  StallProbe probe;
+  probe.start();
+  co_await QCoro::sleepFor(std::chrono::milliseconds(1500));
+  const double idle = probe.stop();
+
+  QElapsedTimer unlock;
+  probe.start();
+  unlock.start();
+  {
+    std::optional<frame::ProgressScope> progress;
+    if (!qEnvironmentVariableIsSet("NO_PROGRESS")) progress.emplace(QStringLiteral("unlocking"));
+    auto restore = [keystore] {
+      chain::Bytes key = keystore->crypto.asyncRestoreKey("demo password").get();
+      keystore->checkPrivateKey(key);
+      secureWipe(key);
+    };
+    co_await bridge::Tasks::run(bridge::Lane::Keystore, restore);
+  }
+  const double unlockMs = static_cast<double>(unlock.nsecsElapsed()) / 1e6;
+  const double stall = probe.stop();
+  const double stallAt = probe.at();
+  // The same stretch again with nothing running: on a busy machine the
+  // scheduler alone makes stalls, and more of them the longer one looks.
+  probe.start();
+  co_await QCoro::sleepFor(std::chrono::milliseconds(static_cast<qint64>(unlockMs)));
+  const double idleAsLong = probe.stop();
+  std::printf(
+      "unlock_ms %.1f\nlongest_stall_ms %.2f (at %.0f ms)\nidle_longest_stall_ms %.2f\n"
+      "idle_as_long_longest_stall_ms %.2f\n",
+      unlockMs, stall, stallAt, idle, idleAsLong);
+  std::fflush(stdout);
+  QCoreApplication::quit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // The keystore is made before anything is measured (at the same cost).
+  chain::Bytes privateKey(32, 0x11);
+  keystore::Keystore keystore;
+  chain::Bytes derived = keystore.crypto.asyncDeriveKey("demo password").get();
+  keystore.crypto.encryptPrivateKey(derived, privateKey);
+  secureWipe(derived);
+  keystore.pubHash = chain::hex::encode(chain::ECKeyPair(privateKey).pubKeyHash());
+  std::printf("scrypt_n %lld\n", static_cast<long long>(keystore.crypto.getKdfParams().n()));
+
+  frame::AppWindow window(frame::RouteTable{{"/", [] { return new QWidget; }}});
+  window.start();
+  window.show();
+  QTimer::singleShot(200, [&] { measure(&keystore); });
+  return app.exec();
+}

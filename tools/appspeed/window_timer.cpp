@@ -1,0 +1,124 @@
+// Starts a program under the X display of $DISPLAY and reports how long it
+// took until its window titled TITLE was mapped, then its resident memory a
+// few seconds later, and ends it:
+//
+//   zw_window_timer TITLE [--settle SECONDS] -- PROGRAM [ARGS...]
+//
+// prints "first_window_ms N" and "rss_kb N"; exits 1 when no such window
+// appears within 60 s.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+  auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+  const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return a;
+}
+
+std::string title(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+  auto* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 256), nullptr);
+  if (!reply) return {};
+  std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
+                   xcb_get_property_value_length(reply));
+  std::free(reply);
+  return text;
+}
+
+long rssKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int settle = 3;
+  size_t dash = 0;
+  while (dash < args.size() && args[dash] != "--") ++dash;
+  if (dash == 0 || dash + 1 >= args.size()) {
+    std::fprintf(stderr, "usage: zw_window_timer TITLE [--settle SECONDS] -- PROGRAM [ARGS...]\n");
+    return 2;
+  }
+  const std::string wanted = args[0];
+  for (size_t i = 1; i + 1 < dash; ++i) {
+    if (args[i] == "--settle") settle = std::atoi(args[i + 1].c_str());
+  }
+
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    std::fprintf(stderr, "zw_window_timer: no X display\n");
+    return 1;
+  }
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+  const xcb_atom_t netName = atom(c, "_NET_WM_NAME");
+  const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
+  xcb_flush(c);
+
+  const auto start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<char*> command;
+    for (size_t i = dash + 1; i < args.size(); ++i) command.push_back(args[i].data());
+    command.push_back(nullptr);
+    execvp(command[0], command.data());
+    _exit(127);
+  }
+
+  std::optional<double> firstWindowMs;
+  const auto deadline = start + std::chrono::seconds(60);
+  pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+  while (!firstWindowMs && Clock::now() < deadline) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+      if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+        const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+        const std::string name = title(c, map->window, netName, utf8);
+        if (name == wanted || title(c, map->window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == wanted) {
+          firstWindowMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+      }
+      std::free(event);
+    }
+    if (!firstWindowMs) poll(&fd, 1, 50);
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) break;
+  }
+  if (!firstWindowMs) {
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    std::fprintf(stderr, "zw_window_timer: no window titled %s\n", wanted.c_str());
+    return 1;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(settle));
+  std::printf("first_window_ms %.1f\nrss_kb %ld\n", *firstWindowMs, rssKb(child));
+  std::fflush(stdout);
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  xcb_disconnect(c);
+  return 0;
+}
