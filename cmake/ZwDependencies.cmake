@@ -20,6 +20,7 @@ endif()
 if(ZW_APP)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Concurrent Test)
   find_package(QCoro6 REQUIRED COMPONENTS Core)
+  pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
   # The X connection of the screenshot and start-up timing tools.
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 endif()
