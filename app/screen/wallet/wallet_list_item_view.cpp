@@ -188,18 +188,24 @@ void WalletListItemView::runExpandCheck() {
       animation_.endValue().toDouble() == target) {
     return;
   }
-  animation_.stop();
-  if (expansion_ == target) {
+  if (animation_.state() != QAbstractAnimation::Running && expansion_ == target) {
     applyExpansion(target);
     return;
   }
-  animation_.setStartValue(expansion_);
+  // Changing the key values of an animation makes it report a value of
+  // its own; the card turns from where it stands instead.
+  const double from = expansion_;
+  configuring_ = true;
+  animation_.stop();
+  animation_.setDuration(std::max(1, static_cast<int>(500 * std::abs(target - from))));
+  animation_.setStartValue(from);
   animation_.setEndValue(target);
-  animation_.setDuration(static_cast<int>(500 * std::abs(target - expansion_)));
+  configuring_ = false;
   animation_.start();
 }
 
 void WalletListItemView::applyExpansion(double value) {
+  if (configuring_) return;
   expansion_ = value;
   const int full = rowsBox_->layout()->sizeHint().height();
   rowsBox_->setMaximumHeight(static_cast<int>(full * value));

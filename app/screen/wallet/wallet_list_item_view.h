@@ -88,6 +88,7 @@ class WalletListItemView : public QWidget {
   std::vector<KeystoreRow> rows_;
   QVariantAnimation animation_;
   double expansion_ = 0;
+  bool configuring_ = false;
 };
 
 }  // namespace zw::home

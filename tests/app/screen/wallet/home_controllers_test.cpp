@@ -3,6 +3,7 @@
 // card, the coin order editor's moves and what its save stores.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QSignalSpy>
 
 #include "bridge/tasks.h"
@@ -371,7 +372,7 @@ TEST_F(CoinOrderTest, SaveRenumbersBothBandsAndTheHomeScreenFollows) {
   ASSERT_TRUE(waitUntil([&] { return home.coins().size() == 4; }));
   editor_.tap(List::Unselected, 1);  // E shown
   editor_.tap(List::Selected, 2);    // B hidden
-  ASSERT_TRUE(editor_.startDrag(List::Selected, 3));
+  ASSERT_TRUE(editor_.startDrag(List::Selected, 2));
   editor_.dropOnEntry(List::Selected, 1);  // C before A
   ASSERT_EQ(order(List::Selected), "ZORCAE");
   apptest::await(editor_.save());

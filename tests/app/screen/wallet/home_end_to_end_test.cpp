@@ -55,6 +55,14 @@ std::string decodeQr(const QString& text) {
 
 class HomeEndToEndTest : public ::testing::Test {
  protected:
+  // ZW_HOME_SHOTS=<folder>: pictures of what the tests see, to look at.
+  void shot(const char* name) {
+    const QByteArray folder = qgetenv("ZW_HOME_SHOTS");
+    if (folder.isEmpty()) return;
+    apptest::spin(700ms);
+    app_->window().grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+  }
+
   static void SetUpTestSuite() {
     WalletAppOptions options;
     options.ethereum = true;
@@ -88,7 +96,10 @@ class HomeEndToEndTest : public ::testing::Test {
   void openCoin(const char* symbol) {
     WalletListItemView* view = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (view = card(symbol)) != nullptr; }, 20s)) << symbol;
-    if (view->expansion() == 0.0) QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 20));
+    if (view->expansion() == 0.0) {
+      QTest::mouseClick(view->findChild<QWidget*>("walletCard"), Qt::LeftButton, {},
+                        QPoint(20, 20));
+    }
     ASSERT_TRUE(waitUntil([&] { return view->expansion() == 1.0; }));
     QTest::mouseClick(view->keystoreRow(0), Qt::LeftButton);
   }
@@ -116,6 +127,7 @@ TEST_F(HomeEndToEndTest, ShowsEveryChainsBalanceOverBothDemoWallets) {
   }
   ASSERT_TRUE(
       waitUntil([&] { return card("BTC") && card("BTC")->totalLabel()->text() != "0"; }, 30s));
+  shot("home");
 
   // The chain filter shows its coins at once.
   QComboBox* filter = home()->listView()->filterBox();
@@ -139,6 +151,8 @@ TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {
   EXPECT_FALSE(home()->findChild<QWidget*>("tabBar")->isVisible());
   EXPECT_NE(qobject_cast<WalletNonSelectedView*>(home()->detailPane()), nullptr)
       << "the guide while nothing is selected";
+  resize(1000, 800);
+  shot("home-wide");
   resize(664, 900);
   EXPECT_FALSE(home()->isLandscape()) << "narrower than 0.75 of its height";
 }
@@ -178,6 +192,7 @@ TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
       },
       20s));
   EXPECT_EQ(detail->rows()[0]->model().kind, HistoryRowModel::Kind::Received);
+  shot("coin-detail");
 
   // A row opens the history detail sheet; Esc closes it.
   QTest::mouseClick(detail->rows()[0], Qt::LeftButton);
@@ -198,6 +213,7 @@ TEST_F(HomeEndToEndTest, ReorderingCoinsIsFollowedByTheHomeScreen) {
   ASSERT_NE(editor, nullptr);
   auto* controller = editor->controller();
   ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+  shot("coin-order-editor");
   using List = CoinOrderController::List;
   // ETH moves in front of ZUSD; BTC is hidden.
   ASSERT_TRUE(controller->startDrag(List::Selected, 2));
@@ -291,6 +307,7 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
   EXPECT_EQ(decodeQr(view->addressCode()->text()), "bitcoin:" + wallet.btcAddress);
   EXPECT_EQ(decodeQr(view->keyCode()->text()), wif);
   EXPECT_EQ(view->keyButton()->text(), frame::tr_("close"));
+  shot("bitcoin-key");
 
   // A copied key leaves the clipboard after its lifetime; other text stays.
   WalletBtcDetailView::setClipboardLifetime(300ms);

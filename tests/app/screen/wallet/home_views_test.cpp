@@ -56,18 +56,23 @@ TEST(WalletCardTest, ExpandsWithItsKeystoreRowsAndReportsTheirTaps) {
   EXPECT_TRUE(cards.isEmpty()) << "a keystore row does not collapse the card";
   EXPECT_EQ(coins[0][0].toInt(), 3);
   EXPECT_EQ(coins[0][1].value<db::KeystoreData>().pubHash, two.pubHash);
+  QTest::mouseClick(card.findChild<QWidget*>("walletCard"), Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_EQ(cards.size(), 1) << "the card outside its rows reports itself";
+  EXPECT_EQ(cards[0][0].toInt(), 3);
 
-  // Collapsing half way reverses from where it stands.
+  // Turning back while it moves starts from where it stands, not from an end.
   data.selected = false;
   card.setData(data);
-  apptest::spin(std::chrono::milliseconds(100));
-  const double midway = card.expansion();
-  EXPECT_GT(midway, 0.0);
-  EXPECT_LT(midway, 1.0);
+  apptest::spin(std::chrono::milliseconds(30));
+  const double standing = card.expansion();
   data.selected = true;
   card.setData(data);
-  apptest::spin(std::chrono::milliseconds(20));
-  EXPECT_GE(card.expansion(), midway - 0.05);
+  EXPECT_EQ(card.expansion(), standing);
+  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 1.0; }, std::chrono::seconds(2)));
+  data.selected = false;
+  card.setData(data);
+  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 0.0; }, std::chrono::seconds(2)));
+  EXPECT_FALSE(card.keystoreRow(0)->isVisible());
 }
 
 TEST(GuideTest, DemoNumbersStayInTheirRangesAndAddUp) {
