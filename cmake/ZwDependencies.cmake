@@ -22,6 +22,7 @@ if(ZW_APP)
   # Only the web engine plugin (app/widget/webview/engine) links these.
   find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineWidgets WebChannel)
   find_package(QCoro6 REQUIRED COMPONENTS Core)
+  pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
   # The X connection of the screenshot and start-up timing tools.
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 endif()

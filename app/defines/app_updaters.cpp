@@ -12,6 +12,7 @@ struct Set {
   std::shared_ptr<net::CoinListUpdater> coinLists;
   std::shared_ptr<net::BalanceUpdater> balances;
   std::shared_ptr<net::DataRefresh> dataRefresh;
+  std::shared_ptr<net::HistoryUpdater> histories;
 };
 
 std::mutex gMutex;
@@ -30,6 +31,7 @@ std::shared_ptr<const Set> current() {
     set->coinLists = std::make_shared<net::CoinListUpdater>(context);
     set->balances = std::make_shared<net::BalanceUpdater>(context);
     set->dataRefresh = std::make_shared<net::DataRefresh>(context, set->coinLists, set->balances);
+    set->histories = std::make_shared<net::HistoryUpdater>(context);
     gSet = std::move(set);
   }
   return gSet;
@@ -40,6 +42,7 @@ std::shared_ptr<const Set> current() {
 std::shared_ptr<net::CoinListUpdater> AppUpdaters::coinLists() { return current()->coinLists; }
 std::shared_ptr<net::BalanceUpdater> AppUpdaters::balances() { return current()->balances; }
 std::shared_ptr<net::DataRefresh> AppUpdaters::dataRefresh() { return current()->dataRefresh; }
+std::shared_ptr<net::HistoryUpdater> AppUpdaters::histories() { return current()->histories; }
 
 void AppUpdaters::reset() {
   std::lock_guard lock(gMutex);
@@ -54,6 +57,22 @@ QCoro::Task<std::vector<data::CoinServiceInfo>> updateCoinList() {
 QCoro::Task<void> refreshData() {
   auto refresh = [] { AppUpdaters::dataRefresh()->refreshData(); };
   co_await bridge::Tasks::run(bridge::Lane::Pool, refresh);
+}
+
+QCoro::Task<void> updateBalance(std::vector<db::KeystoreData> wallets,
+                                std::vector<db::CoinInfoData> coins) {
+  auto update = [wallets = std::move(wallets), coins = std::move(coins)] {
+    AppUpdaters::balances()->updateBalance(wallets, coins);
+  };
+  co_await bridge::Tasks::run(bridge::Lane::Pool, update);
+}
+
+QCoro::Task<void> updateHistories(std::vector<db::KeystoreData> wallets,
+                                  std::vector<db::CoinInfoData> coins) {
+  auto update = [wallets = std::move(wallets), coins = std::move(coins)] {
+    AppUpdaters::histories()->updateHistories(wallets, coins);
+  };
+  co_await bridge::Tasks::run(bridge::Lane::Pool, update);
 }
 
 }  // namespace zw::frame

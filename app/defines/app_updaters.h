@@ -9,6 +9,7 @@
 #include "network/updater/balance_updater.h"
 #include "network/updater/coin_list_updater.h"
 #include "network/updater/data_refresh.h"
+#include "network/updater/history_updater.h"
 
 namespace zw::frame {
 
@@ -21,6 +22,7 @@ class AppUpdaters {
   static std::shared_ptr<net::CoinListUpdater> coinLists();
   static std::shared_ptr<net::BalanceUpdater> balances();
   static std::shared_ptr<net::DataRefresh> dataRefresh();
+  static std::shared_ptr<net::HistoryUpdater> histories();
   static void reset();
 };
 
@@ -29,5 +31,11 @@ class AppUpdaters {
 QCoro::Task<std::vector<data::CoinServiceInfo>> updateCoinList();
 // The node list, the coin list and the balances, in a row, on a worker.
 QCoro::Task<void> refreshData();
+// The balances and the histories of some wallets in some coins, each on a
+// worker.
+QCoro::Task<void> updateBalance(std::vector<db::KeystoreData> wallets,
+                                std::vector<db::CoinInfoData> coins);
+QCoro::Task<void> updateHistories(std::vector<db::KeystoreData> wallets,
+                                  std::vector<db::CoinInfoData> coins);
 
 }  // namespace zw::frame

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "defines/translations.h"
+#include "keystore/support_currency.h"
 
 namespace zw::frame {
 namespace {
@@ -30,6 +31,12 @@ std::string increment(std::string digits) {
 DecimalPattern DecimalPattern::current(int maxFractionDigits) {
   const QLocale locale(QString::fromStdString(Translations::locale()).replace('-', '_'));
   return DecimalPattern(DecimalFormat::forLocale(locale, maxFractionDigits));
+}
+
+QString DecimalPattern::amount(double value) { return current(3).formatDouble(value); }
+
+QString DecimalPattern::fiatValue(double value) {
+  return amount(value) + QLatin1Char(' ') + QString::fromStdString(keystore::supportCurrency());
 }
 
 std::optional<QString> DecimalPattern::formatDecimal(std::string_view text) const {

@@ -1,5 +1,7 @@
 #include "shell/routes.h"
 
+#include "screen/wallet/wallet_coin_order_edit.h"
+#include "screen/wallet/wallet_main.h"
 #include "shell/placeholder_screen.h"
 
 namespace zw::shell {
@@ -12,13 +14,13 @@ frame::RouteTable shellRoutes() {
   // place of its placeholder on its line.
   return {
       {"/", placeholder("/", "shell_screen_splash", names)},
-      {"/coin_list_edit", placeholder("/coin_list_edit", "shell_screen_coin_order_edit", names)},
+      {"/coin_list_edit", [] { return new home::WalletCoinOrderEdit(); }},
       {"/easteregg", placeholder("/easteregg", "shell_screen_touch_speed_test", names)},
       {"/easteregg/tps", placeholder("/easteregg/tps", "shell_screen_touch_speed_test", names)},
       {"/intro", placeholder("/intro", "shell_screen_intro", names)},
       {"/join", placeholder("/join", "shell_screen_join", names)},
       {"/settings", placeholder("/settings", "shell_screen_settings", names)},
-      {"/wallet_main", placeholder("/wallet_main", "shell_screen_wallet_main", names)},
+      {"/wallet_main", [] { return new home::WalletMain(); }},
   };
 }
 

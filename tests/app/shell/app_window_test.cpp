@@ -39,17 +39,24 @@ TEST(ShellRoutesTest, EveryRouteBuildsAndEachPlaceholderSaysWhichScreenInBothLan
   const auto folder = apptest::sourceDir() / "resources/languages";
   for (const char* locale : {"en_US", "ko_KR"}) {
     frame::Translations::initialize(folder, locale);
-    QStringList titles;
+    std::map<QString, QString> titles;
     for (const auto& [name, build] : routes) {
       std::unique_ptr<QWidget> screen(build());
+      ASSERT_NE(screen, nullptr) << name.toStdString();
+      // A screen that is built stands in its placeholder's place.
+      if (!qobject_cast<PlaceholderScreen*>(screen.get())) continue;
       const QString title = titleOf(screen.get());
       EXPECT_FALSE(title.isEmpty()) << name.toStdString();
       EXPECT_FALSE(title.startsWith("shell_")) << locale << ": " << title.toStdString();
-      titles << title;
+      titles[name] = title;
     }
-    EXPECT_EQ(titles[2], titles[3]) << "/easteregg and /easteregg/tps are the same screen";
-    const QSet<QString> distinct(titles.begin(), titles.end());
-    EXPECT_EQ(distinct.size(), titles.size() - 1) << "one title for each other screen";
+    ASSERT_TRUE(titles.count("/easteregg") && titles.count("/easteregg/tps"));
+    EXPECT_EQ(titles["/easteregg"], titles["/easteregg/tps"])
+        << "/easteregg and /easteregg/tps are the same screen";
+    QSet<QString> distinct;
+    for (const auto& [name, title] : titles) distinct.insert(title);
+    EXPECT_EQ(distinct.size(), static_cast<qsizetype>(titles.size()) - 1)
+        << "one title for each other screen";
   }
   frame::Translations::initialize(folder, "en_US");
 }

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -58,6 +59,21 @@ void runUntil(const bool& done) {
 }
 
 }  // namespace detail
+
+ScopedTimeZone::ScopedTimeZone(const char* zone) {
+  if (const char* now = std::getenv("TZ")) previous_ = now;
+  setenv("TZ", zone, 1);
+  tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+  if (previous_) {
+    setenv("TZ", previous_->c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
 
 AppEnvironment::AppEnvironment() {
   std::random_device random;

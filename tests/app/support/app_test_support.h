@@ -65,6 +65,18 @@ T await(QCoro::Task<T> task) {
   if constexpr (!std::is_void_v<T>) return std::move(*finished.value);
 }
 
+// The process's time zone (TZ) for the length of a scope, e.g. "Asia/Seoul".
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone);
+  ~ScopedTimeZone();
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
 // What the application reads and writes, moved to a fresh temporary folder
 // for one test: the application-support folder ("app", not created yet),
 // the configuration folder ("config") and the asset folder (the source

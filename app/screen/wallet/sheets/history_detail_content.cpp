@@ -1,12 +1,10 @@
 #include "screen/wallet/sheets/history_detail_content.h"
 
-#include <QDateTime>
-#include <chrono>
-
 #include "chain_client/utils/number_text.h"
 #include "common/hex_prefix.h"
 #include "common/json_reader.h"
 #include "common/log.h"
+#include "defines/date_time_text.h"
 #include "defines/decimal_pattern.h"
 #include "defines/translations.h"
 #include "screen/wallet/sheets/ztk_call_lines.h"
@@ -21,9 +19,6 @@ using Action = HistoryDetailRow::Action;
 
 constexpr const char* kZor = "000000000001";
 constexpr const char* kEther = "010000000002";
-// The zorvane explorer's times are read as local time; the chain keeps
-// Korean time, nine hours ahead.
-constexpr auto kZorvaneTimeOffset = std::chrono::hours(9);
 constexpr int kAmountDigits = 3;
 constexpr int kFeeDigits = 9;
 // Enough fraction digits for any gas figure; the pattern rounds afterwards.
@@ -53,13 +48,6 @@ Row longDescription(QString label, RichText rich) {
   row.label = std::move(label);
   row.rich = std::move(rich);
   return row;
-}
-
-QString timeText(std::chrono::system_clock::time_point when) {
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
-  return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime)
-      .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
 Row statusRow(const db::HistoryData& history, Tone success) {
@@ -199,7 +187,7 @@ std::vector<HistoryDetailRow> HistoryDetailContent::zorvaneRows(
                               Action::ZorTransaction));
   }
   rows.push_back(description(frame::tr_("history_detail_transaction_timestamp"),
-                             timeText(history_.txDt + kZorvaneTimeOffset)));
+                             frame::DateTimeText::zorvane(history_.txDt)));
   rows.push_back(statusRow(history_, native ? Tone::NativeSuccess : Tone::Success));
   rows.push_back(description(frame::tr_("history_detail_nonce"), nonceText(record.nonce())));
   if (reward) {
@@ -251,8 +239,8 @@ std::vector<HistoryDetailRow> HistoryDetailContent::ethereumRows(const Record& r
                             Action::EthBlock));
   rows.push_back(withButton(frame::tr_("history_detail_transaction_hash"), text(history_.txId),
                             Action::EthTransaction));
-  rows.push_back(
-      description(frame::tr_("history_detail_transaction_timestamp"), timeText(history_.txDt)));
+  rows.push_back(description(frame::tr_("history_detail_transaction_timestamp"),
+                             frame::DateTimeText::local(history_.txDt)));
   rows.push_back(statusRow(history_, Tone::Success));
   rows.push_back(description(frame::tr_("history_detail_nonce"), nonceText(record.nonce())));
   rows.push_back(withButton(frame::tr_("history_detail_from"),
@@ -280,8 +268,8 @@ std::vector<HistoryDetailRow> HistoryDetailContent::storedRows() const {
   std::vector<Row> rows;
   rows.push_back(
       withButton(frame::tr_("history_detail_transaction_hash"), text(history_.txId), Action::Copy));
-  rows.push_back(
-      description(frame::tr_("history_detail_transaction_timestamp"), timeText(history_.txDt)));
+  rows.push_back(description(frame::tr_("history_detail_transaction_timestamp"),
+                             frame::DateTimeText::local(history_.txDt)));
   rows.push_back(statusRow(history_, Tone::Success));
   rows.push_back(
       withButton(frame::tr_("history_detail_from"), text(history_.address), Action::Copy));

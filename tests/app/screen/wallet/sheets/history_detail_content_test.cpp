@@ -249,12 +249,16 @@ TEST_F(HistoryDetailContentTest, ValueRulesOfTheNativeCoinsRows) {
   }
 }
 
-TEST_F(HistoryDetailContentTest, NativeRowsStoredAtHalfPastMidnightShowHalfPastNine) {
+// The zorvane explorer writes UTC wall-clock times, which were stored read
+// as local time: in Seoul, a zorvane row stored at 09:30 local happened at
+// 09:30 UTC and shows 18:30 there; other chains' rows are true moments.
+TEST_F(HistoryDetailContentTest, ZorvaneRowsAreShownInTheComputersOwnZone) {
+  const apptest::ScopedTimeZone seoul("Asia/Seoul");
   const ordered_json body = {{"nonce", "1"}};
-  for (const auto& [id, shown] : {std::pair{"000000000001", "Time = 1970-01-01 09:30:00.000"},
-                                  std::pair{"000000000123", "Time = 1970-01-01 09:30:00.000"},
-                                  std::pair{"010000000002", "Time = 1970-01-01 00:30:00.000"},
-                                  std::pair{"010000000003", "Time = 1970-01-01 00:30:00.000"}}) {
+  for (const auto& [id, shown] : {std::pair{"000000000001", "Time = 1970-01-01 18:30:00.000"},
+                                  std::pair{"000000000123", "Time = 1970-01-01 18:30:00.000"},
+                                  std::pair{"010000000002", "Time = 1970-01-01 09:30:00.000"},
+                                  std::pair{"010000000003", "Time = 1970-01-01 09:30:00.000"}}) {
     SCOPED_TRACE(id);
     const HistoryDetailContent content(
         coinOf({{"currencyId", "000000000001"}}), coinOf({{"currencyId", id}}),

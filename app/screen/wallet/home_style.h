@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include "data/coin_service_info.h"
+
+namespace zw::home {
+
+// Shade `light` of the dark theme swatch under a light theme, `dark` under
+// a dark one, at `widget`.
+QColor themeShade(const QWidget& widget, int light, int dark);
+// A label of outside or computed text: plain text, never rich text.
+QLabel* plainLabel(const QString& text, int pixelSize, bool bold = false,
+                   QWidget* parent = nullptr);
+
+// A box that paints its background in a theme shade (repainted when the
+// theme changes).
+class ThemedBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  ThemedBox(int lightShade, int darkShade, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int light_;
+  int dark_;
+};
+
+// A rounded, bordered area that reports a click (released inside it).
+class TapArea : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit TapArea(QWidget* parent = nullptr);
+  void setTappable(bool tappable) { tappable_ = tappable; }
+
+ signals:
+  void tapped();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool tappable_ = true;
+};
+
+// A coin's round icon: its network image when it loads, else a grey disc
+// with the symbol's first letter.
+class CoinIcon : public QWidget {
+  Q_OBJECT
+
+ public:
+  CoinIcon(int side, QWidget* parent = nullptr);
+  void setCoin(const data::CoinServiceInfo& coin);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString url_;
+  QString letter_;
+  QImage image_;
+};
+
+}  // namespace zw::home

@@ -1,0 +1,191 @@
+#include "screen/wallet/wallet_detail_controller.h"
+
+#include <QPointer>
+
+#include "bridge/gui_executor.h"
+#include "bridge/session.h"
+#include "bridge/tasks.h"
+#include "chain_client/protocol/web3_provider.h"
+#include "chain_client/protocol/web3_service.h"
+#include "common/log.h"
+#include "database/db_config.h"
+#include "defines/app_updaters.h"
+#include "defines/date_time_text.h"
+#include "defines/decimal_pattern.h"
+#include "defines/translations.h"
+#include "defines/web_page_launch.h"
+#include "screen/wallet/coin_text.h"
+
+namespace zw::home {
+namespace {
+
+QString text(const std::optional<std::string>& value) {
+  return QString::fromStdString(value.value_or(""));
+}
+
+bool present(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+}  // namespace
+
+WalletDetailController::WalletDetailController(db::KeystoreData keystoreData,
+                                               data::CoinServiceInfo coin, bool withHistory,
+                                               QObject* parent)
+    : QObject(parent),
+      keystoreData_(std::move(keystoreData)),
+      coin_(std::move(coin)),
+      keystore_(keystore::Keystore::fromJson(json::parse<Json>(keystoreData_.body))),
+      withHistory_(withHistory) {
+  connect(&bridge::Session::instance(), &bridge::Session::configurationReset, this,
+          &WalletDetailController::subscribe);
+}
+
+WalletDetailController::~WalletDetailController() = default;
+
+void WalletDetailController::subscribe() {
+  auto services = db::serviceDb();
+  auto personal = db::personalizeDb();
+  if (!services || !personal) return;
+  const auto executor = bridge::guiExecutor(this);
+  const std::string id = coin_.currencyId.value_or("");
+  balanceWatch_ =
+      personal->findBalanceByPubHashWithCurrencyId(keystoreData_.pubHash, id)
+          .watchSingleOrNull(executor, [this](const std::optional<db::BalanceData>& row) {
+            if (row == balance_) return;
+            balance_ = row;
+            emit balanceChanged();
+          });
+  ratioWatch_ =
+      services->findExchangeRatio(coin_.marketCapId.value_or(""))
+          .watchSingleOrNull(executor, [this](const std::optional<db::ExchangeRatioData>& row) {
+            if (row == ratio_) return;
+            ratio_ = row;
+            emit balanceChanged();
+          });
+  if (!withHistory_) return;
+  historyWatch_ = personal->findHistories(keystoreData_.pubHash, id, kHistoryLimit)
+                      .watch(executor, [this](const std::vector<db::HistoryData>& rows) {
+                        histories_ = rows;
+                        historyArrived_ = true;
+                        emit historyChanged();
+                      });
+}
+
+std::vector<db::CoinInfoData> WalletDetailController::coinRows() const {
+  return {coin_text::rowOf(coin_, std::nullopt)};
+}
+
+void WalletDetailController::update() {
+  logPrint(LogChannel::Main, "reloadBalance");
+  frame::updateBalance({keystoreData_}, coinRows());
+  logPrint(LogChannel::Main, "reloadHistory");
+  frame::updateHistories({keystoreData_}, coinRows());
+}
+
+QCoro::Task<void> WalletDetailController::checkGrant() {
+  const std::string plain = coin_.hasContract() ? *coin_.contract : std::string();
+  if (plain.empty()) co_return;
+  QPointer<WalletDetailController> self(this);
+  const std::string own = keystore_.getZorId();
+  auto ask = [plain, own] {
+    const auto reply = chain::Web3Provider::anyZorWeb3Service()->ztk().getContract("0x" + plain);
+    if (reply.hasError() || !reply.result()) return false;
+    const auto& record = *reply.result();
+    return record.creator() == own || record.owner() == own;
+  };
+  bool granted = false;
+  try {
+    granted = co_await bridge::Tasks::run(bridge::Lane::Pool, ask);
+  } catch (const std::exception& e) {
+    logPrint(LogChannel::Main, std::string("contract check failed: ") + e.what());
+  }
+  if (!self || !granted) co_return;
+  granted_ = true;
+  logPrint(LogChannel::Main, "current keystore is owner or creator.");
+  emit grantChanged();
+}
+
+QString WalletDetailController::balanceText() const {
+  return frame::DecimalPattern::amount(balance_ ? balance_->balance.value_or(0) : 0);
+}
+
+QStringList WalletDetailController::infoRows() const {
+  QStringList rows;
+  if (!balance_) return rows;
+  const auto add = [&rows](const char* key, const std::optional<double>& amount) {
+    if (amount.value_or(0) > 0) {
+      rows << frame::tr_(key) + QStringLiteral(" : ") + frame::DecimalPattern::amount(*amount);
+    }
+  };
+  add("wallet_detail_info_unconfirmed", balance_->unconfirmedBalance);
+  add("wallet_detail_info_deposited", balance_->chargeBalance);
+  add("wallet_detail_info_locked", balance_->lockBalance);
+  return rows;
+}
+
+QString WalletDetailController::fiatValueText() const {
+  if (!ratio_ || !balance_) return {};
+  return frame::DecimalPattern::fiatValue(balance_->balance.value_or(0) *
+                                          coin_text::priceOf(ratio_));
+}
+
+QString WalletDetailController::priceLine() const {
+  if (!ratio_) return {};
+  return QStringLiteral("1 ") + text(coin_.dappSymbol) + QStringLiteral(" ≒ ") +
+         frame::DecimalPattern::fiatValue(coin_text::priceOf(ratio_));
+}
+
+QString WalletDetailController::alias() const { return QString::fromStdString(keystore_.name); }
+
+QString WalletDetailController::address() const {
+  return QString::fromStdString(
+      coin_text::chainAddress(keystore_, coin_.currencyId.value_or("")).value_or(""));
+}
+
+QString WalletDetailController::priceTimeText() const {
+  if (!ratio_) return {};
+  return frame::DateTimeText::iso(coin_text::priceTimeOf(ratio_));
+}
+
+std::vector<WalletDetailController::Link> WalletDetailController::links(bool withTokenPanel) const {
+  std::vector<Link> out;
+  if (withTokenPanel && granted_) {
+    out.push_back({Link::Kind::TokenPanel, frame::tr_("wallet_detail_ztk_panel")});
+  }
+  if (present(coin_.homepageUrl)) {
+    out.push_back({Link::Kind::Homepage, frame::tr_("wallet_detail_homepage")});
+  }
+  if (present(coin_.shopUrl)) out.push_back({Link::Kind::DApp, frame::tr_("wallet_detail_dapp")});
+  if (coin_.hasContract()) {
+    const std::string id = coin_.currencyId.value_or("");
+    QString label;
+    if (id.starts_with("00")) label = frame::tr_("wallet_detail_ztk_scan_info");
+    if (id.starts_with("01")) label = frame::tr_("wallet_detail_erc_scan_info");
+    out.push_back({Link::Kind::Explorer, label});
+  }
+  return out;
+}
+
+void WalletDetailController::openLink(Link::Kind kind) const {
+  const std::string contract = coin_.hasContract() ? *coin_.contract : std::string();
+  const std::string id = coin_.currencyId.value_or("");
+  switch (kind) {
+    case Link::Kind::TokenPanel:
+      logPrint(LogChannel::Main, "onClick : token panel : 0x" + contract);
+      break;
+    case Link::Kind::Homepage:
+      logPrint(LogChannel::Main, "onClick : homepage : " + coin_.homepageUrl.value_or(""));
+      frame::webPageLaunch(text(coin_.homepageUrl));
+      break;
+    case Link::Kind::DApp:
+      // The web application's page opens like the homepage.
+      logPrint(LogChannel::Main, "onClick : dapp : " + coin_.shopUrl.value_or(""));
+      frame::webPageLaunch(text(coin_.shopUrl));
+      break;
+    case Link::Kind::Explorer:
+      if (id.starts_with("00")) frame::launchZorScanWithZtk("0x" + contract);
+      if (id.starts_with("01")) frame::launchEthScanWithToken("0x" + contract);
+      break;
+  }
+}
+
+}  // namespace zw::home

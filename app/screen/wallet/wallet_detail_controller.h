@@ -1,0 +1,99 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "data/coin_service_info.h"
+#include "database/personalize_db.h"
+#include "database/services_db.h"
+#include "database/watch.h"
+#include "keystore/keystore.h"
+
+namespace zw::home {
+
+// One coin of one wallet: its balance, price and (for the coin detail) its
+// newest 100 history rows, kept current by watched queries; the texts the
+// detail shows; and the refresh of that coin's balance and history, which
+// only starts the updaters (their rows come back through the watches).
+// GUI thread.
+class WalletDetailController : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int64_t kHistoryLimit = 100;
+
+  // A link of the detail's link row.
+  struct Link {
+    enum class Kind { TokenPanel, Homepage, DApp, Explorer };
+    Kind kind;
+    QString label;
+  };
+
+  // Throws when the keystore row's body is not a keystore.
+  WalletDetailController(db::KeystoreData keystoreData, data::CoinServiceInfo coin,
+                         bool withHistory, QObject* parent = nullptr);
+  ~WalletDetailController() override;
+
+  // Subscribes (again after every configuration reset).
+  void subscribe();
+  // Starts the balance and the history update of this coin and returns
+  // without waiting for them.
+  void update();
+  // Whether the wallet created or owns the coin's token contract (asked of
+  // a zorvane node once); false for a coin without a contract.
+  QCoro::Task<void> checkGrant();
+
+  const db::KeystoreData& keystoreData() const { return keystoreData_; }
+  const keystore::Keystore& keystore() const { return keystore_; }
+  const data::CoinServiceInfo& coin() const { return coin_; }
+  const std::optional<db::BalanceData>& balance() const { return balance_; }
+  const std::optional<db::ExchangeRatioData>& exchangeRatio() const { return ratio_; }
+  const std::vector<db::HistoryData>& histories() const { return histories_; }
+  bool historyArrived() const { return historyArrived_; }
+  bool isGranted() const { return granted_; }
+
+  QString balanceText() const;
+  QStringList infoRows() const;
+  // Empty without a balance or a price row.
+  QString fiatValueText() const;
+  // "1 ZOR ≒ 12.345 KRW"; empty without a price row.
+  QString priceLine() const;
+  QString alias() const;
+  QString address() const;
+  // The time of the price, for the narrow page's header.
+  QString priceTimeText() const;
+  // In the order of the link row; the token-panel link only when granted
+  // and `withTokenPanel`.
+  std::vector<Link> links(bool withTokenPanel = true) const;
+  // What a tap on a link does (log, browser, explorer).
+  void openLink(Link::Kind kind) const;
+
+ signals:
+  void balanceChanged();
+  void historyChanged();
+  void grantChanged();
+
+ private:
+  std::vector<db::CoinInfoData> coinRows() const;
+
+  db::KeystoreData keystoreData_;
+  data::CoinServiceInfo coin_;
+  keystore::Keystore keystore_;
+  bool withHistory_;
+  std::optional<db::BalanceData> balance_;
+  std::optional<db::ExchangeRatioData> ratio_;
+  std::vector<db::HistoryData> histories_;
+  bool historyArrived_ = false;
+  bool granted_ = false;
+  // Last: they end before what their callbacks touch.
+  db::Subscription balanceWatch_;
+  db::Subscription ratioWatch_;
+  db::Subscription historyWatch_;
+};
+
+}  // namespace zw::home

@@ -1,0 +1,100 @@
+#include "screen/wallet/wallet_detail_view.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "common/log.h"
+#include "defines/translations.h"
+#include "screen/wallet/coin_sheets.h"
+#include "screen/wallet/detail_top_block.h"
+#include "screen/wallet/history_row_view.h"
+#include "screen/wallet/home_style.h"
+#include "screen/wallet/wallet_detail_controller.h"
+
+namespace zw::home {
+
+WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
+                                   const data::CoinServiceInfo& coin, QWidget* parent)
+    : LifecycleState(parent),
+      controller_(new WalletDetailController(keystoreData, coin, true, this)) {
+  setObjectName("walletDetailView");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  auto* body = new ThemedBox(50, 800, scroll_);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  top_ = new DetailTopBlock(controller_, true, body);
+  column->addWidget(top_);
+  auto* buttons = new QHBoxLayout();
+  buttons->setContentsMargins(16, 4, 16, 12);
+  receive_ = new QPushButton(frame::tr_("receive"), body);
+  receive_->setObjectName("receiveButton");
+  send_ = new QPushButton(frame::tr_("send"), body);
+  send_->setObjectName("sendButton");
+  buttons->addWidget(receive_, 1);
+  buttons->addWidget(send_, 1);
+  column->addLayout(buttons);
+  historyLayout_ = new QVBoxLayout();
+  historyLayout_->setSpacing(0);
+  column->addLayout(historyLayout_);
+  column->addStretch(1);
+  scroll_->setWidget(body);
+  outer->addWidget(scroll_);
+
+  connect(top_, &DetailTopBlock::refreshRequested, controller_, &WalletDetailController::update);
+  connect(send_, &QPushButton::clicked, this, [this] { send(); });
+  connect(receive_, &QPushButton::clicked, this, [this] { receive(); });
+  connect(controller_, &WalletDetailController::historyChanged, this,
+          &WalletDetailView::rebuildHistory);
+}
+
+void WalletDetailView::initState() {
+  LifecycleState::initState();
+  controller_->checkGrant();
+  controller_->subscribe();
+  controller_->update();
+}
+
+void WalletDetailView::onResume() {
+  LifecycleState::onResume();
+  controller_->update();
+}
+
+void WalletDetailView::rebuildHistory() {
+  for (auto* row : rows_) delete row;
+  rows_.clear();
+  const auto& coin = controller_->coin();
+  const auto& keystore = controller_->keystore();
+  for (const auto& history : controller_->histories()) {
+    auto* row = new HistoryRowView(HistoryRowModel::describe(keystore, coin, history), this);
+    const db::HistoryData captured = history;
+    connect(row, &HistoryRowView::tapped, this, [this, captured] {
+      coin_sheets::openHistoryDetail(controller_->coin(), controller_->keystore(), captured);
+    });
+    historyLayout_->addWidget(row);
+    rows_.push_back(row);
+  }
+}
+
+QCoro::Task<void> WalletDetailView::send() {
+  logPrint(LogChannel::Main, "onClick : send");
+  QPointer<WalletDetailView> self(this);
+  co_await coin_sheets::openSend(controller_->coin(), controller_->keystore());
+  if (self) controller_->update();
+}
+
+QCoro::Task<void> WalletDetailView::receive() {
+  logPrint(LogChannel::Main, "onClick : receive");
+  QPointer<WalletDetailView> self(this);
+  co_await coin_sheets::openReceive(controller_->coin(), controller_->keystore());
+  if (self) controller_->update();
+}
+
+}  // namespace zw::home
