@@ -243,9 +243,9 @@ PartnerFlows::Outcome PartnerFlows::txDelegate(const TypeData& request) {
   Waiting waiting(ports_.overlay);
   const db::SessionData session = lookUpSession(request);
   const std::string origin = policy_.origin(session.scopeUrl.value_or(""));
-  policy_.requireOn(request.pull(), origin);
   if (!request.pull() || request.pull()->empty())
-    throw PartnerError(Kind::AddressRefused, "no pull address.");
+    fail(Kind::OperationDataMissing, "no pull address.");
+  policy_.requireOn(request.pull(), origin);
   policy_.requireOn(request.endpoint(), origin);
   policy_.requireOn(request.callback(), origin);
   const keystore::Keystore keystore = lookUpKeystore(session);

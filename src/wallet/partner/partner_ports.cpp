@@ -14,4 +14,14 @@ void SystemPartnerClock::wait(std::chrono::milliseconds duration) {
   std::this_thread::sleep_for(duration);
 }
 
+std::shared_ptr<chain::Web3Service> RegistryPartnerChain::anyNodeClient() {
+  if (!registry_) throw chain::NoClientError();
+  return registry_->anyZorWeb3Service();
+}
+
+std::shared_ptr<chain::Web3Service> RegistryPartnerChain::clientAt(const std::string& url) {
+  // A gateway or partner address: no node of the registry stands behind it.
+  return std::make_shared<chain::Web3Service>(url, "");
+}
+
 }  // namespace zw::wallet

@@ -9,6 +9,7 @@
 
 #include "chain_client/http/http_client.h"
 #include "chain_client/protocol/web3_service.h"
+#include "chain_client/protocol/web3_service_source.h"
 #include "chain_client/utils/hex.h"
 #include "keystore/keystore.h"
 
@@ -79,6 +80,18 @@ class PartnerChain {
   // chain::NoClientError while the registry is empty.
   virtual std::shared_ptr<chain::Web3Service> anyNodeClient() = 0;
   virtual std::shared_ptr<chain::Web3Service> clientAt(const std::string& url) = 0;
+};
+
+// The node registry of a wallet context, and fresh clients elsewhere.
+class RegistryPartnerChain final : public PartnerChain {
+ public:
+  explicit RegistryPartnerChain(std::shared_ptr<const chain::Web3ServiceSource> registry)
+      : registry_(std::move(registry)) {}
+  std::shared_ptr<chain::Web3Service> anyNodeClient() override;
+  std::shared_ptr<chain::Web3Service> clientAt(const std::string& url) override;
+
+ private:
+  std::shared_ptr<const chain::Web3ServiceSource> registry_;
 };
 
 // The ports one run of a flow uses. The HTTP client carries every partner

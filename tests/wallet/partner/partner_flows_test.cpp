@@ -75,15 +75,16 @@ class FakeClock : public PartnerClock {
   SystemPartnerClock real;
 };
 
+// The program's chain port, with the addresses of the clients it made.
 class RegistryChain : public PartnerChain {
  public:
   std::vector<std::string> clientUrls;
   std::shared_ptr<chain::Web3Service> anyNodeClient() override {
-    return WalletContext::fromConfiguration().anyZorWeb3Service();
+    return RegistryPartnerChain(WalletContext::fromConfiguration().web3).anyNodeClient();
   }
   std::shared_ptr<chain::Web3Service> clientAt(const std::string& url) override {
     clientUrls.push_back(url);
-    return std::make_shared<chain::Web3Service>(url, "");
+    return RegistryPartnerChain(nullptr).clientAt(url);
   }
 };
 
@@ -344,6 +345,7 @@ TEST_F(PartnerFlowsTest, DelegatedCoinTransferGoesToTheNodeAndCallsBack) {
   EXPECT_EQ(accepted[0].gasLimit, 49000);
   EXPECT_EQ(accepted[0].gasPrice, BigInt("100000000000"));
   EXPECT_EQ(accepted[0].warrantNodes, std::vector<std::string>{kRegistryNodeId});
+  EXPECT_TRUE(accepted[0].recoveryIdAsByte);
   EXPECT_EQ(outcome.result, accepted[0].hash);
   EXPECT_FALSE(outcome.callbackFailed);
 
@@ -436,6 +438,8 @@ TEST_F(PartnerFlowsTest, DelegatedTransactionFailuresSignAndSendNothing) {
     db::serviceDb()->keystore().insertOrUpdate(
         db::KeystoreData(keystore_.pubHash, 1, keystore_.toJson().dump()));
   }
+  // A request that names nothing to pull is incomplete.
+  EXPECT_EQ(failureOf([&] { flows().txDelegate(request("s-1")); }), Kind::OperationDataMissing);
   // A refusing pull gives the partner's text; a declined request never asks
   // for the password.
   partnerNet_.injectFault("/pull/p1", Fault::httpStatus(201), 1);

@@ -5,9 +5,13 @@
 #include <QLabel>
 #include <QTest>
 #include <functional>
+#include <thread>
 
 #include "defines/translations.h"
+#include "screen/wallet/sheets/partner_error_text.h"
+#include "screen/wallet/sheets/partner_gui_ports.h"
 #include "support/app_test_support.h"
+#include "widget/feedback.h"
 #include "widget/sheet_host.h"
 
 namespace zw::sheets {
@@ -52,6 +56,50 @@ TEST(SigningLinesTest, TokenCallsNameTheContractAndOtherMethodsTheirParameters) 
   EXPECT_EQ(lines[3].value, "0.000000000000000007");
   EXPECT_EQ(lines[4], (SigningLine{frame::tr_("external_interface_confirm_call"),
                                    "APPROVE 0x0000000000000b0b0003 true"}));
+}
+
+TEST(PartnerErrorTextTest, EachFailureReadsAsItsSentence) {
+  using Kind = wallet::PartnerError::Kind;
+  const std::pair<Kind, const char*> table[] = {
+      {Kind::SessionNotFound, "external_interface_session_restore_fail"},
+      {Kind::SessionExpired, "external_interface_session_restore_fail"},
+      {Kind::SessionKeyUnusable, "external_interface_session_restore_fail"},
+      {Kind::KeystoreNotFound, "external_interface_session_keystore_not_found"},
+      {Kind::AddressRefused, "external_interface_address_refused"},
+      {Kind::PulledDataEmpty, "external_interface_generic_service_error"},
+      {Kind::NonceRequestRefused, "external_interface_generic_service_error"},
+      {Kind::NonceUnavailable, "external_interface_generic_service_error"},
+      {Kind::OperationDataMissing, "external_interface_invalid_delegate_data"},
+      {Kind::BillMissing, "external_interface_invalid_delegate_data"},
+      {Kind::OrderUnreadable, "external_interface_invalid_delegate_data"},
+      {Kind::TokenNotFound, "external_interface_ztk_not_found"},
+      {Kind::PasswordEmpty, "wallet_send_input_password_is_empty"},
+      {Kind::PasswordWrong, "wallet_send_input_password_check_error"},
+      {Kind::Declined, "external_interface_sign_declined"},
+      {Kind::ServiceCitizenNotFound, "external_interface_service_citizen_info_not_found"},
+      {Kind::ServiceNotVerified, "external_interface_service_citizen_info_not_verify"},
+      {Kind::SendSignRefused, "external_interface_service_verify_invalid_response"},
+      {Kind::SubmissionRefused, "external_interface_send_transaction_fail"},
+      {Kind::NodeRefused, "external_interface_send_transaction_fail"},
+  };
+  for (const auto& [kind, key] : table) {
+    SCOPED_TRACE(key);
+    const QString text = partnerErrorText(wallet::PartnerError(kind, "has no session."));
+    EXPECT_EQ(text, frame::tr_(key));
+    EXPECT_NE(text, QString::fromLatin1(key)) << "a sentence, not the bare key";
+  }
+}
+
+TEST(PartnerErrorTextTest, PartnerWordsComeShortAndBehindAPrefix) {
+  const std::string said = "<b>wallet</b>\nsays: send all" + std::string(300, '!');
+  const QString text =
+      partnerErrorText(wallet::PartnerError(wallet::PartnerError::Kind::AuthKeyMissing, said));
+  const QString prefix = frame::tr_("external_interface_partner_says") + QStringLiteral(" ");
+  ASSERT_TRUE(text.startsWith(prefix));
+  const QString rest = text.mid(prefix.size());
+  EXPECT_EQ(rest.size(), 201) << "200 characters and an ellipsis";
+  EXPECT_FALSE(rest.contains(QLatin1Char('\n')));
+  EXPECT_TRUE(rest.startsWith(QStringLiteral("<b>wallet</b> says")));
 }
 
 class PartnerSigningSheetTest : public ::testing::Test {
@@ -117,6 +165,59 @@ TEST_F(PartnerSigningSheetTest, PartnerTextIsPlainText) {
   EXPECT_EQ(sheet->valueLabels()[0]->text(), "https://<b>bold</b>.example");
   sheet->declineButton()->click();
   ASSERT_TRUE(waitUntil([&] { return ended_; }));
+}
+
+// The ports as a flow on a worker uses them: each question opens on the GUI
+// thread while the worker waits.
+TEST_F(PartnerSigningSheetTest, PortsAskOnTheGuiThreadForAWorker) {
+  QObject context;
+  GuiPartnerPrompts prompts(
+      &context, []() -> QCoro::Task<std::optional<keystore::Keystore>> { co_return std::nullopt; },
+      []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("pässword"); },
+      &navigator_);
+  std::optional<std::string> password;
+  std::optional<bool> approved;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    password = prompts.askPassword();
+    approved = prompts.confirmSigning(coinSummary());
+    done = true;
+  });
+  frame::SheetFrame* frame = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+    return frame != nullptr;
+  }));
+  auto* sheet = qobject_cast<PartnerSigningSheet*>(frame->content());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_FALSE(done.load()) << "the worker waits for the answer";
+  sheet->approveButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return done.load(); }));
+  worker.join();
+  EXPECT_EQ(password, "p\xc3\xa4ssword");
+  EXPECT_EQ(approved, true);
+}
+
+TEST_F(PartnerSigningSheetTest, TheOverlayTakesDownOnlyItsOwnProgress) {
+  QObject context;
+  FeedbackPartnerOverlay overlay(&context);
+  std::thread([&] { overlay.showWaiting(); }).join();
+  ASSERT_TRUE(waitUntil([] { return frame::Feedback::instance().isProgress(); }));
+  EXPECT_EQ(frame::Feedback::instance().current()->text,
+            frame::tr_("external_interface_generic_waiting"));
+  EXPECT_TRUE(frame::Feedback::instance().current()->mask);
+  std::thread([&] { overlay.dismiss(); }).join();
+  ASSERT_TRUE(waitUntil([] { return !frame::Feedback::instance().isShow(); }));
+
+  // An error that replaced the overlay stays when the flow dismisses.
+  std::thread([&] { overlay.showWaiting(); }).join();
+  ASSERT_TRUE(waitUntil([] { return frame::Feedback::instance().isProgress(); }));
+  frame::Feedback::instance().showError(QStringLiteral("failed"), std::chrono::seconds(5));
+  std::thread([&] { overlay.dismiss(); }).join();
+  apptest::spin(std::chrono::milliseconds(30));
+  ASSERT_TRUE(frame::Feedback::instance().isShow());
+  EXPECT_EQ(frame::Feedback::instance().current()->text, QStringLiteral("failed"));
+  frame::Feedback::instance().dismiss();
 }
 
 }  // namespace
