@@ -298,12 +298,13 @@ ZorNode::AcceptedTransaction ZorNode::verify(const std::string& rawHex) const {
 
   // The signature covers the ten items, the chain id, chain id x fork id and
   // an empty string; only the right chain and fork recover the signer.
-  // Recovery id 0 travels as the empty string (a lone 00 byte is written 80).
+  // Recovery id 0 travels as the empty string from the wallet's own sends
+  // (a lone 00 byte is written 80) and as the single byte 00 from the
+  // transactions it signs for partners; the chain takes both.
   const chain::Bytes& vBytes = items[10].bytes();
-  if (vBytes.size() > 1 || (vBytes.size() == 1 && (vBytes[0] == 0 || vBytes[0] > 3))) {
-    refuse("bad recovery id");
-  }
+  if (vBytes.size() > 1 || (vBytes.size() == 1 && vBytes[0] > 3)) refuse("bad recovery id");
   const int64_t recoveryId = vBytes.empty() ? 0 : vBytes[0];
+  tx.recoveryIdAsByte = vBytes.size() == 1;
   chain::RlpItem::List signed10;
   for (size_t i = 0; i < 10; ++i) {
     if (i == 8) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,7 +60,8 @@ class ZorNode : public JsonRpcEndpoint {
     chain::Bytes data;
     uint64_t type = 0;
     std::vector<std::string> warrantNodes;
-    std::string signerPubKeyHash;  // 40 hex digits, recovered from the signature
+    std::string signerPubKeyHash;   // 40 hex digits, recovered from the signature
+    bool recoveryIdAsByte = false;  // v written as one byte (00..03), not as 80 for 0
   };
 
   // From now on zor_sendRawTransaction checks each transaction as a node of

@@ -1,7 +1,7 @@
 // The program's window with one of the shared widgets up, for pictures of
 // them (scripts/screenshots) and for looking at them by hand:
 //
-//   zw_gallery sheet|toast|progress|lock
+//   zw_gallery sheet|toast|progress|lock|signing
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME) and logs "[Gallery] ready" once the widget
@@ -19,6 +19,7 @@
 #include "defines/start_up.h"
 #include "defines/translations.h"
 #include "network/config/configuration.h"
+#include "screen/wallet/sheets/partner_signing_sheet.h"
 #include "shell/routes.h"
 #include "widget/app_window.h"
 #include "widget/feedback.h"
@@ -72,6 +73,13 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     frame::Feedback::instance().showSuccess(frame::tr_("load_complete"), std::chrono::hours(1));
   } else if (scene == u"progress") {
     frame::Feedback::instance().showProgress(frame::tr_("processing"));
+  } else if (scene == u"signing") {
+    wallet::SigningSummary summary;
+    summary.origin = "https://shop.example:443";
+    summary.items = {{"0x0000000000000b0b0001", chain::BigInt("1500000000000000000"), "", {}},
+                     {"0x0000000000000b0b0002", chain::BigInt("20000000000000000000"), "", {}}};
+    summary.fee = chain::BigInt("9800000000000000");
+    sheets::PartnerSigningSheet::ask(summary);
   } else if (scene == u"lock") {
     config::getSharedPreferences()->setString(frame::ScreenLockPin::kPrefScreenLock,
                                               frame::ScreenLockPin::hash("135790"));

@@ -1,0 +1,135 @@
+#include "wallet/partner/delegated_transactions.h"
+
+#include "chain_client/utils/rlp.h"
+#include "chain_client/ztk/ztk_error.h"
+#include "chain_client/ztk/ztk_gas.h"
+#include "chain_client/ztk/ztk_struct.h"
+#include "common/hex_prefix.h"
+#include "common/log.h"
+#include "wallet/partner/partner_error.h"
+
+namespace zw::wallet {
+namespace {
+
+using chain::BigInt;
+using chain::Bytes;
+
+std::string without0x(const std::string& text) { return std::string(stripHexPrefix(text)); }
+
+[[noreturn]] void unreadable(const std::string& why) {
+  throw PartnerError(PartnerError::Kind::OrderUnreadable, why);
+}
+
+}  // namespace
+
+const BigInt DelegatedTransactions::kGasPrice("100000000000");
+
+int64_t DelegatedTransactions::fallbackChainId(Network network) {
+  return network == Network::MAIN_NET ? 1 : 2;
+}
+
+ZorSigningMaterials DelegatedTransactions::coinMaterials(const chain::Web3Service& client,
+                                                         const std::string& account,
+                                                         Network network) {
+  const auto reply = client.zor().getTransactionCount(account);
+  const std::optional<BigInt> count = reply.tryQuantity();
+  if (!count) {
+    const std::string message = reply.error() ? reply.error()->message() : "null";
+    logPrint(LogChannel::Web3Zor, message);
+    throw PartnerError(PartnerError::Kind::NonceUnavailable, message);
+  }
+  return ZorSigningMaterials{fallbackChainId(network), 0, client.nodeZorId(), *count};
+}
+
+ZorSigningMaterials DelegatedTransactions::tokenMaterials(const chain::Web3Service& client,
+                                                          const std::string& account,
+                                                          Network network) {
+  const auto reply = client.bgw().getMaterials(account);
+  if (reply.hasError() || !reply.result()) return coinMaterials(client, account, network);
+  const chain::Materials& materials = *reply.result();
+  return ZorSigningMaterials{materials.chainId(), materials.forkId(), materials.nodeId(),
+                             materials.getNonce()};
+}
+
+void DelegatedTransactions::requireContract(const chain::Web3Service& client,
+                                            const std::string& contract) {
+  const auto reply = client.ztk().getContract("0x" + without0x(contract));
+  if (reply.hasError() || !reply.result()) {
+    logPrint(LogChannel::Web3Zor, "ztk not found.");
+    throw PartnerError(PartnerError::Kind::TokenNotFound, "ztk not found.");
+  }
+}
+
+chain::ZorTransaction DelegatedTransactions::coinTransfer(const std::string& from,
+                                                          const ZorSigningMaterials& materials,
+                                                          const Bytes& body) {
+  chain::RlpValue decoded;
+  try {
+    decoded = chain::decodeRlp(body);
+  } catch (const chain::RlpError& error) {
+    unreadable(std::string("transfer body is not RLP: ") + error.what());
+  }
+  if (!decoded.isList() || decoded.list().size() < 3) unreadable("transfer body has no amount.");
+  const auto& items = decoded.list();
+  if (!items[0].isBytes() || !items[2].isBytes()) unreadable("transfer body is not flat.");
+  const std::string to = "0x" + chain::hex::encode(items[0].bytes());
+  const BigInt value = chain::HexToBigInt::bigInt(items[2].bytes());
+  return TransactionAssembler::zorTransaction(from, materials, kGasPrice, kCoinGasLimit, to, value,
+                                              std::nullopt, kCoinType);
+}
+
+chain::ZorTransaction DelegatedTransactions::tokenCall(const std::string& from,
+                                                       const ZorSigningMaterials& materials,
+                                                       const std::string& contract,
+                                                       const Bytes& body) {
+  BigInt gasLimit;
+  try {
+    gasLimit = chain::calcZtkNeedGas(*chain::ZtkStruct::fromRawData(body));
+  } catch (const chain::ZtkError& error) {
+    unreadable(std::string("token payload does not decode: ") + error.what());
+  }
+  return TransactionAssembler::zorTransaction(from, materials, kGasPrice, gasLimit,
+                                              "0x" + without0x(contract), 0, body, kTokenType);
+}
+
+SigningItem DelegatedTransactions::describe(const chain::ZorTransaction& transaction) {
+  SigningItem item;
+  if (!transaction.data) {
+    item.recipient = transaction.to;
+    item.amount = transaction.value;
+    return item;
+  }
+  const auto payload = chain::ZtkStruct::fromRawData(*transaction.data);
+  item.method = payload->method().name();
+  for (const chain::ZtkValue& value : payload->method().values()) {
+    item.parameters.push_back(value.toString());
+    if (value.kind() == chain::ZtkKind::Address && item.recipient.empty()) {
+      item.recipient = value.toString();
+    } else if (value.kind() == chain::ZtkKind::Number && !item.amount) {
+      item.amount = value.asNumber();
+    }
+  }
+  return item;
+}
+
+Bytes DelegatedTransactions::sign(const chain::ZorTransaction& transaction,
+                                  const ZorSigningMaterials& materials,
+                                  const chain::ECKeyPair& keyPair) {
+  TransactionAssembler::checkGasLimit(transaction.gasLimit);
+  const chain::RlpItem::List items = transaction.parameters();
+  const Bytes message = chain::encodeRlp(chain::ECKeyPair::signingPayload(
+      items, materials.chainId, materials.forkId, chain::HashAlgorithm::SHA3_256));
+  const chain::ECSignature signature =
+      keyPair.signature(message, materials.chainId, chain::HashAlgorithm::SHA3_256);
+
+  std::vector<chain::RlpForm> forms = chain::encodeRlpItems(items);
+  const auto v = static_cast<uint8_t>(signature.v());
+  // The codec writes a lone 00 byte as the empty string; a form of kind
+  // List is copied as it stands, which keeps the single byte 00.
+  forms.push_back(v == 0 ? chain::RlpForm::list(Bytes{0x00}) : chain::RlpForm::string(Bytes{v}));
+  forms.push_back(chain::RlpForm::string(chain::BigIntExtension::bytes(signature.r())));
+  forms.push_back(chain::RlpForm::string(chain::BigIntExtension::bytes(signature.s())));
+  return chain::encodeListSerialize(forms).bytes;
+}
+
+}  // namespace zw::wallet

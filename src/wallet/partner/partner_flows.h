@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chain_client/crypto/ec_key_pair.h"
+#include "chain_client/http/http_message.h"
+#include "data/coin_service_info.h"
+#include "database/personalize_db.h"
+#include "database/services_db.h"
+#include "extinterface/response.h"
+#include "extinterface/type_data.h"
+#include "keystore/keystore.h"
+#include "wallet/partner/partner_address.h"
+#include "wallet/partner/partner_error.h"
+#include "wallet/partner/partner_ports.h"
+#include "wallet/wallet_context.h"
+
+namespace zw::wallet {
+
+// The requests a partner service makes of the wallet: open a session by
+// mutual authentication, have a delegated transaction, a bill or a Vesk
+// operation (one or many transactions) signed, and be called back.
+//
+// Each flow reads top to bottom as the protocol runs and is synchronous: it
+// runs on a worker and blocks on its ports (the prompts, the overlay, the
+// callback pause) and on the network. Nothing is signed before the user
+// approved the summary of what will be signed and gave the password.
+// Failures the flows detect are PartnerError (kinds in partner_error.h);
+// errors of the chain client, the keystore and the HTTP client pass through.
+class PartnerFlows {
+ public:
+  static constexpr const char* kServiceId = "zorvaneAPICommon";
+  static constexpr int64_t kSessionLifetimeSeconds = 30LL * 24 * 3600;
+  static constexpr int64_t kCallbackDelayMillis = 2000;
+  static constexpr const char* kPartnerRpcPath = "/api/v1/zor/json-rpc";
+
+  // The outcome of a flow that signed: the hash (single) or the endpoint's
+  // text (bill, bulk), and whether the partner's callback failed after the
+  // work was done (a warning: what was sent stays sent).
+  struct Outcome {
+    std::optional<std::string> result;
+    bool callbackFailed = false;
+  };
+
+  // The session a mutual authentication opened, with what a Vesk request
+  // goes on with.
+  struct Authentication {
+    extinterface::SendSignResponse response;
+    db::SessionData session;
+    keystore::Keystore keystore;
+    chain::ECKeyPair keyPair;
+    bool callbackFailed = false;
+  };
+
+  PartnerFlows(WalletContext context, std::shared_ptr<db::ServicesDb> servicesDb,
+               PartnerPorts ports, PartnerAddressPolicy policy = {});
+
+  // "txDelegate": pull the partner's transaction body, sign it, send it to
+  // the endpoint or a node, call back with the enciphered hash.
+  Outcome txDelegate(const extinterface::TypeData& request);
+  // "cc", "ma": choose a keystore, prove the password, verify the partner
+  // against its citizen record, countersign, store the session.
+  Authentication mutualAuthentication(const extinterface::TypeData& request);
+  // "bpg": sign every order of the bill and push them to the endpoint.
+  Outcome paymentGateway(const extinterface::TypeData& request);
+  // "vesk": authenticate, then sign the one operation the partner handed over.
+  Outcome veskTxDelegate(const extinterface::TypeData& request);
+  // "massvesk": authenticate, then sign the batch with consecutive nonces.
+  Outcome massVeskTxDelegate(const extinterface::TypeData& request);
+
+ private:
+  struct SessionKey {
+    chain::Bytes key;
+    chain::Bytes iv;
+  };
+
+  db::SessionData lookUpSession(const extinterface::TypeData& request) const;
+  keystore::Keystore lookUpKeystore(const db::SessionData& session) const;
+  std::optional<SessionKey> sessionKey(const std::string& account,
+                                       const std::optional<std::string>& token) const;
+  chain::Bytes decipher(const SessionKey& key, const std::string& hexText) const;
+  chain::Bytes pull(const extinterface::TypeData& request, const db::SessionData& session);
+  // Confirmation, then the password; the key pair of the unlocked keystore.
+  chain::ECKeyPair approveAndUnlock(const SigningSummary& summary,
+                                    const keystore::Keystore& keystore);
+  void approve(const SigningSummary& summary);
+  chain::ECKeyPair unlock(const keystore::Keystore& keystore);
+  nlohmann::json submit(const std::string& endpoint, nlohmann::ordered_json body,
+                        const std::optional<std::string>& callbackUrl,
+                        const std::optional<std::string>& sessionHeader);
+  // False when the callback could not be delivered.
+  bool callback(const std::optional<std::string>& url, const db::SessionData& session,
+                const std::string& account, const std::optional<std::string>& txHash);
+  chain::HttpResponse send(const std::string& method, const std::string& url,
+                           const std::string& session, const std::string& body);
+  std::shared_ptr<chain::Web3Service> tokenClient(const data::CoinServiceInfo& coin,
+                                                  std::shared_ptr<chain::Web3Service> fallback);
+  data::CoinServiceInfo coinRow(const std::optional<std::string>& contract) const;
+
+  WalletContext context_;
+  std::shared_ptr<db::ServicesDb> servicesDb_;
+  PartnerPorts ports_;
+  PartnerAddressPolicy policy_;
+};
+
+}  // namespace zw::wallet

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testnet/test_network.h"
+
+namespace zw::testnet {
+
+class ZorNode;
+
+// A partner service of the external interface, on its own network (HTTPS in
+// the tests): it authenticates the wallet, hands out enciphered transaction
+// bodies, takes signed transactions and callbacks, and serves the chain's
+// JSON-RPC beside its endpoint. It holds its own secp256k1 key, registered
+// as its citizen record on the chain node, and checks everything the wallet
+// sends with its own calls (libsecp256k1 and OpenSSL directly), never with
+// the wallet's code.
+//
+// Routes: POST /auth (nonce request and send-sign request), GET /pull/<id>,
+// POST /endpoint, POST /callback, POST /api/v1/zor/json-rpc (passed on to
+// the chain node). Refusals and malformed replies: TestNetwork::injectFault
+// on these paths; the switches below cover what a fault cannot.
+class PartnerService : public RouteModule {
+ public:
+  static constexpr const char* kAuthPath = "/auth";
+  static constexpr const char* kEndpointPath = "/endpoint";
+  static constexpr const char* kCallbackPath = "/callback";
+  static constexpr const char* kRpcPath = "/api/v1/zor/json-rpc";
+  // The partner's citizen account.
+  static constexpr const char* kZorId = "0x00000000000000a2b3c4";
+
+  // Registers the partner's key hash as its citizen record on `node`, and
+  // passes its JSON-RPC path on to `nodeUrl`.
+  PartnerService(TestNetwork& network, ZorNode& node, std::string nodeUrl);
+  ~PartnerService() override;
+
+  std::string url(const std::string& path) const;
+  std::string pullUrl(const std::string& id) const { return url("/pull/" + id); }
+
+  // ---- what the partner does -------------------------------------------------
+  // The body handed out at /pull/<id>, enciphered under the session whose
+  // token is `token` (the wallet's account gives the key's other half).
+  void setPullBody(const std::string& id, const std::vector<uint8_t>& body);
+  // The Vesk operations the send-sign reply carries; each "unsignedRawTx"
+  // and "unsignedRawTxs" element given as plain body bytes in hex is
+  // enciphered under the new session before it goes out.
+  void setSingleVesk(nlohmann::json operation) { singleVesk_ = std::move(operation); }
+  void setMassVesk(nlohmann::json operation) { massVesk_ = std::move(operation); }
+  // Signs the wallet's nonce with a key other than the registered one.
+  void signWithUnregisteredKey(bool on) { unregisteredKey_ = on; }
+  // The send-sign reply carries no authorisation key, only this message.
+  void withholdAuthKey(std::optional<std::string> message) {
+    withheldMessage_ = std::move(message);
+  }
+  // The timestamp the partner puts in its own message (seconds; "now" by default).
+  void setMessageTimestamp(std::optional<std::string> timestamp) {
+    timestamp_ = std::move(timestamp);
+  }
+  // The authorisation key the next session gets (64 hex digits by default).
+  void setNextAuthKey(std::optional<std::string> key) { nextAuthKey_ = std::move(key); }
+  // What the endpoint answers: status and "result" value.
+  void setEndpointReply(int status, nlohmann::json result);
+
+  // ---- what the partner saw ---------------------------------------------------
+  // One signed transaction as the partner decoded and checked it.
+  struct SignedTransaction {
+    std::string raw;                  // "0x..." as received
+    std::vector<std::string> fields;  // the ten items' hex, no prefix
+    std::string nonceHex, toHex, valueHex, typeHex;
+    uint8_t vByte = 0;             // the v item as it was written (00..03)
+    bool vWrittenAsByte = false;   // v was the single byte 00..03, not the empty string
+    std::string signerPubKeyHash;  // recovered: last 20 bytes of SHA3-256(minimal X || Y)
+  };
+  struct Authentication {
+    std::string walletZorId;
+    std::string walletTimestamp;
+    std::string walletNonce;
+    bool walletSignatureValid = false;  // the countersignature recovers to walletPubKeyHash
+    std::string walletPubKeyHash;
+    std::string authKey;
+    nlohmann::json nonceRequest;
+    nlohmann::json sendSignRequest;
+  };
+  struct Submission {
+    std::string session;  // the "session" header
+    nlohmann::json body;
+    std::vector<SignedTransaction> transactions;  // from "data", "dataArr" or "orders"
+  };
+  struct Callback {
+    std::string sessionHeader;
+    nlohmann::json body;
+    std::optional<std::string> txHash;  // "txhash" deciphered by the partner, hex
+  };
+
+  std::vector<Authentication> authentications() const;
+  std::vector<Submission> submissions() const;
+  std::vector<Callback> callbacks() const;
+  // The chain id and fork id the partner checks signatures against.
+  void setChain(int64_t chainId, int64_t forkId) {
+    chainId_ = chainId;
+    forkId_ = forkId;
+  }
+
+  // The partner's session cipher, for tests that hand-make enciphered data.
+  static std::vector<uint8_t> encipher(const std::string& token, const std::string& account,
+                                       const std::vector<uint8_t>& plain);
+  static std::vector<uint8_t> decipher(const std::string& token, const std::string& account,
+                                       const std::vector<uint8_t>& cipher);
+  // SHA3-256 through OpenSSL.
+  static std::vector<uint8_t> sha3(const std::vector<uint8_t>& data);
+
+ private:
+  struct Key;
+  Reply authenticate(const RecordedRequest& request);
+  Reply endpoint(const RecordedRequest& request);
+  Reply callback(const RecordedRequest& request);
+  SignedTransaction check(const std::string& raw) const;
+  nlohmann::json encipherOperation(nlohmann::json operation, const std::string& token,
+                                   const std::string& account) const;
+
+  TestNetwork& network_;
+  std::unique_ptr<Key> key_;
+  std::unique_ptr<Key> strangerKey_;
+  mutable std::mutex mutex_;
+  int64_t chainId_ = 1;
+  int64_t forkId_ = 0;
+  std::map<std::string, std::vector<uint8_t>> pullBodies_;
+  // Sessions by session id: their authorisation key and wallet account.
+  std::map<std::string, std::pair<std::string, std::string>> sessionTokens_;
+  std::map<std::string, std::string> accountsByToken_;
+  // The nonce the partner sent, by wallet account.
+  std::map<std::string, std::string> pendingNonces_;
+  nlohmann::json singleVesk_;
+  nlohmann::json massVesk_;
+  bool unregisteredKey_ = false;
+  std::optional<std::string> withheldMessage_;
+  std::optional<std::string> timestamp_;
+  std::optional<std::string> nextAuthKey_;
+  int endpointStatus_ = 200;
+  nlohmann::json endpointResult_ = {{"reqNo", 1}, {"txHash", "0x" + std::string(64, 'a')}};
+  std::vector<Authentication> authentications_;
+  std::vector<Submission> submissions_;
+  std::vector<Callback> callbacks_;
+};
+
+}  // namespace zw::testnet

@@ -1,0 +1,610 @@
+#include "wallet/partner/partner_flows.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "chain_client/protocol/web3_provider.h"
+#include "chain_client/utils/rlp.h"
+#include "chain_client/ztk/ztk_calls.h"
+#include "chain_client/ztk/ztk_standard_struct.h"
+#include "database/db_config.h"
+#include "testnet/partner_service.h"
+#include "testnet/scoped_http_client_options.h"
+#include "testnet/static_web3_service_source.h"
+#include "testnet/test_certificate_authority.h"
+#include "testnet/test_network.h"
+#include "testnet/zor_node.h"
+#include "wallet_test_support.h"
+
+namespace zw::wallet {
+namespace {
+
+using chain::BigInt;
+using chain::Bytes;
+using extinterface::TypeData;
+using Kind = PartnerError::Kind;
+using testnet::Fault;
+using testnet::PartnerService;
+
+constexpr const char* kPassword = "wallet password";
+constexpr const char* kRecipient = "0000000000000b0b0001";
+constexpr const char* kRegistryNodeId = "0x00000000000000000e0d";
+constexpr int64_t kDay = 24 * 3600 * 1000LL;
+
+class FakePrompts : public PartnerPrompts {
+ public:
+  std::optional<keystore::Keystore> offered;
+  std::optional<std::string> password = kPassword;
+  bool approve = true;
+  int keystoreAsked = 0, passwordAsked = 0;
+  std::vector<SigningSummary> summaries;
+
+  std::optional<keystore::Keystore> chooseKeystore() override {
+    ++keystoreAsked;
+    return offered;
+  }
+  std::optional<std::string> askPassword() override {
+    ++passwordAsked;
+    return password;
+  }
+  bool confirmSigning(const SigningSummary& summary) override {
+    summaries.push_back(summary);
+    return approve;
+  }
+};
+
+class FakeOverlay : public PartnerOverlay {
+ public:
+  bool up = false;
+  int shown = 0;
+  void showWaiting() override {
+    up = true;
+    ++shown;
+  }
+  void dismiss() override { up = false; }
+};
+
+// The wall clock, moved on by hand; waits are recorded, not slept.
+class FakeClock : public PartnerClock {
+ public:
+  int64_t offset = 0;
+  std::vector<std::chrono::milliseconds> waits;
+  int64_t nowMillis() const override { return real.nowMillis() + offset; }
+  void wait(std::chrono::milliseconds duration) override { waits.push_back(duration); }
+  SystemPartnerClock real;
+};
+
+// The program's chain port, with the addresses of the clients it made.
+class RegistryChain : public PartnerChain {
+ public:
+  std::vector<std::string> clientUrls;
+  std::shared_ptr<chain::Web3Service> anyNodeClient() override {
+    return RegistryPartnerChain(WalletContext::fromConfiguration().web3).anyNodeClient();
+  }
+  std::shared_ptr<chain::Web3Service> clientAt(const std::string& url) override {
+    clientUrls.push_back(url);
+    return RegistryPartnerChain(nullptr).clientAt(url);
+  }
+};
+
+Bytes transferBody(const std::string& recipient, const BigInt& amount) {
+  return chain::encodeRlp(
+      {chain::hex::decode(recipient), Bytes{}, chain::BigIntExtension::bytes(amount)});
+}
+
+// One wallet with a keystore, one chain node that checks every transaction
+// it is sent, and the partner on HTTPS under a test CA.
+class PartnerFlowsTest : public testing::WalletTest {
+ protected:
+  void SetUp() override {
+    testing::WalletTest::SetUp();
+    keystore_ = testing::makeKeystore(testing::testPrivateKey(1), kPassword,
+                                      keystore::ZorId{"00000000000a11ce", 1});
+    account_ = keystore_.getZorId();
+    db::serviceDb()->keystore().insertOrUpdate(
+        db::KeystoreData(keystore_.pubHash, 1, keystore_.toJson().dump()));
+    node_ = &chainNet_.mount<testnet::ZorNode>("/v1/rpc/node/1");
+    chain::Web3Provider::install(std::make_shared<testnet::StaticWeb3ServiceSource>(
+        std::vector<std::shared_ptr<chain::Web3Service>>{
+            std::make_shared<chain::Web3Service>(node_->url(), kRegistryNodeId)},
+        nullptr));
+    node_->setSigner(account_, keystore_.pubHash);
+    node_->setTransactionCount(account_, "0x5");
+    node_->verifyTransactions(1, 0);
+    partner_ = &partnerNet_.mount<PartnerService>(*node_, node_->url());
+
+    // The chain clients a flow makes on the partner's address use the
+    // process-wide options: they trust the test CA too.
+    chain::HttpClientOptions options = chain::defaultHttpClientOptions();
+    options.extraCaFile = ca_.caFile();
+    options.totalTimeout = std::chrono::milliseconds(3000);
+    httpDefaults_.emplace(options);
+    prompts_.offered = keystore_;
+    ports_ = PartnerPorts{
+        &prompts_, &overlay_, &clock_, &chain_, chain::HttpClient::create(options), "partner-test"};
+  }
+  void TearDown() override {
+    partnerNet_.releaseStalls();
+    httpDefaults_.reset();
+    testing::WalletTest::TearDown();
+  }
+
+  PartnerFlows flows() {
+    return PartnerFlows(WalletContext::fromConfiguration(), db::serviceDb(), ports_);
+  }
+
+  TypeData request(std::optional<std::string> session,
+                   std::map<std::string, std::string> fields = {}) const {
+    Json json = Json::object();
+    if (session) json["session"] = *session;
+    json["scope"] = partner_->url(PartnerService::kAuthPath);
+    for (const auto& [key, value] : fields) json[key] = value;
+    return TypeData::fromJson(json);
+  }
+
+  // A session opened the way a partner opens one.
+  db::SessionData openSession(const std::string& id) {
+    flows().mutualAuthentication(request(id));
+    return *db::personalizeDb()->findSession(id).getSingleOrNull();
+  }
+
+  Kind failureOf(const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const PartnerError& error) {
+      lastMessage_ = error.what();
+      return error.kind();
+    }
+    ADD_FAILURE() << "the flow did not fail";
+    return Kind::Declined;
+  }
+
+  // Nothing went to the chain, the endpoint or the callback.
+  void expectNothingSent() {
+    EXPECT_TRUE(node_->sentTransactions().empty());
+    EXPECT_TRUE(partner_->submissions().empty());
+    EXPECT_TRUE(partner_->callbacks().empty());
+    EXPECT_FALSE(overlay_.up);
+  }
+
+  testnet::TestCertificateAuthority ca_;
+  testnet::TestNetwork chainNet_;
+  testnet::TestNetwork partnerNet_{ca_.issue()};
+  testnet::ZorNode* node_ = nullptr;
+  PartnerService* partner_ = nullptr;
+  keystore::Keystore keystore_;
+  std::string account_;
+  FakePrompts prompts_;
+  FakeOverlay overlay_;
+  FakeClock clock_;
+  RegistryChain chain_;
+  PartnerPorts ports_;
+  std::string lastMessage_;
+  std::optional<testnet::ScopedHttpClientOptions> httpDefaults_;
+};
+
+// ---- mutual authentication ---------------------------------------------------
+
+TEST_F(PartnerFlowsTest, MutualAuthenticationStoresTheVerifiedSession) {
+  partner_->setMessageTimestamp("1700000000");
+  const auto auth = flows().mutualAuthentication(
+      request("s-1", {{"callback", partner_->url(PartnerService::kCallbackPath)}}));
+
+  const auto seen = partner_->authentications();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].walletSignatureValid);
+  EXPECT_EQ(seen[0].walletPubKeyHash, keystore_.pubHash);
+  EXPECT_EQ(seen[0].nonceRequest["serviceId"], "zorvaneAPICommon");
+  EXPECT_EQ(seen[0].walletZorId, std::string(account_).substr(2));
+  EXPECT_NEAR(std::stod(seen[0].walletTimestamp), static_cast<double>(clock_.nowMillis() / 1000),
+              2.0);
+  EXPECT_EQ(seen[0].walletNonce.size(), 64u);
+  EXPECT_TRUE(seen[0].sendSignRequest["message"]["nonce"].is_null());
+  EXPECT_EQ(seen[0].sendSignRequest["sign"]["zorId"], account_);
+
+  const auto stored = db::personalizeDb()->findSession("s-1").getSingleOrNull();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->token, seen[0].authKey);
+  EXPECT_EQ(stored->serviceZorId, std::string(PartnerService::kZorId).substr(2));
+  EXPECT_EQ(stored->pubHash, keystore_.pubHash);
+  EXPECT_EQ(stored->zorId, std::string(account_).substr(2));
+  EXPECT_EQ(stored->scopeUrl, partner_->url(PartnerService::kAuthPath));
+  EXPECT_EQ(db::toUnixSeconds(*stored->timestamp), 1700000000 + 30 * 24 * 3600);
+  EXPECT_EQ(auth.session, *stored);
+
+  // The callback carries only the session, two seconds after the work.
+  const auto callbacks = partner_->callbacks();
+  ASSERT_EQ(callbacks.size(), 1u);
+  EXPECT_EQ(callbacks[0].body, nlohmann::json({{"session", "s-1"}}));
+  EXPECT_EQ(callbacks[0].sessionHeader, "s-1");
+  EXPECT_EQ(clock_.waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(2000)});
+  EXPECT_FALSE(overlay_.up);
+}
+
+TEST_F(PartnerFlowsTest, SessionExpiryAndReplacement) {
+  partner_->setMessageTimestamp("12.5");  // not whole seconds: 30 days from now
+  openSession("s-1");
+  const auto first = *db::personalizeDb()->findSession("s-1").getSingleOrNull();
+  EXPECT_NEAR(static_cast<double>(db::toUnixSeconds(*first.timestamp)),
+              static_cast<double>(clock_.nowMillis() / 1000 + 30 * 24 * 3600), 5.0);
+
+  openSession("s-1");
+  const auto sessions = db::personalizeDb()->findSession("s-1").get();
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(sessions[0].token, partner_->authentications().back().authKey);
+  EXPECT_NE(sessions[0].token, first.token);
+
+  // The empty id is no session: nothing is stored under it.
+  flows().mutualAuthentication(request(std::nullopt));
+  EXPECT_FALSE(db::personalizeDb()->findSession("").getSingleOrNull());
+}
+
+TEST_F(PartnerFlowsTest, MutualAuthenticationFailuresStoreNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    Kind kind;
+    bool partnerAsked;
+  };
+  const Case cases[] = {
+      {"selector dismissed", [&] { prompts_.offered.reset(); }, Kind::KeystoreNotFound, false},
+      {"password empty", [&] { prompts_.password = ""; }, Kind::PasswordEmpty, false},
+      {"password dismissed", [&] { prompts_.password.reset(); }, Kind::PasswordEmpty, false},
+      {"password wrong", [&] { prompts_.password = "wrong"; }, Kind::PasswordWrong, false},
+      {"nonce refused",
+       [&] { partnerNet_.injectFault(PartnerService::kAuthPath, Fault::httpStatus(500), 1); },
+       Kind::NonceRequestRefused, true},
+      {"nonce reply malformed",
+       [&] {
+         partnerNet_.injectFault(PartnerService::kAuthPath, Fault::rawBody("{\"result\": 7"), 1);
+       },
+       Kind::NonceRequestRefused, true},
+      {"signed by another key", [&] { partner_->signWithUnregisteredKey(true); },
+       Kind::ServiceNotVerified, true},
+      {"no citizen record",
+       [&] { node_->override("citizen_getCitizenByZorID", testnet::RpcOverride::result(nullptr)); },
+       Kind::ServiceCitizenNotFound, true},
+      {"no authorisation key", [&] { partner_->withholdAuthKey("quota exceeded"); },
+       Kind::AuthKeyMissing, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    EXPECT_EQ(failureOf([&] { flows().mutualAuthentication(request("s-1")); }), c.kind);
+    EXPECT_FALSE(db::personalizeDb()->findSession("s-1").getSingleOrNull());
+    EXPECT_EQ(!partnerNet_.requestsTo(PartnerService::kAuthPath).empty(), c.partnerAsked);
+    EXPECT_FALSE(overlay_.up);
+    // Back to a partner and a user that agree.
+    prompts_.offered = keystore_;
+    prompts_.password = kPassword;
+    partner_->signWithUnregisteredKey(false);
+    partner_->withholdAuthKey(std::nullopt);
+    node_->clearOverrides();
+    partnerNet_.clearFaults();
+    partnerNet_.clearRequests();
+  }
+  EXPECT_EQ(failureOf([&] {
+              partner_->withholdAuthKey("quota exceeded");
+              flows().mutualAuthentication(request("s-1"));
+            }),
+            Kind::AuthKeyMissing);
+  EXPECT_EQ(lastMessage_, "quota exceeded");
+}
+
+TEST_F(PartnerFlowsTest, AddressesMustBeHttpsOnTheScopeOrigin) {
+  const std::string elsewhere = "https://127.0.0.2:1/cb";
+  const std::string plain = "http://127.0.0.1:" + std::to_string(partnerNet_.port()) + "/auth";
+  EXPECT_EQ(failureOf([&] {
+              TypeData r = TypeData::fromJson(Json{{"session", "s-1"}, {"scope", plain}});
+              flows().mutualAuthentication(r);
+            }),
+            Kind::AddressRefused);
+  EXPECT_EQ(failureOf([&] {
+              flows().mutualAuthentication(request("s-1", {{"callback", elsewhere}}));
+            }),
+            Kind::AddressRefused);
+  EXPECT_EQ(prompts_.keystoreAsked, 0);
+  EXPECT_TRUE(partnerNet_.requests().empty());
+
+  openSession("s-1");
+  const struct {
+    const char* field;
+    std::string url;
+  } delegated[] = {{"pull", elsewhere},
+                   {"endpoint", elsewhere},
+                   {"callback", elsewhere},
+                   {"pull", partner_->pullUrl("p").replace(0, 5, "http")}};
+  for (const auto& c : delegated) {
+    SCOPED_TRACE(c.field);
+    std::map<std::string, std::string> fields{{"pull", partner_->pullUrl("p")}};
+    fields[c.field] = c.url;
+    EXPECT_EQ(failureOf([&] { flows().txDelegate(request("s-1", fields)); }), Kind::AddressRefused);
+  }
+  EXPECT_TRUE(partnerNet_.requestsTo("/pull/p").empty());
+  expectNothingSent();
+}
+
+// ---- delegated transaction ---------------------------------------------------
+
+TEST_F(PartnerFlowsTest, DelegatedCoinTransferGoesToTheNodeAndCallsBack) {
+  openSession("s-1");
+  clock_.waits.clear();
+  partner_->setPullBody("p1", transferBody(kRecipient, BigInt("2500000000000000000")));
+
+  const auto outcome = flows().txDelegate(
+      request("s-1", {{"pull", partner_->pullUrl("p1")},
+                      {"callback", partner_->url(PartnerService::kCallbackPath)}}));
+
+  const auto accepted = node_->acceptedTransactions();
+  ASSERT_EQ(accepted.size(), 1u);
+  EXPECT_EQ(accepted[0].to, "0x" + std::string(kRecipient));
+  EXPECT_EQ(accepted[0].value, BigInt("2500000000000000000"));
+  EXPECT_EQ(accepted[0].nonce, 5);
+  EXPECT_EQ(accepted[0].type, 128u);
+  EXPECT_EQ(accepted[0].gasLimit, 49000);
+  EXPECT_EQ(accepted[0].gasPrice, BigInt("100000000000"));
+  EXPECT_EQ(accepted[0].warrantNodes, std::vector<std::string>{kRegistryNodeId});
+  EXPECT_TRUE(accepted[0].recoveryIdAsByte);
+  EXPECT_EQ(outcome.result, accepted[0].hash);
+  EXPECT_FALSE(outcome.callbackFailed);
+
+  // The user saw what was signed before the password.
+  ASSERT_EQ(prompts_.summaries.size(), 1u);
+  const SigningSummary& summary = prompts_.summaries[0];
+  EXPECT_EQ(summary.origin, "https://127.0.0.1:" + std::to_string(partnerNet_.port()));
+  EXPECT_FALSE(summary.contract);
+  ASSERT_EQ(summary.count(), 1u);
+  EXPECT_EQ(summary.items[0].recipient, "0x" + std::string(kRecipient));
+  EXPECT_EQ(summary.items[0].amount, BigInt("2500000000000000000"));
+  EXPECT_EQ(summary.fee, BigInt("4900000000000000"));
+
+  // The partner deciphers the hash with its own key.
+  const auto callbacks = partner_->callbacks();
+  ASSERT_EQ(callbacks.size(), 1u);
+  EXPECT_EQ(callbacks[0].body["session"], "s-1");
+  EXPECT_EQ(callbacks[0].txHash, std::string(accepted[0].hash).substr(2));
+  EXPECT_EQ(clock_.waits.size(), 1u);
+  EXPECT_FALSE(overlay_.up);
+}
+
+TEST_F(PartnerFlowsTest, DelegatedTransactionToAnEndpoint) {
+  openSession("s-1");
+  partner_->setPullBody("p1", transferBody(kRecipient, 7));
+  partner_->setEndpointReply(202, {{"reqNo", 3}, {"txHash", "0x" + std::string(64, 'b')}});
+  const std::string callbackUrl = partner_->url(PartnerService::kCallbackPath);
+
+  const auto outcome =
+      flows().txDelegate(request("s-1", {{"pull", partner_->pullUrl("p1")},
+                                         {"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                                         {"callback", callbackUrl}}));
+
+  EXPECT_TRUE(node_->sentTransactions().empty());
+  const auto submissions = partner_->submissions();
+  ASSERT_EQ(submissions.size(), 1u);
+  EXPECT_EQ(submissions[0].session, "s-1");
+  EXPECT_EQ(submissions[0].body["callbackUrl"], callbackUrl);
+  EXPECT_TRUE(submissions[0].body["callbackId"].is_string());
+  ASSERT_EQ(submissions[0].transactions.size(), 1u);
+  const auto& tx = submissions[0].transactions[0];
+  EXPECT_EQ(tx.signerPubKeyHash, keystore_.pubHash);
+  EXPECT_EQ(tx.valueHex, "07");
+  EXPECT_EQ(tx.typeHex, "80");
+  EXPECT_TRUE(tx.vWrittenAsByte);
+  EXPECT_EQ(outcome.result, "0x" + std::string(64, 'b'));
+  EXPECT_EQ(partner_->callbacks().back().txHash, std::string(64, 'b'));
+}
+
+TEST_F(PartnerFlowsTest, DelegatedTransactionFailuresSignAndSendNothing) {
+  openSession("s-1");
+  partner_->setPullBody("p1", transferBody(kRecipient, 7));
+  partnerNet_.clearRequests();
+  const auto callbacksBefore = partner_->callbacks().size();
+  std::map<std::string, std::string> fields{{"pull", partner_->pullUrl("p1")}};
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::optional<std::string> session;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"unknown session", [] {}, "s-2", Kind::SessionNotFound},
+      {"no session id", [] {}, std::nullopt, Kind::SessionNotFound},
+      {"session expired", [&] { clock_.offset = 31 * kDay; }, "s-1", Kind::SessionExpired},
+      {"keystore deleted", [&] { db::serviceDb()->keystore().deleteAll(); }, "s-1",
+       Kind::KeystoreNotFound},
+      {"pull refused", [&] { partnerNet_.injectFault("/pull/p1", Fault::rawBody("later"), 1); },
+       "s-1", Kind::PullRefused},
+      {"declined", [&] { prompts_.approve = false; }, "s-1", Kind::Declined},
+      {"password dismissed", [&] { prompts_.password.reset(); }, "s-1", Kind::PasswordEmpty},
+      {"no nonce",
+       [&] {
+         node_->override("zor_getTransactionCount", testnet::RpcOverride::error(-32000, "busy"));
+       },
+       "s-1", Kind::NonceUnavailable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    EXPECT_EQ(failureOf([&] { flows().txDelegate(request(c.session, fields)); }), c.kind);
+    EXPECT_TRUE(node_->sentTransactions().empty());
+    EXPECT_TRUE(partner_->submissions().empty());
+    EXPECT_EQ(partner_->callbacks().size(), callbacksBefore);
+    EXPECT_FALSE(overlay_.up);
+    clock_.offset = 0;
+    prompts_.approve = true;
+    prompts_.password = kPassword;
+    node_->clearOverrides();
+    db::serviceDb()->keystore().insertOrUpdate(
+        db::KeystoreData(keystore_.pubHash, 1, keystore_.toJson().dump()));
+  }
+  // A request that names nothing to pull is incomplete.
+  EXPECT_EQ(failureOf([&] { flows().txDelegate(request("s-1")); }), Kind::OperationDataMissing);
+  // A refusing pull gives the partner's text; a declined request never asks
+  // for the password.
+  partnerNet_.injectFault("/pull/p1", Fault::httpStatus(201), 1);
+  EXPECT_EQ(failureOf([&] { flows().txDelegate(request("s-1", fields)); }), Kind::PullRefused);
+  EXPECT_NE(lastMessage_.find("201"), std::string::npos);
+  const int asked = prompts_.passwordAsked;
+  prompts_.approve = false;
+  EXPECT_EQ(failureOf([&] { flows().txDelegate(request("s-1", fields)); }), Kind::Declined);
+  EXPECT_EQ(prompts_.passwordAsked, asked);
+}
+
+TEST_F(PartnerFlowsTest, RefusedSubmissionsAreFailuresAndNodeRefusalsToo) {
+  openSession("s-1");
+  partner_->setPullBody("p1", transferBody(kRecipient, 7));
+  partner_->setEndpointReply(204, nullptr);
+  EXPECT_EQ(failureOf([&] {
+              flows().txDelegate(
+                  request("s-1", {{"pull", partner_->pullUrl("p1")},
+                                  {"endpoint", partner_->url(PartnerService::kEndpointPath)}}));
+            }),
+            Kind::SubmissionRefused);
+  node_->setSigner(account_, std::string(40, '0'));  // the node refuses our signature
+  EXPECT_EQ(failureOf([&] {
+              flows().txDelegate(request("s-1", {{"pull", partner_->pullUrl("p1")}}));
+            }),
+            Kind::NodeRefused);
+  EXPECT_EQ(partner_->callbacks().size(), 0u);
+}
+
+TEST_F(PartnerFlowsTest, CallbackFailingAfterTheSendIsAWarning) {
+  openSession("s-1");
+  partner_->setPullBody("p1", transferBody(kRecipient, 7));
+  partnerNet_.injectFault(PartnerService::kCallbackPath, Fault::stall());
+  const auto outcome = flows().txDelegate(
+      request("s-1", {{"pull", partner_->pullUrl("p1")},
+                      {"callback", partner_->url(PartnerService::kCallbackPath)}}));
+  EXPECT_TRUE(outcome.callbackFailed);
+  ASSERT_EQ(node_->acceptedTransactions().size(), 1u);
+  EXPECT_EQ(outcome.result, node_->acceptedTransactions()[0].hash);
+}
+
+// ---- payment gateway ---------------------------------------------------------
+
+TEST_F(PartnerFlowsTest, BillOrdersAreSignedWithConsecutiveNoncesAndPushed) {
+  openSession("s-1");
+  Json bill = {{"billingNum", "B-7"}, {"orders", Json::array()}};
+  for (int i = 0; i < 3; ++i) {
+    bill["orders"].push_back(
+        {{"orderNum", "O-" + std::to_string(i)},
+         {"input", "0x" + chain::hex::encode(transferBody(kRecipient, 100 + i))}});
+  }
+  const std::string paid(64, 'c');
+  partner_->setEndpointReply(202, paid);
+  Json json{{"session", "s-1"},
+            {"bill", bill},
+            {"endpoint", partner_->url(PartnerService::kEndpointPath)},
+            {"callback", partner_->url(PartnerService::kCallbackPath)}};
+  const auto outcome = flows().paymentGateway(TypeData::fromJson(json));
+
+  EXPECT_EQ(outcome.result, paid);
+  const auto submissions = partner_->submissions();
+  ASSERT_EQ(submissions.size(), 1u);
+  EXPECT_EQ(submissions[0].body["billingNum"], "B-7");
+  ASSERT_EQ(submissions[0].transactions.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(submissions[0].body["orders"][i]["orderNum"], "O-" + std::to_string(i));
+    const auto& tx = submissions[0].transactions[static_cast<std::size_t>(i)];
+    EXPECT_EQ(tx.nonceHex, chain::hex::encode(Bytes{static_cast<uint8_t>(5 + i)}));
+    EXPECT_EQ(tx.signerPubKeyHash, keystore_.pubHash);
+    EXPECT_TRUE(tx.vWrittenAsByte);
+  }
+  EXPECT_TRUE(node_->sentTransactions().empty());
+  ASSERT_EQ(prompts_.summaries.size(), 1u);
+  EXPECT_EQ(prompts_.summaries[0].count(), 3u);
+  EXPECT_EQ(prompts_.summaries[0].fee, BigInt("14700000000000000"));
+  EXPECT_EQ(partner_->callbacks().back().txHash, paid);
+
+  // Without a bill, or with nowhere to push it, nothing is signed.
+  json.erase("bill");
+  EXPECT_EQ(failureOf([&] { flows().paymentGateway(TypeData::fromJson(json)); }),
+            Kind::BillMissing);
+  json["bill"] = bill;
+  json.erase("endpoint");
+  EXPECT_EQ(failureOf([&] { flows().paymentGateway(TypeData::fromJson(json)); }),
+            Kind::OperationDataMissing);
+  EXPECT_EQ(prompts_.summaries.size(), 1u);
+}
+
+// ---- Vesk ----------------------------------------------------------------------
+
+TEST_F(PartnerFlowsTest, VeskTokenCallSignsThroughThePartnersChainEndpoint) {
+  const chain::Ztk20Struct payload(
+      chain::Ztk20Transfer("0x" + std::string(kRecipient), BigInt(1500)));
+  partner_->setSingleVesk({{"endpoint", partner_->url(PartnerService::kEndpointPath) + "?k=1"},
+                           {"callback", partner_->url(PartnerService::kCallbackPath)},
+                           {"contract", testnet::ZorNode::kContract},
+                           {"ztk", 20},
+                           {"unsignedRawTx", chain::hex::encode(payload.encodeParameters())}});
+  const auto outcome = flows().veskTxDelegate(request("v-1"));
+
+  ASSERT_EQ(chain_.clientUrls.size(), 1u);
+  EXPECT_EQ(chain_.clientUrls[0], partner_->url(PartnerService::kRpcPath) + "?k=1");
+  EXPECT_FALSE(partnerNet_.requestsTo(PartnerService::kRpcPath).empty());
+  const auto submissions = partner_->submissions();
+  ASSERT_EQ(submissions.size(), 1u);
+  ASSERT_EQ(submissions[0].transactions.size(), 1u);
+  EXPECT_EQ(submissions[0].transactions[0].typeHex, "01");
+  EXPECT_EQ(submissions[0].transactions[0].signerPubKeyHash, keystore_.pubHash);
+  EXPECT_EQ(outcome.result, "0x" + std::string(64, 'a'));
+  ASSERT_EQ(prompts_.summaries.size(), 1u);
+  EXPECT_EQ(prompts_.summaries[0].items[0].method, "TRANSFER");
+  EXPECT_EQ(prompts_.summaries[0].items[0].amount, BigInt(1500));
+  EXPECT_EQ(prompts_.passwordAsked, 1);
+  // The authentication's own callback goes first, then the operation's with the hash.
+  const auto callbacks = partner_->callbacks();
+  ASSERT_EQ(callbacks.size(), 1u);
+  EXPECT_EQ(callbacks[0].txHash, std::string(64, 'a'));
+}
+
+TEST_F(PartnerFlowsTest, MassVeskPostsOneListWithConsecutiveNonces) {
+  Json operation{{"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                 {"callback", partner_->url(PartnerService::kCallbackPath)},
+                 {"unsignedRawTxs", Json::array()}};
+  for (int i = 0; i < 4; ++i)
+    operation["unsignedRawTxs"].push_back(chain::hex::encode(transferBody(kRecipient, 10 + i)));
+  partner_->setMassVesk(operation);
+  partner_->setEndpointReply(200, "accepted-4");
+
+  const auto outcome = flows().massVeskTxDelegate(request("m-1"));
+
+  EXPECT_EQ(outcome.result, "accepted-4");
+  const auto submissions = partner_->submissions();
+  ASSERT_EQ(submissions.size(), 1u);
+  ASSERT_EQ(submissions[0].body["dataArr"].size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(submissions[0].transactions[i].nonceHex, chain::hex::encode(Bytes{uint8_t(5 + i)}));
+    EXPECT_EQ(submissions[0].transactions[i].valueHex, chain::hex::encode(Bytes{uint8_t(10 + i)}));
+    EXPECT_EQ(submissions[0].transactions[i].signerPubKeyHash, keystore_.pubHash);
+  }
+  ASSERT_EQ(prompts_.summaries.size(), 1u);
+  EXPECT_EQ(prompts_.summaries[0].count(), 4u);
+  const auto callbacks = partner_->callbacks();
+  ASSERT_EQ(callbacks.size(), 1u);
+  EXPECT_FALSE(callbacks[0].body.contains("txhash"));
+}
+
+TEST_F(PartnerFlowsTest, VeskFailuresAfterTheSessionSignNothing) {
+  partner_->setMassVesk({{"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                         {"unsignedRawTxs", Json::array()}});
+  EXPECT_EQ(failureOf([&] { flows().massVeskTxDelegate(request("m-1")); }),
+            Kind::OperationDataMissing);
+  EXPECT_TRUE(db::personalizeDb()->findSession("m-1").getSingleOrNull());
+
+  partner_->setSingleVesk({{"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                           {"unsignedRawTx", chain::hex::encode(transferBody(kRecipient, 1))}});
+  prompts_.approve = false;
+  EXPECT_EQ(failureOf([&] { flows().veskTxDelegate(request("v-1")); }), Kind::Declined);
+
+  prompts_.approve = true;
+  partner_->setSingleVesk({{"endpoint", "https://127.0.0.2:9/elsewhere"},
+                           {"unsignedRawTx", chain::hex::encode(transferBody(kRecipient, 1))}});
+  EXPECT_EQ(failureOf([&] { flows().veskTxDelegate(request("v-1")); }), Kind::AddressRefused);
+  expectNothingSent();
+}
+
+}  // namespace
+}  // namespace zw::wallet
