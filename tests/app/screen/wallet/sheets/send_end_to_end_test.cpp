@@ -11,6 +11,7 @@
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
 #include "database/db_config.h"
+#include "network/initialize/node_list.h"
 #include "screen/wallet/sheets/gas_display_bottom_widget.h"
 #include "screen/wallet/sheets/password_bottom_widget.h"
 #include "screen/wallet/sheets/send_bottom_widget.h"
@@ -46,6 +47,13 @@ class SendEndToEndTest : public ::testing::Test {
     app_ = std::make_unique<apptest::WalletApp>(options);
     app_->storeDemoWallets();
     app_->start();
+    // What the splash does at the start of the program: the zorvane nodes.
+    net::updateNodeList();
+    // Toasts go after a second; the tests read what showed.
+    QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, [] {
+      const auto& current = frame::Feedback::instance().current();
+      if (current) shownTexts_.push_back(current->text);
+    });
     const keystore::Keystore wallet = storedKeystores().front();
     ContractDeployer deployer(app_->network().ganache()->url(),
                               app_->network().ganache()->accounts().front().address);
@@ -59,6 +67,7 @@ class SendEndToEndTest : public ::testing::Test {
   void SetUp() override {
     wallet_ = storedKeystores().front();
     frame::Feedback::instance().dismiss();
+    shownTexts_.clear();
   }
   void TearDown() override {
     app_->network().network().clearFaults();
@@ -139,8 +148,9 @@ class SendEndToEndTest : public ::testing::Test {
   }
 
   static std::string toastText() {
-    const auto& current = frame::Feedback::instance().current();
-    return current ? current->text.toStdString() : std::string("(no message)");
+    std::string all;
+    for (const QString& text : shownTexts_) all += "[" + text.toStdString() + "] ";
+    return all;
   }
 
   // Waits until the send sheet has closed after a send.
@@ -173,6 +183,7 @@ class SendEndToEndTest : public ::testing::Test {
 
   static inline std::unique_ptr<apptest::WalletApp> app_;
   static inline std::string token6_;
+  static inline std::vector<QString> shownTexts_;
   keystore::Keystore wallet_;
 };
 
@@ -221,14 +232,15 @@ TEST_F(SendEndToEndTest, AZtkTwentyTransferCarriesTheAmountToTheContract) {
 }
 
 TEST_F(SendEndToEndTest, EtherAndASixDecimalTokenArriveExactlyOnGanache) {
-  const std::string etherTo = "0x" + std::string(39, '0') + "e";
+  const std::string etherTo = "0x" + std::string(38, '0') + "e1";
+  const BigInt before = etherOf(etherTo);
   auto ether = openSend(kEther);
   const auto etherSummary = send(QString::fromStdString(etherTo), "0.75", DemoData::kPassword);
   ASSERT_EQ(etherSummary.size(), 4u);
   EXPECT_EQ(etherSummary[2], QStringLiteral("0.75 ETH"));
   ASSERT_TRUE(sent()) << toastText();
   ASSERT_TRUE(apptest::await(std::move(ether)).has_value());
-  EXPECT_EQ(etherOf(etherTo), BigInt("750000000000000000"));
+  EXPECT_EQ(etherOf(etherTo) - before, BigInt("750000000000000000"));
 
   const std::string tokenTo = "0x" + std::string(39, '0') + "f";
   auto token = openSend(kUsd6);
