@@ -25,4 +25,6 @@ if(ZW_APP)
   pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
   # The X connection of the screenshot and start-up timing tools.
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
+  # The receive sheet's QR code.
+  pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
 endif()

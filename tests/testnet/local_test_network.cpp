@@ -36,6 +36,7 @@ LocalTestNetwork::LocalTestNetwork(Options options) {
   marketData_ = &network_->mount<MarketData>();
   bitcoinBalance_ = &network_->mount<BitcoinBalanceService>();
   ethExplorer_ = &network_->mount<EthExplorer>("/ethscan/api");
+  gasStation_ = &network_->mount<GasStation>();
   if (ganache_) {
     const std::string target = ganache_->url() + "/";
     network_->route("POST", kEthPath, [target](const RecordedRequest& request) {

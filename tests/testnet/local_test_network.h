@@ -9,6 +9,7 @@
 #include "testnet/citizen_registration.h"
 #include "testnet/eth_explorer.h"
 #include "testnet/ganache_node.h"
+#include "testnet/gas_station.h"
 #include "testnet/gateway.h"
 #include "testnet/market_data.h"
 #include "testnet/test_network.h"
@@ -22,7 +23,8 @@ namespace zw::testnet {
 // zorvane explorer (GET /main/txs..., /ztk-20/...), the application service
 // under /app, the citizen registration under /ca, the market data (GET
 // /api/v3/coins/markets), the Bitcoin balances (GET /balance), the Ethereum
-// explorer (GET /ethscan/api), and an Ethereum node (ganache) behind POST
+// explorer (GET /ethscan/api), the gas prices (GET /json/ethgasAPI.json),
+// and an Ethereum node (ganache) behind POST
 // /eth. Other services mount their
 // routes on the same network as they come. The wallet is pointed at it by
 // the files writeClientFiles() writes, never by code of its own.
@@ -50,6 +52,7 @@ class LocalTestNetwork {
   MarketData& marketData() { return *marketData_; }
   BitcoinBalanceService& bitcoinBalance() { return *bitcoinBalance_; }
   EthExplorer& ethExplorer() { return *ethExplorer_; }
+  GasStation& gasStation() { return *gasStation_; }
   // The account id the gateway publishes for node `number`.
   static std::string nodeZorId(int number);
   // Null when started without Ethereum.
@@ -75,6 +78,7 @@ class LocalTestNetwork {
   MarketData* marketData_ = nullptr;
   BitcoinBalanceService* bitcoinBalance_ = nullptr;
   EthExplorer* ethExplorer_ = nullptr;
+  GasStation* gasStation_ = nullptr;
   std::vector<ZorNode*> nodes_;
 };
 

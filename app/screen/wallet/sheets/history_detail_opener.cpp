@@ -13,20 +13,23 @@ std::string HistoryDetailOpener::networkCoinId(const std::string& currencyId) {
   return currencyId;
 }
 
+data::CoinServiceInfo HistoryDetailOpener::readNetworkCoin(const std::string& currencyId) {
+  const std::string networkId = networkCoinId(currencyId);
+  const auto row = db::serviceDb()->findCoinInfo(networkId).getSingleOrNull();
+  data::CoinServiceInfo networkCoin;
+  if (row) {
+    networkCoin = data::CoinServiceInfo::fromJson(zw::Json::parse(row->body));
+  } else {
+    networkCoin.currencyId = networkId;
+  }
+  return networkCoin;
+}
+
 QCoro::Task<HistoryDetailBottomWidget*> HistoryDetailOpener::open(data::CoinServiceInfo coin,
                                                                   keystore::Keystore keystore,
                                                                   db::HistoryData history) {
-  const std::string networkId = networkCoinId(coin.currencyId.value_or(""));
-  auto read = [networkId] {
-    const auto row = db::serviceDb()->findCoinInfo(networkId).getSingleOrNull();
-    data::CoinServiceInfo networkCoin;
-    if (row) {
-      networkCoin = data::CoinServiceInfo::fromJson(zw::json::parse<zw::Json>(row->body));
-    } else {
-      networkCoin.currencyId = networkId;
-    }
-    return networkCoin;
-  };
+  const std::string currencyId = coin.currencyId.value_or("");
+  auto read = [currencyId] { return readNetworkCoin(currencyId); };
   data::CoinServiceInfo networkCoin = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
   auto* controller = new HistoryDetailController(std::move(networkCoin), std::move(coin),
                                                  std::move(keystore), std::move(history));

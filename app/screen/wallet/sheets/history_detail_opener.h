@@ -22,6 +22,9 @@ class HistoryDetailOpener {
   // "010000000002" or "020000000003" for the prefixes "00", "01", "02";
   // the identifier itself for any other.
   static std::string networkCoinId(const std::string& currencyId);
+  // The network coin of a currency identifier's chain from the coin list, or
+  // one that knows only its identifier. Reads the database: on a worker.
+  static data::CoinServiceInfo readNetworkCoin(const std::string& currencyId);
 
   static QCoro::Task<HistoryDetailBottomWidget*> open(data::CoinServiceInfo coin,
                                                       keystore::Keystore keystore,

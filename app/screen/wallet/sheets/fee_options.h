@@ -1,0 +1,80 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chain_client/utils/hex.h"
+#include "data/coin_service_info.h"
+#include "keystore/keystore.h"
+#include "wallet/wallet_context.h"
+
+namespace zw::sheets {
+
+// One fee option of the send sheet: a gas price with its label and the time
+// it is expected to take.
+struct FeeEstimateInfo {
+  FeeEstimateInfo(std::string feeLabel, double feeUnitValue, double feeValue, int estTime)
+      : feeLabel(std::move(feeLabel)),
+        feeUnitValue(feeUnitValue),
+        feeValue(feeValue),
+        estTime(estTime) {}
+
+  // The translation key of the label ("wallet_send_fee_normal", ...).
+  std::string feeLabel;
+  // The gas price in the display unit: GHUG on the zorvane chain, gwei on
+  // Ethereum.
+  double feeUnitValue;
+  // The gas price in whole coins per unit of gas.
+  double feeValue;
+  // Seconds.
+  int estTime;
+
+  // {"fee_label", "fee_unit_value", "fee_value", "est_time"}
+  nlohmann::ordered_json toJson() const;
+  bool operator==(const FeeEstimateInfo&) const = default;
+};
+
+// The reply of the Ethereum gas-price oracle: prices in tenths of a gwei,
+// waits in minutes. A value that is missing or does not read as a number is 0.
+struct EthGasStation {
+  double fast = 0, fastest = 0, safeLow = 0, average = 0, blockTime = 0;
+  int blockNum = 0;
+  double speed = 0, safeLowWait = 0, avgWait = 0, fastWait = 0, fastestWait = 0;
+
+  static EthGasStation fromJson(const nlohmann::json& json);
+  nlohmann::ordered_json toJson() const;
+};
+
+// What the fee step found for a coin: the options in their order, the one
+// preselected, and the gas limit of a transfer.
+struct FeeOptions {
+  std::vector<FeeEstimateInfo> options;
+  std::optional<size_t> selected;
+  std::optional<chain::BigInt> gasLimit;
+};
+
+// Where the oracle is asked: the gas-price service's origin followed by
+// "/json/ethgasAPI.json".
+std::string gasStationUrl();
+
+// The fee step of a send (synchronous: run it on a worker).
+//   zorvane ("00"): 49,000 gas for ZOR, else the largest TRANSFER payload of
+//     the token's standard (ZTK21 when the contract says so, ZTK20 for every
+//     other type); one option, 100 GHUG, 2 s.
+//   Ethereum ("01"): 29,000 gas for Ether, else the node's estimate of a
+//     transfer of 0 to `keystore`'s own address; four options from the
+//     oracle, or, when the oracle answers with another status than 200 or
+//     not at all, one from the node's gas price (300 s).
+//   Any other chain: no option.
+// An ERC-20 estimate the node refuses is a wallet::GasEstimateError.
+FeeOptions takeRecommendFee(const wallet::WalletContext& context, const data::CoinServiceInfo& coin,
+                            const keystore::Keystore& keystore, const std::string& gasStationUrl);
+
+// The options of an oracle reply, "normal" preselected.
+FeeOptions feeOptionsOf(const EthGasStation& station);
+// The one option of a node's gas price in wei.
+FeeEstimateInfo feeOptionOfGasPrice(const chain::BigInt& wei);
+
+}  // namespace zw::sheets

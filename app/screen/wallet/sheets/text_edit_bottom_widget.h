@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+#include "widget/password_field_ex.h"
+
+namespace zw::sheets {
+
+// The rules of the text edit sheet: a short text (at most 16 characters),
+// saved as typed (not trimmed) as long as it is not empty.
+class TextEditController {
+ public:
+  static constexpr int kMaxLength = 16;
+  static bool canSave(const QString& text) { return !text.isEmpty(); }
+};
+
+// The text edit sheet's content: the description, one plain field that
+// starts with the initial text (also its hint and label), and "save".
+class TextEditBottomWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TextEditBottomWidget(std::optional<QString> initial, QWidget* parent = nullptr);
+
+  frame::PasswordFieldEx* field() const { return field_; }
+  QPushButton* saveButton() const { return save_; }
+
+ signals:
+  void saved(const QString& text);
+
+ private:
+  void save();
+
+  frame::PasswordFieldEx* field_ = nullptr;
+  QPushButton* save_ = nullptr;
+};
+
+}  // namespace zw::sheets
