@@ -1,5 +1,9 @@
 #include "shell/routes.h"
 
+#include "screen/debug/touch_speed_test.h"
+#include "screen/intro/intro.h"
+#include "screen/join/join.h"
+#include "screen/splash/splash.h"
 #include "shell/placeholder_screen.h"
 
 namespace zw::shell {
@@ -11,12 +15,12 @@ frame::RouteTable shellRoutes() {
   // One line per route, sorted by name. A screen that is built takes the
   // place of its placeholder on its line.
   return {
-      {"/", placeholder("/", "shell_screen_splash", names)},
+      {"/", [] { return new screens::Splash; }},
       {"/coin_list_edit", placeholder("/coin_list_edit", "shell_screen_coin_order_edit", names)},
       {"/easteregg", placeholder("/easteregg", "shell_screen_touch_speed_test", names)},
-      {"/easteregg/tps", placeholder("/easteregg/tps", "shell_screen_touch_speed_test", names)},
-      {"/intro", placeholder("/intro", "shell_screen_intro", names)},
-      {"/join", placeholder("/join", "shell_screen_join", names)},
+      {"/easteregg/tps", [] { return new screens::TouchSpeedTest(10000); }},
+      {"/intro", [] { return new screens::Intro; }},
+      {"/join", [] { return new screens::Join; }},
       {"/settings", placeholder("/settings", "shell_screen_settings", names)},
       {"/wallet_main", placeholder("/wallet_main", "shell_screen_wallet_main", names)},
   };
