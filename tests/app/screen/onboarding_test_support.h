@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
@@ -49,7 +50,11 @@ T* find(apptest::WalletApp& app, const QString& name) {
 inline void click(QWidget* widget) {
   ASSERT_NE(widget, nullptr);
   ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
-  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+  // A check box takes clicks on its box and its label, not on the rest of
+  // a row it is stretched across.
+  const QPoint at =
+      qobject_cast<QCheckBox*>(widget) ? QPoint(8, widget->height() / 2) : widget->rect().center();
+  QTest::mouseClick(widget, Qt::LeftButton, {}, at);
 }
 
 }  // namespace zw::screens::test

@@ -11,10 +11,13 @@
 
 #include "common/locale_platform.h"
 #include "database/db_config.h"
+#include "defines/translations.h"
 #include "keystore/bitcoin.h"
 #include "keystore/ethereum.h"
 #include "keystore/keystores.h"
 #include "keystore/scrypt_kdf_params.h"
+#include "network/config/configuration.h"
+#include "network/initialize/node_list.h"
 #include "screen/intro/import_prompts.h"
 #include "screen/intro/intro.h"
 #include "screen/join/join.h"
@@ -23,6 +26,7 @@
 #include "screen/join/key_creation_controller.h"
 #include "screen/notification/notice_text.h"
 #include "screen/onboarding_test_support.h"
+#include "testnet/demo/demo_wallets.h"
 #include "wallet/keystore_io/documents_directory.h"
 #include "wallet/keystore_io/keystore_export.h"
 #include "widget/sheet_host.h"
@@ -62,7 +66,11 @@ class FakeImportPrompts : public ImportPrompts {
   std::deque<QString> passwords;
   std::vector<wallet::PasswordQuestion::Purpose> asked;
 
-  QCoro::Task<std::optional<std::filesystem::path>> pickFile() override { co_return file; }
+  QCoro::Task<std::optional<std::filesystem::path>> pickFile() override {
+    // A copy of its own: GCC 12 moves from a member named in co_return.
+    std::optional<std::filesystem::path> chosen = file;
+    co_return chosen;
+  }
   QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) override {
     asked.push_back(question.purpose);
     if (passwords.empty()) co_return std::nullopt;
@@ -81,6 +89,12 @@ class OnboardingTest : public ::testing::Test {
     setImportPrompts(nullptr);
     keystore::ScryptKdfParams::setFreshCost({1024, 1, 1});
   }
+  // A started application without the splash: the node registry is loaded
+  // here, as the splash would.
+  void startBeside() {
+    app_.start(QStringLiteral("/coin_list_edit"));
+    net::updateNodeList();
+  }
   size_t storedKeystores() { return db::serviceDb()->allKeystoreList().get().size(); }
   // The page a person sees when the splash has moved on.
   void startOnTheIntroduction() {
@@ -92,9 +106,11 @@ class OnboardingTest : public ::testing::Test {
 };
 
 TEST_F(OnboardingTest, AKeyIsRegisteredWaitedForAndSealedUnderItsPassword) {
-  app_.start(QStringLiteral("/coin_list_edit"));
+  startBeside();
   // The program's own scrypt cost: the window must keep turning while it runs.
-  keystore::ScryptKdfParams::setFreshCost(keystore::ScryptKdfParams::kStandardCost);
+  // A cost that takes a noticeable while (32 MiB), well above the tests' own.
+  const keystore::ScryptCost cost{32768, 8, 1};
+  keystore::ScryptKdfParams::setFreshCost(cost);
   KeyCreationController controller;
   QElapsedTimer clock;
   qint64 last = 0;
@@ -112,7 +128,7 @@ TEST_F(OnboardingTest, AKeyIsRegisteredWaitedForAndSealedUnderItsPassword) {
   beat.stop();
   ASSERT_TRUE(keystore.has_value()) << controller.lastError().toStdString();
   EXPECT_LT(longestGap, 250) << "the GUI thread kept turning while scrypt ran";
-  EXPECT_EQ(keystore->crypto.getKdfParams().n(), keystore::ScryptKdfParams::kStandardCost.n);
+  EXPECT_EQ(keystore->crypto.getKdfParams().n(), cost.n);
 
   // The registration carried the form's values and the configured contact.
   const auto registrations =
@@ -138,7 +154,7 @@ TEST_F(OnboardingTest, AKeyIsRegisteredWaitedForAndSealedUnderItsPassword) {
             nlohmann::json({"0x" + keystore->pubHash, "latest"}).dump());
 
   // It opens with its password, and its addresses are those of its key.
-  Bytes key = keystore->crypto.restoreKey("pass-1234");
+  chain::Bytes key = keystore->crypto.restoreKey("pass-1234");
   EXPECT_NO_THROW(keystore->checkPrivateKey(key));
   EXPECT_EQ(keystore->address, keystore::Ethereum::fromPrivateKey(key).address);
   ASSERT_TRUE(keystore->ethereum.has_value());
@@ -158,7 +174,7 @@ TEST_F(OnboardingTest, AKeyIsRegisteredWaitedForAndSealedUnderItsPassword) {
 }
 
 TEST_F(OnboardingTest, ARefusedRegistrationMakesNoKeystoreAndSaysWhy) {
-  app_.start(QStringLiteral("/coin_list_edit"));
+  startBeside();
   app_.network().network().injectFault(app_.network().citizenRegistration().path(),
                                        testnet::Fault::httpStatus(500));
   KeyCreationController controller;
@@ -190,6 +206,7 @@ TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeS
   }));
   click(sheet->acceptButton());
   ASSERT_TRUE(waitUntil([&] { return terms->agreement().accepted(TermsDocument::PrivacyPolicy); }));
+  ASSERT_TRUE(waitUntil([&] { return app_.navigator().currentWidget() == join; }));
   EXPECT_FALSE(terms->nextButton()->isEnabled());
   click(terms->acceptAllBox());
   EXPECT_TRUE(terms->agreement().allAgrees());
@@ -234,7 +251,8 @@ TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeS
 
 TEST_F(OnboardingTest, AStoredKeystoreGetsThePriorityAfterTheLastAndABackupIsCheckedByReading) {
   app_.storeDemoWallets();
-  app_.start(QStringLiteral("/coin_list_edit"));
+  test::setNotices(app_, nlohmann::json::array());
+  startBeside();
   const size_t before = storedKeystores();
   KeyCreationController controller;
   auto keystore = apptest::await(controller.generateKey("Third", "pass-1234"));
@@ -267,7 +285,8 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
     keystores.push_back(keystore::Keystore::fromJson(Json::parse(row.body)));
   }
   keystores.resize(1);
-  ScriptedPrompt exportPrompt({testnet::DemoData::kPassword, "file-pass", "file-pass"});
+  ScriptedPrompt exportPrompt(
+      std::deque<std::string>{testnet::DemoData::kPassword, "file-pass", "file-pass"});
   const auto exported = wallet::KeystoreExport(wallet::ExportFileWriter(app_.root() / "elsewhere"))
                             .exportKeystoreToPlatformFileSystem(keystores, exportPrompt);
   ASSERT_TRUE(exported.path.has_value());
@@ -290,6 +309,10 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
 
   prompts->passwords = {"file-pass", "new-wallet-pass"};
   apptest::await(intro->importKeystore());
+  using Purpose = wallet::PasswordQuestion::Purpose;
+  EXPECT_EQ(prompts->asked,
+            (std::vector<Purpose>{Purpose::ImportFilePassword, Purpose::ImportFilePassword,
+                                  Purpose::ImportNewWalletPassword}));
   ASSERT_TRUE(app_.waitForRoute("/wallet_main", 10s));
   EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/wallet_main"}))
       << "nothing left beneath the home screen";

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "database/db_config.h"
+#include "defines/translations.h"
 #include "defines/web_page_launch.h"
 #include "network/config/configuration.h"
 #include "network/initialize/init_request.h"
