@@ -70,6 +70,18 @@ class PasswordQuestionSheet : public QWidget {
   QPushButton* ok_;
 };
 
+QString titleOf(wallet::PasswordQuestion::Purpose purpose) {
+  using Purpose = wallet::PasswordQuestion::Purpose;
+  switch (purpose) {
+    case Purpose::ImportFilePassword:
+      return frame::tr_("importing_keystores_input_password");
+    case Purpose::ImportNewWalletPassword:
+      return frame::tr_("importing_keystores_input_new_password");
+    default:
+      return frame::tr_("import_keystore");
+  }
+}
+
 class DesktopImportPrompts : public ImportPrompts {
  public:
   QCoro::Task<std::optional<std::filesystem::path>> pickFile() override {
@@ -83,7 +95,7 @@ class DesktopImportPrompts : public ImportPrompts {
 
   QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) override {
     auto* sheet = new PasswordQuestionSheet(question.typedTwice);
-    frame::SheetOptions options(frame::tr_("import_keystore"));
+    frame::SheetOptions options(titleOf(question.purpose));
     const frame::RouteResult answer = co_await frame::SheetHost::open(sheet, options);
     if (!answer || !answer->canConvert<QString>()) co_return std::nullopt;
     co_return answer->toString();

@@ -60,6 +60,12 @@ NoticePage::NoticePage(const net::Popup& popup, QWidget* parent) : QWidget(paren
   const frame::ImageContent picture(
       frame::ImageContentType::NETWORK_RASTER, text(popup.imageUrl()),
       QSizeF(NotificationPopupWidget::kWidth, NotificationPopupWidget::kPageHeight));
+  // The theme's colour stands behind the picture, so the white texts read
+  // while it loads or when there is none.
+  setAttribute(Qt::WA_StyledBackground);
+  setObjectName(QStringLiteral("noticePage"));
+  setStyleSheet(QStringLiteral("#noticePage { background: %1; }")
+                    .arg(QColor::fromRgba(AppColors::primaryColor).name()));
   picture_ = picture.makeWidget(this);
   picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
