@@ -153,8 +153,11 @@ SplashFacts SplashController::facts(bool popupShowing) const {
   facts.coinsLoaded = coinList_.has_value();
   if (popups_) facts.popupCount = static_cast<int>(popups_->size());
   facts.popupShowing = popupShowing;
-  facts.today = dateNumber(todayStamp().toStdString());
-  facts.hiddenUntil = config::getSharedPreferences()->getString(kPrefDoNotShowMeToday);
+  // The day only matters while there are notices to show.
+  if (facts.popupCount.value_or(0) > 0) {
+    facts.today = dateNumber(todayStamp().toStdString());
+    facts.hiddenUntil = config::getSharedPreferences()->getString(kPrefDoNotShowMeToday);
+  }
   return facts;
 }
 
