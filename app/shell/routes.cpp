@@ -1,5 +1,9 @@
 #include "shell/routes.h"
 
+#include "screen/debug/touch_speed_test.h"
+#include "screen/intro/intro.h"
+#include "screen/join/join.h"
+#include "screen/splash/splash.h"
 #include "screen/wallet/wallet_coin_order_edit.h"
 #include "screen/wallet/wallet_main.h"
 #include "shell/placeholder_screen.h"
@@ -13,12 +17,12 @@ frame::RouteTable shellRoutes() {
   // One line per route, sorted by name. A screen that is built takes the
   // place of its placeholder on its line.
   return {
-      {"/", placeholder("/", "shell_screen_splash", names)},
+      {"/", [] { return new screens::Splash; }},
       {"/coin_list_edit", [] { return new home::WalletCoinOrderEdit(); }},
       {"/easteregg", placeholder("/easteregg", "shell_screen_touch_speed_test", names)},
-      {"/easteregg/tps", placeholder("/easteregg/tps", "shell_screen_touch_speed_test", names)},
-      {"/intro", placeholder("/intro", "shell_screen_intro", names)},
-      {"/join", placeholder("/join", "shell_screen_join", names)},
+      {"/easteregg/tps", [] { return new screens::TouchSpeedTest(10000); }},
+      {"/intro", [] { return new screens::Intro; }},
+      {"/join", [] { return new screens::Join; }},
       {"/settings", placeholder("/settings", "shell_screen_settings", names)},
       {"/wallet_main", [] { return new home::WalletMain(); }},
   };

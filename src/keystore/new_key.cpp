@@ -45,7 +45,11 @@ std::string NewKey::ethereumAddress() const { return chain::hex::encode(pair_.ad
 Keystore NewKey::seal(const std::string& password, const KeystoreProfile& profile) const {
   if (password.empty()) throw std::invalid_argument("a keystore needs a password");
   Keystore keystore;
-  if (!profile.accountId.empty()) keystore.zorId = zorIdOf(profile.accountId);
+  if (profile.zorId) {
+    keystore.zorId = *profile.zorId;
+  } else if (!profile.accountId.empty()) {
+    keystore.zorId = zorIdOf(profile.accountId);
+  }
 
   const Bytes& privateKey = pair_.privateKey32();
   keystore.crypto = Crypto::newInstance();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "chain_client/crypto/ec_key_pair.h"
 #include "keystore/keystore.h"
+#include "keystore/zor_id.h"
 
 namespace zw::keystore {
 
@@ -16,6 +18,9 @@ struct KeystoreProfile {
   // first 16 digits are the citizen id, the rest the account number. Empty:
   // the keystore has no citizen identity.
   std::string accountId;
+  // The citizen identity as the caller already read it; when set it stands
+  // in place of accountId, whose strict form it need not have.
+  std::optional<ZorId> zorId;
   std::string name;
   std::string role;
   std::string state;

@@ -4,8 +4,8 @@ namespace zw::testnet {
 
 namespace {
 
-constexpr const char* kKeys[] = {"id",        "email",         "userNm",          "mobileNum",
-                                 "publicKeyHash", "verificationType", "country"};
+constexpr const char* kKeys[] = {
+    "id", "email", "userNm", "mobileNum", "publicKeyHash", "verificationType", "country"};
 constexpr int64_t kCaOrgId = 3;
 
 }  // namespace
@@ -22,6 +22,12 @@ void CitizenRegistration::setZorId(const std::string& publicKeyHash, const std::
   zorIds_[publicKeyHash] = zorId;
 }
 
+void CitizenRegistration::onRegistered(
+    std::function<void(const std::string& zorId, const nlohmann::json& citizen)> listener) {
+  std::lock_guard lock(mutex_);
+  onRegistered_ = std::move(listener);
+}
+
 std::map<std::string, nlohmann::json> CitizenRegistration::citizens() const {
   std::lock_guard lock(mutex_);
   return citizens_;
@@ -33,7 +39,7 @@ Reply CitizenRegistration::registerCitizen(const nlohmann::json& body) {
   if (!valid) return Reply::json({{"message", "invalid registration"}}, 400);
 
   const std::string hash = body["publicKeyHash"];
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (citizens_.count(hash)) return Reply::json({{"message", "already registered"}});
   std::string zorId;
   if (auto it = zorIds_.find(hash); it != zorIds_.end()) {
@@ -51,6 +57,9 @@ Reply CitizenRegistration::registerCitizen(const nlohmann::json& body) {
                             {"mobileNum", body["mobileNum"]},
                             {"birthday", nullptr}};
   citizens_[hash] = citizen;
+  const auto listener = onRegistered_;
+  lock.unlock();
+  if (listener) listener(zorId, citizen);
   return Reply::json({{"message", "success"}, {"result", citizen}});
 }
 

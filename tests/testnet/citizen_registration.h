@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -27,6 +28,10 @@ class CitizenRegistration : public RouteModule {
   const std::string& path() const { return path_; }
 
   void setZorId(const std::string& publicKeyHash, const std::string& zorId);
+  // Called with each new citizen's zorId and "result" record, outside the
+  // service's lock, so the chain can learn of it.
+  void onRegistered(
+      std::function<void(const std::string& zorId, const nlohmann::json& citizen)> listener);
   // The citizens registered so far, by public-key hash, as "result" records.
   std::map<std::string, nlohmann::json> citizens() const;
 
@@ -38,6 +43,7 @@ class CitizenRegistration : public RouteModule {
   std::map<std::string, std::string> zorIds_;
   std::map<std::string, nlohmann::json> citizens_;
   int64_t nextId_ = 1;
+  std::function<void(const std::string&, const nlohmann::json&)> onRegistered_;
 };
 
 }  // namespace zw::testnet

@@ -33,6 +33,13 @@ LocalTestNetwork::LocalTestNetwork(Options options) {
   // The same paths as the server list below.
   appService_ = &network_->mount<AppService>("/app");
   citizenRegistration_ = &network_->mount<CitizenRegistration>("/ca");
+  // A registered citizen is known to every node at once, as the chain
+  // record a node keeps of it.
+  citizenRegistration_->onRegistered([this](const std::string& zorId, const nlohmann::json&) {
+    for (ZorNode* node : nodes_) {
+      node->setCitizen(zorId, {{"zorId", zorId}, {"role", "0x1"}, {"status", "0x1"}});
+    }
+  });
   marketData_ = &network_->mount<MarketData>();
   bitcoinBalance_ = &network_->mount<BitcoinBalanceService>();
   ethExplorer_ = &network_->mount<EthExplorer>("/ethscan/api");
@@ -62,6 +69,7 @@ nlohmann::json LocalTestNetwork::serverList() const {
   return {{"zorvane",
            {{"api", o + "/app"},
             {"service", o + "/ca"},
+            {"registrationEmail", "registration@testnet.invalid"},
             {"scan", o + "/scan"},
             {"ztkScan", o + "/scan/ztk"},
             {"bgwApi", o + "/v1"},

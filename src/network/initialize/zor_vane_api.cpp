@@ -10,6 +10,7 @@ ZorVaneApi ZorVaneApi::fromJson(const nlohmann::json& object) {
   // The asset's "service" is the registration service and its "api" the
   // application service; the names cross on purpose.
   api.ca.service = detail::textAt(object, "service");
+  api.ca.registrationEmail = detail::textAt(object, "registrationEmail");
   api.service.api = detail::textAt(object, "api");
   api.scan.scan = detail::textAt(object, "scan");
   api.scan.ztkScan = detail::textAt(object, "ztkScan");

@@ -10,6 +10,9 @@ struct ZorVaneApi {
   // Citizen registration service (asset key "service").
   struct CA {
     std::string service;
+    // The operator's address sent as the contact of every registration
+    // (asset key "registrationEmail"): the wallet collects none of its own.
+    std::string registrationEmail;
   };
   // Application service (asset key "api").
   struct Service {

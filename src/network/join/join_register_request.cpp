@@ -14,6 +14,12 @@ JoinRegisterRequest::JoinRegisterRequest(std::string country, std::string public
       verificationType_(kVerificationType),
       country_(std::move(country)) {}
 
+JoinRegisterRequest::JoinRegisterRequest(std::string country, std::string publicKeyHash,
+                                         std::string userNm, std::string email)
+    : JoinRegisterRequest(std::move(country), std::move(publicKeyHash), std::move(userNm)) {
+  if (!email.empty()) email_ = std::move(email);
+}
+
 std::string JoinRegisterRequest::url() const { return zorVaneApi().ca.service + kPath; }
 
 Json JoinRegisterRequest::toJson() const {

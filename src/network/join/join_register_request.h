@@ -20,6 +20,11 @@ class JoinRegisterRequest {
   // `country` is the formed locale name (ko_KR), `publicKeyHash` "0x" and
   // the hexadecimal public-key hash of the new key pair.
   JoinRegisterRequest(std::string country, std::string publicKeyHash, std::string userNm);
+  // The same with the contact address the server list configures
+  // (ZorVaneApi::CA::registrationEmail); an empty one falls back to
+  // kPlaceholderEmail.
+  JoinRegisterRequest(std::string country, std::string publicKeyHash, std::string userNm,
+                      std::string email);
 
   // The registration service of the selected network's server list followed
   // by the path. Throws NotInitializedError before the list is loaded.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <map>
 
 #include "database/db_config.h"
 #include "defines/display_metric_utils.h"
@@ -39,23 +40,26 @@ TEST(ShellRoutesTest, EveryRouteBuildsAndEachPlaceholderSaysWhichScreenInBothLan
   const auto folder = apptest::sourceDir() / "resources/languages";
   for (const char* locale : {"en_US", "ko_KR"}) {
     frame::Translations::initialize(folder, locale);
+    // Routes whose screen is built show it; the others say which screen
+    // will stand there.
     std::map<QString, QString> titles;
     for (const auto& [name, build] : routes) {
       std::unique_ptr<QWidget> screen(build());
       ASSERT_NE(screen, nullptr) << name.toStdString();
-      // A screen that is built stands in its placeholder's place.
       if (!qobject_cast<PlaceholderScreen*>(screen.get())) continue;
       const QString title = titleOf(screen.get());
       EXPECT_FALSE(title.isEmpty()) << name.toStdString();
       EXPECT_FALSE(title.startsWith("shell_")) << locale << ": " << title.toStdString();
       titles[name] = title;
     }
-    ASSERT_TRUE(titles.count("/easteregg") && titles.count("/easteregg/tps"));
-    EXPECT_EQ(titles["/easteregg"], titles["/easteregg/tps"])
-        << "/easteregg and /easteregg/tps are the same screen";
+    if (titles.count("/easteregg") && titles.count("/easteregg/tps")) {
+      EXPECT_EQ(titles["/easteregg"], titles["/easteregg/tps"])
+          << "/easteregg and /easteregg/tps are the same screen";
+    }
     QSet<QString> distinct;
     for (const auto& [name, title] : titles) distinct.insert(title);
-    EXPECT_EQ(distinct.size(), static_cast<qsizetype>(titles.size()) - 1)
+    const size_t shared = titles.count("/easteregg") && titles.count("/easteregg/tps") ? 1 : 0;
+    EXPECT_EQ(static_cast<size_t>(distinct.size()), titles.size() - shared)
         << "one title for each other screen";
   }
   frame::Translations::initialize(folder, "en_US");

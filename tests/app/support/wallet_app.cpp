@@ -15,6 +15,7 @@
 #include "network/config/config_dir.h"
 #include "network/config/configuration.h"
 #include "network/initialize/web3_provider.h"
+#include "shell/placeholder_screen.h"
 #include "shell/routes.h"
 #include "shell/wiring.h"
 #include "support/app_test_support.h"
@@ -36,6 +37,13 @@ WalletApp::WalletApp(Options options) {
   network_->writeClientFiles(configDir(), assetDir());
   fs::copy(sourceDir() / "resources/languages", assetDir() / "resources/languages",
            fs::copy_options::recursive);
+  fs::copy(sourceDir() / "resources/images", assetDir() / "resources/images",
+           fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(sourceDir() / "resources/raws")) {
+    if (entry.path().extension() == ".html") {
+      fs::copy(entry.path(), assetDir() / "resources/raws" / entry.path().filename());
+    }
+  }
   if (options.demo) testnet::DemoData::seed(*network_);
 
   db::setApplicationSupportDirectory(appDir());
@@ -47,7 +55,13 @@ WalletApp::WalletApp(Options options) {
   db::setMemoryDb(std::make_shared<db::MemoryDb>());
   db::setServiceDb(std::make_shared<db::ServicesDb>());
   db::setPersonalizeDb(std::make_shared<db::PersonalizeDb>());
-  window_ = std::make_unique<frame::AppWindow>(shell::shellRoutes());
+  frame::RouteTable routes = shell::shellRoutes();
+  if (!options.splash) {
+    QStringList names;
+    for (const auto& [name, builder] : routes) names << name;
+    routes["/"] = shell::placeholder("/", "shell_screen_splash", names);
+  }
+  window_ = std::make_unique<frame::AppWindow>(std::move(routes));
   shell::wireScreens(*window_);
 }
 

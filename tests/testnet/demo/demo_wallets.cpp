@@ -101,6 +101,27 @@ const std::vector<DemoWallet>& DemoData::wallets() {
 }
 
 void DemoData::seed(LocalTestNetwork& network) {
+  // Notices that stay on this machine: no picture to fetch, one shown as a
+  // document, one opening the test network's own page.
+  nlohmann::json notices = AppService::defaultInitReply();
+  notices["pupup"] = nlohmann::json::array(
+      {{{"link_Path", nullptr},
+        {"contents",
+         "<p>This wallet runs on the <b>local test network</b>.<br>Coins here have no "
+         "value.</p>"},
+        {"image_url", ""},
+        {"create_dt", "2026-12-01 09:00:00"},
+        {"title", "Welcome"},
+        {"seq", "1"},
+        {"link_Type", "HTML"}},
+       {{"link_Path", network.network().url("/app/init")},
+        {"contents", "<p>Notices come from the start-up request.</p>"},
+        {"image_url", ""},
+        {"create_dt", "2026-12-01 09:00:00"},
+        {"title", "About notices"},
+        {"seq", "2"},
+        {"link_Type", "WEB"}}});
+  network.appService().setInitReply(notices);
   network.appService().setCoins(nlohmann::json::array({
       AppService::coin(kZor, "ZOR", "ZOR", "", "zorvane"),
       AppService::coin(kTokenCurrencyId, "ZUSD", "ZOR", std::string(kTokenContract).substr(2), ""),

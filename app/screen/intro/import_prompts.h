@@ -1,0 +1,36 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "wallet/keystore_io/password_prompt.h"
+
+namespace zw::screens {
+
+// The person-facing side of a keystore import: choosing the file and
+// answering its password questions. The real one uses the system's file
+// dialog and a password sheet; tests put a scripted one in its place.
+// GUI thread.
+class ImportPrompts {
+ public:
+  virtual ~ImportPrompts() = default;
+  // The chosen file; nothing when the person cancels.
+  virtual QCoro::Task<std::optional<std::filesystem::path>> pickFile() = 0;
+  // One password; nothing (or empty) when the person gives none.
+  virtual QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) = 0;
+};
+
+// The prompts in use; an empty pointer puts the real ones back.
+void setImportPrompts(std::shared_ptr<ImportPrompts> prompts);
+std::shared_ptr<ImportPrompts> importPrompts();
+
+// Lets the person pick a keystore file and imports it into the wallet
+// (subsystem of keystore files: asks the file password, then the wallet's),
+// with progress on screen. True when the keystores are stored.
+QCoro::Task<bool> importKeystoreFromPlatformFile();
+
+}  // namespace zw::screens

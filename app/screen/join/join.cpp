@@ -1,0 +1,51 @@
+#include "screen/join/join.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <QPointer>
+#include <QVariantAnimation>
+
+#include "screen/join/join_create_key_widget.h"
+#include "screen/join/join_terms_widget.h"
+#include "widget/paged_view.h"
+
+namespace zw::screens {
+
+Join::Join(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("join"));
+  setAutoFillBackground(true);
+  terms_ = new JoinTermsWidget([this] { gotoCreateKey(); }, this);
+  createKey_ = new JoinCreateKeyWidget(this);
+  place(0.0);
+}
+
+void Join::resizeEvent(QResizeEvent*) { place(position_); }
+
+void Join::place(double position) {
+  position_ = position;
+  const int offset = static_cast<int>(position * width());
+  terms_->setGeometry(-offset, 0, width(), height());
+  createKey_->setGeometry(width() - offset, 0, width(), height());
+  terms_->setVisible(position < 1.0);
+  createKey_->setVisible(position > 0.0);
+}
+
+QCoro::Task<void> Join::gotoCreateKey() {
+  if (page_ == 1) co_return;
+  QPointer<Join> self(this);
+  page_ = 1;
+  auto* move = new QVariantAnimation(this);
+  move->setDuration(kPageMs);
+  move->setStartValue(position_);
+  move->setEndValue(1.0);
+  move->setEasingCurve(frame::PagedView::fastOutSlowIn());
+  connect(move, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& value) { place(value.toDouble()); });
+  move->start(QAbstractAnimation::DeleteWhenStopped);
+  co_await qCoro(move, &QVariantAnimation::finished);
+  if (!self) co_return;
+  place(1.0);
+  createKey_->nameField()->lineEdit()->setFocus();
+}
+
+}  // namespace zw::screens

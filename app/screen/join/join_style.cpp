@@ -1,0 +1,70 @@
+#include "screen/join/join_style.h"
+
+#include <QHBoxLayout>
+
+#include "defines/app_colors.h"
+#include "defines/translations.h"
+#include "widget/glyph.h"
+
+namespace zw::screens::join_style {
+
+using frame::AppColors;
+
+QWidget* header(QWidget* parent, QToolButton** close) {
+  auto* bar = new QWidget(parent);
+  bar->setFixedHeight(64);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 0, 8, 0);
+  auto* button = new QToolButton(bar);
+  button->setObjectName(QStringLiteral("joinClose"));
+  button->setIcon(
+      frame::glyphIcon(frame::Glyph::Close, parent->palette().color(QPalette::WindowText), 24));
+  button->setIconSize(QSize(24, 24));
+  button->setFixedSize(32, 32);
+  button->setAutoRaise(true);
+  button->setToolTip(frame::tr_("close"));
+  row->addWidget(button);
+  row->addStretch(1);
+  *close = button;
+  return bar;
+}
+
+QLabel* title(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700;"));
+  return label;
+}
+
+QLabel* body(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  label->setStyleSheet(
+      QStringLiteral("color: %1;").arg(QColor::fromRgba(AppColors::colorBermudaGrey).name()));
+  return label;
+}
+
+QLabel* stepBadge(const QString& number, QWidget* parent) {
+  auto* badge = new QLabel(number, parent);
+  badge->setFixedSize(24, 24);
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setStyleSheet(
+      QStringLiteral("background: %1; color: white; font-size: 16px; font-weight: 700; "
+                     "border-radius: 12px;")
+          .arg(QColor::fromRgba(AppColors::primaryColor).name()));
+  return badge;
+}
+
+QPushButton* bottomButton(const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setFixedHeight(48);
+  button->setDefault(true);
+  const auto& dark = AppColors::themeColorDark();
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: white; font-size: 14px; border: none; "
+                     "border-radius: 4px; } QPushButton:disabled { background: %2; color: %3; }")
+          .arg(QColor::fromRgba(AppColors::primaryColor).name(),
+               QColor::fromRgba(dark.shade(200)).name(), QColor::fromRgba(dark.shade(50)).name()));
+  return button;
+}
+
+}  // namespace zw::screens::join_style

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+
+// Pieces both join pages lay out alike.
+namespace zw::screens::join_style {
+
+// The 64-high header with the close control at its left.
+QWidget* header(QWidget* parent, QToolButton** close);
+// The page title and its text below it.
+QLabel* title(const QString& text, QWidget* parent);
+QLabel* body(const QString& text, QWidget* parent);
+// The step number in a 24 × 24 circle of the theme's colour.
+QLabel* stepBadge(const QString& number, QWidget* parent);
+// The full-width 48-high button at the bottom of a page.
+QPushButton* bottomButton(const QString& text, QWidget* parent);
+
+}  // namespace zw::screens::join_style
