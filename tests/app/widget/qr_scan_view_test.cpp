@@ -6,25 +6,17 @@
 #include <QTest>
 
 #include "support/app_test_support.h"
+#include "support/fed_frames.h"
 #include "support/qr_images.h"
 #include "widget/navigator.h"
 
 namespace zw::frame {
 namespace {
 
+using apptest::FedFrames;
 using apptest::spin;
 using apptest::waitUntil;
 using namespace std::chrono_literals;
-
-// Frames handed in by the test in place of a camera.
-class FedFrames : public QrFrameSource {
- public:
-  bool isAvailable() const override { return true; }
-  void start() override { running = true; }
-  void stop() override { running = false; }
-  void feed(const QImage& image) { emit frameReady(image); }
-  bool running = false;
-};
 
 TEST(QrScanViewLinkTest, AUriStaysAsItIsAndAnyOtherTextBecomesAPartnerPayload) {
   const std::vector<std::pair<QString, QString>> cases = {

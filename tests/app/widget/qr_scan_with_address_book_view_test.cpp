@@ -14,6 +14,7 @@
 #include "keystore/keystore_addresses.h"
 #include "network/config/configuration.h"
 #include "support/app_test_support.h"
+#include "support/fed_frames.h"
 #include "support/file_drop_support.h"
 #include "support/qr_images.h"
 #include "widget/feedback.h"
@@ -21,17 +22,10 @@
 namespace zw::frame {
 namespace {
 
+using apptest::FedFrames;
 using apptest::spin;
 using apptest::waitUntil;
 using namespace std::chrono_literals;
-
-class FedFrames : public QrFrameSource {
- public:
-  bool isAvailable() const override { return true; }
-  void start() override {}
-  void stop() override {}
-  void feed(const QImage& image) { emit frameReady(image); }
-};
 
 db::AddressBookData entry(const std::string& currency, const std::string& recipient,
                           const std::string& name, int64_t favorite, int minutesAgo) {
