@@ -3,10 +3,20 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "defines/translations.h"
+
 namespace zw::frame {
 namespace {
 
 constexpr char16_t kMaskCharacter = u'\u2022';
+
+// The rules report their failure in English; the field shows it in the
+// language of the screens. A syntax error of a pattern is a developer's
+// text and stays as it is.
+QString shownFailure(const QString& failure) {
+  return failure == QLatin1String(Validation::kInvalidFormat) ? tr_("password_field_invalid_format")
+                                                              : failure;
+}
 
 }  // namespace
 
@@ -14,7 +24,7 @@ PasswordFieldEx::PasswordFieldEx(Options options, QWidget* parent)
     : QWidget(parent),
       options_(std::move(options)),
       bloc_(new PasswordBloc(this)),
-      label_(new QLabel(options_.labelText.value_or(QStringLiteral("Password")), this)),
+      label_(new QLabel(options_.labelText.value_or(tr_("password_field_label")), this)),
       edit_(new QLineEdit(this)),
       error_(new QLabel(this)) {
   label_->setTextFormat(Qt::PlainText);
@@ -97,7 +107,7 @@ void PasswordFieldEx::showError(const std::optional<QString>& failure) {
     error_->clear();
     return;
   }
-  error_->setText(options_.errorText.value_or(*failure));
+  error_->setText(options_.errorText.value_or(shownFailure(*failure)));
   error_->show();
 }
 

@@ -26,7 +26,7 @@ class PasswordFieldEx : public QWidget {
   struct Options {
     Options() = default;
     std::optional<QString> pattern;    // ".*" when absent
-    std::optional<QString> labelText;  // "Password" when absent
+    std::optional<QString> labelText;  // tr_("password_field_label") when absent
     std::optional<QString> hintText;
     std::optional<QString> errorText;  // in place of the failure's own text
     std::optional<int> maxLength;

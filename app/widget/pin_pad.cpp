@@ -55,11 +55,13 @@ PinPad::PinPad(QString title, int length, QWidget* parent)
   setObjectName(QStringLiteral("pinPad"));
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_NoSystemBackground);
-  QPalette light = palette();
-  light.setColor(QPalette::WindowText, QColor::fromRgba(AppColors::whiteColor));
-  light.setColor(QPalette::ButtonText, QColor::fromRgba(AppColors::whiteColor));
-  setPalette(light);
+  // The veil is dark in both looks. A palette would not hold here: the
+  // application's style sheet repolishes the labels with its own palette
+  // whenever the look changes.
+  setStyleSheet(QStringLiteral("QLabel { color: %1; }")
+                    .arg(QColor::fromRgba(AppColors::whiteColor).name(QColor::HexArgb)));
   title_->setTextFormat(Qt::PlainText);
+  title_->setObjectName(QStringLiteral("pinPadTitle"));
   title_->setAlignment(Qt::AlignCenter);
   QFont big = title_->font();
   big.setPixelSize(20);

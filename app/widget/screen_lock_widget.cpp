@@ -13,7 +13,8 @@ namespace {
 
 QPointer<ScreenLockWidget> gScreenLock;
 
-// The veil under the pad.
+// The veil under the pad. It is laid over the window's own background, so
+// that once the fade is done nothing of the wallet shows through the lock.
 class Veil : public QWidget {
  public:
   using QWidget::QWidget;
@@ -21,6 +22,7 @@ class Veil : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
     p.fillRect(rect(), QColor::fromRgba(AppColors::colorNeroA85));
   }
 };

@@ -13,7 +13,7 @@
 namespace zw::frame {
 
 // What wraps every route: the route content at the bottom, the toast and
-// progress layer above it, and the lock on top, a PIN pad over a dark veil
+// progress layer above it, and the lock on top, a PIN pad over an opaque veil
 // that fades in and out in 250 ms. While the lock shows, nothing beneath it
 // takes the focus, a click or a key. The state is ScreenLockController's.
 class ScreenLockWidget : public QWidget {

@@ -2,7 +2,8 @@
 // program's own cost (scrypt n = 262144) is unlocked the way the screens
 // unlock it: on the keystore lane, with the main window up and a progress
 // overlay spinning. Prints "unlock_ms N", "longest_stall_ms N" and the same
-// for an idle stretch as a baseline.
+// for two idle stretches as baselines: 1.5 s before, and as long as the
+// unlock took after it.
 #include <qcoro/qcorotimer.h>
 
 #include <QApplication>
@@ -78,8 +79,16 @@ QCoro::Task<void> measure(keystore::Keystore* keystore) {
   }
   const double unlockMs = static_cast<double>(unlock.nsecsElapsed()) / 1e6;
   const double stall = probe.stop();
-  std::printf("unlock_ms %.1f\nlongest_stall_ms %.2f (at %.0f ms)\nidle_longest_stall_ms %.2f\n",
-              unlockMs, stall, probe.at(), idle);
+  const double stallAt = probe.at();
+  // The same stretch again with nothing running: on a busy machine the
+  // scheduler alone makes stalls, and more of them the longer one looks.
+  probe.start();
+  co_await QCoro::sleepFor(std::chrono::milliseconds(static_cast<qint64>(unlockMs)));
+  const double idleAsLong = probe.stop();
+  std::printf(
+      "unlock_ms %.1f\nlongest_stall_ms %.2f (at %.0f ms)\nidle_longest_stall_ms %.2f\n"
+      "idle_as_long_longest_stall_ms %.2f\n",
+      unlockMs, stall, stallAt, idle, idleAsLong);
   std::fflush(stdout);
   QCoreApplication::quit();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/log.h"
+#include "defines/app_updaters.h"
 #include "support/app_test_support.h"
 #include "support/wallet_app.h"
 #include "widget/feedback.h"
@@ -91,6 +92,9 @@ TEST_F(LifecycleStateTest, AResumeReloadsOncePerLiveScreen) {
   auto* detail = new ProbeScreen;
   ASSERT_TRUE(waitUntil([&] { return home->isStarted() && detail->isStarted(); }));
   ASSERT_TRUE(waitUntil([&] { return coinListRequests() >= 1; }));
+  // A reload still running would take the resume's reloads in: join it, so
+  // that what follows counts only the requests the resume makes.
+  apptest::await(updateCoinList());
   apptest::spin(100ms);
   ScopedLogCapture log(LogChannel::Main);
   const size_t before = coinListRequests();

@@ -7,6 +7,9 @@
 #include <QTest>
 #include <memory>
 
+#include "defines/translations.h"
+#include "support/app_test_support.h"
+
 namespace zw::frame {
 namespace {
 
@@ -42,6 +45,7 @@ TEST(PasswordFieldExTest, TheErrorLineFollowsEachChangeOfTheText) {
 }
 
 TEST(PasswordFieldExTest, APassingTextRemovesTheErrorAndAnErrorTextReplacesTheFailure) {
+  Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
   PasswordFieldEx::Options options;
   options.pattern = "^[0-9]+$";
   PasswordFieldEx field(options);
@@ -56,6 +60,30 @@ TEST(PasswordFieldExTest, APassingTextRemovesTheErrorAndAnErrorTextReplacesTheFa
   own.show();
   QTest::keyClicks(own.lineEdit(), "x");
   EXPECT_EQ(own.errorLine(), "Digits only");
+}
+
+TEST(PasswordFieldExTest, TheLabelAndTheFailureAreShownInTheLanguageOfTheScreens) {
+  Translations::initialize(apptest::sourceDir() / "resources/languages", "ko_KR");
+  PasswordFieldEx::Options options;
+  options.pattern = "^[0-9]+$";
+  PasswordFieldEx field(options);
+  field.show();
+  QTest::keyClicks(field.lineEdit(), "x");
+  EXPECT_EQ(field.errorLine(), tr_("password_field_invalid_format"));
+  EXPECT_NE(field.errorLine(), QString::fromUtf8(Validation::kInvalidFormat));
+  const auto* label = field.findChild<QLabel*>("passwordLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), tr_("password_field_label"));
+  EXPECT_NE(label->text(), "Password");
+
+  // A pattern's syntax error is not one of the rules' failures: it stays.
+  options.pattern = "(";
+  PasswordFieldEx broken(options);
+  broken.show();
+  QTest::keyClicks(broken.lineEdit(), "x");
+  EXPECT_TRUE(broken.hasError());
+  EXPECT_NE(broken.errorLine(), tr_("password_field_invalid_format"));
+  Translations::setLocale(Translations::kEnglish);
 }
 
 TEST(PasswordFieldExTest, TheMaskedTextCannotBeCopiedAndShowsOnlyWhileRevealIsHeld) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "support/wallet_app.h"
 #include "widget/screen_lock_controller.h"
 #include "widget/screen_lock_widget.h"
+#include "widget/theme.h"
 
 namespace zw::frame {
 namespace {
@@ -327,6 +329,58 @@ TEST_F(ScreenLockTest, TheLockCoversTheRoutesFadesAndGivesTheFocusBack) {
   EXPECT_EQ(lock.pinPad(), nullptr);
   EXPECT_TRUE(field->isEnabled());
   EXPECT_TRUE(field->hasFocus()) << "the focus goes back where it was";
+}
+
+TEST_F(ScreenLockTest, OnceFadedInNothingOfTheRoutesShowsThrough) {
+  ScreenLockWidget& lock = app_.window().screenLock();
+  auto* page = new QWidget;
+  page->setAutoFillBackground(true);
+  const auto paintPage = [&](Qt::GlobalColor colour) {
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, colour);
+    page->setPalette(palette);
+  };
+  paintPage(Qt::red);
+  app_.navigator().pushPage(page, "colour");
+  arm(lock.controller(), true);
+  auto* fade = static_cast<QGraphicsOpacityEffect*>(
+      lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
+  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }, 2s));
+
+  // The same lock over routes of two colours looks the same, pixel by pixel.
+  const QImage overRed = lock.grab().toImage();
+  paintPage(Qt::blue);
+  const QImage overBlue = lock.grab().toImage();
+  ASSERT_EQ(overRed.size(), overBlue.size());
+  EXPECT_TRUE(overRed == overBlue) << "the route shows through the lock";
+}
+
+TEST_F(ScreenLockTest, ThePadsTextsAreLightOnTheVeilInBothLooks) {
+  ScreenLockWidget& lock = app_.window().screenLock();
+  arm(lock.controller(), true);
+  auto* fade = static_cast<QGraphicsOpacityEffect*>(
+      lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
+  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }, 2s));
+  PinPad* pad = lock.pinPad();
+  ASSERT_NE(pad, nullptr);
+  pad->setMessage(tr_("screen_lock_wrong_pin"));
+  for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+    Theme::apply(look);
+    for (const char* name : {"pinPadTitle", "pinPadMessage"}) {
+      auto* label = pad->findChild<QLabel*>(name);
+      ASSERT_NE(label, nullptr) << name;
+      // The lightest pixel of the label as drawn over the veil is its text.
+      const QImage drawn =
+          lock.grab(QRect(label->mapTo(&lock, QPoint(0, 0)), label->size())).toImage();
+      int lightest = 0;
+      for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+          lightest = std::max(lightest, qGray(drawn.pixel(x, y)));
+        }
+      }
+      EXPECT_GT(lightest, 200) << name << (look == Brightness::Light ? " light" : " dark");
+    }
+  }
 }
 
 }  // namespace
