@@ -1,5 +1,6 @@
 #include "defines/find_scheme.h"
 
+#include "defines/log_redaction.h"
 #include "network/config/log_print.h"
 #include "network/config/origin_table.h"
 
@@ -52,7 +53,7 @@ bool isSchemeLink(const QString& text) { return isSchemeLink(text, SchemeHosts::
 
 std::optional<QString> findScheme(const QStringList& args, const SchemeHosts& hosts) {
   if (args.isEmpty() || !isSchemeLink(args.front(), hosts)) return std::nullopt;
-  config::logPrint("firstArg : " + args.front().toStdString());
+  config::logPrint("firstArg : " + redactForLog(args.front()).toStdString());
   return args.front();
 }
 
