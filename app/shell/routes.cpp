@@ -1,5 +1,6 @@
 #include "shell/routes.h"
 
+#include "screen/settings/settings_screen.h"
 #include "shell/placeholder_screen.h"
 
 namespace zw::shell {
@@ -17,7 +18,7 @@ frame::RouteTable shellRoutes() {
       {"/easteregg/tps", placeholder("/easteregg/tps", "shell_screen_touch_speed_test", names)},
       {"/intro", placeholder("/intro", "shell_screen_intro", names)},
       {"/join", placeholder("/join", "shell_screen_join", names)},
-      {"/settings", placeholder("/settings", "shell_screen_settings", names)},
+      {"/settings", [] { return new settings::SettingsScreen(); }},
       {"/wallet_main", placeholder("/wallet_main", "shell_screen_wallet_main", names)},
   };
 }
