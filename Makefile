@@ -8,6 +8,9 @@ export CCACHE_BASEDIR := $(abspath $(CURDIR)/..)
 export CCACHE_NOHASHDIR := 1
 endif
 FUZZ_SECONDS ?= 60
+# Large enough for the deep and long seeds of the corpora (hostile replies and
+# files run to megabytes).
+FUZZ_MAX_LEN ?= 2097152
 
 .PHONY: deps test asan tsan bench fuzz testnet run screenshots clean
 
@@ -39,13 +42,14 @@ bench: deps
 
 fuzz: deps
 	cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZW_FUZZ=ON \
-	  -DZW_TESTS=OFF -DZW_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	  -DZW_TESTS=OFF -DZW_BENCH=OFF -DZW_APP=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f); corpus=fuzz/corpus/$${name#fuzz_}; mkdir -p build-fuzz/corpus/$$name; \
 	  echo "== $$name"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -print_final_stats=1 \
+	    build-fuzz/corpus/$$name \
 	    $$( [ -d $$corpus ] && echo $$corpus ) || exit 1; \
 	done
 

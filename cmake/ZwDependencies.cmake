@@ -19,6 +19,8 @@ if(ZW_BENCH)
 endif()
 if(ZW_APP)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Concurrent Test)
+  # Only the web engine plugin (app/widget/webview/engine) links these.
+  find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineWidgets WebChannel)
   find_package(QCoro6 REQUIRED COMPONENTS Core)
   # The X connection of the screenshot and start-up timing tools.
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)

@@ -64,20 +64,29 @@ function(zw_app_level target core)
   endif()
 endfunction()
 
-# zw_add_app_test(<name> [CORE] SOURCES <files...> LIBS <targets...>
+# zw_add_app_test(<name> [CORE | XVFB] SOURCES <files...> LIBS <targets...>
 #                 [ENVIRONMENT <VAR=value...>])
 # A GoogleTest binary of the label "app" whose main() starts a QApplication
 # (CORE: a QCoreApplication) on the offscreen platform, so widgets, event
-# loops and coroutines work without a display.
+# loops and coroutines work without a display. XVFB: on an Xvfb display the
+# binary starts for itself, for what needs a real one (the browser engine).
 function(zw_add_app_test name)
-  cmake_parse_arguments(ARG "CORE" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "CORE;XVFB" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  set(support ${PROJECT_SOURCE_DIR}/tests/app/support)
+  if(ARG_XVFB)
+    set(main ${support}/xvfb_test_main.cpp ${support}/xvfb_display.cpp)
+    set(platform "")
+  else()
+    set(main ${support}/qt_test_main.cpp)
+    set(platform "QT_QPA_PLATFORM=offscreen")
+  endif()
   zw_add_test(${name} LABEL app TIMEOUT ${ARG_TIMEOUT}
-    SOURCES ${PROJECT_SOURCE_DIR}/tests/app/support/qt_test_main.cpp ${ARG_SOURCES}
+    SOURCES ${main} ${ARG_SOURCES}
     LIBS zw_app_test_support Qt6::Test ${ARG_LIBS}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_ENVIRONMENT})
+    ENVIRONMENT ${platform} ${ARG_ENVIRONMENT})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   zw_app_level(${name} "${ARG_CORE}")
 endfunction()

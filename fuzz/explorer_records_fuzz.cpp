@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "common/json_reader.h"
 #include "network/explorer/zor_scan_api_bridge_response.h"
 #include "network/explorer_records/erc_scan_response.h"
 #include "network/explorer_records/ether_scan_response.h"
@@ -34,9 +35,14 @@ void roundTrip(const Json& json, const ClockArg&... clock) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const Json json = Json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr,
-                                /*allow_exceptions=*/false);
-  if (json.is_discarded()) return 0;
+  // Read as the wallet reads outside text: nesting and numbers limited.
+  Json json;
+  try {
+    json = zw::json::parse<nlohmann::ordered_json>(
+        std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const nlohmann::json::parse_error&) {
+    return 0;
+  }
   roundTrip<zw::net::MainTxContent>(json, kClock);
   roundTrip<zw::net::MainTxsResponse>(json, kClock);
   roundTrip<zw::net::Ztk2xTxsResponse>(json, kClock);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string_view>
 
+#include "common/json_reader.h"
 #include "keystore/keystores.h"
 
 namespace {
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The crypto section alone: the whole text, or each keystore's "crypto".
   Json json;
   try {
-    json = Json::parse(text);
+    json = zw::json::parse<Json>(text);
   } catch (const std::exception&) {
     return 0;
   }

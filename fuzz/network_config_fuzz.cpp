@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/json_reader.h"
 #include "network/config/origin_table.h"
 #include "network/initialize/api_list_error.h"
 #include "network/initialize/ethereum_api.h"
@@ -36,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const OriginError&) {
   }
 
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) return 0;
+  // Read as the wallet reads its files: nesting and numbers limited.
+  nlohmann::json json;
+  try {
+    json = zw::json::parse<nlohmann::json>(text);
+  } catch (const nlohmann::json::parse_error&) {
+    return 0;
+  }
   try {
     zw::config::OriginTable table = zw::config::OriginTable::defaults();
     table.applyOverrides(json);

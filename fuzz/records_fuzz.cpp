@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/json_reader.h"
 #include "data/bitcoin_balance.h"
 #include "data/coin_service_info.h"
 #include "data/coingecko_exchange_ratio_info.h"
@@ -34,8 +35,14 @@ bool startsWith0x(const std::optional<std::string>& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const Json json = Json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) return 0;
+  // Read as the wallet reads outside text: nesting and numbers limited.
+  Json json;
+  try {
+    json = zw::json::parse<nlohmann::ordered_json>(
+        std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const nlohmann::json::parse_error&) {
+    return 0;
+  }
 
   try {
     const auto coin = zw::data::CoinServiceInfo::fromJson(json);

@@ -1,5 +1,6 @@
 #include "defines/find_scheme.h"
 
+#include "defines/log_redaction.h"
 #include "network/config/log_print.h"
 #include "network/config/origin_table.h"
 
@@ -47,7 +48,7 @@ std::optional<QString> findScheme(const QStringList& args, const SchemeHosts& ho
   const QString& first = args.front();
   if (first.startsWith(u"zorvane") || first.startsWith(u"type=") ||
       isLinkOf(first, hosts.walletWeb) || isLinkOf(first, hosts.deepLink)) {
-    config::logPrint("firstArg : " + first.toStdString());
+    config::logPrint("firstArg : " + redactForLog(first).toStdString());
     return first;
   }
   return std::nullopt;

@@ -5,6 +5,7 @@
 #include "bridge/port.h"
 #include "bridge/tasks.h"
 #include "defines/background_support.h"
+#include "defines/log_redaction.h"
 #include "network/config/log_print.h"
 
 namespace zw::frame {
@@ -35,10 +36,11 @@ QCoro::Task<std::optional<QVariant>> BackgroundChannel::handleCall(QString metho
   config::logPrint("[background channel] thread : [" + thread->objectName().toStdString() + ":" +
                    std::to_string(reinterpret_cast<quintptr>(thread)) + "]");
   config::logPrint("Background Channel : [" + method.toStdString() + "] " +
-                   argument.toString().toStdString());
+                   redactForLog(argument.toString()).toStdString());
   const std::optional<QString> text = textOf(argument);
   if (method == u"initialize") {
-    config::logPrint(method.toStdString() + " : " + argument.toString().toStdString());
+    config::logPrint(method.toStdString() + " : " +
+                     redactForLog(argument.toString()).toStdString());
     co_return QVariant(true);
   }
   if (method == u"pushToken") {

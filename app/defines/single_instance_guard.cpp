@@ -11,6 +11,7 @@
 
 #include "common/atomic_file_writer.h"
 #include "defines/find_scheme.h"
+#include "defines/log_redaction.h"
 #include "network/config/atomic_file.h"
 #include "network/config/log_print.h"
 
@@ -102,7 +103,7 @@ std::optional<QString> SingleInstanceGuard::linkFromHandOver(const QString& cont
     config::logPrint("[FileWatcher] self call");
     return std::nullopt;
   }
-  config::logPrint("[FileWatcher] receive scheme : [" + line.toStdString() + "]");
+  config::logPrint("[FileWatcher] receive scheme : [" + redactForLog(line).toStdString() + "]");
   const bool tagged = digits > 0 && digits < line.size() && line[digits] == u':';
   return findScheme({tagged ? line.mid(digits + 1) : line});
 }

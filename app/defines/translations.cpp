@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "common/json_reader.h"
 #include "common/locale_platform.h"
 #include "network/config/asset_bundle.h"
 #include "network/config/atomic_file.h"
@@ -40,7 +41,7 @@ std::shared_ptr<const State> snapshot() {
 Table parseTable(const std::string& name, const std::string& text) {
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text);
+    doc = json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw TranslationError(name + " is not JSON: " + e.what());
   }

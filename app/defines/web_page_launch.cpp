@@ -4,6 +4,7 @@
 
 #include "bridge/port.h"
 #include "common/app_config.h"
+#include "defines/log_redaction.h"
 #include "network/config/log_print.h"
 #include "network/config/origin_table.h"
 #include "network/explorer/percent_encode.h"
@@ -38,7 +39,7 @@ bool webPageLaunch(const std::optional<QString>& url) {
   const QUrl parsed(*url, QUrl::StrictMode);
   const QString scheme = parsed.scheme().toLower();
   if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty()) {
-    config::logPrint("webPageLaunch refused : " + url->toStdString());
+    config::logPrint("webPageLaunch refused : " + redactForLog(*url).toStdString());
     return false;
   }
   return opener().get()->open(parsed);

@@ -1,5 +1,7 @@
 #include "shell/wiring.h"
 
+#include "widget/webview/web_wiring.h"
+
 // One include and one call per screen library that needs wiring, each list
 // sorted, so that libraries landing side by side merge line by line:
 //
@@ -9,8 +11,6 @@
 
 namespace zw::shell {
 
-void wireScreens([[maybe_unused]] frame::AppWindow& window) {
-  // (no screen needs wiring yet)
-}
+void wireScreens(frame::AppWindow& window) { web::wire(window); }
 
 }  // namespace zw::shell

@@ -13,6 +13,9 @@
 namespace zw {
 namespace {
 
+// mkstemp's placeholder, filled with letters and digits.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
 std::string describe(const std::string& step, const std::filesystem::path& path, int error) {
   return step + " " + path.string() + ": " + std::strerror(error);
 }
@@ -130,7 +133,8 @@ void AtomicFileWriter::write(const std::filesystem::path& target, std::string_vi
   if (target.filename().empty()) throw FileWriteError("no file name in " + target.string());
   const std::filesystem::path folder =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string pattern =
+      (folder / ("." + target.filename().string() + std::string(kTemporarySuffix))).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   // mkstemp creates the file with mode 0600 whatever the umask.
@@ -147,6 +151,19 @@ void AtomicFileWriter::write(const std::filesystem::path& target, std::string_vi
   // The link fallback leaves the temporary name behind for the destructor.
   moveIntoPlace(temporary, target, existing);
   syncFolder(folder);
+}
+
+std::optional<std::string> AtomicFileWriter::targetOfTemporary(std::string_view fileName) {
+  const std::size_t suffix = kTemporarySuffix.size();
+  if (fileName.size() < 2 + suffix || fileName.front() != '.') return std::nullopt;
+  const std::string_view random = fileName.substr(fileName.size() - suffix + 1);
+  if (fileName[fileName.size() - suffix] != '.') return std::nullopt;
+  for (const char c : random) {
+    const bool letterOrDigit =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letterOrDigit) return std::nullopt;
+  }
+  return std::string(fileName.substr(1, fileName.size() - 1 - suffix));
 }
 
 }  // namespace zw

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace zw {
@@ -31,6 +33,13 @@ class AtomicFileWriter {
   // overwrite each other).
   static void write(const std::filesystem::path& target, std::string_view content,
                     Existing existing = Existing::Replace);
+
+  // The name of the file a temporary of this writer was to become, when
+  // `fileName` has the form of such a temporary ("." + target name + "." +
+  // six letters or digits); nothing otherwise. A writer killed before its
+  // rename leaves its temporary behind: a folder's owner clears them with
+  // this, while it knows no writer of its own is at work.
+  static std::optional<std::string> targetOfTemporary(std::string_view fileName);
 };
 
 }  // namespace zw

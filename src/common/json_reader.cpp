@@ -12,9 +12,29 @@ namespace {
 
 }  // namespace
 
+// The library's own id for a text it cannot take.
+constexpr int kParseErrorId = 101;
+
 template <class J>
 J parse(std::string_view text) {
-  return J::parse(text.begin(), text.end());
+  // The parser passes the number of containers already open; a container
+  // opened at depth d would sit at nesting level d + 1.
+  const typename J::parser_callback_t limitDepth = [](int depth, typename J::parse_event_t event,
+                                                      J& /*parsed*/) {
+    const bool opens =
+        event == J::parse_event_t::object_start || event == J::parse_event_t::array_start;
+    if (opens && depth >= kMaxDepth) {
+      throw nlohmann::json::parse_error::create(
+          kParseErrorId, 0, "nested deeper than " + std::to_string(kMaxDepth) + " levels", nullptr);
+    }
+    return true;
+  };
+  try {
+    return J::parse(text.begin(), text.end(), limitDepth);
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number past a double ("1e400"): malformed input like any other.
+    throw nlohmann::json::parse_error::create(kParseErrorId, 0, e.what(), nullptr);
+  }
 }
 
 template <class J>

@@ -30,9 +30,18 @@ class JsonTypeError : public std::runtime_error {
 
 namespace json {
 
-// Decodes outside text. Text that is not JSON fails with the decoder's
-// nlohmann::json::parse_error (callers that promise a typed error of their
-// own translate it).
+// No format the wallet reads nests deeper than a few levels; anything deeper
+// comes from a broken or hostile sender and would only cost stack later
+// (copies, comparisons and dumps of a tree recurse).
+inline constexpr int kMaxDepth = 64;
+
+// Decodes outside text: the one way text from outside (replies, files,
+// stored bodies, links, bridge calls) becomes a tree. The depth is checked
+// while parsing, so a tree deeper than kMaxDepth is never built. Every
+// refusal is the decoder's nlohmann::json::parse_error (callers that promise
+// a typed error of their own translate it): text that is not JSON (with the
+// decoder's position), nesting past kMaxDepth, and a number no double can
+// carry (which the library itself would report as out_of_range).
 template <class J = nlohmann::json>
 J parse(std::string_view text);
 

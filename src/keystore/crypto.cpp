@@ -13,6 +13,9 @@ namespace zw::keystore {
 namespace {
 
 constexpr size_t kMacCoverage = 32;
+// A secp256k1 private key; CTR keeps the length, so the ciphertext of a key
+// has exactly this many bytes.
+constexpr size_t kPrivateKeyBytes = 32;
 
 void requireKeyCiphertext(const Bytes& ciphertext) {
   if (ciphertext.size() < kMacCoverage)
@@ -134,7 +137,11 @@ Bytes Crypto::decrypt(const Bytes& derivedKey) const {
 }
 
 Bytes Crypto::restoreKey(const std::string& password) const {
-  requireKeyCiphertext(ciphertext_);
+  // Refused before the costly derivation: whatever decrypts from a longer
+  // ciphertext is no private key, and callers would sign or store it.
+  if (ciphertext_.size() != kPrivateKeyBytes) {
+    throw KeystoreError(KeystoreError::Kind::InvalidCiphertext, "invalid ciphertext.");
+  }
   Bytes key = deriveKey(password);
   WipeOnExit wipeKey(key);
   if (!macMatches(key, ciphertext_, mac_)) {

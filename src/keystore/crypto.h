@@ -65,7 +65,8 @@ class Crypto {
   // fails with "invalid ciphertext.".
   [[nodiscard]] std::future<Bytes> asyncDecrypt(const Bytes& derivedKey) const;
   // Derives, checks the MAC (a wrong password fails with "invalid mac.",
-  // kind WrongPassword), decrypts.
+  // kind WrongPassword), decrypts. A ciphertext that is not exactly one
+  // 32-byte key fails with "invalid ciphertext." before anything is derived.
   [[nodiscard]] std::future<Bytes> asyncRestoreKey(const std::string& password) const;
   // Decrypts with oldPassword (MAC checked), then encrypts the key under
   // newPassword with a new IV and new scrypt parameters (freshCost()), and

@@ -14,7 +14,10 @@ namespace {
 }  // namespace
 
 Keystores Keystores::fromJsonString(std::string_view text) {
-  const Json value = json::parse<Json>(text);
+  return fromJson(json::parse<Json>(text));
+}
+
+Keystores Keystores::fromJson(const Json& value) {
   std::vector<Keystore> items;
   if (value.is_array()) {
     items.reserve(value.size());

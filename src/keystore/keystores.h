@@ -22,6 +22,8 @@ class Keystores {
   // objects: JsonTypeError; a keystore that does not read fails the whole
   // call (errors as Keystore::fromJson).
   static Keystores fromJsonString(std::string_view text);
+  // The same for JSON already parsed (JsonTypeError and keystore errors only).
+  static Keystores fromJson(const Json& value);
   // The JSON array of every keystore's toJson(), in order.
   Json toJson() const;
 

@@ -270,6 +270,33 @@ TEST_F(CryptoSection, VerifiesDecryptsAndRestoresOnlyWithTheRightPassword) {
   EXPECT_EQ(failureOf<KeystoreError>([&] { (void)wrong.get(); }), "invalid mac.");
 }
 
+// A section whose MAC is right but whose plaintext is no 32-byte key (as a
+// hostile file would carry it) gives nothing to sign or store with.
+TEST_F(CryptoSection, SectionOverSomethingOtherThanOneKeyIsNotRestored) {
+  for (const size_t size : {33u, 48u, 64u}) {
+    SCOPED_TRACE(size);
+    Crypto crypto = Crypto::newInstance();
+    const Bytes key = crypto.asyncDeriveKey("right").get();
+    Bytes plain(kPrivateKey);
+    plain.resize(size, 0x11);
+    crypto.encryptPrivateKey(key, plain);
+    ASSERT_TRUE(crypto.asyncVerify("right").get());
+
+    auto restore = crypto.asyncRestoreKey("right");
+    try {
+      (void)restore.get();
+      ADD_FAILURE() << "restored";
+    } catch (const KeystoreError& error) {
+      EXPECT_STREQ(error.what(), "invalid ciphertext.");
+      EXPECT_EQ(error.kind(), KeystoreError::Kind::InvalidCiphertext);
+    }
+    const Bytes before = crypto.ciphertext();
+    auto renew = crypto.asyncRenewKey("right", "new");
+    EXPECT_EQ(failureOf<KeystoreError>([&] { renew.get(); }), "invalid ciphertext.");
+    EXPECT_EQ(crypto.ciphertext(), before);
+  }
+}
+
 TEST_F(CryptoSection, SectionWithoutAKeyIsRefusedThroughTheFuture) {
   const Crypto fresh = Crypto::newInstance();
   const Bytes key = fresh.asyncDeriveKey("pw").get();

@@ -8,6 +8,7 @@
 
 #include "common/json_reader.h"
 #include "keystore/keystore_error.h"
+#include "testnet/hostile_input.h"
 
 namespace zw::keystore {
 namespace {
@@ -47,6 +48,26 @@ TEST(KeystoresFromJsonString, AnyBadElementFailsTheWholeFile) {
   EXPECT_THROW(Keystores::fromJsonString(R"([{}, {"crypto": {"cipher": "x"}}])"), KeystoreError);
   EXPECT_THROW(Keystores::fromJsonString(R"([{"name": "a"})"), Json::parse_error);
   EXPECT_THROW(Keystores::fromJsonString(""), Json::parse_error);
+}
+
+TEST(KeystoresFromJsonString, HostileFilesFailWithTheReadersErrors) {
+  // The issue's keystore file: an object 20,000 deep beside a member.
+  for (const auto& c : testnet::hostileJsonTexts()) {
+    SCOPED_TRACE(c.name);
+    try {
+      const Keystores list = Keystores::fromJsonString(c.text);
+      // JSON within the limits may still read: an object of unknown members
+      // is a keystore of defaults, which the import refuses as incomplete.
+      EXPECT_TRUE(c.parses);
+      EXPECT_LE(list.length(), 1u);
+    } catch (const Json::parse_error&) {
+      EXPECT_FALSE(c.parses);
+    } catch (const JsonTypeError&) {
+      EXPECT_TRUE(c.parses);
+    } catch (const KeystoreError&) {
+      EXPECT_TRUE(c.parses);
+    }
+  }
 }
 
 TEST(Keystores, WritesAnArrayThatReadsBack) {

@@ -1,6 +1,6 @@
 #include "chain_client/utils/hex.h"
 
-#include <iostream>
+#include <algorithm>
 #include <iterator>
 
 #include "common/log.h"
@@ -10,11 +10,31 @@ namespace {
 
 constexpr char kDigits[] = "0123456789abcdef";
 
+constexpr std::size_t kMessageTextLimit = 80;
+
 int digitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+bool allHexDigits(std::string_view digits) {
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return digitValue(c) >= 0; });
+}
+
+// Checked digits to their value through the big-endian bytes: shifting a big
+// integer digit by digit would copy it each time (quadratic in the length).
+BigInt valueOfDigits(std::string_view digits) {
+  Bytes bytes((digits.size() + 1) / 2);
+  std::size_t next = 0;
+  std::size_t out = 0;
+  if (digits.size() % 2 != 0) bytes[out++] = static_cast<uint8_t>(digitValue(digits[next++]));
+  for (; next < digits.size(); next += 2) {
+    bytes[out++] =
+        static_cast<uint8_t>(digitValue(digits[next]) << 4 | digitValue(digits[next + 1]));
+  }
+  return HexToBigInt::bigInt(bytes);
 }
 
 }  // namespace
@@ -58,16 +78,13 @@ namespace BigIntExtension {
 
 std::string toHexString(const BigInt& value, bool withZeroPad) {
   const bool negative = value < 0;
-  BigInt magnitude = negative ? BigInt(-value) : value;
-  std::string digits;
-  if (magnitude == 0) {
-    digits = "0";
-  } else {
-    while (magnitude > 0) {
-      digits.push_back(kDigits[static_cast<unsigned>(magnitude & 0x0f)]);
-      magnitude >>= 4;
-    }
-    std::reverse(digits.begin(), digits.end());
+  const BigInt magnitude = negative ? BigInt(-value) : value;
+  std::string digits = "0";
+  if (magnitude != 0) {
+    Bytes bytes;
+    boost::multiprecision::export_bits(magnitude, std::back_inserter(bytes), 8, true);
+    digits = hex::encode(bytes);
+    if (digits.front() == '0') digits.erase(0, 1);
   }
   if (withZeroPad && digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
   return negative ? "-" + digits : digits;
@@ -122,6 +139,12 @@ std::vector<int64_t> toIntList(const Bytes& bytes) { return {bytes.begin(), byte
 
 }  // namespace Uint8ListExtension
 
+std::string clippedForMessage(std::string_view text) {
+  if (text.size() <= kMessageTextLimit) return std::string(text);
+  return std::string(text.substr(0, kMessageTextLimit)) + "... (" + std::to_string(text.size()) +
+         " characters)";
+}
+
 BigInt parseHexBigInt(std::string_view digits) {
   std::string_view rest = digits;
   bool negative = false;
@@ -129,25 +152,43 @@ BigInt parseHexBigInt(std::string_view digits) {
     negative = rest.front() == '-';
     rest.remove_prefix(1);
   }
-  if (rest.empty()) throw FormatError("Invalid radix-16 number: " + std::string(digits));
-  BigInt out = 0;
-  for (char c : rest) {
-    const int v = digitValue(c);
-    if (v < 0) throw FormatError("Invalid radix-16 number: " + std::string(digits));
-    out <<= 4;
-    out |= v;
+  if (rest.empty() || rest.size() > kMaxQuantityHexDigits || !allHexDigits(rest)) {
+    throw FormatError("Invalid radix-16 number: " + clippedForMessage(digits));
   }
-  return negative ? BigInt(-out) : out;
+  const BigInt value = valueOfDigits(rest);
+  return negative ? BigInt(-value) : value;
+}
+
+std::optional<BigInt> tryParseQuantity(std::string_view text) {
+  if (text.size() < 3 || text[0] != '0' || text[1] != 'x') return std::nullopt;
+  const std::string_view digits = text.substr(2);
+  if (digits.size() > kMaxQuantityHexDigits || !allHexDigits(digits)) return std::nullopt;
+  return valueOfDigits(digits);
+}
+
+BigInt parseQuantity(std::string_view text) {
+  std::optional<BigInt> value = tryParseQuantity(text);
+  if (!value) throw QuantityError("malformed quantity: \"" + clippedForMessage(text) + "\"");
+  return std::move(*value);
 }
 
 namespace HexToDecimals {
+namespace {
+
+// The parse error first (clipped: the codec's message carries the whole
+// input), then the line the callers know.
+void logNotHex(const std::exception& error) {
+  logPrint(LogChannel::Web3Zor, clippedForMessage(error.what()));
+  logPrint(LogChannel::Web3Zor, "It is not hex decimal.");
+}
+
+}  // namespace
 
 BigInt hexToBigInt(std::string_view text) {
   try {
     return parseHexBigInt(stripHexPrefix(text));
   } catch (const std::exception& e) {
-    std::cout << e.what() << std::endl;
-    logPrint(LogChannel::Web3Zor, "It is not hex decimal.");
+    logNotHex(e);
     return 0;
   }
 }
@@ -156,8 +197,7 @@ Bytes hexToBinary(std::string_view text) {
   try {
     return hex::decode(stripHexPrefix(text));
   } catch (const std::exception& e) {
-    std::cout << e.what() << std::endl;
-    logPrint(LogChannel::Web3Zor, "It is not hex decimal.");
+    logNotHex(e);
     return {};
   }
 }

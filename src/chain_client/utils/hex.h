@@ -1,7 +1,9 @@
 #pragma once
 
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -56,16 +58,41 @@ namespace Uint8ListExtension {
 std::vector<int64_t> toIntList(const Bytes& bytes);
 }  // namespace Uint8ListExtension
 
-// Lenient readers for quantities from outside: one leading lower-case "0x" is
-// dropped; on any failure they log "It is not hex decimal." and give zero or
-// empty bytes instead of throwing.
+// The widest value either chain carries is 256 bits: 64 hexadecimal digits.
+// Longer quantities are malformed, however many of their digits are zeros.
+inline constexpr std::size_t kMaxQuantityHexDigits = 64;
+
+// A quantity from outside that is not of the strict form; the message shows
+// the start of the offending text.
+class QuantityError : public FormatError {
+ public:
+  using FormatError::FormatError;
+};
+
+// Lenient readers for quantities from outside, for display: one leading
+// lower-case "0x" is dropped; on any failure they log the parse error and
+// "It is not hex decimal." (chain client's log switch) and give zero or empty
+// bytes instead of throwing. A quantity that is signed or stored reads
+// through parseQuantity instead.
 namespace HexToDecimals {
 BigInt hexToBigInt(std::string_view text);
 Bytes hexToBinary(std::string_view text);
 }  // namespace HexToDecimals
 
-// Strict big-integer parse of base-16 digits (optional sign, no prefix);
-// FormatError on anything else, including the empty text.
+// Big-integer parse of base-16 digits (optional sign, no prefix), in time
+// linear in the length; FormatError on anything else, including the empty
+// text and more than kMaxQuantityHexDigits digits.
 BigInt parseHexBigInt(std::string_view digits);
+
+// The strict reading of a quantity that is signed or stored (a nonce, a
+// balance, a gas amount): a lower-case "0x", then 1 to kMaxQuantityHexDigits
+// hexadecimal digits of either case; no sign, blank or upper-case "0X".
+// QuantityError for anything else.
+BigInt parseQuantity(std::string_view text);
+std::optional<BigInt> tryParseQuantity(std::string_view text);
+
+// The start of a text from outside, for an error message: a hostile reply
+// can be megabytes long.
+std::string clippedForMessage(std::string_view text);
 
 }  // namespace zw::chain

@@ -32,7 +32,8 @@ using chain::eth::ErcFunctionCoder;
 using updater::CoinFamily;
 using updater::logLazy;
 using updater::requireGoodReply;
-using updater::requireQuantity;
+// A quantity that does not read must never become a stored zero.
+using chain::parseQuantity;
 
 constexpr unsigned kChainDecimals = 18;
 constexpr unsigned kBitcoinDecimals = 8;
@@ -80,16 +81,16 @@ db::BalanceData zorvaneRow(const chain::Web3Service& client, const Coin& coin,
     const auto reply = client.zor().getDeposit(wallet.getZorId());
     requireGoodReply(reply);
     const chain::Deposit& deposit = *reply.result();
-    return makeRow(wallet.pubHash, coin, wholeCoins(requireQuantity(deposit.balance()), kChainDecimals),
-                   0.0, wholeCoins(requireQuantity(deposit.deposit()), kChainDecimals),
+    return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(deposit.balance()), kChainDecimals),
+                   0.0, wholeCoins(parseQuantity(deposit.deposit()), kChainDecimals),
                    reply.toJson().dump());
   }
   const auto reply = client.ztk().getContractAccount(*coin.contract, wallet.getZorId());
   requireGoodReply(reply);
   const chain::ContractAccount& account = *reply.result();
   // Every token of the chain counts in 18 decimals, whatever the coin list says.
-  return makeRow(wallet.pubHash, coin, wholeCoins(requireQuantity(account.balance()), kChainDecimals),
-                 wholeCoins(requireQuantity(account.lockBalance()), kChainDecimals), 0.0,
+  return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(account.balance()), kChainDecimals),
+                 wholeCoins(parseQuantity(account.lockBalance()), kChainDecimals), 0.0,
                  reply.toJson().dump());
 }
 
@@ -98,7 +99,7 @@ db::BalanceData etherRow(const chain::eth::Web3Service& client, const Coin& coin
   const std::string address = wallet.ethereum ? wallet.ethereum->getAddress() : std::string();
   const auto reply = client.eth().getBalance(address);
   requireGoodReply(reply);
-  return makeRow(wallet.pubHash, coin, wholeCoins(requireQuantity(*reply.result()), kChainDecimals),
+  return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(*reply.result()), kChainDecimals),
                  0.0, 0.0, reply.toJson().dump());
 }
 
@@ -120,7 +121,7 @@ std::string textOfBytes(const chain::Bytes& bytes) {
 
 BigInt decimalAmount(const std::string& text, const char* name) {
   const std::optional<BigInt> value = chain::tryParseInteger(text);
-  if (!value) throw std::runtime_error(std::string(name) + " is not a number: \"" + text + "\"");
+  if (!value) throw std::runtime_error(std::string(name) + " is not a number: \"" + chain::clippedForMessage(text) + "\"");
   return *value;
 }
 

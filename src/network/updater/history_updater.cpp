@@ -37,7 +37,7 @@ std::string orIfEmpty(const std::optional<std::string>& value, const char* fallb
 
 BigInt integerOf(const std::string& text, const char* what) {
   const std::optional<BigInt> value = chain::tryParseInteger(text);
-  if (!value) throw std::invalid_argument(std::string(what) + " is not a number: \"" + text + "\"");
+  if (!value) throw std::invalid_argument(std::string(what) + " is not a number: \"" + chain::clippedForMessage(text) + "\"");
   return *value;
 }
 
@@ -86,7 +86,7 @@ db::HistoryData zorvaneRow(const UpdaterContext& context, const std::string& pub
     recipient = std::string(stripHexPrefix(orIfEmpty(raw.to, "0x")));
     const std::string value = orIfEmpty(raw.value, "0");
     const std::optional<double> parsed = parseWholeCoinText(value);
-    if (!parsed) throw std::invalid_argument("value is not a number: \"" + value + "\"");
+    if (!parsed) throw std::invalid_argument("value is not a number: \"" + chain::clippedForMessage(value) + "\"");
     amount = *parsed;
   }
   const BigInt gas = integerOf(orIfEmpty(raw.gasPrice, "0"), "gasPrice") *

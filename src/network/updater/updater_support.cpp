@@ -33,15 +33,6 @@ CoinRef readCoinRow(const db::CoinInfoData& row) {
   return coin;
 }
 
-chain::BigInt requireQuantity(std::string_view text) {
-  const std::string_view digits = stripHexPrefix(text);
-  if (!startsWith(text, "0x") || digits.empty() || digits.front() == '-' ||
-      digits.front() == '+') {
-    throw chain::FormatError("not a hexadecimal quantity: \"" + std::string(text) + "\"");
-  }
-  return chain::parseHexBigInt(digits);
-}
-
 std::string encodeQueryValue(std::string_view text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;

@@ -46,10 +46,6 @@ void requireGoodReply(const Reply& reply) {
   if (!reply.result()) throw std::runtime_error("null : null");
 }
 
-// A "0x" hexadecimal quantity of a good reply. Anything else is a failure:
-// a quantity that does not read must never become a stored zero.
-chain::BigInt requireQuantity(std::string_view text);
-
 // Query-component encoding: unreserved characters kept, every other byte
 // as %XX.
 std::string encodeQueryValue(std::string_view text);

@@ -1,6 +1,7 @@
 #include "network/updater/whole_coins.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -48,6 +49,8 @@ std::optional<double> parseWholeCoinText(std::string_view text) {
   errno = 0;
   const double value = std::strtod(copy.c_str(), &end);
   if (end != copy.c_str() + copy.size()) return std::nullopt;
+  // Past a double ("1e400", hundreds of digits) is no amount: never infinity.
+  if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 

@@ -19,7 +19,8 @@ double wholeCoins(const chain::BigInt& amount, const chain::BigInt& decimals);
 double wholeCoins(const chain::BigInt& amount, unsigned decimals);
 
 // A decimal text that already counts whole coins ("1.25", "-3", "2e-3"),
-// read as the nearest double. nullopt for anything else, blanks included.
+// read as the nearest double. nullopt for anything else, blanks included, and
+// for a number past a double.
 std::optional<double> parseWholeCoinText(std::string_view text);
 
 }  // namespace zw::net

@@ -31,6 +31,11 @@ class ExportFileWriter {
   // Creates the folder (mode 0700) when missing, then writes text
   // atomically with mode 0600. Returns the written file's path.
   // FileWriteError on failure.
+  //
+  // Writers of one folder (threads or processes) take turns on a lock of the
+  // folder. Whoever holds it first removes the temporary files that writers
+  // killed before their rename left behind (only those named for a file of
+  // this form), so a folder never keeps a torn or hidden copy of a keystore.
   std::filesystem::path write(std::string_view prefix, std::string_view text) const;
 
   const std::filesystem::path& folder() const { return folder_; }
@@ -38,9 +43,13 @@ class ExportFileWriter {
   // "yyyyMMddHHmmss" in local time.
   static std::string timeStamp(TimePoint time);
   static std::string fileName(std::string_view prefix, TimePoint time);
+  // Whether a file name has the form of this writer's files: an export or
+  // backup prefix, fourteen digits and the extension.
+  static bool isFileName(std::string_view name);
 
  private:
   void ensureFolder() const;
+  void removeStaleTemporaries() const;
 
   std::filesystem::path folder_;
   Clock clock_;

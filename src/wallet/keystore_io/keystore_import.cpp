@@ -1,7 +1,7 @@
 #include "wallet/keystore_io/keystore_import.h"
 
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
 
 #include "common/hex_prefix.h"
@@ -38,13 +38,11 @@ bool isHashText(std::string_view text) {
 // file from outside must carry every keystore whole.
 void checkEveryKeystoreIsWhole(const Json& json, const keystore::Keystores& keystores,
                                const std::string& name) {
-  const Json objects = json.is_array() ? json : Json::array({json});
   for (size_t i = 0; i < keystores.length(); ++i) {
-    const auto& object = objects.at(i);
+    const Json& object = json.is_array() ? json.at(i) : json;
     const keystore::Keystore& keystore = keystores[i];
     const bool whole = object.contains("crypto") && object["crypto"].is_object() &&
-                       isHashText(keystore.pubHash) &&
-                       keystore.crypto.ciphertext().size() >= 32 &&
+                       isHashText(keystore.pubHash) && keystore.crypto.ciphertext().size() >= 32 &&
                        keystore.crypto.mac().size() == 32;
     if (!whole) {
       throw KeystoreImportError(Kind::ImportIncomplete,
@@ -82,11 +80,12 @@ keystore::Keystores readKeystoreFile(const std::filesystem::path& path) {
   const std::string name = path.string();
   const std::string text = readText(path);
   try {
-    keystore::Keystores keystores = keystore::Keystores::fromJsonString(text);
+    const Json tree = json::parse<Json>(text);
+    keystore::Keystores keystores = keystore::Keystores::fromJson(tree);
     if (keystores.isEmpty()) {
       throw KeystoreImportError(Kind::ImportEmpty, "keystore file holds no keystore: " + name);
     }
-    checkEveryKeystoreIsWhole(json::parse<Json>(text), keystores, name);
+    checkEveryKeystoreIsWhole(tree, keystores, name);
     return keystores;
   } catch (const KeystoreImportError&) {
     throw;
@@ -103,6 +102,15 @@ keystore::Keystores readKeystoreFile(const std::filesystem::path& path) {
     throw KeystoreImportError(Kind::ImportDamaged,
                               "keystore file holds a damaged keystore: " + name + ": " + e.what());
   }
+}
+
+// A keystore of the file that reads but cannot be opened or renewed (its key
+// is not the one its public data names, its ciphertext holds no key, its
+// cost cannot be derived): the import's own failure, naming the file.
+[[noreturn]] void throwDamaged(const std::string& name, const keystore::Keystore& keystore,
+                               const keystore::KeystoreError& error) {
+  throw KeystoreImportError(Kind::ImportDamaged, "keystore file holds a damaged keystore: " + name +
+                                                     ": " + keystore.pubHash + ": " + error.what());
 }
 
 // Counts and public-key hashes only: never a keystore's JSON.
@@ -135,12 +143,17 @@ KeystoreImportResult KeystoreImport::importKeystoreFromPlatformFile(
   const keystore::Keystores keystores = readKeystoreFile(*chosen);
   logParsed(keystores);
 
+  const std::string name = chosen->string();
   Passwords passwords;
   std::vector<db::KeystoreData> stored;
-  if (auto refused = askFilePassword(keystores, prompt, progress, passwords, stored)) {
-    return *refused;
+  std::optional<KeystoreImportResult> refused;
+  try {
+    refused = askFilePassword(keystores, prompt, progress, passwords, stored);
+  } catch (const keystore::KeystoreError& error) {
+    throwDamaged(name, keystores[0], error);
   }
-  if (auto refused = askWalletPassword(stored, prompt, passwords)) return *refused;
+  if (refused) return *refused;
+  if (auto dismissed = askWalletPassword(stored, prompt, passwords)) return *dismissed;
 
   ProgressScope importing(progress, FlowStep::Importing);
   const bool newWallet = stored.empty();
@@ -157,6 +170,8 @@ KeystoreImportResult KeystoreImport::importKeystoreFromPlatformFile(
     } catch (const KeystorePasswordMismatch& mismatch) {
       logPrint(LogChannel::ZorKey, mismatch.what());
       return ended(Outcome::PasswordWrong, mismatch.pubHash());
+    } catch (const keystore::KeystoreError& error) {
+      throwDamaged(name, *keystore, error);
     }
   }
   storeAll(renewed);
@@ -197,17 +212,26 @@ std::optional<KeystoreImportResult> KeystoreImport::askWalletPassword(
 
 std::vector<const keystore::Keystore*> KeystoreImport::keystoresToStore(
     const keystore::Keystores& keystores, bool newWallet) const {
-  // In file order. A wallet keeps its own copy of a keystore it holds
-  // already; in a new wallet a keystore that occurs twice in the file ends as
-  // one row holding the later one.
-  std::vector<const keystore::Keystore*> toStore;
-  std::set<std::string> queued;
-  for (const auto& keystore : keystores) {
-    if (!newWallet) {
-      if (queued.count(keystore.pubHash) != 0) continue;
-      if (!database_->findKeystore(keystore.pubHash).get().empty()) continue;
+  // One keystore per public-key hash, chosen before anything is derived: a
+  // file may hold the same keystore thousands of times, and each copy would
+  // cost two derivations only to be overwritten. A wallet keeps its own copy
+  // of a keystore it holds already and takes the first of the file's; a new
+  // wallet takes the file's last, as if each copy had overwritten the one
+  // before. Either way in file order (of the copies taken).
+  std::map<std::string_view, size_t> taken;
+  for (size_t i = 0; i < keystores.length(); ++i) {
+    const std::string& hash = keystores[i].pubHash;
+    if (newWallet) {
+      taken[hash] = i;
+    } else {
+      taken.try_emplace(hash, i);
     }
-    queued.insert(keystore.pubHash);
+  }
+  std::vector<const keystore::Keystore*> toStore;
+  for (size_t i = 0; i < keystores.length(); ++i) {
+    const keystore::Keystore& keystore = keystores[i];
+    if (taken.at(keystore.pubHash) != i) continue;
+    if (!newWallet && !database_->findKeystore(keystore.pubHash).get().empty()) continue;
     toStore.push_back(&keystore);
   }
   return toStore;
@@ -217,8 +241,8 @@ void KeystoreImport::storeAll(const std::vector<keystore::Keystore>& renewed) co
   int64_t priority = database_->latestKeystorePriority().getSingle().value_or(0);
   database_->batch([&](db::Batch& batch) {
     for (const auto& keystore : renewed) {
-      batch.insertOrUpdate(database_->keystore(),
-                           db::KeystoreData(keystore.pubHash, priority++, keystore.toJson().dump()));
+      batch.insertOrUpdate(database_->keystore(), db::KeystoreData(keystore.pubHash, priority++,
+                                                                   keystore.toJson().dump()));
     }
   });
   logPrint(LogChannel::ZorKey, "imported " + std::to_string(renewed.size()) + " keystores");

@@ -29,8 +29,11 @@ class KeystoreImportError : public WalletError {
 //
 // Nothing is stored unless everything succeeds: every keystore is decrypted
 // with the file password (MAC and public-key hash checked) and re-encrypted
-// first, and then all rows are written in one transaction. Synchronous;
-// runs on a worker.
+// first, and then all rows are written in one transaction. Copies of one
+// keystore (same public-key hash) are collapsed before anything is derived.
+// A keystore of the file that does not open or renew for any reason but the
+// password is a KeystoreImportError (ImportDamaged) naming the file.
+// Synchronous; runs on a worker.
 class KeystoreImport {
  public:
   // Files larger than this are no keystore file.

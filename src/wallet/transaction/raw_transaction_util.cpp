@@ -127,7 +127,7 @@ CalcResult RawTransactionUtil::calcEthGas(const WalletContext& context,
   if (reply.hasError()) {
     throw GasEstimateError("can not estimate gas: " + rejectionText(reply));
   }
-  return CalcResult(0, reply.getGas(), 0, data);
+  return CalcResult(0, reply.quantity(), 0, data);
 }
 
 std::string RawTransactionUtil::sendTransaction(const WalletContext& context,
@@ -203,7 +203,7 @@ std::string RawTransactionUtil::sendEthTransaction(const WalletContext& context,
     const auto count = client->eth().getTransactionCount(sender);
     if (count.hasError()) throw nonceUnavailable(sender);
     const chain::EthTransaction transaction{
-        .nonce = count.getCount(),
+        .nonce = count.quantity(),
         .gasPrice = request.gasPrice,
         .gasLimit = request.gasLimit,
         .to = request.destination,
@@ -238,7 +238,7 @@ ZorSigningMaterials RawTransactionUtil::zorMaterials(const WalletContext& contex
   const auto given = client.bgw().getMaterials(account);
   if (!given.hasError()) {
     const chain::Materials materials = given.getMaterials();
-    return {materials.chainId(), materials.forkId(), materials.nodeId(), materials.getNonce()};
+    return {materials.chainId(), materials.forkId(), materials.nodeId(), materials.requireNonce()};
   }
   // No materials from the gateway: the node from the local node table, the
   // network's own chain id, the pending count as the nonce.
@@ -250,7 +250,7 @@ ZorSigningMaterials RawTransactionUtil::zorMaterials(const WalletContext& contex
   materials.forkId = 0;
   const auto count = client.zor().getTransactionCount(account);
   if (count.hasError()) throw nonceUnavailable(account);
-  materials.nonce = count.getCount();
+  materials.nonce = count.quantity();
   return materials;
 }
 
@@ -267,8 +267,9 @@ bool RawTransactionUtil::updateAddressBook(const WalletContext& context,
   const auto now = std::chrono::system_clock::now();
   const auto stored = personal->findAddress(currencyId, recipient).get();
   const db::AddressBookData row =
-      stored.empty() ? db::AddressBookData(currencyId, recipient, "no_name", 0, now, std::nullopt, "")
-                     : stored.front();
+      stored.empty()
+          ? db::AddressBookData(currencyId, recipient, "no_name", 0, now, std::nullopt, "")
+          : stored.front();
   nlohmann::ordered_json body;
   body["raw"] = rawHex;
   body["hash"] = hash;

@@ -11,6 +11,7 @@
 
 #include "network/config/asset_bundle.h"
 #include "support/app_test_support.h"
+#include "testnet/hostile_input.h"
 
 namespace zw::frame {
 namespace {
@@ -169,6 +170,19 @@ TEST_F(TranslationsFileTest, ABrokenFileIsRefusedAndTheTextsLoadedBeforeStay) {
   fs::remove(dir_ / "ko-KR.json");
   EXPECT_THROW(Translations::initialize(dir_, "en_US"), config::AssetError);
   EXPECT_EQ(tr_("greeting"), QStringLiteral("Hello"));
+}
+
+TEST_F(TranslationsFileTest, HostileFilesAreRefusedWithTheTranslationError) {
+  write("en.json", R"({"greeting": "Hello"})");
+  write("ko-KR.json", R"({"greeting": "Hello"})");
+  Translations::initialize(dir_, "en_US");
+  for (const auto& c : testnet::hostileJsonTexts()) {
+    SCOPED_TRACE(c.name);
+    write("ko-KR.json", c.text);
+    // none of them is an object of texts, however deep or large
+    EXPECT_THROW(Translations::initialize(dir_, "en_US"), TranslationError);
+    EXPECT_EQ(tr_("greeting"), QStringLiteral("Hello"));
+  }
 }
 
 TEST(TranslationsLocaleTest, KoreanDevicesReadKoreanEveryOtherEnglish) {

@@ -4,6 +4,7 @@
 // build folder.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -84,6 +85,11 @@ TEST(SmokeTest, TheProgramReachesItsFirstRouteOnTheLocalTestNetwork) {
   const bool firstRoute = waitUntil(reached, 60s);
   EXPECT_TRUE(firstRoute) << output.toStdString();
   EXPECT_EQ(wallet.state(), QProcess::Running) << output.toStdString();
+  // The browser engine is loaded only with the first page shown, never by
+  // the start.
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(wallet.processId()));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(maps.readAll().contains("libQt6WebEngine"));
 
   const fs::path picture = fs::path(ZW_BINARY_DIR) / "smoke" / "first_route.png";
   fs::create_directories(picture.parent_path());

@@ -20,7 +20,9 @@
 #include "database/batch.h"
 #include "keystore/keystore.h"
 #include "keystore/keystore_error.h"
+#include "network/updater/whole_coins.h"
 #include "testnet/contract_deployer.h"
+#include "testnet/hostile_input.h"
 #include "updater_test_bed.h"
 
 namespace zw::net {
@@ -73,29 +75,34 @@ class BalanceUpdaterTest : public ::testing::Test {
       // Ether: 1.5 to wallet 1, 0.25 to wallet 2.
       deployer.transact(w1_.ethAddress, "0x", "0x14d1120d7b160000");
       deployer.transact(w2_.ethAddress, "0x", "0x3782dace9d90000");
-      const auto mint = [&](const std::string& token, const TestWallet& w, const std::string& amountHex) {
+      const auto mint = [&](const std::string& token, const TestWallet& w,
+                            const std::string& amountHex) {
         deployer.transact(token, "0x40c10f19" + ContractDeployer::word(w.ethAddress) +
                                      ContractDeployer::word(amountHex));
       };
       mint(token18_, w1_, "22b1c8c1227a0000");  // 2.5 * 10^18
       mint(token18_, w2_, "de0b6b3a7640000");   // 1 * 10^18
       mint(token0_, w1_, "7");
-      mint(token6_, w1_, "2625a0");              // 2.5 * 10^6
-      setReceipt(deployer, w1_, R"({"availableBalance":"5","chargeAmount":"3","unlockAmount":"4"})");
-      setReceipt(deployer, w2_,
-                 R"({"availableBalance":"1250000","chargeAmount":"2000000","unlockAmount":"500000"})");
+      mint(token6_, w1_, "2625a0");  // 2.5 * 10^6
+      setReceipt(deployer, w1_,
+                 R"({"availableBalance":"5","chargeAmount":"3","unlockAmount":"4"})");
+      setReceipt(
+          deployer, w2_,
+          R"({"availableBalance":"1250000","chargeAmount":"2000000","unlockAmount":"500000"})");
     } catch (const std::exception& e) {
       startError_ = e.what();
     }
   }
   static void TearDownTestSuite() { ganache_.reset(); }
 
-  static void setReceipt(const ContractDeployer& deployer, const TestWallet& w, const std::string& text) {
-    const chain::eth::ErcFunction setter(
-        "setReceipt",
-        {std::make_shared<chain::eth::Address>(w.ethAddress), std::make_shared<chain::eth::Utf8String>(text)},
-        {});
-    deployer.transact(receipt_, "0x" + chain::hex::encode(chain::eth::ErcFunctionCoder::encode(setter)));
+  static void setReceipt(const ContractDeployer& deployer, const TestWallet& w,
+                         const std::string& text) {
+    const chain::eth::ErcFunction setter("setReceipt",
+                                         {std::make_shared<chain::eth::Address>(w.ethAddress),
+                                          std::make_shared<chain::eth::Utf8String>(text)},
+                                         {});
+    deployer.transact(receipt_,
+                      "0x" + chain::hex::encode(chain::eth::ErcFunctionCoder::encode(setter)));
   }
 
   void SetUp() override {
@@ -105,16 +112,17 @@ class BalanceUpdaterTest : public ::testing::Test {
     bed_->context->receiptTokenContract = ContractDeployer::checksumAddress(token6_);
 
     bed_->zor.setDeposit(w1_.zorId, {{"account", w1_.zorId},
-                                     {"balance", "0xde0b6b3a7640000"},     // 1
-                                     {"deposit", "0x6f05b59d3b20000"}});   // 0.5
+                                     {"balance", "0xde0b6b3a7640000"},    // 1
+                                     {"deposit", "0x6f05b59d3b20000"}});  // 0.5
     bed_->zor.setDeposit(w2_.zorId, {{"account", w2_.zorId},
-                                     {"balance", "0x1bc16d674ec80000"},    // 2
+                                     {"balance", "0x1bc16d674ec80000"},  // 2
                                      {"deposit", "0x0"}});
-    bed_->zor.setContract("0x" + std::string(kZtkContract), {{"name", "Test token"}, {"symbol", "TTK"}});
+    bed_->zor.setContract("0x" + std::string(kZtkContract),
+                          {{"name", "Test token"}, {"symbol", "TTK"}});
     bed_->zor.setContractAccount("0x" + std::string(kZtkContract), w1_.zorId,
-                                 {{"balance", "0x14d1120d7b160000"},       // 1.5
+                                 {{"balance", "0x14d1120d7b160000"},  // 1.5
                                   {"index", nlohmann::json::array()},
-                                  {"lockBalance", "0x6f05b59d3b20000"},    // 0.5
+                                  {"lockBalance", "0x6f05b59d3b20000"},  // 0.5
                                   {"state", nullptr},
                                   {"stateCode", "0x0"}});
     bed_->bitcoin.setBalance(w1_.btcAddress, 150000000);  // 1.5
@@ -126,7 +134,8 @@ class BalanceUpdaterTest : public ::testing::Test {
     SetUp();
   }
 
-  BalanceMap run(const std::vector<TestWallet>& wallets, const std::vector<db::CoinInfoData>& coins) {
+  BalanceMap run(const std::vector<TestWallet>& wallets,
+                 const std::vector<db::CoinInfoData>& coins) {
     std::vector<db::KeystoreData> rows;
     for (const auto& w : wallets) rows.push_back(w.row);
     return runBalanceUpdate(*bed_->context, rows, coins);
@@ -134,7 +143,8 @@ class BalanceUpdaterTest : public ::testing::Test {
 
   std::map<std::string, db::BalanceData> storedByKey() const {
     std::map<std::string, db::BalanceData> out;
-    for (const auto& row : bed_->balances()) out.emplace(BalanceMap::keyOf(row.currencyId, row.pubHash), row);
+    for (const auto& row : bed_->balances())
+      out.emplace(BalanceMap::keyOf(row.currencyId, row.pubHash), row);
     return out;
   }
 
@@ -187,7 +197,9 @@ TEST_F(BalanceUpdaterTest, EveryFamilyInCoinThenWalletOrderAndStoredAsDelivered)
                                                coinRow(kBitcoin, "BTC")};
   const BalanceMap map = run({w1_, w2_}, coins);
 
-  const auto key = [](const char* coin, const TestWallet& w) { return BalanceMap::keyOf(coin, w.pubHash); };
+  const auto key = [](const char* coin, const TestWallet& w) {
+    return BalanceMap::keyOf(coin, w.pubHash);
+  };
   expectMap(map, {
                      {key(kZor, w1_), 1.0, 0.0, 0.5},
                      {key(kZor, w2_), 2.0, 0.0, 0.0},
@@ -222,8 +234,11 @@ TEST_F(BalanceUpdaterTest, CurrencyIdentifierPicksTheFamilyOrNothing) {
     const char* currencyId;
     bool queried;
   };
-  const Case cases[] = {{"0x000000000001", true}, {"030000000001", false}, {"ab0000000001", false},
-                        {"0x030000000001", false}, {"", false}};
+  const Case cases[] = {{"0x000000000001", true},
+                        {"030000000001", false},
+                        {"ab0000000001", false},
+                        {"0x030000000001", false},
+                        {"", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.currencyId);
     bed_->network.clearRequests();
@@ -243,8 +258,8 @@ TEST_F(BalanceUpdaterTest, CurrencyIdentifierPicksTheFamilyOrNothing) {
 TEST_F(BalanceUpdaterTest, ReceiptContractAnswersOnlyForTheExactTokenText) {
   struct Case {
     const char* name;
-    std::string receiptToken;   // configured, checksum form
-    std::string coinContract;   // as the coin list gives it, without "0x"
+    std::string receiptToken;  // configured, checksum form
+    std::string coinContract;  // as the coin list gives it, without "0x"
     const TestWallet* wallet;
     double balance, lock, charge;
     bool redirected;
@@ -254,7 +269,8 @@ TEST_F(BalanceUpdaterTest, ReceiptContractAnswersOnlyForTheExactTokenText) {
   const std::string token6Checksum = ContractDeployer::checksumAddress(token6_);
   const Case cases[] = {
       // d = 0: 5, 3 and 4 store balance 5, charge 3 and lock 3 - 4 = -1
-      {"receipt, no decimals", token0Checksum, token0Checksum.substr(2), &w1_, 5.0, -1.0, 3.0, true},
+      {"receipt, no decimals", token0Checksum, token0Checksum.substr(2), &w1_, 5.0, -1.0, 3.0,
+       true},
       // the same token in lower case is another text: its own contract, balanceOf
       {"case differs", token0Checksum, token0_.substr(2), &w1_, 7.0, 0.0, 0.0, false},
       {"receipt, 6 decimals", token6Checksum, token6Checksum.substr(2), &w2_, 1.25, 1.5, 2.0, true},
@@ -269,7 +285,8 @@ TEST_F(BalanceUpdaterTest, ReceiptContractAnswersOnlyForTheExactTokenText) {
     const auto calls = bed_->eth->calls("eth_call");
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(callData(calls[0]), kDecimalsSelector);
-    EXPECT_EQ(lower(callTo(calls[0])), lower(c.coinContract.size() == 40 ? "0x" + c.coinContract : c.coinContract));
+    EXPECT_EQ(lower(callTo(calls[0])),
+              lower(c.coinContract.size() == 40 ? "0x" + c.coinContract : c.coinContract));
     EXPECT_EQ(callTo(calls[1]), c.redirected ? receipt_ : "0x" + c.coinContract);
     if (!c.redirected) {
       ASSERT_EQ(calls.size(), 3u);
@@ -284,17 +301,23 @@ TEST_F(BalanceUpdaterTest, ReceiptContractAnswersOnlyForTheExactTokenText) {
 TEST_F(BalanceUpdaterTest, OddTokenRepliesFromTheNode) {
   struct Case {
     const char* name;
-    const char* selector;       // the call answered by the test
-    nlohmann::json reply;       // its reply ("result" or "error")
+    const char* selector;           // the call answered by the test
+    nlohmann::json reply;           // its reply ("result" or "error")
     std::optional<double> balance;  // nothing: no row
   };
   const Case cases[] = {
       // no decimals: amounts stored unscaled
       {"decimals 0x", kDecimalsSelector, {{"result", "0x"}}, 2500000000000000000.0},
       {"decimals not hex", kDecimalsSelector, {{"result", "0xzz"}}, std::nullopt},
-      {"decimals error", kDecimalsSelector, {{"error", {{"code", -32000}, {"message", "boom"}}}}, std::nullopt},
+      {"decimals error",
+       kDecimalsSelector,
+       {{"error", {{"code", -32000}, {"message", "boom"}}}},
+       std::nullopt},
       {"balanceOf not hex", kBalanceOfSelector, {{"result", "0xnothex"}}, 0.0},
-      {"balanceOf error", kBalanceOfSelector, {{"error", {{"code", -32000}, {"message", "boom"}}}}, std::nullopt},
+      {"balanceOf error",
+       kBalanceOfSelector,
+       {{"error", {{"code", -32000}, {"message", "boom"}}}},
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,12 +325,14 @@ TEST_F(BalanceUpdaterTest, OddTokenRepliesFromTheNode) {
     const std::string selector = c.selector;
     const nlohmann::json reply = c.reply;
     bed_->eth->override("eth_call", bed_->eth->answerWhen(
-        [selector](const nlohmann::json& request) { return callData(request).rfind(selector, 0) == 0; },
-        [reply](const nlohmann::json&) {
-          nlohmann::json answer = reply;
-          answer["jsonrpc"] = "2.0";
-          return answer;
-        }));
+                                        [selector](const nlohmann::json& request) {
+                                          return callData(request).rfind(selector, 0) == 0;
+                                        },
+                                        [reply](const nlohmann::json&) {
+                                          nlohmann::json answer = reply;
+                                          answer["jsonrpc"] = "2.0";
+                                          return answer;
+                                        }));
     const BalanceMap map = run({w1_}, {coinRow(kToken, "T18", token18_.substr(2))});
     bed_->eth->clearOverrides();
     const auto stored = storedByKey().at(BalanceMap::keyOf(kToken, w1_.pubHash));
@@ -334,17 +359,19 @@ TEST_F(BalanceUpdaterTest, AFailedQueryNeverBecomesAStoredZero) {
       {"deposit error reply for one wallet", kZor, "",
        [w1ZorId](UpdaterTestBed& bed) {
          bed.zor.override("zor_getDeposit", RpcOverride{[w1ZorId](const nlohmann::json& request) {
-           if (request["params"][0] == w1ZorId) {
-             return RpcOverride::error(-32000, "node busy").answer(request);
-           }
-           return RpcOverride::result({{"account", request["params"][0]},
-                                       {"balance", "0x1bc16d674ec80000"},
-                                       {"deposit", "0x0"}}).answer(request);
-         }});
+                            if (request["params"][0] == w1ZorId) {
+                              return RpcOverride::error(-32000, "node busy").answer(request);
+                            }
+                            return RpcOverride::result({{"account", request["params"][0]},
+                                                        {"balance", "0x1bc16d674ec80000"},
+                                                        {"deposit", "0x0"}})
+                                .answer(request);
+                          }});
        }},
       {"deposit without a readable balance", kZor, "",
        [w1ZorId](UpdaterTestBed& bed) {
-         bed.zor.setDeposit(w1ZorId, {{"account", w1ZorId}, {"balance", "lots"}, {"deposit", "0x0"}});
+         bed.zor.setDeposit(w1ZorId,
+                            {{"account", w1ZorId}, {"balance", "lots"}, {"deposit", "0x0"}});
        }},
       {"unknown token contract", kZtk, "00000000000000000000000000000000000bad00",
        [](UpdaterTestBed&) {}},
@@ -355,7 +382,9 @@ TEST_F(BalanceUpdaterTest, AFailedQueryNeverBecomesAStoredZero) {
       {"ether balance without digits", kEther, "",
        [](UpdaterTestBed& bed) { bed.eth->override("eth_getBalance", RpcOverride::result("0x")); }},
       {"ether node answers 502", kEther, "",
-       [](UpdaterTestBed& bed) { bed.eth->override("eth_getBalance", RpcOverride::http(testnet::Fault::httpStatus(502))); }},
+       [](UpdaterTestBed& bed) {
+         bed.eth->override("eth_getBalance", RpcOverride::http(testnet::Fault::httpStatus(502)));
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -370,6 +399,37 @@ TEST_F(BalanceUpdaterTest, AFailedQueryNeverBecomesAStoredZero) {
   }
 }
 
+TEST_F(BalanceUpdaterTest, HostileQuantitiesAndBodiesNeverBecomeStoredBalances) {
+  // Every quantity form: a strict one is stored, any other fails the pair
+  // and keeps what was stored, however long the text.
+  for (const auto& c : testnet::hostileQuantities()) {
+    SCOPED_TRACE(c.text.substr(0, 80) + " (" + std::to_string(c.text.size()) + " chars)");
+    storeOld(w1_, kZor, 42.0);
+    bed_->zor.setDeposit(w1_.zorId,
+                         {{"account", w1_.zorId}, {"balance", c.text}, {"deposit", "0x0"}});
+    const BalanceMap map = run({w1_}, {coinRow(kZor, "ZOR")});
+    const auto stored = storedByKey().at(BalanceMap::keyOf(kZor, w1_.pubHash));
+    if (c.strict) {
+      EXPECT_EQ(map.size(), 1u);
+      EXPECT_EQ(stored.balance, wholeCoins(*c.strict, 18u));
+    } else {
+      EXPECT_TRUE(map.empty());
+      EXPECT_EQ(stored.balance, 42.0);
+    }
+  }
+  // Every hostile body from the Bitcoin balance service fails that wallet
+  // alone.
+  for (const auto& c : testnet::hostileJsonTexts()) {
+    SCOPED_TRACE(c.name);
+    storeOld(w1_, kBitcoin, 42.0);
+    bed_->bitcoin.replyFor(w1_.btcAddress, testnet::Reply::text(200, "application/json", c.text));
+    bed_->bitcoin.setBalance(w2_.btcAddress, 25000000);
+    const BalanceMap map = run({w1_, w2_}, {coinRow(kBitcoin, "BTC")});
+    expectMap(map, {{BalanceMap::keyOf(kBitcoin, w2_.pubHash), 0.25, 0.0, 0.0}});
+    EXPECT_EQ(storedByKey().at(BalanceMap::keyOf(kBitcoin, w1_.pubHash)).balance, 42.0);
+  }
+}
+
 TEST_F(BalanceUpdaterTest, BitcoinFailuresStayWithTheirWallet) {
   struct Case {
     const char* name;
@@ -378,7 +438,8 @@ TEST_F(BalanceUpdaterTest, BitcoinFailuresStayWithTheirWallet) {
   const Case cases[] = {
       {"status 404", testnet::Reply::text(404, "text/html", "<html>not found</html>")},
       {"not JSON", testnet::Reply::text(200, "text/html", "<html>maintenance</html>")},
-      {"no entry for the address", testnet::Reply::json({{"1BoatSLRHtKNngkdXEeobR76b53LETtpyT", {{"final_balance", 5}}}})},
+      {"no entry for the address",
+       testnet::Reply::json({{"1BoatSLRHtKNngkdXEeobR76b53LETtpyT", {{"final_balance", 5}}}})},
       {"not an object", testnet::Reply::json(nlohmann::json::array())},
   };
   for (const auto& c : cases) {
@@ -422,14 +483,24 @@ TEST_F(BalanceUpdaterTest, WhatEndsTheRunKeepsTheRowsBeforeIt) {
   TestWallet brokenWallet = w2_;
   brokenWallet.row.body = "[]";
   const Case cases[] = {
-      {"empty node registry", {w1_, w2_}, {coinRow(kEther, "ETH"), coinRow(kZor, "ZOR")},
+      {"empty node registry",
+       {w1_, w2_},
+       {coinRow(kEther, "ETH"), coinRow(kZor, "ZOR")},
        [](UpdaterTestBed& bed) { bed.useZorNodes({}); },
        {BalanceMap::keyOf(kEther, w1_.pubHash), BalanceMap::keyOf(kEther, w2_.pubHash)},
        "not initialized."},
-      {"coin body", {w1_}, {coinRow(kEther, "ETH"), broken, coinRow(kZor, "ZOR")},
-       [](UpdaterTestBed&) {}, {BalanceMap::keyOf(kEther, w1_.pubHash)}, nullptr},
-      {"wallet body", {w1_, brokenWallet, w3_}, {coinRow(kZor, "ZOR")},
-       [](UpdaterTestBed&) {}, {BalanceMap::keyOf(kZor, w1_.pubHash)}, nullptr},
+      {"coin body",
+       {w1_},
+       {coinRow(kEther, "ETH"), broken, coinRow(kZor, "ZOR")},
+       [](UpdaterTestBed&) {},
+       {BalanceMap::keyOf(kEther, w1_.pubHash)},
+       nullptr},
+      {"wallet body",
+       {w1_, brokenWallet, w3_},
+       {coinRow(kZor, "ZOR")},
+       [](UpdaterTestBed&) {},
+       {BalanceMap::keyOf(kZor, w1_.pubHash)},
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -472,10 +543,13 @@ TEST_F(BalanceUpdaterTest, ConcurrentRunMatchesOneRequestAtATime) {
   // wallet 1 listed twice.
   const std::string w2ZorId = w2_.zorId;
   bed_->zor.override("zor_getDeposit", RpcOverride{[w2ZorId](const nlohmann::json& request) {
-    if (request["params"][0] == w2ZorId) return RpcOverride::error(-32000, "busy").answer(request);
-    return RpcOverride::result({{"account", request["params"][0]}, {"balance", "0x29a2241af62c0000"},
-                                {"deposit", "0x1"}}).answer(request);
-  }});
+                       if (request["params"][0] == w2ZorId)
+                         return RpcOverride::error(-32000, "busy").answer(request);
+                       return RpcOverride::result({{"account", request["params"][0]},
+                                                   {"balance", "0x29a2241af62c0000"},
+                                                   {"deposit", "0x1"}})
+                           .answer(request);
+                     }});
   bed_->bitcoin.replyFor(w3_.btcAddress, testnet::Reply::text(404, "text/plain", "no"));
   bed_->network.setReplyDelay(std::chrono::milliseconds(3));
   const std::vector<TestWallet> wallets = {w1_, w2_, w3_, w1_};
@@ -486,7 +560,8 @@ TEST_F(BalanceUpdaterTest, ConcurrentRunMatchesOneRequestAtATime) {
   bed_->context->balanceConcurrency = 1;
   const BalanceMap sequential = run(wallets, coins);
   const auto sequentialRows = storedByKey();
-  bed_->personalizeDb->batch([&](db::Batch& batch) { batch.deleteAll(bed_->personalizeDb->balance()); });
+  bed_->personalizeDb->batch(
+      [&](db::Batch& batch) { batch.deleteAll(bed_->personalizeDb->balance()); });
   ASSERT_TRUE(bed_->balances().empty());
 
   bed_->context->balanceConcurrency = 8;
@@ -502,7 +577,8 @@ TEST_F(BalanceUpdaterTest, ConcurrentRunMatchesOneRequestAtATime) {
   ASSERT_EQ(concurrent.size(), sequential.size());
   for (std::size_t i = 0; i < sequential.size(); ++i) {
     EXPECT_EQ(concurrent.entries()[i].first, sequential.entries()[i].first);
-    EXPECT_EQ(withoutIds(concurrent.entries()[i].second), withoutIds(sequential.entries()[i].second));
+    EXPECT_EQ(withoutIds(concurrent.entries()[i].second),
+              withoutIds(sequential.entries()[i].second));
   }
   const auto concurrentRows = storedByKey();
   ASSERT_EQ(concurrentRows.size(), sequentialRows.size());
@@ -544,9 +620,10 @@ TEST_F(BalanceUpdaterTest, AllWalletsInEveryShownCoin) {
   const BalanceMap map = updater.allUpdateBalance();
   std::vector<std::string> keys;
   for (const auto& [key, row] : map.entries()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{
-                      BalanceMap::keyOf(kZor, w1_.pubHash), BalanceMap::keyOf(kZor, w2_.pubHash),
-                      BalanceMap::keyOf(kEther, w1_.pubHash), BalanceMap::keyOf(kEther, w2_.pubHash)}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{
+                BalanceMap::keyOf(kZor, w1_.pubHash), BalanceMap::keyOf(kZor, w2_.pubHash),
+                BalanceMap::keyOf(kEther, w1_.pubHash), BalanceMap::keyOf(kEther, w2_.pubHash)}));
   EXPECT_TRUE(bed_->network.requestsTo(testnet::BitcoinBalanceService::kBalancePath).empty());
 }
 

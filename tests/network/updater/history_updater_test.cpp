@@ -22,6 +22,7 @@
 #include "network/initialize/user_agent.h"
 #include "network/updater/updater_support.h"
 #include "testnet/zor_explorer.h"
+#include "testnet/hostile_input.h"
 #include "updater_test_bed.h"
 
 namespace zw::net {
@@ -166,6 +167,22 @@ TEST_F(HistoryUpdaterTest, ZorvaneTransactionsBecomeRowsAndTheNextCallStopsAtThe
   run({a_}, {coinRow(kZor, "ZOR")});
   EXPECT_EQ(bed_.network.requestsTo("/main/txs").size(), 1u);
   EXPECT_EQ(rowsOf(a_, kZor), rows);
+}
+
+TEST_F(HistoryUpdaterTest, HostileExplorerRepliesStoreNothingAndEndNoRun) {
+  for (const auto& c : testnet::hostileJsonTexts()) {
+    SCOPED_TRACE(c.name);
+    bed_.network.injectFault("/main/txs", testnet::Fault::rawBody(c.text), 1);
+    bed_.network.injectFault(testnet::EthExplorer::kApiPath, testnet::Fault::rawBody(c.text), 1);
+    EXPECT_NO_THROW(run({a_}, {coinRow(kZor, "ZOR"), coinRow(kEther, "ETH")}));
+    EXPECT_TRUE(rowsOf(a_, kZor).empty());
+    EXPECT_TRUE(rowsOf(a_, kEther).empty());
+  }
+  // An amount past 256 bits is no amount, however long.
+  explorer_.addTransaction(
+      a_.zorId, {{"hash", hashOf(1)}, {"from", ""}, {"value", std::string(4 * 1000 * 1000, '9')}});
+  EXPECT_NO_THROW(run({a_}, {coinRow(kZor, "ZOR")}));
+  EXPECT_TRUE(rowsOf(a_, kZor).empty());
 }
 
 TEST_F(HistoryUpdaterTest, OnlyTheNewestHundredAreEverStored) {

@@ -71,6 +71,8 @@ const TextCase kTextCases[] = {
     {"1 ", std::nullopt}, {"0x10", std::nullopt}, {"inf", std::nullopt},
     {"nan", std::nullopt}, {"1.5abc", std::nullopt}, {".", std::nullopt},
     {"1..2", std::nullopt}, {"--1", std::nullopt},
+    // past a double: no amount rather than infinity
+    {"1e400", std::nullopt}, {"-1e400", std::nullopt}, {"1e-400", 0.0},
 };
 
 TEST(WholeCoins, WholeCoinTextReadsOnlyDecimalNumbers) {
@@ -78,6 +80,7 @@ TEST(WholeCoins, WholeCoinTextReadsOnlyDecimalNumbers) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(parseWholeCoinText(c.text), c.expected);
   }
+  EXPECT_EQ(parseWholeCoinText(std::string(400, '9')), std::nullopt);
 }
 
 }  // namespace

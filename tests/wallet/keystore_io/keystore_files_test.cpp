@@ -138,7 +138,7 @@ TEST_F(KeystoreFilesTest, ExportReencryptsCopiesUnderTheExportPassword) {
   EXPECT_TRUE(name.rfind("export_", 0) == 0 && name.size() == 7 + 14 + 7) << name;
   EXPECT_EQ(result.detail, name);
   EXPECT_EQ(readFile(*result.path), *result.contents);
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat(result.path->c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(result.toMap().size(), 2u);
@@ -175,8 +175,7 @@ TEST_F(KeystoreFilesTest, ExportReencryptsCopiesUnderTheExportPassword) {
 
 TEST_F(KeystoreFilesTest, ExportEndsEarlyWithoutWritingAFile) {
   using Outcome = KeystoreFileResult::Outcome;
-  const Keystore stranger =
-      testing::makeKeystore(testing::testPrivateKey(3), "another password");
+  const Keystore stranger = testing::makeKeystore(testing::testPrivateKey(3), "another password");
   struct Case {
     const char* name;
     std::vector<Keystore> keystores;
@@ -291,6 +290,69 @@ TEST_F(KeystoreFilesTest, ImportIntoAWalletKeepsWhatItHoldsAndAppendsTheRest) {
   EXPECT_TRUE(prompt.questions[1].offerDeviceAuthentication);
 }
 
+size_t derivationsIn(const std::string& log) {
+  size_t count = 0;
+  for (size_t at = log.find("key derived success."); at != std::string::npos;
+       at = log.find("key derived success.", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// A file holding one keystore thousands of times (a hostile or broken file)
+// costs what one copy costs: copies are collapsed by public-key hash before
+// any key is derived.
+TEST_F(KeystoreFilesTest, CopiesOfOneKeystoreAreCollapsedBeforeAnythingIsDerived) {
+  constexpr size_t kCopies = 500;
+  Keystore renamed = alice_;
+  renamed.name = "Alice, renamed";
+  std::vector<Keystore> copies(kCopies, alice_);
+  copies.insert(copies.begin() + kCopies / 2, bob_);
+  copies.push_back(renamed);
+  const fs::path file = root() / "copies.zorkey";
+  writeFile(file, keystoreFile(copies));
+
+  // Each keystore taken costs two derivations (open, then seal under the
+  // wallet password); each password check one.
+  constexpr size_t kPerKeystore = 2;
+
+  {
+    SCOPED_TRACE("new wallet: the file's last copy, as if each copy overwrote the one before");
+    ScopedLogCapture log(LogChannel::ZorKey);
+    ScriptedPrompt prompt({kWallet, "new wallet password"});
+    const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, prompt);
+    ASSERT_EQ(result.outcome, KeystoreImportResult::Outcome::Imported);
+    EXPECT_EQ(result.storedCount, 2u);
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].pubHash, bob_.pubHash);
+    EXPECT_EQ(stored[1].pubHash, alice_.pubHash);
+    EXPECT_LT(stored[0].priority, stored[1].priority);
+    EXPECT_EQ(derivationsIn(log.text()), 1 + 2 * kPerKeystore);
+    const Keystore kept = Keystore::fromJson(zw::Json::parse(stored[1].body));
+    EXPECT_EQ(kept.name, renamed.name);
+    EXPECT_TRUE(opens(kept, "new wallet password"));
+  }
+
+  for (const auto& row : rows()) db::serviceDb()->keystore().deleteRow(row);
+  const Keystore carol = testing::makeKeystore(testing::testPrivateKey(3), kWallet);
+  store(carol, 7);
+  {
+    SCOPED_TRACE("wallet: the file's first copy");
+    ScopedLogCapture log(LogChannel::ZorKey);
+    ScriptedPrompt prompt({kWallet, kWallet});
+    const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, prompt);
+    ASSERT_EQ(result.outcome, KeystoreImportResult::Outcome::Imported);
+    EXPECT_EQ(result.storedCount, 2u);
+    EXPECT_EQ(rows().size(), 3u);
+    const auto alice = db::serviceDb()->findKeystore(alice_.pubHash).get();
+    ASSERT_EQ(alice.size(), 1u);
+    EXPECT_EQ(Keystore::fromJson(zw::Json::parse(alice[0].body)).name, alice_.name);
+    EXPECT_EQ(db::serviceDb()->findKeystore(bob_.pubHash).get().size(), 1u);
+    EXPECT_EQ(derivationsIn(log.text()), 2 + 2 * kPerKeystore);
+  }
+}
+
 TEST_F(KeystoreFilesTest, UpperCaseExtensionIsAccepted) {
   const fs::path file = root() / "keys.ZORKEY";
   writeFile(file, keystoreFile({alice_}));
@@ -309,6 +371,18 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
   Keystore greedy = bob_;
   zw::Json greedyJson = greedy.toJson();
   greedyJson["crypto"]["kdfparams"]["n"] = 1 << 21;
+  // Reads with the standard N, which scrypt refuses beside the test cost's r
+  // of 1 (N must stay below 2^(16·r)).
+  zw::Json costless = bob_.toJson();
+  costless["crypto"]["kdfparams"]["n"] = nullptr;
+  // The MAC accepts the password, but what it guards is longer than a key.
+  Keystore oversized = testing::makeKeystore(testing::testPrivateKey(6), kExport);
+  {
+    oversized.crypto = keystore::Crypto::newInstance();
+    chain::Bytes longer = testing::testPrivateKey(6);
+    longer.resize(48, 0x11);
+    oversized.crypto.encryptPrivateKey(oversized.crypto.deriveKey(kExport), longer);
+  }
 
   struct Case {
     const char* name;
@@ -317,9 +391,7 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
     std::deque<std::optional<std::string>> answers;
     std::optional<Outcome> outcome;  // none: the import fails with an error
     std::string detail;
-    // The failure's kind: of the KeystoreImportError, or KeyMismatch of the
-    // keystore::KeystoreError.
-    std::optional<WalletError::Kind> kind;
+    std::optional<WalletError::Kind> kind;  // of the KeystoreImportError
   };
   const std::string bobOnly = keystoreFile({bob_});
   const Case cases[] = {
@@ -397,13 +469,44 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
        std::nullopt,
        "",
        WalletError::Kind::ImportDamaged},
+      // Opened with the file password, then refused before anything is
+      // written: the failure names the file.
       {"public data of another key",
        "keys.zorkey",
        keystoreFile({forged}),
        {kExport, kWallet},
        std::nullopt,
        "",
-       std::nullopt},
+       WalletError::Kind::ImportDamaged},
+      {"public data of another key after a sound keystore",
+       "keys.zorkey",
+       keystoreFile({testing::makeKeystore(testing::testPrivateKey(7), kExport), forged}),
+       {kExport, kWallet},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
+      {"a key longer than a key",
+       "keys.zorkey",
+       keystoreFile({oversized}),
+       {kExport, kWallet},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
+      {"a null scrypt cost",
+       "keys.zorkey",
+       "[" + costless.dump() + "]",
+       {kWallet},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
+      {"a null scrypt cost after a sound keystore",
+       "keys.zorkey",
+       "[" + testing::makeKeystore(testing::testPrivateKey(7), kWallet).toJson().dump() + "," +
+           costless.dump() + "]",
+       {kWallet, kWallet},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -422,10 +525,8 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
       } catch (const KeystoreImportError& error) {
         EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
         EXPECT_EQ(std::optional(error.kind()), c.kind) << error.what();
-      } catch (const keystore::KeystoreError& error) {
-        EXPECT_STREQ(error.what(), "private key does not match pubHash.");
-        EXPECT_EQ(error.kind(), keystore::KeystoreError::Kind::KeyMismatch);
-        EXPECT_FALSE(c.kind);
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << "not the import's own error: " << error.what();
       }
     }
     EXPECT_EQ(rows(), before);

@@ -12,6 +12,8 @@
 #include "common/app_config.h"
 #include "database/db_config.h"
 #include "testnet/ganache_node.h"
+#include "testnet/hostile_input.h"
+#include "testnet/json_rpc_endpoint.h"
 #include "testnet/static_web3_service_source.h"
 #include "wallet/transaction/raw_transaction_util.h"
 #include "wallet/transaction/value_converter.h"
@@ -82,8 +84,8 @@ class EthSendTest : public testing::WalletTest {
   nlohmann::json rawCall(const std::string& method, nlohmann::json params) {
     const nlohmann::json request = {
         {"jsonrpc", "2.0"}, {"id", 1}, {"method", method}, {"params", std::move(params)}};
-    const auto response = chain::HttpClient::create()->post(
-        node_->url(), request.dump(), {{"Content-Type", "application/json"}});
+    const auto response = chain::HttpClient::create()->post(node_->url(), request.dump(),
+                                                            {{"Content-Type", "application/json"}});
     const auto reply = nlohmann::json::parse(response.body);
     if (reply.contains("error")) throw std::runtime_error(method + ": " + reply["error"].dump());
     return reply["result"];
@@ -91,17 +93,19 @@ class EthSendTest : public testing::WalletTest {
 
   // Deploys the 6-decimal token with the whole supply on the keystore's account.
   std::string deployToken(const BigInt& supply) {
-    const auto hash = rawCall("eth_sendTransaction",
-                              {{{"from", keystore_.getEthereum()},
-                                {"data", "0x" + tokenBytecode() + word(supply)},
-                                {"gas", "0x2dc6c0"}}});
-    return rawCall("eth_getTransactionReceipt", {hash}).at("contractAddress").template get<std::string>();
+    const auto hash =
+        rawCall("eth_sendTransaction", {{{"from", keystore_.getEthereum()},
+                                         {"data", "0x" + tokenBytecode() + word(supply)},
+                                         {"gas", "0x2dc6c0"}}});
+    return rawCall("eth_getTransactionReceipt", {hash})
+        .at("contractAddress")
+        .template get<std::string>();
   }
 
   BigInt tokenBalance(const std::string& contract, const std::string& owner) {
     const auto function = chain::eth::ErcFunction::balanceOf(owner);
-    const auto reply = service_->eth().call(owner, contract,
-                                            chain::eth::ErcFunctionCoder::encode(function));
+    const auto reply =
+        service_->eth().call(owner, contract, chain::eth::ErcFunctionCoder::encode(function));
     const auto values = chain::eth::ErcFunctionCoder::decode(
         function, chain::hex::decode(zw::stripHexPrefix(reply.getData())));
     return dynamic_cast<const chain::eth::Uint&>(*values.at(0)).toBigInt();
@@ -198,6 +202,88 @@ TEST_F(EthSendTestNetTest, TestNetSignsWithChainIdThree) {
   config::setNetwork(Network::MAIN_NET);
   EXPECT_THROW(send(ether(), "0.5", recipient), TransactionRejected);
   EXPECT_EQ(etherBalance(recipient) - before, BigInt("500000000000000000"));
+}
+
+}  // namespace
+}  // namespace zw::wallet
+
+namespace zw::wallet {
+namespace {
+
+// An Ethereum node that answers what a test sets, recording what it gets.
+class ScriptedEthNode : public testnet::JsonRpcEndpoint {
+ public:
+  explicit ScriptedEthNode(testnet::TestNetwork& network) : JsonRpcEndpoint(network, "/eth") {
+    method("eth_getTransactionCount", [this](const nlohmann::json&) { return answer(); });
+    method("eth_estimateGas", [this](const nlohmann::json&) { return answer(); });
+    method("eth_sendRawTransaction",
+           [](const nlohmann::json&) { return nlohmann::json("0x" + std::string(64, 'a')); });
+  }
+  // What the count and the gas estimate answer from now on.
+  void setQuantity(std::string quantity) {
+    const std::lock_guard lock(mutex_);
+    quantity_ = std::move(quantity);
+  }
+
+ private:
+  nlohmann::json answer() const {
+    const std::lock_guard lock(mutex_);
+    return quantity_;
+  }
+  mutable std::mutex mutex_;
+  std::string quantity_ = "0x0";
+};
+
+class EthSendQuantityTest : public testing::WalletTest {
+ protected:
+  void SetUp() override {
+    testing::WalletTest::SetUp();
+    node_ = &network_.mount<ScriptedEthNode>();
+    chain::Web3Provider::install(std::make_shared<testnet::StaticWeb3ServiceSource>(
+        std::vector<std::shared_ptr<chain::Web3Service>>{},
+        std::make_shared<chain::eth::Web3Service>(node_->url())));
+  }
+
+  std::string sendEther(const BigInt& gasLimit) {
+    SendRequest request;
+    request.coin = ether();
+    request.gasLimit = gasLimit;
+    request.gasPrice = kGasPrice;
+    request.recipient = kRecipient;
+    request.destination = kRecipient;
+    request.value = BigInt(1);
+    return RawTransactionUtil::sendEthTransaction(WalletContext::fromConfiguration(), request,
+                                                  keyPair_, keystore_);
+  }
+  CalcResult tokenGas() {
+    return RawTransactionUtil::calcEthGas(WalletContext::fromConfiguration(),
+                                          erc20("0x00000000000000000000000000000000000000c0"),
+                                          keystore_, kRecipient, BigInt(1));
+  }
+
+  static constexpr const char* kRecipient = "0x00000000000000000000000000000000000000b0";
+  testnet::TestNetwork network_;
+  ScriptedEthNode* node_ = nullptr;
+  chain::ECKeyPair keyPair_{testing::testPrivateKey(1)};
+  keystore::Keystore keystore_ = testing::makeKeystore(testing::testPrivateKey(1), kPassword);
+};
+
+TEST_F(EthSendQuantityTest, AMalformedCountOrGasEstimateFailsBeforeSigning) {
+  const auto quantities = testnet::hostileQuantities();
+  for (const auto& c : quantities) {
+    SCOPED_TRACE(c.text.substr(0, 80) + " (" + std::to_string(c.text.size()) + " chars)");
+    node_->setQuantity(c.text);
+    if (c.strict) {
+      EXPECT_EQ(sendEther(29000).size(), 66u);
+      EXPECT_EQ(tokenGas().gasLimit, *c.strict);
+    } else {
+      EXPECT_THROW(sendEther(29000), chain::QuantityError);
+      EXPECT_THROW(tokenGas(), chain::QuantityError);
+    }
+  }
+  const auto strictCount = std::count_if(quantities.begin(), quantities.end(),
+                                         [](const auto& c) { return c.strict.has_value(); });
+  EXPECT_EQ(node_->calls("eth_sendRawTransaction").size(), static_cast<size_t>(strictCount));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "common/log.h"
 #include "database/db_config.h"
 #include "keystore/keystore_error.h"
+#include "testnet/hostile_input.h"
 #include "testnet/static_web3_service_source.h"
 #include "testnet/test_network.h"
 #include "testnet/zor_node.h"
@@ -308,6 +309,40 @@ TEST_F(ZorSendMainNetTest, RefusalsAndMissingCountsFailWithTheNodesWords) {
   }
   EXPECT_TRUE(node_->acceptedTransactions().empty());
   EXPECT_FALSE(addressBookEntry("000000000001", "0000000000000b0b0001"));
+}
+
+TEST_F(ZorSendMainNetTest, AMalformedNonceFailsTheSendBeforeSigning) {
+  node_->verifyTransactions(7, 2);
+  // From the gateway's materials: decimal, or hexadecimal after 0x or 0X,
+  // within 256 bits; anything else is never read as nonce 0.
+  for (const std::string& nonce :
+       {std::string("-1"), std::string(" 5"), std::string("5 "), std::string(""), std::string("0x"),
+        std::string("12a"), std::string("0x-1"), std::string(79, '1'), "0x" + std::string(65, '1'),
+        std::string(4 * 1000 * 1000, '9')}) {
+    SCOPED_TRACE(nonce.substr(0, 80));
+    node_->setMaterials(
+        account_, {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", nonce}});
+    EXPECT_THROW(send(zorCoin(), "1"), chain::QuantityError);
+  }
+  // From the node's transaction count when the gateway has no materials.
+  node_->override("bgw_getMaterials", RpcOverride::error(-32000, "no materials"));
+  for (const auto& c : testnet::hostileQuantities()) {
+    if (c.strict) continue;
+    SCOPED_TRACE(c.text.substr(0, 80));
+    node_->setTransactionCount(account_, c.text);
+    EXPECT_THROW(send(zorCoin(), "1"), chain::QuantityError);
+  }
+  EXPECT_TRUE(node_->calls("zor_sendRawTransaction").empty());
+  EXPECT_FALSE(addressBookEntry("000000000001", "0000000000000b0b0001"));
+
+  // The forms a node or gateway does send still sign.
+  node_->clearOverrides();
+  node_->setTransactionCount(account_, "0x5");
+  node_->setMaterials(
+      account_, {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0X5"}});
+  send(zorCoin(), "1");
+  ASSERT_EQ(node_->acceptedTransactions().size(), 1u);
+  EXPECT_EQ(node_->acceptedTransactions()[0].nonce, 5);
 }
 
 TEST_F(ZorSendMainNetTest, EmptyRegistryIsNotInitialized) {

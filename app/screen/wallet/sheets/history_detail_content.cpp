@@ -5,6 +5,7 @@
 
 #include "chain_client/utils/number_text.h"
 #include "common/hex_prefix.h"
+#include "common/json_reader.h"
 #include "common/log.h"
 #include "defines/decimal_pattern.h"
 #include "defines/translations.h"
@@ -112,7 +113,7 @@ HistoryDetailContent::HistoryDetailContent(data::CoinServiceInfo networkCoin,
       coinType_(checkCoinType(coin_.currencyId.value_or(""))) {
   if (coinType_ == DisplayCoinType::BTC || coinType_ == DisplayCoinType::UNKNOWN) return;
   try {
-    const zw::Json json = zw::Json::parse(history_.body);
+    const zw::Json json = zw::json::parse<zw::Json>(history_.body);
     switch (coinType_) {
       case DisplayCoinType::ZOR:
       case DisplayCoinType::ZTK: {
@@ -292,8 +293,12 @@ std::vector<HistoryDetailRow> HistoryDetailContent::storedRows() const {
                              coinAmount(history_.fee, kFeeDigits, networkCoin_)));
   // The stored record as it stands: pretty when it is JSON, else its text.
   std::string stored = history_.body;
-  const zw::Json json = zw::Json::parse(stored, nullptr, false);
-  if (!json.is_discarded()) stored = json.dump(2, ' ', false, zw::Json::error_handler_t::replace);
+  try {
+    stored =
+        zw::json::parse<zw::Json>(stored).dump(2, ' ', false, zw::Json::error_handler_t::replace);
+  } catch (const nlohmann::json::parse_error&) {
+    // Not JSON (or nested past the reader's limit): shown as its text.
+  }
   RichText body;
   for (size_t start = 0; start <= stored.size();) {
     const size_t end = std::min(stored.find('\n', start), stored.size());

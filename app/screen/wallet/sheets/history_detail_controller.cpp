@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "bridge/tasks.h"
+#include "common/json_reader.h"
 #include "common/log.h"
 #include "database/db_config.h"
 #include "defines/web_page_launch.h"
@@ -45,7 +46,7 @@ QCoro::Task<void> HistoryDetailController::lookUpTokenCoin(std::string contract)
   auto read = [contract]() -> std::optional<data::CoinServiceInfo> {
     const auto row = db::serviceDb()->findCoinInfoByContract(contract).getSingleOrNull();
     if (!row) return std::nullopt;
-    return data::CoinServiceInfo::fromJson(zw::Json::parse(row->body));
+    return data::CoinServiceInfo::fromJson(zw::json::parse<zw::Json>(row->body));
   };
   std::optional<data::CoinServiceInfo> found;
   try {

@@ -1,6 +1,7 @@
 #include "screen/wallet/sheets/history_detail_opener.h"
 
 #include "bridge/tasks.h"
+#include "common/json_reader.h"
 #include "database/db_config.h"
 
 namespace zw::sheets {
@@ -20,7 +21,7 @@ QCoro::Task<HistoryDetailBottomWidget*> HistoryDetailOpener::open(data::CoinServ
     const auto row = db::serviceDb()->findCoinInfo(networkId).getSingleOrNull();
     data::CoinServiceInfo networkCoin;
     if (row) {
-      networkCoin = data::CoinServiceInfo::fromJson(zw::Json::parse(row->body));
+      networkCoin = data::CoinServiceInfo::fromJson(zw::json::parse<zw::Json>(row->body));
     } else {
       networkCoin.currencyId = networkId;
     }

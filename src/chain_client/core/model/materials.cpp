@@ -21,4 +21,10 @@ nlohmann::ordered_json Materials::toJson() const {
 
 BigInt Materials::getNonce() const { return tryParseInteger(nonce_).value_or(0); }
 
+BigInt Materials::requireNonce() const {
+  std::optional<BigInt> nonce = tryParseUnsignedInteger(nonce_);
+  if (!nonce) throw QuantityError("malformed nonce: \"" + clippedForMessage(nonce_) + "\"");
+  return std::move(*nonce);
+}
+
 }  // namespace zw::chain

@@ -22,8 +22,12 @@ class Materials {
   const std::string& nonce() const { return nonce_; }
 
   // The nonce text as decimal, or hexadecimal after "0x"/"0X"; zero for any
-  // text that is neither. Never throws.
+  // text that is neither. Never throws; for display.
   BigInt getNonce() const;
+  // The nonce to sign with: decimal digits, or hexadecimal digits after
+  // "0x"/"0X", of at most 256 bits, and nothing else (no sign, no blanks).
+  // QuantityError otherwise, so a malformed reply never becomes nonce 0.
+  BigInt requireNonce() const;
 
  private:
   int64_t chainId_ = 1;

@@ -12,9 +12,12 @@ namespace zw::chain {
 class QuantityResponse : public GZorResponse<std::string> {
  public:
   // The quantity only when the reply is no error and its result is a
-  // well-formed "0x" quantity; nullopt otherwise. For callers that must not
-  // mistake a failed query for zero.
+  // well-formed "0x" quantity of at most 256 bits (parseQuantity); nullopt
+  // otherwise. For callers that must not mistake a failed query for zero.
   std::optional<BigInt> tryQuantity() const;
+  // The same for a quantity that is signed or stored: QuantityError for an
+  // error reply and for a malformed result.
+  BigInt quantity() const;
 
  protected:
   // The lenient reading behind the getters: zero for an error reply, and

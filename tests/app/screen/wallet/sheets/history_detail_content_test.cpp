@@ -6,6 +6,7 @@
 
 #include "screen/wallet/sheets/sheet_test_support.h"
 #include "support/app_test_support.h"
+#include "testnet/hostile_input.h"
 
 namespace zw::sheets {
 namespace {
@@ -161,6 +162,43 @@ TEST_F(HistoryDetailContentTest, ABodyThatIsNotItsRecordShowsTheRowsOwnFieldsAnd
                            " transaction]");
     EXPECT_EQ(decodedLines(rows),
               ordered_json({"*{color:red}This data cannot be decoded.*", "*Raw* : " + c.raw}));
+  }
+}
+
+// A stored body is read with the same nesting limit as the reply it came
+// from: one that nests too deep or holds a number past a double is shown as
+// its text, like any other body that is not its record.
+TEST_F(HistoryDetailContentTest, ABodyBeyondTheReadersLimitsIsShownAsItsText) {
+  struct Chain {
+    const char* id;
+    size_t rowCount;
+    const char* lastLabel;
+  };
+  const Chain chains[] = {
+      {"000000000001", 15, "Decoded input"},
+      {"010000000002", 14, "Decoded input"},
+      {"020000000003", 8, "Stored record"},
+  };
+  for (const auto& c : testnet::hostileJsonTexts()) {
+    if (c.parses) continue;
+    SCOPED_TRACE(c.name);
+    std::string escaped;
+    for (const char ch : c.text) {
+      if (ch == '{' || ch == '}') escaped += '\\';
+      escaped += ch;
+    }
+    for (const Chain& chain : chains) {
+      SCOPED_TRACE(chain.id);
+      const ordered_json history = {
+          {"txId", "0xdd"}, {"status", 1}, {"address", "ab"}, {"body", c.text}};
+      const HistoryDetailContent content(coinOf({{"currencyId", "000000000001"}}),
+                                         coinOf({{"currencyId", chain.id}}), historyOf(history));
+      const ordered_json rows = describe(content.rows(std::nullopt));
+      ASSERT_EQ(rows.size(), chain.rowCount);
+      const ordered_json& lines = rows.back().at(chain.lastLabel);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_TRUE(lines.back() == escaped || lines.back() == "*Raw* : " + escaped);
+    }
   }
 }
 

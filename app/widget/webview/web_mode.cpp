@@ -1,0 +1,36 @@
+#include "widget/webview/web_mode.h"
+
+#include <QUrl>
+#include <atomic>
+
+#include "defines/web_page_launch.h"
+#include "widget/webview/platform_web_browser.h"
+#include "widget/webview/web_policy.h"
+#include "widget/webview/web_ports.h"
+
+#ifndef ZW_EMBEDDED_WEB
+#define ZW_EMBEDDED_WEB 0
+#endif
+
+namespace zw::web {
+namespace {
+
+std::atomic<WebMode> gMode{ZW_EMBEDDED_WEB ? WebMode::Embedded : WebMode::SystemBrowser};
+
+}  // namespace
+
+WebMode webMode() { return gMode; }
+void setWebMode(WebMode mode) { gMode = mode; }
+
+QCoro::Task<bool> openWebPage(std::optional<QString> url) {
+  if (!url) co_return false;
+  if (webMode() == WebMode::SystemBrowser || !WebPolicy::current().isTrustedPage(QUrl(*url))) {
+    co_return frame::webPageLaunch(url);
+  }
+  auto shell = webShell();
+  auto* page = new PlatformWebBrowser(*url);
+  co_await shell->pushPage(page);
+  co_return true;
+}
+
+}  // namespace zw::web

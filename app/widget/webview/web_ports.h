@@ -1,0 +1,141 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "chain_client/utils/hex.h"
+#include "data/coin_service_info.h"
+#include "extinterface/type_data.h"
+#include "keystore/keystore.h"
+
+class QWidget;
+
+namespace zw::web {
+
+// The web layer reaches the screens above it (the shell, the transaction
+// sheets, the partner flows) only through these ports, which the program
+// fills at start-up. Use them from the GUI thread.
+
+enum class ToastKind { Plain, Success, Error };
+
+// What the web layer asks of the application shell: its navigator, its
+// bottom sheets and its one toast-and-progress slot.
+class WebShell {
+ public:
+  virtual ~WebShell() = default;
+  // Pushes `page` as a new route (the shell takes it); completes when the
+  // route has been popped.
+  virtual QCoro::Task<void> pushPage(QWidget* page) = 0;
+  // Pops the top route: the top sheet when one is open, else the top page.
+  virtual void popTop() = 0;
+  // Opens `sheet` as a full-height bottom sheet (the shell takes it);
+  // completes when it has closed, whichever way.
+  virtual QCoro::Task<void> openSheet(QWidget* sheet) = 0;
+  // A toast for `duration`, or for the slot's default time.
+  virtual void toast(const QString& text, ToastKind kind,
+                     std::optional<std::chrono::milliseconds> duration) = 0;
+  // The progress overlay, with a status text or none; it replaces a toast.
+  virtual void showProgress(const std::optional<QString>& status) = 0;
+  virtual void dismissProgress() = 0;
+};
+
+// What the send sheet is opened with. A class with a constructor, so that it
+// can be made next to a co_await (see bridge::Tasks::run).
+class SendSheetRequest {
+ public:
+  SendSheetRequest(data::CoinServiceInfo networkCoin, data::CoinServiceInfo coin,
+                   keystore::Keystore keystore, std::string recipient, double value,
+                   chain::BigInt baseUnits)
+      : networkCoin(std::move(networkCoin)),
+        coin(std::move(coin)),
+        keystore(std::move(keystore)),
+        recipient(std::move(recipient)),
+        value(value),
+        baseUnits(std::move(baseUnits)) {}
+
+  data::CoinServiceInfo networkCoin;  // of the coin's chain; all empty for an unknown chain
+  data::CoinServiceInfo coin;
+  keystore::Keystore keystore;
+  std::string recipient;
+  double value;             // whole coins
+  chain::BigInt baseUnits;  // the amount as the link or page gave it
+};
+
+// The transaction sheets the web layer opens.
+class SheetOpener {
+ public:
+  virtual ~SheetOpener() = default;
+  // Opens the send sheet; completes once it is on screen, not when it closes.
+  virtual QCoro::Task<void> openSendSheet(SendSheetRequest request) = 0;
+  // Opens the keystore selector; completes when it closes, with the chosen
+  // keystore or none.
+  virtual QCoro::Task<std::optional<keystore::Keystore>> selectKeystore() = 0;
+};
+
+// The external-interface flows. Each completes with its result object
+// (empty when there is nothing to report) and fails with a FlowError, or any
+// other exception, when the flow fails.
+class PartnerFlows {
+ public:
+  using Result = nlohmann::json;
+  virtual ~PartnerFlows() = default;
+  virtual QCoro::Task<Result> mutualAuthentication(extinterface::TypeData request) = 0;
+  virtual QCoro::Task<Result> txDelegate(extinterface::TypeData request) = 0;
+  virtual QCoro::Task<void> massTxDelegate() = 0;
+  virtual QCoro::Task<Result> blockchainPaymentGateway(extinterface::TypeData request) = 0;
+  virtual QCoro::Task<Result> veskTxDelegate(extinterface::TypeData request) = 0;
+  virtual QCoro::Task<Result> massVeskTxDelegate(extinterface::TypeData request) = 0;
+};
+
+// A failure whose message is already the translated text a person reads.
+class FlowError : public std::runtime_error {
+ public:
+  explicit FlowError(const QString& translated) : std::runtime_error(translated.toStdString()) {}
+};
+
+// A port the program has not filled.
+class PortNotWiredError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// The ports in use. Getting one that was never set throws
+// PortNotWiredError; setting an empty pointer clears it.
+std::shared_ptr<WebShell> webShell();
+void setWebShell(std::shared_ptr<WebShell> shell);
+std::shared_ptr<SheetOpener> sheetOpener();
+void setSheetOpener(std::shared_ptr<SheetOpener> opener);
+std::shared_ptr<PartnerFlows> partnerFlows();
+void setPartnerFlows(std::shared_ptr<PartnerFlows> flows);
+
+// How long the external-interface and dispatcher overlays stay.
+inline constexpr std::chrono::milliseconds kOverlayDuration{2000};
+// The "not supported" and page toasts.
+inline constexpr std::chrono::milliseconds kToastDuration{1000};
+
+// The text an error overlay shows for a failure: "Exception: " and the
+// translated message (a FlowError's own; for any other failure the message
+// of its kind, see bridge::errorKey).
+QString failureText(const std::exception_ptr& error);
+
+// Writes a failure to the debug log, redacted (frame::redactForLog).
+void logFailure(const std::exception_ptr& error);
+
+// Shows the error overlay for `error`, for `duration` or the default time.
+void showFailure(const std::exception_ptr& error,
+                 std::optional<std::chrono::milliseconds> duration = std::nullopt);
+
+// Runs `task` to its end with no one awaiting it; a failure shows the error
+// overlay.
+void runDetached(QCoro::Task<void> task);
+void runDetached(QCoro::Task<bool> task);
+
+}  // namespace zw::web

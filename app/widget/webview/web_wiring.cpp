@@ -1,0 +1,23 @@
+#include "widget/webview/web_wiring.h"
+
+#include <QLayout>
+#include <memory>
+
+#include "widget/app_window.h"
+#include "widget/scheme/scheme_handleable_widget.h"
+#include "widget/webview/frame_web_shell.h"
+
+namespace zw::web {
+
+SchemeHandleableWidget& wire(frame::AppWindow& window) {
+  setWebShell(std::make_shared<FrameWebShell>());
+  // The receiver takes the screen lock's place in the window, with the lock
+  // (and every route, sheet and overlay in it) inside.
+  // (Taking the lock into the receiver's layout takes it out of the
+  // window's.)
+  auto* receiver = new SchemeHandleableWidget(&window.screenLock());
+  window.layout()->addWidget(receiver);
+  return *receiver;
+}
+
+}  // namespace zw::web

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace zw::frame {
+class AppWindow;
+}
+
+namespace zw::web {
+
+class SchemeHandleableWidget;
+
+// Connects the web layer to the program's window: fills the shell port
+// (FrameWebShell) and wraps the window's content in the deep-link receiver,
+// which lives as long as the window. The send sheet and partner flow ports
+// are filled by the libraries that build them. Returns the receiver.
+SchemeHandleableWidget& wire(frame::AppWindow& window);
+
+}  // namespace zw::web

@@ -1,0 +1,41 @@
+// main() of the tests that need a real display (the browser engine, the
+// program's own window): an Xvfb of their own, the engine's switches for a
+// machine without a GPU (and, as root, without its sandbox), then the
+// application.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+
+#include "support/xvfb_display.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  std::unique_ptr<zw::apptest::XvfbDisplay> display;
+  try {
+    display = std::make_unique<zw::apptest::XvfbDisplay>();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  qputenv("DISPLAY", QByteArray::fromStdString(display->name()));
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // No GPU here, and nothing of the engine's own reaches the network. The
+  // fake camera and microphone let a page ask for them (and be refused).
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+          "--disable-gpu --disable-gpu-compositing --disable-dev-shm-usage --no-first-run "
+          "--use-fake-device-for-media-stream "
+          "--disable-background-networking --disable-component-update --disable-sync "
+          "--disable-domain-reliability --no-pings");
+  // The engine shares the application's OpenGL contexts; set before the
+  // application is made.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  int result = 0;
+  {
+    QApplication app(argc, argv);
+    result = RUN_ALL_TESTS();
+  }
+  return result;
+}
