@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/json_reader.h"
 #include "database/sql_value.h"
 #include "database/table_info.h"
 
@@ -18,8 +19,13 @@ QString cellText(const db::SqlValue& value) {
 }  // namespace
 
 QString DatabaseInspectorModel::withoutCrypto(const std::string& keystoreJson) {
-  nlohmann::json json = nlohmann::json::parse(keystoreJson, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return QStringLiteral("(not a keystore)");
+  nlohmann::json json;
+  try {
+    json = zw::json::parse(keystoreJson);
+  } catch (const nlohmann::json::parse_error&) {
+    return QStringLiteral("(not a keystore)");
+  }
+  if (!json.is_object()) return QStringLiteral("(not a keystore)");
   json.erase("crypto");
   return QString::fromStdString(
       json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));

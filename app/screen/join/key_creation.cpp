@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/hex_prefix.h"
+#include "common/json_reader.h"
 #include "network/config/log_print.h"
 #include "network/initialize/api_list.h"
 #include "network/initialize/http.h"
@@ -46,7 +47,7 @@ std::optional<std::string> registerCitizen(const net::JoinRegisterRequest& reque
   const net::HttpResponse reply = net::post(request.url(), request.toJson().dump());
   if (reply.status != 200) return std::nullopt;
   config::logPrint("joinRawResponse.body : " + reply.body);
-  const auto response = net::JoinRegisterResponse::fromJson(Json::parse(reply.body));
+  const auto response = net::JoinRegisterResponse::fromJson(json::parse<Json>(reply.body));
   if (!response.result() || !response.result()->zorId()) return std::nullopt;
   return std::string(stripHexPrefix(*response.result()->zorId()));
 }

@@ -5,6 +5,7 @@
 
 #include "bridge/error_key.h"
 #include "bridge/tasks.h"
+#include "common/json_reader.h"
 #include "defines/app_updaters.h"
 #include "defines/background_support.h"
 #include "network/config/configuration.h"
@@ -39,7 +40,7 @@ std::vector<net::Popup> requestNotices() {
   const net::InitRequest request(pushToken());
   const net::HttpResponse reply = net::post(request.url(), request.toJson().dump());
   if (reply.status != 200) return {};
-  const net::InitResponse response = net::InitResponse::fromJson(Json::parse(reply.body));
+  const net::InitResponse response = net::InitResponse::fromJson(json::parse<Json>(reply.body));
   config::logPrint("initResponse : " + response.toJson().dump());
   return response.popup();
 }

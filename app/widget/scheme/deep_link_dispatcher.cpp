@@ -1,5 +1,6 @@
 #include "widget/scheme/deep_link_dispatcher.h"
 
+#include "common/json_reader.h"
 #include "common/log.h"
 #include "defines/display_metric_utils.h"
 #include "defines/log_redaction.h"
@@ -22,7 +23,7 @@ void logLink(const std::string& prefix, const QString& link) {
 
 TypeData readTypeData(const QString& jsonText) {
   try {
-    return TypeData::fromJson(nlohmann::json::parse(jsonText.toStdString()));
+    return TypeData::fromJson(zw::json::parse(jsonText.toStdString()));
   } catch (const std::exception&) {
     // The parser's message quotes the payload, session and all: not logged.
     zw::logPrint(LogChannel::Web3Zor, "invalid payload : not a request object");

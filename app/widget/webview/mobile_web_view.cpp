@@ -5,6 +5,7 @@
 
 #include "chain_client/http/extra_ca_verifier.h"
 #include "chain_client/http/http_client_options.h"
+#include "common/json_reader.h"
 #include "common/log.h"
 #include "database/app_support_dir.h"
 #include "defines/log_redaction.h"
@@ -187,7 +188,7 @@ QString MobileWebView::handleBridgeCall(const QUrl& pageUrl, const QString& name
   if (!handler) return QStringLiteral("no handler named ") + name;
   nlohmann::json arguments;
   try {
-    arguments = nlohmann::json::parse(argumentsJson.toStdString());
+    arguments = zw::json::parse(argumentsJson.toStdString());
   } catch (const std::exception&) {
     return QStringLiteral("the arguments are not JSON");
   }

@@ -1,5 +1,6 @@
 #include "wallet/partner/delegated_transactions.h"
 
+#include "chain_client/utils/hex.h"
 #include "chain_client/utils/rlp.h"
 #include "chain_client/ztk/ztk_error.h"
 #include "chain_client/ztk/ztk_gas.h"
@@ -47,8 +48,15 @@ ZorSigningMaterials DelegatedTransactions::tokenMaterials(const chain::Web3Servi
   const auto reply = client.bgw().getMaterials(account);
   if (reply.hasError() || !reply.result()) return coinMaterials(client, account, network);
   const chain::Materials& materials = *reply.result();
-  return ZorSigningMaterials{materials.chainId(), materials.forkId(), materials.nodeId(),
-                             materials.getNonce()};
+  // The nonce is signed: a malformed one fails the step, never reads as 0.
+  BigInt nonce;
+  try {
+    nonce = materials.requireNonce();
+  } catch (const chain::QuantityError& error) {
+    logPrint(LogChannel::Web3Zor, error.what());
+    throw PartnerError(PartnerError::Kind::NonceUnavailable, error.what());
+  }
+  return ZorSigningMaterials{materials.chainId(), materials.forkId(), materials.nodeId(), nonce};
 }
 
 void DelegatedTransactions::requireContract(const chain::Web3Service& client,

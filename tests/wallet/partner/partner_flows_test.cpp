@@ -9,12 +9,14 @@
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "database/db_config.h"
+#include "testnet/hostile_input.h"
 #include "testnet/partner_service.h"
 #include "testnet/scoped_http_client_options.h"
 #include "testnet/static_web3_service_source.h"
 #include "testnet/test_certificate_authority.h"
 #include "testnet/test_network.h"
 #include "testnet/zor_node.h"
+#include "wallet/partner/delegated_transactions.h"
 #include "wallet_test_support.h"
 
 namespace zw::wallet {
@@ -449,6 +451,34 @@ TEST_F(PartnerFlowsTest, DelegatedTransactionFailuresSignAndSendNothing) {
   prompts_.approve = false;
   EXPECT_EQ(failureOf([&] { flows().txDelegate(request("s-1", fields)); }), Kind::Declined);
   EXPECT_EQ(prompts_.passwordAsked, asked);
+}
+
+// The nonce of a delegated transaction is signed: a count or materials
+// nonce in any form but a strict quantity fails the step, never reads as 0.
+TEST_F(PartnerFlowsTest, OnlyAStrictQuantityBecomesTheSignedNonce) {
+  const chain::Web3Service client(node_->url(), kRegistryNodeId);
+  for (const auto& c : testnet::hostileQuantities()) {
+    SCOPED_TRACE(c.text.substr(0, 80) + " (" + std::to_string(c.text.size()) + " chars)");
+    node_->setTransactionCount(account_, c.text);
+    node_->setMaterials(account_, {{"chainId", 7}, {"forkId", 2}, {"nonce", c.text}});
+    for (const bool token : {false, true}) {
+      SCOPED_TRACE(token ? "materials" : "count");
+      const auto materials = [&] {
+        return token ? DelegatedTransactions::tokenMaterials(client, account_, Network::MAIN_NET)
+                     : DelegatedTransactions::coinMaterials(client, account_, Network::MAIN_NET);
+      };
+      if (c.strict) {
+        EXPECT_EQ(materials().nonce, *c.strict);
+      } else {
+        try {
+          (void)materials();
+          ADD_FAILURE() << "read as a nonce";
+        } catch (const PartnerError& error) {
+          EXPECT_EQ(error.kind(), Kind::NonceUnavailable);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(PartnerFlowsTest, RefusedSubmissionsAreFailuresAndNodeRefusalsToo) {

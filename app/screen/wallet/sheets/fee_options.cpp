@@ -9,6 +9,7 @@
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_gas.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
+#include "common/json_reader.h"
 #include "common/log.h"
 #include "network/config/origin_table.h"
 #include "network/initialize/http.h"
@@ -139,7 +140,12 @@ FeeOptions takeRecommendFee(const wallet::WalletContext& context, const data::Co
       logPrint(LogChannel::Main, std::string("[takeRecommendFee] ") + error.what());
     }
     if (oracle && oracle->status == 200) {
-      const nlohmann::json body = nlohmann::json::parse(oracle->body, nullptr, false);
+      nlohmann::json body(nlohmann::json::value_t::discarded);
+      try {
+        body = zw::json::parse(oracle->body);
+      } catch (const nlohmann::json::parse_error&) {
+        // Read as no answer, as before: the station's defaults.
+      }
       const FeeOptions station = feeOptionsOf(EthGasStation::fromJson(body));
       fees.options = station.options;
       fees.selected = station.selected;

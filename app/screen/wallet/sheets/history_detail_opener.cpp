@@ -18,7 +18,7 @@ data::CoinServiceInfo HistoryDetailOpener::readNetworkCoin(const std::string& cu
   const auto row = db::serviceDb()->findCoinInfo(networkId).getSingleOrNull();
   data::CoinServiceInfo networkCoin;
   if (row) {
-    networkCoin = data::CoinServiceInfo::fromJson(zw::Json::parse(row->body));
+    networkCoin = data::CoinServiceInfo::fromJson(zw::json::parse<zw::Json>(row->body));
   } else {
     networkCoin.currencyId = networkId;
   }

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "bridge/tasks.h"
+#include "common/json_reader.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
 #include "database/db_config.h"
@@ -23,7 +24,7 @@ void wipe(QString& text) {
 keystore::Keystore firstKeystore() {
   const auto row = db::serviceDb()->allKeystoreList().get();
   if (row.empty()) throw std::runtime_error("no keystore.");
-  return keystore::Keystore::fromJson(zw::Json::parse(row.front().body));
+  return keystore::Keystore::fromJson(zw::json::parse<zw::Json>(row.front().body));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/json_reader.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
 #include "keystore/key_derivation_method.h"
@@ -59,7 +60,7 @@ RememberedPassword::Registration RememberedPassword::remember(const std::string&
 std::string RememberedPassword::decrypt(const std::string& storedKey) const {
   const std::optional<std::string> text = preferences_->getString(kCryptoPreference);
   if (!text) throw std::runtime_error("crypto is null.");
-  const keystore::Crypto section = keystore::Crypto::fromJson(zw::Json::parse(*text));
+  const keystore::Crypto section = keystore::Crypto::fromJson(zw::json::parse<zw::Json>(*text));
   Bytes key = chain::hex::decode(storedKey);
   const WipeOnExit wipeKey(key);
   if (key.size() != 32) throw std::runtime_error("invalid key.");
