@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 60
 # files run to megabytes).
 FUZZ_MAX_LEN ?= 2097152
 
-.PHONY: deps test asan tsan bench fuzz testnet run screenshots clean
+.PHONY: deps test asan tsan bench fuzz testnet run screenshots install clean
 
 deps:
 	@bash scripts/install-deps
@@ -67,6 +67,14 @@ run: deps
 # docs/screenshots/*.png, light and dark, English and Korean (scripts/screenshots).
 screenshots: deps
 	@CMAKE_ARGS="$(CMAKE_GEN)" JOBS=$(JOBS) bash scripts/screenshots
+
+# The program as this user's opener of "zorvane:" links: a desktop entry in
+# the applications folder (APPLICATIONS_DIR= to choose it).
+APPLICATIONS_DIR ?=
+install: deps
+	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZW_BENCH=OFF
+	cmake --build build -j $(JOBS) --target zorwallet
+	ZW_APPLICATIONS_DIR="$(APPLICATIONS_DIR)" bash scripts/install-desktop-entry build/app/zorwallet
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz

@@ -18,10 +18,12 @@ if(ZW_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 if(ZW_APP)
-  find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Concurrent Test)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Concurrent Test Multimedia)
   # Only the web engine plugin (app/widget/webview/engine) links these.
   find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineWidgets WebChannel)
   find_package(QCoro6 REQUIRED COMPONENTS Core)
+  # QR codes: read from pictures and camera frames; made by the tests.
+  find_package(ZXing 1.4 REQUIRED)
   pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
   # The X connection of the screenshot and start-up timing tools.
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)

@@ -4,6 +4,7 @@
 
 #include "chain_client/core/request/rpc_status_error.h"
 #include "chain_client/http/http_error.h"
+#include "chain_client/protocol/web3_service_source.h"
 #include "chain_client/utils/json_format_error.h"
 #include "common/atomic_file_writer.h"
 #include "common/json_reader.h"
@@ -45,6 +46,10 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
     std::rethrow_exception(error);
   } catch (const chain::HttpError& e) {
     return httpKey(e.kind());
+  } catch (const chain::NoClientError&) {
+    // No node to ask yet (the node list never arrived): to the person this
+    // is the network failing, and trying again is the cure.
+    return "error_network_unreachable";
   } catch (const chain::RpcStatusError&) {
     return "error_server_reply";
   } catch (const chain::FormatError&) {

@@ -43,15 +43,18 @@ SchemeHosts SchemeHosts::current() {
           QString::fromStdString(config::origin(config::OriginKey::DeepLink).hostPort())};
 }
 
+bool isSchemeLink(const QString& text, const SchemeHosts& hosts) {
+  if (text.isEmpty()) return false;
+  return text.startsWith(u"zorvane") || text.startsWith(u"type=") ||
+         isLinkOf(text, hosts.walletWeb) || isLinkOf(text, hosts.deepLink);
+}
+
+bool isSchemeLink(const QString& text) { return isSchemeLink(text, SchemeHosts::current()); }
+
 std::optional<QString> findScheme(const QStringList& args, const SchemeHosts& hosts) {
-  if (args.isEmpty() || args.front().isEmpty()) return std::nullopt;
-  const QString& first = args.front();
-  if (first.startsWith(u"zorvane") || first.startsWith(u"type=") ||
-      isLinkOf(first, hosts.walletWeb) || isLinkOf(first, hosts.deepLink)) {
-    config::logPrint("firstArg : " + redactForLog(first).toStdString());
-    return first;
-  }
-  return std::nullopt;
+  if (args.isEmpty() || !isSchemeLink(args.front(), hosts)) return std::nullopt;
+  config::logPrint("firstArg : " + redactForLog(args.front()).toStdString());
+  return args.front();
 }
 
 std::optional<QString> findScheme(const QStringList& args) {

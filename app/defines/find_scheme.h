@@ -26,4 +26,9 @@ struct SchemeHosts {
 std::optional<QString> findScheme(const QStringList& args, const SchemeHosts& hosts);
 std::optional<QString> findScheme(const QStringList& args);
 
+// The same test for one text, without the log line: for texts that must not
+// reach the log, such as what a QR code held (it may be a private key).
+bool isSchemeLink(const QString& text, const SchemeHosts& hosts);
+bool isSchemeLink(const QString& text);
+
 }  // namespace zw::frame

@@ -28,4 +28,14 @@ inline constexpr const char* kFontPackage = "Noto Sans CJK";
 inline constexpr const char* kFontLicenseFile = "/usr/share/doc/fonts-noto-cjk/copyright";
 void registerFontLicense();
 
+// The libraries the program links, each under the copyright file its Debian
+// package installs (/usr/share/doc/<package>/copyright).
+struct LibraryLicense {
+  const char* name;
+  const char* debianPackage;
+};
+extern const std::vector<LibraryLicense> kLibraryLicenses;
+QString debianCopyrightFile(const char* debianPackage);
+void registerLibraryLicenses();
+
 }  // namespace zw::frame

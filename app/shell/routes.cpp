@@ -3,6 +3,7 @@
 #include "screen/debug/touch_speed_test.h"
 #include "screen/intro/intro.h"
 #include "screen/join/join.h"
+#include "screen/settings/settings_screen.h"
 #include "screen/splash/splash.h"
 #include "screen/wallet/wallet_coin_order_edit.h"
 #include "screen/wallet/wallet_main.h"
@@ -23,7 +24,7 @@ frame::RouteTable shellRoutes() {
       {"/easteregg/tps", [] { return new screens::TouchSpeedTest(10000); }},
       {"/intro", [] { return new screens::Intro; }},
       {"/join", [] { return new screens::Join; }},
-      {"/settings", placeholder("/settings", "shell_screen_settings", names)},
+      {"/settings", [] { return new settings::SettingsScreen(); }},
       {"/wallet_main", [] { return new home::WalletMain(); }},
   };
 }

@@ -14,6 +14,7 @@
 #include "bridge/tasks.h"
 #include "chain_client/http/http_client.h"
 #include "database/app_support_dir.h"
+#include "defines/loopback_host.h"
 
 namespace zw::frame {
 namespace {
@@ -30,11 +31,6 @@ std::mutex& diskMutex() {
 QString keyOf(const QUrl& url) {
   return QString::fromLatin1(
       QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha256).toHex());
-}
-
-bool isLoopback(const QString& host) {
-  return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
-         host == QLatin1String("::1") || host == QLatin1String("[::1]");
 }
 
 QImage decode(const QByteArray& data, int maxSide) {
@@ -142,7 +138,7 @@ bool ImageCache::isAllowed(const QUrl& url) {
   if (!url.isValid() || url.host().isEmpty()) return false;
   const QString scheme = url.scheme().toLower();
   return scheme == QLatin1String("https") ||
-         (scheme == QLatin1String("http") && isLoopback(url.host()));
+         (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
 }
 
 qint64 ImageCache::diskUsage() const {

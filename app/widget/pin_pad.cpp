@@ -127,6 +127,8 @@ void PinPad::setBusy(bool busy) {
   back_->setEnabled(!busy);
 }
 
+void PinPad::setTitle(const QString& title) { title_->setText(title); }
+
 void PinPad::setMessage(const QString& message) { message_->setText(message); }
 
 void PinPad::press(const QString& key) {

@@ -24,6 +24,8 @@ class PinPad : public QWidget {
   const QString& typed() const { return typed_; }
   // Keys off while a PIN is checked or a wait runs.
   void setBusy(bool busy);
+  void setTitle(const QString& title);
+  QString title() const { return title_->text(); }
   void setMessage(const QString& message);
   QString message() const { return message_->text(); }
   // A short sign that the PIN was wrong.

@@ -1,7 +1,7 @@
 // The program's window with one of the shared widgets up, for pictures of
 // them (scripts/screenshots) and for looking at them by hand:
 //
-//   zw_gallery sheet|toast|progress|lock|signing
+//   zw_gallery sheet|toast|progress|lock|signing|file_drop
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME) and logs "[Gallery] ready" once the widget
@@ -20,9 +20,11 @@
 #include "defines/translations.h"
 #include "network/config/configuration.h"
 #include "screen/wallet/sheets/partner_signing_sheet.h"
+#include "screen/wallet/qr_file_scan.h"
 #include "shell/routes.h"
 #include "widget/app_window.h"
 #include "widget/feedback.h"
+#include "widget/file_drop_widget_window.h"
 #include "widget/password_field_ex.h"
 #include "widget/sheet_host.h"
 #include "widget/theme.h"
@@ -80,6 +82,10 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                      {"0x0000000000000b0b0002", chain::BigInt("20000000000000000000"), "", {}}};
     summary.fee = chain::BigInt("9800000000000000");
     sheets::PartnerSigningSheet::ask(summary);
+  } else if (scene == u"file_drop") {
+    frame::FileDropWidgetWindow::open(home::QrFileScan::imageExtensions(),
+                                      frame::tr_("file_drop_dialog_message"),
+                                      frame::tr_("file_picker_image_title"));
   } else if (scene == u"lock") {
     config::getSharedPreferences()->setString(frame::ScreenLockPin::kPrefScreenLock,
                                               frame::ScreenLockPin::hash("135790"));

@@ -8,6 +8,7 @@
 
 #include "chain_client/core/request/rpc_status_error.h"
 #include "chain_client/http/http_error.h"
+#include "chain_client/protocol/web3_service_source.h"
 #include "chain_client/utils/json_format_error.h"
 #include "common/atomic_file_writer.h"
 #include "common/json_reader.h"
@@ -48,6 +49,7 @@ std::vector<Case> cases() {
        "error_network_unreachable"},
       {"too large", [] { return failure<chain::HttpError>(Kind::ResponseTooLarge, "x"); },
        "error_network"},
+      {"no node yet", [] { return failure<chain::NoClientError>(); }, "error_network_unreachable"},
       {"status", [] { return failure<chain::RpcStatusError>(502L); }, "error_server_reply"},
       {"bad reply", [] { return failure<chain::JsonFormatError>("not json"); },
        "error_server_reply"},

@@ -131,6 +131,56 @@ TEST_F(SingleInstanceProcessesTest, WhenThePrimaryEndsTheNextProcessBecomesPrima
   EXPECT_EQ(running_.back()->state(), QProcess::Running);
 }
 
+// A link clicked in a browser: the desktop starts the program the installed
+// entry names, with the link where the entry says %u; that program is a
+// second instance and hands the link to the running wallet.
+TEST_F(SingleInstanceProcessesTest, TheInstalledDesktopEntryHandsABrowsersLinkToTheRunningWallet) {
+  const QString program = QString::fromLocal8Bit(qgetenv("ZW_PROGRAM"));
+  ASSERT_FALSE(program.isEmpty()) << "ZW_PROGRAM is not set; run through ctest";
+  const fs::path applications = env_.root() / "applications";
+  QProcess install;
+  QProcessEnvironment installEnv = QProcessEnvironment::systemEnvironment();
+  installEnv.insert("ZW_APPLICATIONS_DIR", QString::fromStdString(applications.string()));
+  install.setProcessEnvironment(installEnv);
+  install.start("bash", {QString::fromStdString(
+                             (apptest::sourceDir() / "scripts" / "install-desktop-entry").string()),
+                         program});
+  ASSERT_TRUE(install.waitForFinished(20000));
+  ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+  const fs::path entry = applications / "zorwallet.desktop";
+  QProcess validate;
+  validate.start("desktop-file-validate", {QString::fromStdString(entry.string())});
+  ASSERT_TRUE(validate.waitForFinished(20000)) << "desktop-file-validate is missing";
+  EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+  EXPECT_TRUE(validate.readAllStandardOutput().isEmpty());
+
+  const QString text = QString::fromStdString(readText(entry));
+  EXPECT_TRUE(text.contains(u"\nMimeType=x-scheme-handler/zorvane;\n")) << text.toStdString();
+  const auto exec = QRegularExpression(QStringLiteral("\nExec=([^\n]*)\n")).match(text);
+  ASSERT_TRUE(exec.hasMatch()) << text.toStdString();
+  QStringList command = QProcess::splitCommand(exec.captured(1));
+  const QString link = QStringLiteral("zorvane://transaction?wid=000000000001&t=0xab&v=3");
+  ASSERT_EQ(command.count(QStringLiteral("%u")), 1) << exec.captured(1).toStdString();
+  command.replace(command.indexOf(QStringLiteral("%u")), link);
+
+  startPrimary();
+  QProcess& primary = *running_.back();
+  QProcess browser;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ZW_DATA_DIR", QString::fromStdString(env_.appDir().string()));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((env_.root() / "xdg").string()));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  browser.setProcessEnvironment(env);
+  browser.start(command.takeFirst(), command);
+  ASSERT_TRUE(browser.waitForFinished(30000));
+  EXPECT_EQ(browser.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(browser.exitCode(), 0) << browser.readAllStandardError().toStdString();
+  EXPECT_TRUE(
+      waitUntil([&] { return out(primary).contains(QStringLiteral("delivered ") + link); }, 10s))
+      << out(primary).toStdString();
+}
+
 TEST_F(SingleInstanceProcessesTest, AGuardThatCannotTryItsLockFailsLoudly) {
   fs::create_directories(env_.appDir() / "app.exc");
   QString said;

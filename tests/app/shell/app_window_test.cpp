@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 #include <map>
 
 #include "database/db_config.h"
@@ -37,6 +38,9 @@ TEST(ShellRoutesTest, EveryRouteBuildsAndEachPlaceholderSaysWhichScreenInBothLan
   for (const auto& [name, build] : routes) names << name;
   EXPECT_EQ(names, expected);
 
+  // Routes whose screen is built need a configured application: the
+  // end-to-end tests of each screen build them.
+  const QSet<QString> built = {"/settings"};
   const auto folder = apptest::sourceDir() / "resources/languages";
   for (const char* locale : {"en_US", "ko_KR"}) {
     frame::Translations::initialize(folder, locale);
@@ -44,6 +48,7 @@ TEST(ShellRoutesTest, EveryRouteBuildsAndEachPlaceholderSaysWhichScreenInBothLan
     // will stand there.
     std::map<QString, QString> titles;
     for (const auto& [name, build] : routes) {
+      if (built.contains(name)) continue;
       std::unique_ptr<QWidget> screen(build());
       ASSERT_NE(screen, nullptr) << name.toStdString();
       if (!qobject_cast<PlaceholderScreen*>(screen.get())) continue;
@@ -98,8 +103,7 @@ TEST_F(AppWindowTest, APersonGoesToAnotherScreenAndBack) {
       << "the first route has nowhere to go back to";
   QTest::mouseClick(go, Qt::LeftButton);
   ASSERT_TRUE(app_.waitForRoute("/settings"));
-  EXPECT_EQ(titleOf(app_.navigator().currentWidget()), frame::tr_("shell_screen_settings"));
-  auto* back = app_.navigator().currentWidget()->findChild<QPushButton*>("placeholderBack");
+  auto* back = app_.navigator().currentWidget()->findChild<QToolButton*>("settingsClose");
   ASSERT_TRUE(back && back->isVisible());
   QTest::mouseClick(back, Qt::LeftButton);
   ASSERT_TRUE(app_.waitForRoute("/"));

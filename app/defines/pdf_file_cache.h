@@ -1,0 +1,58 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace zw::frame {
+
+class PdfCacheError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Documents fetched once and then read from the disk: the user guide and
+// the terms. Only https addresses are fetched (plain http from this
+// machine's loopback address too, while a test allows it), and only a reply
+// that is a PDF is kept. Files are written 0600 into a folder of 0700, one
+// per address.
+class PdfFileCache {
+ public:
+  static constexpr size_t kMaxDocumentBytes = 64 * 1024 * 1024;
+
+  // Where the files go; the application-support folder's "pdf_cache"
+  // unless set (tests).
+  static void setFolder(std::filesystem::path folder);
+  static std::filesystem::path folder();
+  // Lets http from the loopback address through (the local test server).
+  static void setAllowLoopbackHttp(bool allow);
+
+  static bool isAllowed(const QUrl& url);
+  // True when `bytes` begin with the PDF signature "%PDF-".
+  static bool isPdf(const QByteArray& bytes);
+  // The cached file of `url`, fetched first when the cache lacks it.
+  // Throws PdfCacheError (a refused address, a failed download, a reply
+  // that is no PDF) or the HTTP client's error.
+  static QCoro::Task<std::filesystem::path> getSingleFile(QUrl url);
+};
+
+// The person-facing port that shows a downloaded document in the system's
+// viewer; tests put a fake in its place.
+class DocumentOpener {
+ public:
+  virtual ~DocumentOpener() = default;
+  // True when the viewer was started.
+  virtual bool open(const QString& path) = 0;
+};
+
+// "xdg-open" with the path as its one argument (no shell), unless another
+// opener is set; an empty pointer restores it.
+void setDocumentOpener(std::shared_ptr<DocumentOpener> opener);
+std::shared_ptr<DocumentOpener> documentOpener();
+
+}  // namespace zw::frame

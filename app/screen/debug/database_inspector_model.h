@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "database/database.h"
+
+namespace zw::debug {
+
+// What the developer section's database inspector shows of one database:
+// every table with its columns and rows as text. A keystore row's body is
+// shown without its crypto section (the encrypted private key and its KDF
+// parameters), so that no screenshot or screen share carries it.
+struct InspectedTable {
+  QString name;
+  QStringList columns;
+  std::vector<QStringList> rows;
+};
+
+class DatabaseInspectorModel {
+ public:
+  // Reads every table of `database`; runs on a worker.
+  static std::vector<InspectedTable> inspect(db::Database& database);
+  // A keystore JSON text without its "crypto" member; a text that is no
+  // JSON object is replaced by a notice rather than shown as it is.
+  static QString withoutCrypto(const std::string& keystoreJson);
+};
+
+}  // namespace zw::debug

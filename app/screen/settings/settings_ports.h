@@ -1,0 +1,50 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "wallet/keystore_io/password_prompt.h"
+
+namespace zw::settings {
+
+// One PIN pad the settings open. With a confirmation title the pad asks for
+// a new PIN twice and answers with it once both entries match; without one
+// it asks for a PIN that `accepts` takes (the pad shows a wrong one itself).
+struct PinRequest {
+  PinRequest() = default;
+  int digits = 6;
+  QString title;
+  QString confirmTitle;
+  // A key with an empty face; presses are counted, never typed.
+  bool extraKey = false;
+  std::function<QCoro::Task<bool>(QString typed)> accepts;
+};
+
+struct PinAnswer {
+  QString pin;
+  int extraKeyPresses = 0;
+};
+
+// What the settings ask of the person and of the route stack: the real
+// window opens sheets and routes, tests answer in their place.
+class SettingsPorts {
+ public:
+  virtual ~SettingsPorts() = default;
+  // Nothing when the pad was cancelled.
+  virtual QCoro::Task<std::optional<PinAnswer>> askPin(PinRequest request) = 0;
+  // The password sheet; nothing when dismissed. The text is wiped by the caller.
+  virtual QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) = 0;
+  // The keystore file to import; nothing when the person chose none.
+  virtual QCoro::Task<std::optional<QString>> chooseKeystoreFile() = 0;
+  // Asks before something is deleted; true only when the person agreed.
+  virtual QCoro::Task<bool> confirm(QString title, QString message) = 0;
+  // Shows the touch-speed screen and ends when it is closed.
+  virtual QCoro::Task<void> launchSpeedTouch() = 0;
+  // Starts over at the splash screen with nothing else on the route stack.
+  virtual void restartAtSplash() = 0;
+};
+
+}  // namespace zw::settings

@@ -1,0 +1,57 @@
+#include "screen/wallet/qr_file_scan.h"
+
+#include "defines/background_support.h"
+#include "defines/find_scheme.h"
+#include "defines/translations.h"
+#include "network/config/log_print.h"
+#include "screen/wallet/qr_file_reader.h"
+#include "widget/feedback.h"
+#include "widget/file_drop_widget_window.h"
+
+namespace zw::home {
+
+using namespace std::chrono_literals;
+
+const QStringList& QrFileScan::imageExtensions() {
+  static const QStringList extensions{QStringLiteral(".jpg"), QStringLiteral(".jpe"),
+                                      QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                                      QStringLiteral(".gif")};
+  return extensions;
+}
+
+QCoro::Task<QrFileScan::Outcome> QrFileScan::run(frame::Navigator* navigator) {
+  const QString message = frame::tr_("file_drop_dialog_message");
+  const QString title = frame::tr_("file_picker_image_title");
+  std::optional<QString> path =
+      co_await frame::FileDropWidgetWindow::open(imageExtensions(), message, title, navigator);
+  co_return co_await fromPath(std::move(path));
+}
+
+QCoro::Task<QrFileScan::Outcome> QrFileScan::fromPath(std::optional<QString> path) {
+  const QString chosen = path.value_or(QString());
+  if (!frame::FileDropWidgetWindow::accepts(chosen, imageExtensions())) co_return Outcome::Closed;
+  std::optional<QString> text;
+  {
+    frame::ProgressScope progress(frame::tr_("processing"));
+    text = co_await QrFileReader::readFile(chosen);
+  }
+  // What the code held is never logged: it may be a private key.
+  if (!text || !frame::isSchemeLink(*text)) {
+    frame::Feedback::instance().showInfo(frame::tr_("file_picker_no_information"), 1s);
+    co_return Outcome::NoInformation;
+  }
+  config::logPrint("qr file scan : a link of " + std::to_string(text->size()) + " characters");
+  bool stored = false;
+  try {
+    stored = co_await frame::BackgroundSupport::pendingScheme(*text) != 0;
+  } catch (const std::exception& e) {
+    config::logPrint(e);
+  }
+  if (!stored) {
+    frame::Feedback::instance().showError(frame::tr_("unknown_error"), 2s);
+    co_return Outcome::Failed;
+  }
+  co_return Outcome::Delivered;
+}
+
+}  // namespace zw::home
