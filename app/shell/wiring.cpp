@@ -9,6 +9,8 @@
 #include "screen/wallet/home_ports.h"
 #include "screen/wallet/sheets/sheets.h"
 #include "shell/port_adapters.h"
+#include "widget/navigator.h"
+#include "widget/qr_scan_with_address_book_view.h"
 #include "widget/scheme/deep_link_dispatcher.h"
 #include "widget/webview/web_wiring.h"
 
@@ -37,6 +39,12 @@ QCoro::Task<void> showNotices(std::vector<net::Popup> popups) {
   co_await screens::NoticeDialog::open(popup, kNoticeInset);
 }
 
+void wireFrame() {
+  frame::QrScanWithAddressBookView::setNameEditor([](QWidget* from, QString current) {
+    return sheets::editText(std::move(current), frame::Navigator::of(from));
+  });
+}
+
 void wireHome() {
   home::HomePorts::setNoticePopup(showNotices);
   home::HomePorts::setPasswordPrompt(askPasswordText);
@@ -58,6 +66,7 @@ void wireWeb(frame::AppWindow& window) {
 }  // namespace
 
 void wireScreens(frame::AppWindow& window) {
+  wireFrame();
   wireHome();
   wireScreensLibrary();
   wireWeb(window);
