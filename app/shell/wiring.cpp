@@ -1,16 +1,75 @@
 #include "shell/wiring.h"
 
+#include <memory>
+#include <utility>
+
+#include "screen/notification/deep_link_hook.h"
+#include "screen/notification/notice_dialog.h"
+#include "screen/notification/notification_popup_widget.h"
+#include "screen/wallet/home_ports.h"
+#include "screen/wallet/sheets/sheets.h"
+#include "shell/port_adapters.h"
+#include "widget/navigator.h"
+#include "widget/qr_scan_with_address_book_view.h"
+#include "widget/scheme/deep_link_dispatcher.h"
 #include "widget/webview/web_wiring.h"
 
 // One include and one call per screen library that needs wiring, each list
-// sorted, so that libraries landing side by side merge line by line:
-//
-//   #include "screen/wallet/home_wiring.h"
-//   ...
-//   home::wire(window);
+// sorted, so that libraries landing side by side merge line by line.
 
 namespace zw::shell {
+namespace {
 
-void wireScreens(frame::AppWindow& window) { web::wire(window); }
+// The inset the notice pop-up keeps from the window's edges.
+constexpr int kNoticeInset = 16;
+
+QCoro::Task<void> openSend(home::CoinSheetRequest request) {
+  const sheets::SendTarget target(std::move(request.coin), std::move(request.keystore));
+  co_await sheets::openSendSheet(target);
+}
+
+QCoro::Task<void> openReceive(home::CoinSheetRequest request) {
+  co_await sheets::openReceiveSheet(std::move(request.coin), std::move(request.keystore));
+}
+
+// The notices the person asked for: no "do not show me today" here, that
+// belongs to the start-up's pop-up.
+QCoro::Task<void> showNotices(std::vector<net::Popup> popups) {
+  auto* popup = new screens::NotificationPopupWidget(std::move(popups), false);
+  co_await screens::NoticeDialog::open(popup, kNoticeInset);
+}
+
+void wireFrame() {
+  frame::QrScanWithAddressBookView::setNameEditor([](QWidget* from, QString current) {
+    return sheets::editText(std::move(current), frame::Navigator::of(from));
+  });
+}
+
+void wireHome() {
+  home::HomePorts::setNoticePopup(showNotices);
+  home::HomePorts::setPasswordPrompt(askPasswordText);
+  home::HomePorts::setReceiveSheet(openReceive);
+  home::HomePorts::setSendSheet(openSend);
+}
+
+void wireScreensLibrary() {
+  screens::setDeepLinkDispatcher(
+      [](QString link) { return web::DeepLinkDispatcher::dispatch(std::move(link)); });
+}
+
+void wireWeb(frame::AppWindow& window) {
+  web::wire(window);
+  web::setPartnerFlows(std::make_shared<PartnerFlowsForWeb>(&window));
+  web::setSheetOpener(std::make_shared<SheetsForWeb>());
+}
+
+}  // namespace
+
+void wireScreens(frame::AppWindow& window) {
+  wireFrame();
+  wireHome();
+  wireScreensLibrary();
+  wireWeb(window);
+}
 
 }  // namespace zw::shell

@@ -63,17 +63,10 @@ QString successText(Flow flow, const FlowResult& result) {
 
 bool PartnerRequests::handles(const QString& type) { return flowOf(type) != Flow::None; }
 
-QCoro::Task<PartnerRequestEnd> PartnerRequests::run(QString type, extinterface::TypeData request,
-                                                    Sheets sheets, QObject* context,
-                                                    wallet::PartnerAddressPolicy policy) {
+QCoro::Task<wallet::PartnerFlows::Outcome> PartnerRequests::perform(
+    QString type, extinterface::TypeData request, Sheets sheets, QObject* context,
+    wallet::PartnerAddressPolicy policy) {
   const Flow flow = flowOf(type);
-  PartnerRequestEnd end;
-  if (flow == Flow::None) co_return end;
-  if (flow == Flow::MassDelegate) {
-    frame::Feedback::instance().showToast(frame::tr_("not_supported"), std::chrono::seconds(1));
-    co_return end;
-  }
-
   auto prompts = std::make_shared<GuiPartnerPrompts>(context, sheets.chooseKeystore,
                                                      sheets.askPassword, sheets.navigator);
   auto overlay = std::make_shared<FeedbackPartnerOverlay>(context);
@@ -108,10 +101,29 @@ QCoro::Task<PartnerRequestEnd> PartnerRequests::run(QString type, extinterface::
     }
     return FlowResult(outcome.result, outcome.callbackFailed);
   };
+  const FlowResult result = co_await bridge::Tasks::run(bridge::Lane::Pool, work);
+  wallet::PartnerFlows::Outcome outcome;
+  outcome.result = result.text;
+  outcome.callbackFailed = result.callbackFailed;
+  co_return outcome;
+}
+
+QCoro::Task<PartnerRequestEnd> PartnerRequests::run(QString type, extinterface::TypeData request,
+                                                    Sheets sheets, QObject* context,
+                                                    wallet::PartnerAddressPolicy policy) {
+  const Flow flow = flowOf(type);
+  PartnerRequestEnd end;
+  if (flow == Flow::None) co_return end;
+  if (flow == Flow::MassDelegate) {
+    frame::Feedback::instance().showToast(frame::tr_("not_supported"), std::chrono::seconds(1));
+    co_return end;
+  }
 
   QPointer<QObject> alive(context);
   try {
-    const FlowResult result = co_await bridge::Tasks::run(bridge::Lane::Pool, work);
+    const wallet::PartnerFlows::Outcome outcome =
+        co_await perform(type, request, sheets, context, policy);
+    const FlowResult result(outcome.result, outcome.callbackFailed);
     end.text = successText(flow, result);
     if (result.callbackFailed) {
       end.text +=

@@ -8,6 +8,7 @@
 #include "extinterface/type_data.h"
 #include "screen/wallet/sheets/partner_gui_ports.h"
 #include "wallet/partner/partner_address.h"
+#include "wallet/partner/partner_flows.h"
 
 namespace zw::sheets {
 
@@ -40,6 +41,14 @@ class PartnerRequests {
   static QCoro::Task<PartnerRequestEnd> run(QString type, extinterface::TypeData request,
                                             Sheets sheets, QObject* context,
                                             wallet::PartnerAddressPolicy policy = {});
+
+  // The flow alone, for a caller that tells its end itself: nothing is shown
+  // but the flow's own sheets and waiting overlay. Fails with what the flow
+  // threw (a wallet::PartnerError, or an error of the chain client, the
+  // keystore or the network). Not for "massTxDelegate", which has no flow.
+  static QCoro::Task<wallet::PartnerFlows::Outcome> perform(
+      QString type, extinterface::TypeData request, Sheets sheets, QObject* context,
+      wallet::PartnerAddressPolicy policy = {});
 };
 
 }  // namespace zw::sheets

@@ -3,14 +3,13 @@
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <chrono>
 
 #include "defines/app_colors.h"
 #include "defines/translations.h"
-#include "screen/wallet/sheets/qr_code_image.h"
 #include "widget/feedback.h"
 #include "widget/glyph.h"
+#include "widget/qr_code_widget.h"
 
 namespace zw::sheets {
 namespace {
@@ -36,14 +35,10 @@ ReceiveBottomWidget::ReceiveBottomWidget(ReceiveController* controller, QWidget*
   qr_->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px; padding: %2px;")
                          .arg(QColor::fromRgb(AppColors::colorAliceBlue).name())
                          .arg(kQrPadding));
-  const QImage code = qrCodeImage(controller_->address(), QColor::fromRgb(AppColors::colorNero));
-  if (!code.isNull()) {
-    const int side = kQrBox - 2 * kQrPadding;
-    // Whole pixels per module keep the code sharp for a scanner.
-    const int scale = std::max(1, side / code.width());
-    qr_->setPixmap(QPixmap::fromImage(code.scaled(code.width() * scale, code.height() * scale,
-                                                  Qt::KeepAspectRatio, Qt::FastTransformation)));
-  }
+  // Whole pixels per module keep the code sharp for a scanner.
+  const QImage code = frame::QrCodeWidget::render(controller_->address(), kQrBox - 2 * kQrPadding,
+                                                  QColor::fromRgb(AppColors::colorNero));
+  if (!code.isNull()) qr_->setPixmap(QPixmap::fromImage(code));
   column->addWidget(qr_, 0, Qt::AlignHCenter);
 
   auto* caption = new QLabel(frame::tr_("wallet_receive_receive_address"), this);

@@ -21,6 +21,8 @@
 #include "screen/wallet/detail_top_block.h"
 #include "screen/wallet/history_row_view.h"
 #include "screen/wallet/home_ports.h"
+#include "screen/wallet/sheets/receive_bottom_widget.h"
+#include "screen/wallet/sheets/send_bottom_widget.h"
 #include "screen/wallet/wallet_btc_detail_view.h"
 #include "screen/wallet/wallet_coin_order_edit.h"
 #include "screen/wallet/wallet_detail_page.h"
@@ -104,6 +106,17 @@ class HomeEndToEndTest : public ::testing::Test {
     QTest::mouseClick(view->keystoreRow(0), Qt::LeftButton);
   }
 
+  // In a narrow window, the coin's detail as a page of its own.
+  void openDetailPage(const char* symbol, WalletDetailPage*& page, WalletDetailView*& detail) {
+    resize(500, 800);
+    openCoin(symbol);
+    ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+    page = qobject_cast<WalletDetailPage*>(app_->navigator().currentPage());
+    ASSERT_NE(page, nullptr);
+    detail = qobject_cast<WalletDetailView*>(page->view());
+    ASSERT_NE(detail, nullptr);
+  }
+
   static apptest::WalletApp* app_;
   using WalletAppOptions = apptest::WalletAppOptions;
 };
@@ -158,13 +171,10 @@ TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {
 }
 
 TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
-  resize(500, 800);
-  openCoin("ZOR");
-  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
-  auto* page = qobject_cast<WalletDetailPage*>(app_->navigator().currentPage());
-  ASSERT_NE(page, nullptr);
-  auto* detail = qobject_cast<WalletDetailView*>(page->view());
-  ASSERT_NE(detail, nullptr);
+  WalletDetailPage* page = nullptr;
+  WalletDetailView* detail = nullptr;
+  openDetailPage("ZOR", page, detail);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(
       waitUntil([&] { return detail->topBlock()->balanceLabel()->text() == "1,250.5"; }, 20s));
   ASSERT_TRUE(waitUntil([&] { return detail->rows().size() >= 2; }, 20s));
@@ -197,6 +207,41 @@ TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
   // A row opens the history detail sheet; Esc closes it.
   QTest::mouseClick(detail->rows()[0], Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "history_detail"; }, 10s));
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+}
+
+// The detail's buttons reach the program's real transaction sheets: the
+// send sheet of the coin's account, empty, and the receive sheet with its
+// address.
+TEST_F(HomeEndToEndTest, TheDetailsSendAndReceiveButtonsOpenTheRealSheets) {
+  WalletDetailPage* page = nullptr;
+  WalletDetailView* detail = nullptr;
+  openDetailPage("ZOR", page, detail);
+  if (HasFatalFailure()) return;
+  auto sheetContent = [&]() -> QWidget* {
+    auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+    return frame ? frame->content() : nullptr;
+  };
+
+  QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "send"; }, 10s));
+  auto* send = qobject_cast<sheets::SendBottomWidget*>(sheetContent());
+  ASSERT_NE(send, nullptr);
+  EXPECT_EQ(send->recipientField()->text(), QStringLiteral("0x")) << "nothing prefilled";
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+
+  QTest::mouseClick(detail->receiveButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "receive"; }, 10s));
+  auto* receive = qobject_cast<sheets::ReceiveBottomWidget*>(sheetContent());
+  ASSERT_NE(receive, nullptr);
+  const auto& wallet = testnet::DemoData::wallets()[0];
+  ASSERT_TRUE(waitUntil([&] { return !receive->addressLabel()->text().isEmpty(); }, 10s));
+  EXPECT_EQ(receive->addressLabel()->text().toLower().toStdString(), wallet.zorAccount);
   QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
 

@@ -8,11 +8,11 @@
 #include <QTest>
 
 #include "common/app_config.h"
-#include "screen/wallet/sheets/qr_code_image.h"
 #include "screen/wallet/sheets/sheet_test_support.h"
 #include "screen/wallet/sheets/sheets.h"
 #include "support/app_test_support.h"
 #include "wallet_test_support.h"
+#include "widget/qr_code_widget.h"
 #include "widget/sheet_host.h"
 
 namespace zw::sheets {
@@ -129,8 +129,9 @@ TEST_F(ReceiveSheetTest, CopyAndShareHandOverTheLinkAndTheCloseControlSaysOnClos
   EXPECT_EQ(apptest::await(std::move(dragged)), std::nullopt);
 }
 
-TEST(QrCodeImageTest, ModulesAreWholePixelsInsideAQuietZone) {
-  const QImage code = qrCodeImage(QStringLiteral("0x0001000000000001a2b3"), Qt::black);
+TEST(QrCodeRenderTest, ModulesAreWholePixelsInsideAQuietZone) {
+  // Asked smaller than the code: one pixel per module.
+  const QImage code = frame::QrCodeWidget::render(QStringLiteral("0x0001000000000001a2b3"), 1);
   ASSERT_FALSE(code.isNull());
   // Version 2 at level M holds 22 bytes: 25 modules and 4 on each side.
   EXPECT_EQ(code.width(), 25 + 8);

@@ -1,0 +1,109 @@
+#include "shell/port_adapters.h"
+
+#include <string>
+
+#include "common/secure_memory.h"
+#include "screen/wallet/sheets/partner_error_text.h"
+#include "screen/wallet/sheets/sheets.h"
+#include "widget/webview/zor_wallet_web_handler.h"
+
+namespace zw::shell {
+namespace {
+
+using Result = web::PartnerFlows::Result;
+
+QCoro::Task<void> showSendSheet(sheets::SendTarget target) {
+  co_await sheets::openSendSheet(std::move(target));
+}
+
+Result withText(const char* key, const std::optional<std::string>& text) {
+  Result result = Result::object();
+  result[key] = text ? Result(*text) : Result();
+  return result;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> askPasswordText() {
+  const sheets::PasswordSheetOptions options;
+  std::optional<std::string> typed = co_await sheets::askPassword(options);
+  if (!typed) co_return std::nullopt;
+  QString password = QString::fromStdString(*typed);
+  secureWipe(*typed);
+  co_return password;
+}
+
+QCoro::Task<void> SheetsForWeb::openSendSheet(web::SendSheetRequest request) {
+  // The sheet reads the network coin from the coin list itself, and takes
+  // the amount in whole coins.
+  sheets::SendTarget target(std::move(request.coin), std::move(request.keystore));
+  target.recipient = std::move(request.recipient);
+  target.value = request.value;
+  // The sheet is on screen once its opener first waits: the web layer's
+  // answer must not wait for the person to finish with it.
+  web::runDetached(showSendSheet(std::move(target)));
+  co_return;
+}
+
+QCoro::Task<std::optional<keystore::Keystore>> SheetsForWeb::selectKeystore() {
+  co_return co_await sheets::chooseKeystore();
+}
+
+sheets::PartnerRequests::Sheets PartnerFlowsForWeb::questionSheets() {
+  sheets::PartnerRequests::Sheets questions;
+  questions.chooseKeystore = [] { return sheets::chooseKeystore(); };
+  questions.askPassword = [] { return askPasswordText(); };
+  return questions;
+}
+
+QCoro::Task<wallet::PartnerFlows::Outcome> PartnerFlowsForWeb::perform(
+    QString type, extinterface::TypeData request) {
+  const sheets::PartnerRequests::Sheets questions = questionSheets();
+  std::optional<wallet::PartnerError> failure;
+  wallet::PartnerFlows::Outcome outcome;
+  try {
+    outcome = co_await sheets::PartnerRequests::perform(std::move(type), std::move(request),
+                                                        questions, context_.data());
+  } catch (const wallet::PartnerError& error) {
+    failure = error;
+  }
+  if (failure) throw web::FlowError(sheets::partnerErrorText(*failure));
+  co_return outcome;
+}
+
+QCoro::Task<Result> PartnerFlowsForWeb::reported(QString type, extinterface::TypeData request,
+                                                 const char* key, bool onlyWithText) {
+  const wallet::PartnerFlows::Outcome outcome =
+      co_await perform(std::move(type), std::move(request));
+  if (onlyWithText && !outcome.result) co_return Result::object();
+  co_return withText(key, outcome.result);
+}
+
+// A session opened, a bill or a batch sent: something to report even
+// without a text. A delegated transaction without a hash is not.
+QCoro::Task<Result> PartnerFlowsForWeb::mutualAuthentication(extinterface::TypeData request) {
+  return reported(QStringLiteral("cc"), std::move(request), "result", false);
+}
+
+QCoro::Task<Result> PartnerFlowsForWeb::txDelegate(extinterface::TypeData request) {
+  return reported(QStringLiteral("txDelegate"), std::move(request), "txHash", true);
+}
+
+QCoro::Task<void> PartnerFlowsForWeb::massTxDelegate() {
+  web::ZorWalletWebViewHandler::notSupportedFunction();
+  co_return;
+}
+
+QCoro::Task<Result> PartnerFlowsForWeb::blockchainPaymentGateway(extinterface::TypeData request) {
+  return reported(QStringLiteral("bpg"), std::move(request), "result", false);
+}
+
+QCoro::Task<Result> PartnerFlowsForWeb::veskTxDelegate(extinterface::TypeData request) {
+  return reported(QStringLiteral("vesk"), std::move(request), "txHash", false);
+}
+
+QCoro::Task<Result> PartnerFlowsForWeb::massVeskTxDelegate(extinterface::TypeData request) {
+  return reported(QStringLiteral("massvesk"), std::move(request), "result", false);
+}
+
+}  // namespace zw::shell

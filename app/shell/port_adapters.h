@@ -1,0 +1,57 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+#include "screen/wallet/sheets/partner_requests.h"
+#include "widget/webview/web_ports.h"
+
+// The screen libraries reach the ones above or beside them through ports;
+// these adapters fill them with the real sheets and flows.
+namespace zw::shell {
+
+// The password sheet as a QString answer, for the ports that want one. The
+// sheet's own copy is wiped before this returns.
+QCoro::Task<std::optional<QString>> askPasswordText();
+
+// The transaction sheets, as the web layer opens them.
+class SheetsForWeb final : public web::SheetOpener {
+ public:
+  // Returns as soon as the sheet is up; the sheet's end is its own business.
+  QCoro::Task<void> openSendSheet(web::SendSheetRequest request) override;
+  QCoro::Task<std::optional<keystore::Keystore>> selectKeystore() override;
+};
+
+// The partner flows, as the web layer runs them: a flow's failure becomes a
+// FlowError with the text a person reads; a success is the result object
+// the dispatcher reports ({"txHash"} or {"result"}).
+class PartnerFlowsForWeb final : public web::PartnerFlows {
+ public:
+  // `context`: the window; a flow's questions end with it.
+  explicit PartnerFlowsForWeb(QObject* context) : context_(context) {}
+
+  QCoro::Task<Result> mutualAuthentication(extinterface::TypeData request) override;
+  QCoro::Task<Result> txDelegate(extinterface::TypeData request) override;
+  QCoro::Task<void> massTxDelegate() override;
+  QCoro::Task<Result> blockchainPaymentGateway(extinterface::TypeData request) override;
+  QCoro::Task<Result> veskTxDelegate(extinterface::TypeData request) override;
+  QCoro::Task<Result> massVeskTxDelegate(extinterface::TypeData request) override;
+
+  // The sheets every flow asks its questions with.
+  static sheets::PartnerRequests::Sheets questionSheets();
+
+ private:
+  QCoro::Task<wallet::PartnerFlows::Outcome> perform(QString type, extinterface::TypeData request);
+  // The flow's text under `key`; an empty object when there is none and
+  // `onlyWithText`.
+  QCoro::Task<Result> reported(QString type, extinterface::TypeData request, const char* key,
+                               bool onlyWithText);
+
+  QPointer<QObject> context_;
+};
+
+}  // namespace zw::shell
