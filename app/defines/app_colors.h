@@ -20,7 +20,7 @@ struct ColorSwatch {
 
 // Size (logical pixels), weight (400 normal, 700 bold) and colour of one style
 // of a text theme; everything else comes from the surrounding style.
-struct TextStyleSpec {
+struct TextStyle {
   int size;
   int weight;
   QRgb color;
@@ -42,7 +42,7 @@ enum class TextRole {
   Button,
   Overline,
 };
-using TextTheme = std::array<TextStyleSpec, 13>;
+using TextTheme = std::array<TextStyle, 13>;
 
 enum class Brightness { Light, Dark };
 
@@ -82,7 +82,7 @@ class AppColors {
   static const ColorSwatch& themeColorDark();
   static const TextTheme& textTheme();
   static const TextTheme& textThemeDark();
-  static const TextStyleSpec& style(const TextTheme& theme, TextRole role) {
+  static const TextStyle& style(const TextTheme& theme, TextRole role) {
     return theme[static_cast<size_t>(role)];
   }
 

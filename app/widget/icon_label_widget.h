@@ -90,8 +90,8 @@ class IconLabelWidget : public QWidget {
     QVariant value;
     std::optional<QVariant> groupValue;
     QString label;
-    std::optional<TextStyleSpec> labelStyle;
-    std::optional<TextStyleSpec> selectedLabelStyle;
+    std::optional<TextStyle> labelStyle;
+    std::optional<TextStyle> selectedLabelStyle;
     Qt::Orientation direction = Qt::Vertical;
     int spacing = 0;
     std::function<void(const QVariant& value)> onTap;

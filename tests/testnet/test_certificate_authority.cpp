@@ -43,7 +43,7 @@ void setName(X509_NAME* name, const std::string& commonName) {
 // A certificate for `key`, signed by `issuerKey` (the issuer's certificate is
 // null for a self-signed one).
 std::shared_ptr<X509> makeCertificate(EVP_PKEY* key, const std::string& commonName, bool isCa,
-                                      const CertificateSpec& spec, X509* issuer,
+                                      const CertificateRequest& request, X509* issuer,
                                       EVP_PKEY* issuerKey) {
   std::shared_ptr<X509> cert(X509_new(), X509_free);
   if (!cert) fail("X509_new");
@@ -54,8 +54,8 @@ std::shared_ptr<X509> makeCertificate(EVP_PKEY* key, const std::string& commonNa
   BIGNUM* bn = BN_bin2bn(serial, sizeof serial, nullptr);
   BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert.get()));
   BN_free(bn);
-  X509_gmtime_adj(X509_getm_notBefore(cert.get()), static_cast<long>(spec.notBefore.count()));
-  X509_gmtime_adj(X509_getm_notAfter(cert.get()), static_cast<long>(spec.notAfter.count()));
+  X509_gmtime_adj(X509_getm_notBefore(cert.get()), static_cast<long>(request.notBefore.count()));
+  X509_gmtime_adj(X509_getm_notAfter(cert.get()), static_cast<long>(request.notAfter.count()));
   X509_set_pubkey(cert.get(), key);
   setName(X509_get_subject_name(cert.get()), commonName);
   X509_set_issuer_name(cert.get(),
@@ -70,8 +70,8 @@ std::shared_ptr<X509> makeCertificate(EVP_PKEY* key, const std::string& commonNa
     addExtension(cert.get(), issuerCert, NID_key_usage, "critical,digitalSignature");
     addExtension(cert.get(), issuerCert, NID_ext_key_usage, "serverAuth");
     std::string names;
-    for (const auto& ip : spec.ipAddresses) names += (names.empty() ? "" : ",") + ("IP:" + ip);
-    for (const auto& dns : spec.dnsNames) names += (names.empty() ? "" : ",") + ("DNS:" + dns);
+    for (const auto& ip : request.ipAddresses) names += (names.empty() ? "" : ",") + ("IP:" + ip);
+    for (const auto& dns : request.dnsNames) names += (names.empty() ? "" : ",") + ("DNS:" + dns);
     if (!names.empty()) addExtension(cert.get(), issuerCert, NID_subject_alt_name, names);
   }
   if (issuer != nullptr) {
@@ -86,7 +86,7 @@ std::shared_ptr<X509> makeCertificate(EVP_PKEY* key, const std::string& commonNa
 TestCertificateAuthority::TestCertificateAuthority() : key_(newKey()) {
   certificate_ = makeCertificate(
       key_.get(), "zw test CA", true,
-      CertificateSpec{{}, {}, std::chrono::seconds(-3600), std::chrono::seconds(7 * 24 * 3600)},
+      CertificateRequest{{}, {}, std::chrono::seconds(-3600), std::chrono::seconds(7 * 24 * 3600)},
       nullptr, key_.get());
   static std::atomic<int> counter{0};
   directory_ = std::filesystem::temp_directory_path() /
@@ -105,16 +105,16 @@ TestCertificateAuthority::~TestCertificateAuthority() {
   std::filesystem::remove_all(directory_, ignored);
 }
 
-TlsIdentity TestCertificateAuthority::issue(const CertificateSpec& spec) const {
+TlsIdentity TestCertificateAuthority::issue(const CertificateRequest& request) const {
   auto key = newKey();
   auto cert =
-      makeCertificate(key.get(), "zw test server", false, spec, certificate_.get(), key_.get());
+      makeCertificate(key.get(), "zw test server", false, request, certificate_.get(), key_.get());
   return TlsIdentity{cert, key};
 }
 
-TlsIdentity TestCertificateAuthority::selfSigned(const CertificateSpec& spec) {
+TlsIdentity TestCertificateAuthority::selfSigned(const CertificateRequest& request) {
   auto key = newKey();
-  auto cert = makeCertificate(key.get(), "zw self-signed server", false, spec, nullptr, key.get());
+  auto cert = makeCertificate(key.get(), "zw self-signed server", false, request, nullptr, key.get());
   return TlsIdentity{cert, key};
 }
 

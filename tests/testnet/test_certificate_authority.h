@@ -11,7 +11,7 @@
 namespace zw::testnet {
 
 // What a server certificate is issued for.
-struct CertificateSpec {
+struct CertificateRequest {
   std::vector<std::string> ipAddresses{"127.0.0.1"};
   std::vector<std::string> dnsNames{"localhost"};
   // Validity relative to now.
@@ -30,9 +30,9 @@ class TestCertificateAuthority {
   TestCertificateAuthority& operator=(const TestCertificateAuthority&) = delete;
 
   // A server certificate signed by this authority.
-  TlsIdentity issue(const CertificateSpec& spec = {}) const;
+  TlsIdentity issue(const CertificateRequest& request = {}) const;
   // A certificate that signs itself (no authority vouches for it).
-  static TlsIdentity selfSigned(const CertificateSpec& spec = {});
+  static TlsIdentity selfSigned(const CertificateRequest& request = {});
 
   // The PEM file holding this authority's certificate.
   const std::string& caFile() const { return caFile_; }

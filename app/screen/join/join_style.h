@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-// Pieces both join pages lay out alike.
+// What both join pages lay out alike.
 namespace zw::screens::join_style {
 
 // The 64-high header with the close control at its left.

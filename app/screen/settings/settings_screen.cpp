@@ -17,7 +17,7 @@
 #include "network/config/configuration.h"
 #include "network/config/origin_table.h"
 #include "network/initialize/package_info.h"
-#include "screen/debug/database_inspector_page.h"
+#include "screen/debug/database_viewer_page.h"
 #include "screen/settings/window_settings_ports.h"
 #include "widget/feedback.h"
 #include "widget/glyph.h"
@@ -272,7 +272,7 @@ void SettingsScreen::rebuild() {
           addSwitchTile(QString::fromStdString(key), frame::tr_(titleKey), QString(),
                         c->isLogSwitchOn(key), [c, key](bool on) { c->setLogSwitch(key, on); });
         }
-        addInspectorTiles();
+        addDatabaseViewerTiles();
         addSwitchTile(QStringLiteral("clearDatabaseSwitch"),
                       frame::tr_("settings_dev_clear_database"), QString(), false, [c](bool on) {
                         if (on) c->clearDatabases();
@@ -285,16 +285,16 @@ void SettingsScreen::rebuild() {
   if (scroll_->verticalScrollBar()) scroll_->verticalScrollBar()->setValue(scrolled);
 }
 
-void SettingsScreen::addInspectorTiles() {
+void SettingsScreen::addDatabaseViewerTiles() {
   using Source = std::function<std::shared_ptr<db::Database>()>;
   // Titles for developers, shown as they stand in every language.
-  const std::vector<std::tuple<const char*, const char*, Source>> inspectors = {
+  const std::vector<std::tuple<const char*, const char*, Source>> viewers = {
       {"memoryDbTile", "Memory DB Viewer", [] { return db::memoryDb(); }},
       {"localDbTile", "Local DB Viewer", [] { return frame::BackgroundSupport::localStoreDb(); }},
       {"serviceDbTile", "Service DB Viewer", [] { return db::serviceDb(); }},
       {"personalDbTile", "Personal DB Viewer", [] { return db::personalizeDb(); }},
   };
-  for (const auto& [name, title, source] : inspectors) {
+  for (const auto& [name, title, source] : viewers) {
     const QString pageTitle = QString::fromLatin1(title);
     addTile(QString::fromLatin1(name), pageTitle, QString(), [this, pageTitle, source] {
       std::shared_ptr<db::Database> database;
@@ -304,7 +304,7 @@ void SettingsScreen::addInspectorTiles() {
         // Not open (the local channel store before the start-up): nothing to show.
       }
       if (!database) return;
-      frame::Navigator::of(this)->pushPage(new debug::DatabaseInspectorPage(pageTitle, database),
+      frame::Navigator::of(this)->pushPage(new debug::DatabaseViewerPage(pageTitle, database),
                                            QStringLiteral("/settings/database"));
     });
   }

@@ -43,7 +43,7 @@ class SettingsScreen : public QWidget {
   QCheckBox* addSwitchTile(const QString& name, const QString& title, const QString& subtitle,
                            bool on, std::function<void(bool)> onChange,
                            const QString& offLabel = QString(), const QString& onLabel = QString());
-  void addInspectorTiles();
+  void addDatabaseViewerTiles();
   void openLicenses();
 
   SettingsController* controller_;

@@ -72,7 +72,7 @@ DetailTopBlock::DetailTopBlock(WalletDetailController* controller, bool withToke
   frame::IconLabelWidget::Options copy;
   copy.icon = std::make_shared<frame::IconContent>(frame::Glyph::Copy, std::nullopt, 12);
   copy.label = frame::tr_("copy");
-  copy.labelStyle = frame::TextStyleSpec{10, 400, palette().color(QPalette::WindowText).rgba()};
+  copy.labelStyle = frame::TextStyle{10, 400, palette().color(QPalette::WindowText).rgba()};
   copy.direction = Qt::Horizontal;
   copy.spacing = 4;
   copy.padding = QMargins(6, 2, 6, 2);

@@ -112,8 +112,8 @@ QWidget* WalletMain::makeTabs(Qt::Orientation orientation) {
     options.label = frame::tr_(item.key);
     options.icon = std::make_shared<frame::IconContent>(item.glyph, normal, 24);
     options.selectedIcon = std::make_shared<frame::IconContent>(item.glyph, selected, 24);
-    options.labelStyle = frame::TextStyleSpec{12, 400, normal.rgba()};
-    options.selectedLabelStyle = frame::TextStyleSpec{12, 700, selected.rgba()};
+    options.labelStyle = frame::TextStyle{12, 400, normal.rgba()};
+    options.selectedLabelStyle = frame::TextStyle{12, 700, selected.rgba()};
     options.onTap = [this](const QVariant& value) {
       setTab(static_cast<WalletTab>(value.toInt()));
     };

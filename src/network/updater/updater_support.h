@@ -12,7 +12,7 @@
 #include "database/personalize_db.h"
 #include "database/services_db.h"
 
-// Pieces the updaters share. Not for use outside src/network/updater.
+// Helpers the updaters share. Not for use outside src/network/updater.
 namespace zw::net::updater {
 
 // The chain a currency identifier names: its first two digits, after an

@@ -38,7 +38,7 @@ TEST(IconLabelWidgetTest, ASelectedItemShowsItsSelectedIconAndStyle) {
   EXPECT_EQ(widget.labelWidget()->font().pixelSize(), plain.pixelSize())
       << "no selected style: the default one";
 
-  options.selectedLabelStyle = TextStyleSpec{18, 700, 0xFF503BBB};
+  options.selectedLabelStyle = TextStyle{18, 700, 0xFF503BBB};
   widget.setGroupValue(QVariant(1));
   IconLabelWidget styled(options);
   EXPECT_EQ(styled.labelWidget()->font().pixelSize(), 18);

@@ -13,7 +13,7 @@
 namespace zw::chain {
 namespace {
 
-using testnet::CertificateSpec;
+using testnet::CertificateRequest;
 using testnet::TestCertificateAuthority;
 using testnet::TlsIdentity;
 using namespace std::chrono_literals;
@@ -29,10 +29,10 @@ std::string der(const TlsIdentity& identity) {
 TEST(ExtraCaVerifierTest, OnlyAChainOfTheExtraCaForTheHostAskedAboutPasses) {
   const TestCertificateAuthority ca;
   const TestCertificateAuthority otherCa;
-  CertificateSpec expired;
+  CertificateRequest expired;
   expired.notBefore = -48h;
   expired.notAfter = -24h;
-  CertificateSpec namedElsewhere;
+  CertificateRequest namedElsewhere;
   namedElsewhere.ipAddresses = {"127.0.0.2"};
   namedElsewhere.dnsNames = {"wallet-host.example"};
 

@@ -17,7 +17,7 @@
 namespace zw::chain {
 namespace {
 
-using testnet::CertificateSpec;
+using testnet::CertificateRequest;
 using testnet::RecordedRequest;
 using testnet::Reply;
 using testnet::TestCertificateAuthority;
@@ -76,14 +76,14 @@ TEST(Https, CertificateVerificationTable) {
       {"self-signed, test CA configured", TestCertificateAuthority::selfSigned(), Trust::TestCa,
        false},
       {"signed by another CA", otherCa.issue(), Trust::TestCa, false},
-      {"issued for another host", ca.issue(CertificateSpec{{"10.9.8.7"}, {"node.example"}}),
+      {"issued for another host", ca.issue(CertificateRequest{{"10.9.8.7"}, {"node.example"}}),
        Trust::TestCa, false},
       {"expired",
        ca.issue(
-           CertificateSpec{{"127.0.0.1"}, {}, std::chrono::hours(-48), std::chrono::hours(-24)}),
+           CertificateRequest{{"127.0.0.1"}, {}, std::chrono::hours(-48), std::chrono::hours(-24)}),
        Trust::TestCa, false},
       {"not yet valid",
-       ca.issue(CertificateSpec{{"127.0.0.1"}, {}, std::chrono::hours(24), std::chrono::hours(48)}),
+       ca.issue(CertificateRequest{{"127.0.0.1"}, {}, std::chrono::hours(24), std::chrono::hours(48)}),
        Trust::TestCa, false},
   };
   for (const auto& c : cases) {

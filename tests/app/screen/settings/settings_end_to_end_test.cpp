@@ -14,7 +14,7 @@
 #include "defines/translations.h"
 #include "keystore/keystores.h"
 #include "network/config/configuration.h"
-#include "screen/debug/database_inspector_page.h"
+#include "screen/debug/database_viewer_page.h"
 #include "screen/settings/pin_pad_overlay.h"
 #include "screen/settings/scripted_settings_ports.h"
 #include "screen/settings/settings_screen.h"
@@ -106,7 +106,7 @@ TEST_F(SettingsEndToEndTest, TheHiddenEntryThenTheTestNetworkAndBack) {
   EXPECT_FALSE(db::serviceDb()->allKeystoreList().get().empty()) << "the demo wallets are back";
 }
 
-TEST(DatabaseInspectorModelTest, AKeystoreBodyIsShownWithoutItsCryptoSection) {
+TEST(DatabaseViewerModelTest, AKeystoreBodyIsShownWithoutItsCryptoSection) {
   const std::vector<std::pair<std::string, QString>> table = {
       {R"({"address":"0xab","crypto":{"ciphertext":"ff"},"version":3})",
        R"({"address":"0xab","version":3})"},
@@ -115,17 +115,17 @@ TEST(DatabaseInspectorModelTest, AKeystoreBodyIsShownWithoutItsCryptoSection) {
       {"not json", "(not a keystore)"},
   };
   for (const auto& [body, shown] : table) {
-    EXPECT_EQ(debug::DatabaseInspectorModel::withoutCrypto(body), shown) << body;
+    EXPECT_EQ(debug::DatabaseViewerModel::withoutCrypto(body), shown) << body;
   }
 }
 
-TEST_F(SettingsEndToEndTest, TheServiceDatabaseInspectorShowsKeystoresWithoutSecrets) {
+TEST_F(SettingsEndToEndTest, TheServiceDatabaseViewerShowsKeystoresWithoutSecrets) {
   config::getSharedPreferences()->setBool(config::kPrefDebugMode, true);
   screen()->controller().reload();
   ASSERT_TRUE(waitUntil([&] { return screen()->tile("serviceDbTile") != nullptr; }));
   QTest::mouseClick(screen()->tile("serviceDbTile"), Qt::LeftButton);
   ASSERT_TRUE(app_.waitForRoute("/settings/database"));
-  auto* page = qobject_cast<debug::DatabaseInspectorPage*>(app_.navigator().currentPage());
+  auto* page = qobject_cast<debug::DatabaseViewerPage*>(app_.navigator().currentPage());
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(waitUntil([&] { return page->isLoaded(); }, 10s));
   const int keystore = page->tablePicker()->findText("keystore", Qt::MatchStartsWith);

@@ -1,4 +1,4 @@
-// Pieces of the home screen drawn offscreen: a card, the guide.
+// Widgets of the home screen drawn offscreen: a card, the guide.
 #include <gtest/gtest.h>
 
 #include <QLabel>

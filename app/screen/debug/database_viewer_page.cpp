@@ -1,4 +1,4 @@
-#include "screen/debug/database_inspector_page.h"
+#include "screen/debug/database_viewer_page.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,14 +14,14 @@
 
 namespace zw::debug {
 
-DatabaseInspectorPage::DatabaseInspectorPage(QString title, std::shared_ptr<db::Database> database,
+DatabaseViewerPage::DatabaseViewerPage(QString title, std::shared_ptr<db::Database> database,
                                              QWidget* parent)
     : QWidget(parent),
       database_(std::move(database)),
       status_(new QLabel(this)),
       picker_(new QComboBox(this)),
       table_(new QTableWidget(this)) {
-  setObjectName(QStringLiteral("databaseInspector"));
+  setObjectName(QStringLiteral("databaseViewer"));
   auto* header = new QHBoxLayout;
   auto* name = new QLabel(title, this);
   name->setTextFormat(Qt::PlainText);
@@ -29,7 +29,7 @@ DatabaseInspectorPage::DatabaseInspectorPage(QString title, std::shared_ptr<db::
   bold.setWeight(QFont::Bold);
   name->setFont(bold);
   auto* close = new QToolButton(this);
-  close->setObjectName(QStringLiteral("databaseInspectorClose"));
+  close->setObjectName(QStringLiteral("databaseViewerClose"));
   close->setText(QStringLiteral("✕"));
   header->addWidget(name, 1);
   header->addWidget(close);
@@ -42,16 +42,16 @@ DatabaseInspectorPage::DatabaseInspectorPage(QString title, std::shared_ptr<db::
   column->addWidget(status_);
   column->addWidget(table_, 1);
   connect(close, &QToolButton::clicked, this, [this] { frame::Navigator::of(this)->finish(this); });
-  connect(picker_, &QComboBox::currentIndexChanged, this, &DatabaseInspectorPage::showTable);
+  connect(picker_, &QComboBox::currentIndexChanged, this, &DatabaseViewerPage::showTable);
   load();
 }
 
-QCoro::Task<void> DatabaseInspectorPage::load() {
-  QPointer<DatabaseInspectorPage> self(this);
+QCoro::Task<void> DatabaseViewerPage::load() {
+  QPointer<DatabaseViewerPage> self(this);
   status_->setText(frame::tr_("processing"));
   auto database = database_;
-  auto read = [database] { return DatabaseInspectorModel::inspect(*database); };
-  std::vector<InspectedTable> tables;
+  auto read = [database] { return DatabaseViewerModel::read(*database); };
+  std::vector<ShownTable> tables;
   QString failure;
   try {
     tables = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
@@ -62,20 +62,20 @@ QCoro::Task<void> DatabaseInspectorPage::load() {
   tables_ = std::move(tables);
   status_->setText(failure);
   picker_->clear();
-  for (const InspectedTable& t : tables_) {
+  for (const ShownTable& t : tables_) {
     picker_->addItem(QStringLiteral("%1 (%2)").arg(t.name).arg(t.rows.size()));
   }
   loaded_ = true;
 }
 
-void DatabaseInspectorPage::showTable(int index) {
+void DatabaseViewerPage::showTable(int index) {
   table_->clear();
   if (index < 0 || index >= static_cast<int>(tables_.size())) {
     table_->setRowCount(0);
     table_->setColumnCount(0);
     return;
   }
-  const InspectedTable& t = tables_[index];
+  const ShownTable& t = tables_[index];
   table_->setColumnCount(t.columns.size());
   table_->setHorizontalHeaderLabels(t.columns);
   table_->setRowCount(static_cast<int>(t.rows.size()));
@@ -87,7 +87,7 @@ void DatabaseInspectorPage::showTable(int index) {
   }
 }
 
-void DatabaseInspectorPage::keyPressEvent(QKeyEvent* event) {
+void DatabaseViewerPage::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     frame::Navigator::of(this)->finish(this);
     return;

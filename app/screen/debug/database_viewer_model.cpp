@@ -1,4 +1,4 @@
-#include "screen/debug/database_inspector_model.h"
+#include "screen/debug/database_viewer_model.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +18,7 @@ QString cellText(const db::SqlValue& value) {
 
 }  // namespace
 
-QString DatabaseInspectorModel::withoutCrypto(const std::string& keystoreJson) {
+QString DatabaseViewerModel::withoutCrypto(const std::string& keystoreJson) {
   nlohmann::json json;
   try {
     json = zw::json::parse(keystoreJson);
@@ -31,16 +31,16 @@ QString DatabaseInspectorModel::withoutCrypto(const std::string& keystoreJson) {
       json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-std::vector<InspectedTable> DatabaseInspectorModel::inspect(db::Database& database) {
-  std::vector<InspectedTable> out;
+std::vector<ShownTable> DatabaseViewerModel::read(db::Database& database) {
+  std::vector<ShownTable> out;
   for (const db::TableInfo* table : database.allTables()) {
-    InspectedTable inspected;
-    inspected.name = QString::fromStdString(table->sqlName());
+    ShownTable shown;
+    shown.name = QString::fromStdString(table->sqlName());
     const bool keystore = table->sqlName() == "keystore";
     std::string select = "SELECT ";
     for (size_t i = 0; i < table->columns().size(); ++i) {
       const std::string& column = table->columns()[i].name;
-      inspected.columns << QString::fromStdString(column);
+      shown.columns << QString::fromStdString(column);
       // Names of our own schema, quoted all the same.
       select += (i ? ", \"" : "\"") + column + "\"";
     }
@@ -58,9 +58,9 @@ std::vector<InspectedTable> DatabaseInspectorModel::inspect(db::Database& databa
           cells << cellText(*value);
         }
       }
-      inspected.rows.push_back(cells);
+      shown.rows.push_back(cells);
     }
-    out.push_back(std::move(inspected));
+    out.push_back(std::move(shown));
   }
   return out;
 }

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "database/database.h"
-#include "screen/debug/database_inspector_model.h"
+#include "screen/debug/database_viewer_model.h"
 
 namespace zw::debug {
 
 // A page that shows the tables of one database, one table at a time, read
 // on a worker when the page opens. Closed by its close button or Esc.
-class DatabaseInspectorPage : public QWidget {
+class DatabaseViewerPage : public QWidget {
   Q_OBJECT
 
  public:
-  DatabaseInspectorPage(QString title, std::shared_ptr<db::Database> database,
+  DatabaseViewerPage(QString title, std::shared_ptr<db::Database> database,
                         QWidget* parent = nullptr);
 
   bool isLoaded() const { return loaded_; }
@@ -38,7 +38,7 @@ class DatabaseInspectorPage : public QWidget {
   QLabel* status_;
   QComboBox* picker_;
   QTableWidget* table_;
-  std::vector<InspectedTable> tables_;
+  std::vector<ShownTable> tables_;
   bool loaded_ = false;
 };
 
