@@ -3,6 +3,5 @@
 if(ZW_APP)
   add_executable(bench_home ${CMAKE_CURRENT_LIST_DIR}/home_bench.cpp)
   target_link_libraries(bench_home PRIVATE zw_home benchmark::benchmark)
-  set_target_properties(bench_home PROPERTIES AUTOMOC ON)
   zw_app_level(bench_home OFF)
 endif()

@@ -1,19 +1,39 @@
-# zw_add_test(<name> LABEL <subsystem> SOURCES <files...> LIBS <targets...>
-#             [ENVIRONMENT <VAR=value...>])
-# One GoogleTest binary, registered with CTest under the subsystem's label.
+# zw_add_test(<name> LABEL <label> SOURCES <files...> LIBS <targets...>
+#             [ALONE <suites...>] [ENVIRONMENT <VAR=value...>] [TIMEOUT <s>])
+# One GoogleTest program, registered with CTest under the label. A suite
+# named in ALONE runs in a process of its own (a test of what a fresh process
+# does), registered as <name>_<suite>; the program's own run leaves it out.
 function(zw_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;ALONE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
+  # Shared test helpers are included by their path below tests/.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES
+  set(excluded "")
+  foreach(suite ${ARG_ALONE})
+    zw_register_test(${name}_${suite} ${name} "--gtest_filter=${suite}.*")
+    list(APPEND excluded "${suite}.*")
+  endforeach()
+  set(filter "")
+  if(excluded)
+    list(JOIN excluded ":" excluded)
+    set(filter "--gtest_filter=-${excluded}")
+  endif()
+  zw_register_test(${name} ${name} "${filter}")
+endfunction()
+
+# The CTest entry of one run of a test program (zw_add_test's arguments are
+# in scope).
+macro(zw_register_test test program filter)
+  add_test(NAME ${test} COMMAND ${program} ${filter})
+  set_tests_properties(${test} PROPERTIES
     LABELS "${ARG_LABEL}"
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "ZW_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENVIRONMENT}")
-endfunction()
+endmacro()
 
 # zw_add_bench(<name> SOURCES <files...> LIBS <targets...>)
 function(zw_add_bench name)
@@ -65,13 +85,13 @@ function(zw_app_level target core)
 endfunction()
 
 # zw_add_app_test(<name> [CORE | XVFB] SOURCES <files...> LIBS <targets...>
-#                 [ENVIRONMENT <VAR=value...>])
+#                 [ALONE <suites...>] [ENVIRONMENT <VAR=value...>])
 # A GoogleTest binary of the label "app" whose main() starts a QApplication
 # (CORE: a QCoreApplication) on the offscreen platform, so widgets, event
 # loops and coroutines work without a display. XVFB: on an Xvfb display the
 # binary starts for itself, for what needs a real one (the browser engine).
 function(zw_add_app_test name)
-  cmake_parse_arguments(ARG "CORE;XVFB" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "CORE;XVFB" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;ALONE" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -86,7 +106,9 @@ function(zw_add_app_test name)
   zw_add_test(${name} LABEL app TIMEOUT ${ARG_TIMEOUT}
     SOURCES ${main} ${ARG_SOURCES}
     LIBS zw_app_test_support Qt6::Test ${ARG_LIBS}
+    ALONE ${ARG_ALONE}
     ENVIRONMENT ${platform} ${ARG_ENVIRONMENT})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  # No test source declares a QObject of its own (their fakes live in
+  # support libraries), so the tests need no moc step.
   zw_app_level(${name} "${ARG_CORE}")
 endfunction()

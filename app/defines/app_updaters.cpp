@@ -15,7 +15,7 @@ struct Set {
   std::shared_ptr<net::HistoryUpdater> histories;
 };
 
-std::mutex gMutex;
+std::mutex gUpdatersMutex;
 std::shared_ptr<const Set> gSet;
 
 std::shared_ptr<const Set> current() {
@@ -23,7 +23,7 @@ std::shared_ptr<const Set> current() {
   // the old ones; the listener runs on the resetting thread, which is fine
   // for a mutex.
   static db::Subscription onReset = config::subscribeConfigReset([] { AppUpdaters::reset(); });
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gUpdatersMutex);
   if (!gSet) {
     auto context =
         std::make_shared<const net::UpdaterContext>(net::UpdaterContext::fromConfiguration());
@@ -45,7 +45,7 @@ std::shared_ptr<net::DataRefresh> AppUpdaters::dataRefresh() { return current()-
 std::shared_ptr<net::HistoryUpdater> AppUpdaters::histories() { return current()->histories; }
 
 void AppUpdaters::reset() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gUpdatersMutex);
   gSet.reset();
 }
 

@@ -7,25 +7,25 @@
 namespace zw::frame {
 namespace {
 
-std::mutex gMutex;
+std::mutex gLicenceMutex;
 std::vector<LicenseEntry> gEntries;
 
 }  // namespace
 
 void LicenseRegistry::add(QString package, std::function<QString()> text) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gLicenceMutex);
   const bool known = std::any_of(gEntries.begin(), gEntries.end(),
                                  [&](const LicenseEntry& e) { return e.package == package; });
   if (!known) gEntries.push_back({std::move(package), std::move(text)});
 }
 
 std::vector<LicenseEntry> LicenseRegistry::entries() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gLicenceMutex);
   return gEntries;
 }
 
 void LicenseRegistry::clear() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gLicenceMutex);
   gEntries.clear();
 }
 

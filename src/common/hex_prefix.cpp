@@ -7,4 +7,6 @@ std::string_view stripHexPrefix(std::string_view text) {
   return text;
 }
 
+std::string withoutHexPrefix(std::string_view text) { return std::string(stripHexPrefix(text)); }
+
 }  // namespace zw

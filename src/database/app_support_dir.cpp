@@ -12,7 +12,7 @@
 namespace zw::db {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_supportDirMutex;
 std::optional<std::filesystem::path> g_override;
 
 std::optional<std::filesystem::path> absoluteEnv(const char* name) {
@@ -25,7 +25,7 @@ std::optional<std::filesystem::path> absoluteEnv(const char* name) {
 
 std::filesystem::path chooseDirectory() {
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_supportDirMutex);
     if (g_override) return *g_override;
   }
   if (auto dir = absoluteEnv("ZW_DATA_DIR")) return *dir;
@@ -50,7 +50,7 @@ std::filesystem::path applicationSupportDirectory() {
 }
 
 void setApplicationSupportDirectory(std::optional<std::filesystem::path> dir) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_supportDirMutex);
   g_override = std::move(dir);
 }
 

@@ -6,14 +6,14 @@
 namespace zw::db {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_dbSlotsMutex;
 std::shared_ptr<MemoryDb> g_memoryDb;
 std::shared_ptr<ServicesDb> g_servicesDb;
 std::shared_ptr<PersonalizeDb> g_personalizeDb;
 
 template <class T>
 std::shared_ptr<T> get(const std::shared_ptr<T>& slot) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_dbSlotsMutex);
   if (!slot) throw std::runtime_error("not initialized.");
   return slot;
 }
@@ -22,7 +22,7 @@ template <class T>
 void set(std::shared_ptr<T>& slot, std::shared_ptr<T> db) {
   std::shared_ptr<T> previous;
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_dbSlotsMutex);
     previous = std::exchange(slot, std::move(db));
   }
   // `previous` may be the last holder: it closes here, outside the lock.

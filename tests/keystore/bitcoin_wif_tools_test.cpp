@@ -5,17 +5,12 @@
 #include "chain_client/crypto/ec_key_pair.h"
 #include "keystore/base58_check.h"
 #include "keystore/base58_error.h"
+#include "keystore/test_keys.h"
 
 namespace zw::keystore {
 namespace {
 
 using chain::hex::decode;
-
-Bytes keyOne() {
-  Bytes key(32, 0);
-  key[31] = 1;
-  return key;
-}
 
 // Published WIFs of private key 1.
 TEST(BitcoinWif, PrivateKeyOneInBothFormsAndNetworks) {

@@ -11,6 +11,7 @@
 #include "cheap_scrypt.h"
 #include "keystore/keystore_error.h"
 #include "keystore/keystores.h"
+#include "keystore/test_keys.h"
 
 namespace zw::keystore {
 namespace {
@@ -23,12 +24,6 @@ std::string readTestData(const std::string& name) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-Bytes keyOne() {
-  Bytes key(32, 0);
-  key[31] = 1;
-  return key;
 }
 
 // golden_keystore.json: written by testdata/make_golden_keystore.py with

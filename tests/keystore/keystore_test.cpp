@@ -11,17 +11,12 @@
 #include "common/json_reader.h"
 #include "keystore/base58_error.h"
 #include "keystore/keystore_error.h"
+#include "keystore/test_keys.h"
 
 namespace zw::keystore {
 namespace {
 
 using chain::hex::decode;
-
-Bytes keyOne() {
-  Bytes key(32, 0);
-  key[31] = 1;
-  return key;
-}
 
 // Public answers for private key 1 (its public key is the generator G).
 constexpr const char* kEthereumOfKeyOne = "7e5f4552091a69125d5dfcb7b8c2659029395bdf";

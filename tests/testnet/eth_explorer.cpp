@@ -5,16 +5,6 @@
 namespace zw::testnet {
 namespace {
 
-std::string lowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string queryValue(const RecordedRequest& request, const std::string& key) {
-  const auto it = request.query.find(key);
-  return it == request.query.end() ? std::string() : it->second;
-}
-
 Reply listReply(const std::vector<nlohmann::json>& entries, std::size_t limit) {
   nlohmann::json result = nlohmann::json::array();
   for (std::size_t i = 0; i < entries.size() && i < limit; ++i) result.push_back(entries[i]);
@@ -33,11 +23,12 @@ Reply errorReply(const std::string& text) {
 EthExplorer::EthExplorer(TestNetwork& network, std::string path)
     : network_(network), path_(std::move(path)) {
   network_.route("GET", path_, [this](const RecordedRequest& request) {
-    if (queryValue(request, "module") != "account") return errorReply("Error! Missing Or invalid Module name");
-    const std::string action = queryValue(request, "action");
-    const std::string address = lowerCase(queryValue(request, "address"));
+    if (request.queryValue("module") != "account")
+      return errorReply("Error! Missing Or invalid Module name");
+    const std::string action = request.queryValue("action");
+    const std::string address = asciiLower(request.queryValue("address"));
     std::size_t limit = 10000;
-    if (const std::string offset = queryValue(request, "offset"); !offset.empty()) {
+    if (const std::string offset = request.queryValue("offset"); !offset.empty()) {
       limit = std::stoul(offset);
     }
     std::lock_guard lock(mutex_);
@@ -47,7 +38,7 @@ EthExplorer::EthExplorer(TestNetwork& network, std::string path)
                        limit);
     }
     if (action == "tokentx") {
-      const auto it = transfers_.find({address, lowerCase(queryValue(request, "contractaddress"))});
+      const auto it = transfers_.find({address, asciiLower(request.queryValue("contractaddress"))});
       return listReply(it == transfers_.end() ? std::vector<nlohmann::json>{} : it->second, limit);
     }
     return errorReply("Error! Missing Or invalid Action name");
@@ -56,13 +47,13 @@ EthExplorer::EthExplorer(TestNetwork& network, std::string path)
 
 void EthExplorer::addTransaction(const std::string& address, nlohmann::json record) {
   std::lock_guard lock(mutex_);
-  transactions_[lowerCase(address)].push_back(std::move(record));
+  transactions_[asciiLower(address)].push_back(std::move(record));
 }
 
 void EthExplorer::addTokenTransfer(const std::string& address, const std::string& contract,
                                    nlohmann::json record) {
   std::lock_guard lock(mutex_);
-  transfers_[{lowerCase(address), lowerCase(contract)}].push_back(std::move(record));
+  transfers_[{asciiLower(address), asciiLower(contract)}].push_back(std::move(record));
 }
 
 }  // namespace zw::testnet

@@ -4,27 +4,13 @@
 #include <set>
 
 namespace zw::testnet {
-namespace {
-
-std::string lowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string queryValue(const RecordedRequest& request, const std::string& key) {
-  const auto it = request.query.find(key);
-  return it == request.query.end() ? std::string() : it->second;
-}
-
-}  // namespace
-
 MarketData::MarketData(TestNetwork& network) : network_(network) {
   network_.route("GET", kMarketsPath, [this](const RecordedRequest& request) {
-    const std::string currency = lowerCase(queryValue(request, "vs_currency"));
+    const std::string currency = asciiLower(request.queryValue("vs_currency"));
     if (currency.empty()) return Reply::json({{"error", "Missing parameter vs_currency"}}, 400);
     nlohmann::json items = nlohmann::json::array();
     std::set<std::string> answered;
-    const std::string ids = queryValue(request, "ids");
+    const std::string ids = request.queryValue("ids");
     std::lock_guard lock(mutex_);
     std::size_t start = 0;
     while (start <= ids.size()) {
@@ -53,7 +39,7 @@ void MarketData::setPrice(const std::string& id, const std::string& symbol,
                           const std::string& currency, double price) {
   std::lock_guard lock(mutex_);
   symbols_[id] = symbol;
-  prices_[{id, lowerCase(currency)}] = price;
+  prices_[{id, asciiLower(currency)}] = price;
 }
 
 }  // namespace zw::testnet

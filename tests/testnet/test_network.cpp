@@ -35,6 +35,16 @@ std::optional<std::string> RecordedRequest::header(const std::string& name) cons
   return std::nullopt;
 }
 
+std::string RecordedRequest::queryValue(const std::string& key) const {
+  const auto it = query.find(key);
+  return it == query.end() ? std::string() : it->second;
+}
+
+std::string asciiLower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 Reply Reply::json(const nlohmann::json& value, int status) {
   return Reply{status, "application/json", value.dump()};
 }

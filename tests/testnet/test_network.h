@@ -32,9 +32,14 @@ struct RecordedRequest {
 
   // First value of a header, letter case ignored.
   std::optional<std::string> header(const std::string& name) const;
+  // First value of a query parameter, or the empty text.
+  std::string queryValue(const std::string& key) const;
   // The body decoded as JSON (throws when it is not).
   nlohmann::json json() const { return nlohmann::json::parse(body); }
 };
+
+// ASCII letters in lower case (addresses and currency codes of queries).
+std::string asciiLower(std::string text);
 
 // What the server answers.
 struct Reply {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace zw::wallet::testing {
 
@@ -17,5 +18,8 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The whole content of a file (empty when it cannot be read).
+std::string readFile(const std::filesystem::path& path);
 
 }  // namespace zw::wallet::testing

@@ -14,6 +14,11 @@
 
 namespace zw::wallet::testing {
 
+// The password of the tests' keystores.
+inline constexpr const char* kPassword = "wallet password";
+// The node id the test network's registry gives its zorvane node.
+inline constexpr const char* kRegistryNodeId = "0x00000000000000000e0d";
+
 // Every wallet test runs with fresh databases in a folder of its own, the
 // given network selected, no chain clients installed, and cheap scrypt
 // parameters for new keystores (the program's own cost takes 256 MiB and

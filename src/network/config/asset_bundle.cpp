@@ -7,7 +7,7 @@
 namespace zw::config {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_assetRootMutex;
 std::filesystem::path g_root;
 
 std::filesystem::path executableFolder() {
@@ -21,14 +21,14 @@ std::filesystem::path executableFolder() {
 
 std::filesystem::path assetRoot() {
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_assetRootMutex);
     if (!g_root.empty()) return g_root;
   }
   return executableFolder();
 }
 
 void setAssetRoot(std::filesystem::path root) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_assetRootMutex);
   g_root = std::move(root);
 }
 

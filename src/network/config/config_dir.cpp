@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kAppFolder = "zorwallet";
 
-std::mutex g_mutex;
+std::mutex g_configDirMutex;
 std::filesystem::path g_override;
 
 std::filesystem::path xdgConfigHome() {
@@ -29,14 +29,14 @@ std::filesystem::path xdgConfigHome() {
 
 std::filesystem::path configDir() {
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_configDirMutex);
     if (!g_override.empty()) return g_override;
   }
   return xdgConfigHome() / kAppFolder;
 }
 
 void setConfigDir(std::filesystem::path dir) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_configDirMutex);
   g_override = std::move(dir);
 }
 

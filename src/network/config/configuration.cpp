@@ -13,7 +13,7 @@
 namespace zw::config {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_configurationMutex;
 std::shared_ptr<SharedPreferences> g_preferences;
 
 // The subscribers of subscribeConfigReset, by subscription number.
@@ -73,7 +73,7 @@ Network networkFromPreference(const std::optional<std::string>& stored) {
 void initConfig() {
   std::shared_ptr<SharedPreferences> preferences = SharedPreferences::getInstance();
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_configurationMutex);
     g_preferences = preferences;
   }
   loadOrigins();
@@ -90,7 +90,7 @@ void initConfig() {
 }
 
 std::shared_ptr<SharedPreferences> getSharedPreferences() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_configurationMutex);
   if (!g_preferences) throw NotInitializedError();
   return g_preferences;
 }

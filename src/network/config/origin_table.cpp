@@ -45,11 +45,11 @@ constexpr Defaults kDefaults[] = {
 size_t index(OriginKey key) { return static_cast<size_t>(key); }
 size_t index(Network network) { return static_cast<size_t>(network); }
 
-std::mutex g_mutex;
+std::mutex g_originTableMutex;
 std::shared_ptr<const OriginTable> g_table;
 
 std::shared_ptr<const OriginTable> currentTable() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_originTableMutex);
   if (!g_table) g_table = std::make_shared<const OriginTable>(OriginTable::defaults());
   return g_table;
 }
@@ -138,7 +138,7 @@ void OriginTable::set(OriginKey key, Network network, Origin origin) {
 
 void installOrigins(OriginTable table) {
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_originTableMutex);
     g_table = std::make_shared<const OriginTable>(std::move(table));
   }
   setGatewayOriginProvider([](Network network) -> GatewayOrigin {

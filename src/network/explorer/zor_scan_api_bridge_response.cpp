@@ -3,11 +3,11 @@
 namespace zw::net {
 
 namespace {
-constexpr std::string_view kRecord = "ZorScanApiBridgeResponse";
+constexpr std::string_view kBridgeReplyRecord = "ZorScanApiBridgeResponse";
 }
 
 ZorScanApiBridgeResponse ZorScanApiBridgeResponse::fromJson(const Json& json) {
-  const Json& object = json::requireObject(json, kRecord);
+  const Json& object = json::requireObject(json, kBridgeReplyRecord);
   std::vector<MainTxContent> txs;
   if (const Json* list = json::readArray(object, "txs")) {
     txs.reserve(list->size());

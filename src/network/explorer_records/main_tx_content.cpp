@@ -6,7 +6,7 @@ namespace zw::net {
 
 namespace {
 
-constexpr std::string_view kRecord = "MainTxContent";
+constexpr std::string_view kMainTxContentRecord = "MainTxContent";
 constexpr std::string_view kRewardMarker = "REWARD";
 
 bool isReward(const std::optional<std::string>& text) {
@@ -19,8 +19,8 @@ std::string orText(const std::optional<std::string>& value, const char* fallback
 
 // Lower-case hexadecimal, at least two digits.
 std::string indexHex(std::int64_t index) {
-  unsigned long long magnitude =
-      index < 0 ? 0ULL - static_cast<unsigned long long>(index) : static_cast<unsigned long long>(index);
+  unsigned long long magnitude = index < 0 ? 0ULL - static_cast<unsigned long long>(index)
+                                           : static_cast<unsigned long long>(index);
   char digits[24];
   std::snprintf(digits, sizeof digits, "%llx", magnitude);
   std::string text = index < 0 ? std::string("-") + digits : std::string(digits);
@@ -46,7 +46,7 @@ std::optional<std::vector<std::string>> readTextList(const Json& object, std::st
 }  // namespace
 
 MainTxContent MainTxContent::fromJson(const Json& json) {
-  const Json& object = json::requireObject(json, kRecord);
+  const Json& object = json::requireObject(json, kMainTxContentRecord);
   Fields f;
   f.blockNumber = json::readText(object, "blockNumber");
   f.blockHash = json::readText(object, "blockHash");

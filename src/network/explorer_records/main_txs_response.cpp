@@ -3,11 +3,11 @@
 namespace zw::net {
 
 namespace {
-constexpr std::string_view kRecord = "MainTxsResponse";
+constexpr std::string_view kMainTxsRecord = "MainTxsResponse";
 }
 
 MainTxsResponse MainTxsResponse::fromJson(const Json& json) {
-  const Json& object = json::requireObject(json, kRecord);
+  const Json& object = json::requireObject(json, kMainTxsRecord);
   Page page;
   page.totalElements = json::readInteger(object, "totalElements");
   page.totalPages = json::readInteger(object, "totalPages");

@@ -3,11 +3,11 @@
 namespace zw::net {
 
 namespace {
-constexpr std::string_view kRecord = "Ztk2xTxContent";
+constexpr std::string_view kZtk2xTxContentRecord = "Ztk2xTxContent";
 }
 
 Ztk2xTxContent Ztk2xTxContent::fromJson(const Json& json) {
-  const Json& object = json::requireObject(json, kRecord);
+  const Json& object = json::requireObject(json, kZtk2xTxContentRecord);
   Fields f;
   f.ztkType = json::readText(object, "ztkType");
   f.ztkMethod = json::readInteger(object, "ztkMethod");

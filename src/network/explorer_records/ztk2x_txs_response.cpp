@@ -3,11 +3,11 @@
 namespace zw::net {
 
 namespace {
-constexpr std::string_view kRecord = "Ztk2xTxsResponse";
+constexpr std::string_view kZtk2xTxsRecord = "Ztk2xTxsResponse";
 }
 
 Ztk2xTxsResponse Ztk2xTxsResponse::fromJson(const Json& json) {
-  const Json& object = json::requireObject(json, kRecord);
+  const Json& object = json::requireObject(json, kZtk2xTxsRecord);
   Page page;
   page.totalElements = json::readInteger(object, "totalElements");
   page.totalPages = json::readInteger(object, "totalPages");

@@ -4,7 +4,7 @@ namespace zw::net {
 
 namespace {
 
-constexpr std::string_view kRecord = "InitResponse";
+constexpr std::string_view kInitRecord = "InitResponse";
 
 template <typename Record>
 std::optional<Record> optRecord(const Json& object, std::string_view key) {
@@ -20,14 +20,15 @@ Json recordOrNull(const std::optional<Record>& record) {
 }  // namespace
 
 InitResponse InitResponse::fromJson(const Json& json) {
-  const Json& object = json::requireObject(json, kRecord);
+  const Json& object = json::requireObject(json, kInitRecord);
   std::vector<Popup> popup;
   if (const Json* list = json::readArray(object, "pupup")) {
     popup.reserve(list->size());
     for (const Json& element : *list) popup.push_back(Popup::fromJson(element));
   }
   return InitResponse(std::move(popup), optRecord<Version>(object, "version"),
-                      optRecord<APIDevice>(object, "APIDevice"), optRecord<Notice>(object, "notice"));
+                      optRecord<APIDevice>(object, "APIDevice"),
+                      optRecord<Notice>(object, "notice"));
 }
 
 Json InitResponse::toJson() const {

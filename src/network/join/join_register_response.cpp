@@ -3,11 +3,11 @@
 namespace zw::net {
 
 namespace {
-constexpr std::string_view kRecord = "JoinRegisterResponse";
+constexpr std::string_view kRegisterRecord = "JoinRegisterResponse";
 }
 
 JoinRegisterResponse JoinRegisterResponse::fromJson(const Json& json) {
-  const Json& object = json::requireObject(json, kRecord);
+  const Json& object = json::requireObject(json, kRegisterRecord);
   std::optional<join::Result> result;
   if (const Json* value = json::readObject(object, "result"))
     result = join::Result::fromJson(*value);

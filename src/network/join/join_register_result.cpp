@@ -3,11 +3,11 @@
 namespace zw::net::join {
 
 namespace {
-constexpr std::string_view kRecord = "JoinRegisterResponse Result";
+constexpr std::string_view kRegisterResultRecord = "JoinRegisterResponse Result";
 }
 
 Result Result::fromJson(const Json& json) {
-  const Json& object = json::requireObject(json, kRecord);
+  const Json& object = json::requireObject(json, kRegisterResultRecord);
   Fields f;
   f.id = json::readInteger(object, "id");
   f.zorId = json::readText(object, "zorId");

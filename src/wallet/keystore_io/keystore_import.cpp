@@ -18,7 +18,7 @@ namespace zw::wallet {
 namespace {
 
 using Outcome = KeystoreImportResult::Outcome;
-using Kind = WalletError::Kind;
+using ImportKind = WalletError::Kind;
 
 KeystoreImportResult ended(Outcome outcome, std::string detail = {}) {
   KeystoreImportResult result;
@@ -45,7 +45,7 @@ void checkEveryKeystoreIsWhole(const Json& json, const keystore::Keystores& keys
                        isHashText(keystore.pubHash) && keystore.crypto.ciphertext().size() >= 32 &&
                        keystore.crypto.mac().size() == 32;
     if (!whole) {
-      throw KeystoreImportError(Kind::ImportIncomplete,
+      throw KeystoreImportError(ImportKind::ImportIncomplete,
                                 "keystore file holds an incomplete keystore (number " +
                                     std::to_string(i + 1) + "): " + name);
     }
@@ -57,21 +57,22 @@ std::string readText(const std::filesystem::path& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (error) {
-    throw KeystoreImportError(Kind::ImportUnreadable,
+    throw KeystoreImportError(ImportKind::ImportUnreadable,
                               "cannot read keystore file " + name + ": " + error.message());
   }
   if (size > KeystoreImport::kMaxFileBytes) {
-    throw KeystoreImportError(Kind::ImportTooLarge, "keystore file is too large: " + name);
+    throw KeystoreImportError(ImportKind::ImportTooLarge, "keystore file is too large: " + name);
   }
   std::ifstream in(path, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
   if (!in && !in.eof()) {
-    throw KeystoreImportError(Kind::ImportUnreadable, "cannot read keystore file " + name);
+    throw KeystoreImportError(ImportKind::ImportUnreadable, "cannot read keystore file " + name);
   }
   std::string text = buffer.str();
   if (!Utf8Text::isValid(text)) {
-    throw KeystoreImportError(Kind::ImportNotText, "keystore file is not UTF-8 text: " + name);
+    throw KeystoreImportError(ImportKind::ImportNotText,
+                              "keystore file is not UTF-8 text: " + name);
   }
   return text;
 }
@@ -83,23 +84,24 @@ keystore::Keystores readKeystoreFile(const std::filesystem::path& path) {
     const Json tree = json::parse<Json>(text);
     keystore::Keystores keystores = keystore::Keystores::fromJson(tree);
     if (keystores.isEmpty()) {
-      throw KeystoreImportError(Kind::ImportEmpty, "keystore file holds no keystore: " + name);
+      throw KeystoreImportError(ImportKind::ImportEmpty,
+                                "keystore file holds no keystore: " + name);
     }
     checkEveryKeystoreIsWhole(tree, keystores, name);
     return keystores;
   } catch (const KeystoreImportError&) {
     throw;
   } catch (const nlohmann::json::exception& e) {
-    throw KeystoreImportError(Kind::ImportNotJson,
+    throw KeystoreImportError(ImportKind::ImportNotJson,
                               "keystore file is not valid JSON: " + name + ": " + e.what());
   } catch (const JsonTypeError& e) {
-    throw KeystoreImportError(Kind::ImportNotKeystores,
+    throw KeystoreImportError(ImportKind::ImportNotKeystores,
                               "keystore file is not a keystore file: " + name + ": " + e.what());
   } catch (const keystore::KeystoreError& e) {
-    throw KeystoreImportError(Kind::ImportDamaged,
+    throw KeystoreImportError(ImportKind::ImportDamaged,
                               "keystore file holds a damaged keystore: " + name + ": " + e.what());
   } catch (const chain::FormatError& e) {
-    throw KeystoreImportError(Kind::ImportDamaged,
+    throw KeystoreImportError(ImportKind::ImportDamaged,
                               "keystore file holds a damaged keystore: " + name + ": " + e.what());
   }
 }
@@ -109,8 +111,9 @@ keystore::Keystores readKeystoreFile(const std::filesystem::path& path) {
 // cost cannot be derived): the import's own failure, naming the file.
 [[noreturn]] void throwDamaged(const std::string& name, const keystore::Keystore& keystore,
                                const keystore::KeystoreError& error) {
-  throw KeystoreImportError(Kind::ImportDamaged, "keystore file holds a damaged keystore: " + name +
-                                                     ": " + keystore.pubHash + ": " + error.what());
+  throw KeystoreImportError(ImportKind::ImportDamaged,
+                            "keystore file holds a damaged keystore: " + name + ": " +
+                                keystore.pubHash + ": " + error.what());
 }
 
 // Counts and public-key hashes only: never a keystore's JSON.

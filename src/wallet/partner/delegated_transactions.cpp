@@ -15,8 +15,6 @@ namespace {
 using chain::BigInt;
 using chain::Bytes;
 
-std::string without0x(const std::string& text) { return std::string(stripHexPrefix(text)); }
-
 [[noreturn]] void unreadable(const std::string& why) {
   throw PartnerError(PartnerError::Kind::OrderUnreadable, why);
 }
@@ -61,7 +59,7 @@ ZorSigningMaterials DelegatedTransactions::tokenMaterials(const chain::Web3Servi
 
 void DelegatedTransactions::requireContract(const chain::Web3Service& client,
                                             const std::string& contract) {
-  const auto reply = client.ztk().getContract("0x" + without0x(contract));
+  const auto reply = client.ztk().getContract("0x" + withoutHexPrefix(contract));
   if (reply.hasError() || !reply.result()) {
     logPrint(LogChannel::Web3Zor, "ztk not found.");
     throw PartnerError(PartnerError::Kind::TokenNotFound, "ztk not found.");
@@ -96,8 +94,8 @@ chain::ZorTransaction DelegatedTransactions::tokenCall(const std::string& from,
   } catch (const chain::ZtkError& error) {
     unreadable(std::string("token payload does not decode: ") + error.what());
   }
-  return TransactionAssembler::zorTransaction(from, materials, kGasPrice, gasLimit,
-                                              "0x" + without0x(contract), 0, body, kTokenType);
+  return TransactionAssembler::zorTransaction(
+      from, materials, kGasPrice, gasLimit, "0x" + withoutHexPrefix(contract), 0, body, kTokenType);
 }
 
 SigningItem DelegatedTransactions::describe(const chain::ZorTransaction& transaction) {

@@ -27,8 +27,6 @@ using Kind = PartnerError::Kind;
 
 constexpr const char* kZorCurrencyId = "000000000001";
 
-std::string without0x(const std::string& text) { return std::string(stripHexPrefix(text)); }
-
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -124,7 +122,8 @@ keystore::Keystore PartnerFlows::lookUpKeystore(const db::SessionData& session) 
 std::optional<PartnerFlows::SessionKey> PartnerFlows::sessionKey(
     const std::string& account, const std::optional<std::string>& token) const {
   try {
-    auto key = keystore::KeyDerivationMethod::makeKey(without0x(account), token.value_or(""));
+    auto key =
+        keystore::KeyDerivationMethod::makeKey(withoutHexPrefix(account), token.value_or(""));
     auto iv = keystore::KeyDerivationMethod::initialVector(token.value_or(""));
     if (!key || !iv) return std::nullopt;
     return SessionKey{std::move(*key), std::move(*iv)};
@@ -135,8 +134,8 @@ std::optional<PartnerFlows::SessionKey> PartnerFlows::sessionKey(
 
 Bytes PartnerFlows::decipher(const SessionKey& key, const std::string& hexText) const {
   try {
-    auto plain = keystore::KeyDerivationMethod::decrypt(key.key, key.iv,
-                                                        chain::hex::decode(without0x(hexText)));
+    auto plain = keystore::KeyDerivationMethod::decrypt(
+        key.key, key.iv, chain::hex::decode(withoutHexPrefix(hexText)));
     return plain ? std::move(*plain) : Bytes{};
   } catch (const chain::FormatError& error) {
     fail(Kind::OrderUnreadable, std::string("enciphered body is not hexadecimal: ") + error.what());
@@ -223,9 +222,10 @@ bool PartnerFlows::callback(const std::optional<std::string>& url, const db::Ses
 }
 
 data::CoinServiceInfo PartnerFlows::coinRow(const std::optional<std::string>& contract) const {
-  const auto row = contract && !contract->empty()
-                       ? servicesDb_->findCoinInfoByContract(without0x(*contract)).getSingleOrNull()
-                       : servicesDb_->findCoinInfo(kZorCurrencyId).getSingleOrNull();
+  const auto row =
+      contract && !contract->empty()
+          ? servicesDb_->findCoinInfoByContract(withoutHexPrefix(*contract)).getSingleOrNull()
+          : servicesDb_->findCoinInfo(kZorCurrencyId).getSingleOrNull();
   return data::CoinServiceInfo::fromJson(row ? json::parse<Json>(row->body) : Json::object());
 }
 
@@ -326,7 +326,7 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
   if (!keystore.crypto.verifyWithKdf(derivedKey)) fail(Kind::PasswordWrong, "wrong password.");
 
   const std::string sessionHeader = request.session().value_or("");
-  const std::string ownZorId = without0x(keystore.getZorId());
+  const std::string ownZorId = withoutHexPrefix(keystore.getZorId());
   const std::string timestamp = std::to_string(ports_.clock->nowMillis() / 1000);
   const extinterface::Message own(ownZorId, timestamp,
                                   chain::hex::encode(keystore::KeyDerivationMethod::random()));
@@ -356,13 +356,13 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
   } catch (const std::exception&) {
     fail(Kind::ServiceNotVerified, "fail verify.");
   }
-  const std::string serviceZorId = without0x(certificate.zorId().value_or(""));
+  const std::string serviceZorId = withoutHexPrefix(certificate.zorId().value_or(""));
   const auto citizen =
       ports_.chain->anyNodeClient()->citizen().getCitizenByZorID("0x" + serviceZorId);
   if (citizen.hasError() || !citizen.result()) {
     fail(Kind::ServiceCitizenNotFound, "citizen not found.");
   }
-  if (lower(without0x(citizen.result()->aKeyPubH())) != lower(recoveredHash)) {
+  if (lower(withoutHexPrefix(citizen.result()->aKeyPubH())) != lower(recoveredHash)) {
     fail(Kind::ServiceNotVerified, "fail verify.");
   }
 
@@ -396,7 +396,7 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
       serviceMessage.timestamp().find_first_not_of("0123456789") == std::string::npos && serviceTime
           ? *serviceTime
           : ports_.clock->nowMillis() / 1000;
-  db::SessionData session(sessionHeader, without0x(keystore.pubHash), ownZorId, authKey,
+  db::SessionData session(sessionHeader, withoutHexPrefix(keystore.pubHash), ownZorId, authKey,
                           serviceZorId, scope,
                           db::fromUnixSeconds(startSeconds + kSessionLifetimeSeconds));
   if (!session.sessionId.empty()) context_.personalizeDb->session().insertOrUpdate(session);

@@ -14,13 +14,13 @@ namespace {
 const SchemeHosts kHosts{QStringLiteral("wallet.example.com"),
                          QStringLiteral("link.example.com:8443")};
 
-struct Case {
+struct SchemeCase {
   QStringList args;
   std::optional<const char*> link;
 };
 
 TEST(FindSchemeTest, OnlyTheFirstArgumentAndOnlyTheWalletsOwnLinks) {
-  const Case cases[] = {
+  const SchemeCase cases[] = {
       {{}, std::nullopt},
       {{""}, std::nullopt},
       {{"", "zorvane://transaction?wid=1"}, std::nullopt},

@@ -7,14 +7,14 @@
 namespace zw::frame {
 namespace {
 
-struct Case {
+struct PatternCase {
   const char* pattern;
   const char* text;
   bool passes;
 };
 
 TEST(ValidationTest, PatternsAndTheStrengthRule) {
-  const Case cases[] = {
+  const PatternCase cases[] = {
       {".*", "", true},
       {".*", "anything at all", true},
       // The strength rule (empty pattern): nine characters and all four classes.

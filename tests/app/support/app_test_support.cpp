@@ -75,24 +75,38 @@ ScopedTimeZone::~ScopedTimeZone() {
   tzset();
 }
 
-AppEnvironment::AppEnvironment() {
+namespace {
+AppEnvironment* g_innermost = nullptr;
+}  // namespace
+
+AppEnvironment::AppEnvironment() : outer_(g_innermost) {
   std::random_device random;
   root_ = fs::temp_directory_path() / ("zw-app-" + std::to_string(random()) + "-" +
                                        std::to_string(QCoreApplication::applicationPid()));
   fs::create_directories(configDir());
+  install();
+  g_innermost = this;
+}
+
+AppEnvironment::~AppEnvironment() {
+  g_innermost = outer_;
+  if (outer_) {
+    outer_->install();
+  } else {
+    db::setApplicationSupportDirectory(std::nullopt);
+    config::setConfigDir({});
+    config::setAssetRoot({});
+    config::setNetwork(Network::MAIN_NET);
+  }
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+void AppEnvironment::install() const {
   db::setApplicationSupportDirectory(appDir());
   config::setConfigDir(configDir());
   config::setAssetRoot(sourceDir());
   config::setNetwork(Network::MAIN_NET);
-}
-
-AppEnvironment::~AppEnvironment() {
-  db::setApplicationSupportDirectory(std::nullopt);
-  config::setConfigDir({});
-  config::setAssetRoot({});
-  config::setNetwork(Network::MAIN_NET);
-  std::error_code ec;
-  fs::remove_all(root_, ec);
 }
 
 std::string readText(const fs::path& path) {

@@ -93,7 +93,12 @@ class AppEnvironment {
   fs::path configDir() const { return root_ / "config"; }
 
  private:
+  void install() const;
+
   fs::path root_;
+  // A test's own environment may nest inside the program's shared one; the
+  // shared one applies again when the test's goes.
+  AppEnvironment* outer_;
 };
 
 std::string readText(const fs::path& path);

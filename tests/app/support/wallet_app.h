@@ -34,6 +34,13 @@ struct WalletAppOptions {
   // the introduction or the home screen. Off: a placeholder stands there,
   // so tests of other screens start without the window moving on.
   bool splash = false;
+
+  // The real splash with everything else as by default.
+  static WalletAppOptions withSplash() {
+    WalletAppOptions options;
+    options.splash = true;
+    return options;
+  }
 };
 
 class WalletApp {

@@ -39,7 +39,7 @@ void linearIn(const std::string& body, Read read) {
   using Clock = std::chrono::steady_clock;
   const auto parseStart = Clock::now();
   try {
-    (void)json::parse<nlohmann::json>(body);
+    (void)zw::json::parse<nlohmann::json>(body);
   } catch (const nlohmann::json::parse_error&) {
   }
   const auto parsing = Clock::now() - parseStart;
@@ -127,9 +127,9 @@ TEST(HostileReplies, DeepMembersOfARealReplyReadUpToTheLimit) {
     SCOPED_TRACE(c.name);
     if (c.reads) {
       const auto r = GetBalanceResponse::fromJsonString(c.body);
-      EXPECT_EQ(r.id().dump(), json::parse<nlohmann::json>(c.body)["id"].dump());
+      EXPECT_EQ(r.id().dump(), zw::json::parse<nlohmann::json>(c.body)["id"].dump());
       // the copy the reply keeps dumps and compares like any other value
-      EXPECT_EQ(r.toJson()["id"], json::parse<nlohmann::json>(c.body)["id"]);
+      EXPECT_EQ(r.toJson()["id"], zw::json::parse<nlohmann::json>(c.body)["id"]);
     } else {
       EXPECT_THROW(GetBalanceResponse::fromJsonString(c.body), JsonFormatError);
     }

@@ -2,26 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "chain_client/test_vectors.h"
 #include "chain_client/utils/rlp.h"
 
 namespace zw::chain {
 namespace {
-
-Bytes h(std::string_view text) { return hex::decode(text); }
-
-ZorTransaction coinTransfer() {
-  return ZorTransaction{
-      .from = "0x0123456789abcdef0123",
-      .nonce = 0,
-      .gasPrice = 1000000000,
-      .gasLimit = 21000,
-      .to = "0xfedcba9876543210fedc",
-      .value = 1000000,
-      .data = std::nullopt,
-      .type = 0,
-      .warrantNodes = {"0x00112233445566778899"},
-  };
-}
 
 TEST(ZorTransaction, CoinTransferItems) {
   const RlpItem::List items = coinTransfer().parameters();

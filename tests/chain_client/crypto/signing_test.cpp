@@ -7,13 +7,13 @@
 #include "chain_client/crypto/ec_signature.h"
 #include "chain_client/crypto/hash.h"
 #include "chain_client/eth/core/eth_transaction.h"
+#include "chain_client/test_vectors.h"
 #include "chain_client/utils/rlp.h"
 #include "common/log.h"
 
 namespace zw::chain {
 namespace {
 
-Bytes h(std::string_view text) { return hex::decode(text); }
 BigInt digestNumber(HashAlgorithm algorithm, const Bytes& message) {
   return HexToBigInt::bigInt(Brevik_Hash::hash(algorithm, message));
 }
@@ -21,20 +21,6 @@ BigInt digestNumber(HashAlgorithm algorithm, const Bytes& message) {
 const Bytes kZorKey = h("c85ef7d79691fe79573b1a7064c19c1a9819ebdbd1faaab1a8ec92344438aaf4");
 constexpr int64_t kChainId = 7;
 constexpr int64_t kForkId = 3;
-
-ZorTransaction coinTransfer() {
-  return ZorTransaction{
-      .from = "0x0123456789abcdef0123",
-      .nonce = 0,
-      .gasPrice = 1000000000,
-      .gasLimit = 21000,
-      .to = "0xfedcba9876543210fedc",
-      .value = 1000000,
-      .data = std::nullopt,
-      .type = 0,
-      .warrantNodes = {"0x00112233445566778899"},
-  };
-}
 
 // The public example of EIP-155.
 TEST(Signing, Eip155Example) {

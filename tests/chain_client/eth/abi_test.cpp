@@ -10,15 +10,12 @@
 #include "chain_client/eth/abi/uint.h"
 #include "chain_client/eth/abi/utf8_string.h"
 #include "chain_client/eth/abi/zor_receipt_account_of.h"
+#include "chain_client/test_vectors.h"
 #include "chain_client/utils/json_format_error.h"
 #include "common/log.h"
 
 namespace zw::chain::eth {
 namespace {
-
-std::string word(const std::string& hexDigits) {
-  return std::string(64 - hexDigits.size(), '0') + hexDigits;
-}
 
 // Returned data for a single string output: offset, length, padded bytes.
 Bytes stringReturn(const std::string& text, size_t offset = 32) {

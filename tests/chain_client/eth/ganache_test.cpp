@@ -15,16 +15,13 @@
 #include "chain_client/eth/abi/zor_receipt_account_of.h"
 #include "chain_client/eth/core/eth_transaction.h"
 #include "chain_client/eth/protocol/web3_service.h"
+#include "chain_client/test_vectors.h"
 #include "testnet/ganache_node.h"
 
 namespace zw::chain::eth {
 namespace {
 
 const BigInt kEther("1000000000000000000");
-
-std::string word(const std::string& hexDigits) {
-  return std::string(64 - hexDigits.size(), '0') + hexDigits;
-}
 
 class GanacheTest : public ::testing::Test {
  protected:

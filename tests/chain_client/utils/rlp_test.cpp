@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "chain_client/test_vectors.h"
 #include "common/log.h"
 
 namespace zw::chain {
 namespace {
 
-Bytes h(std::string_view text) { return hex::decode(text); }
 std::string repeat(std::string_view unit, size_t n) {
   std::string out;
   for (size_t i = 0; i < n; ++i) out += unit;

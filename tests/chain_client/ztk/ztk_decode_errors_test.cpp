@@ -4,16 +4,14 @@
 #include <functional>
 #include <optional>
 
+#include "chain_client/test_vectors.h"
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_error.h"
 #include "chain_client/ztk/ztk_struct.h"
+#include "chain_client/ztk/ztk_test_calls.h"
 
 namespace zw::chain {
 namespace {
-
-Bytes h(std::string_view text) { return hex::decode(text); }
-
-const std::string kAHex = "00112233445566778899";
 
 // A payload-shaped start wrapped in `depth` lists, as hex.
 std::string nestedLists(size_t depth) {

@@ -5,19 +5,17 @@
 #include <memory>
 #include <typeinfo>
 
+#include "chain_client/test_vectors.h"
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_error.h"
 #include "chain_client/ztk/ztk_gas.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
+#include "chain_client/ztk/ztk_test_calls.h"
 
 namespace zw::chain {
 namespace {
 
-Bytes h(std::string_view text) { return hex::decode(text); }
-
 // The address whose ten bytes are 00 11 22 .. 99.
-const std::string kA = "0x00112233445566778899";
-const std::string kAHex = "00112233445566778899";
 const BigInt kEther = BigInt("1000000000000000000");
 
 struct Vector {
@@ -26,11 +24,6 @@ struct Vector {
   std::string payload;
   int64_t gas;
 };
-
-template <class Struct, class Method, class... Args>
-std::function<std::unique_ptr<ZtkStruct>()> call(Args... args) {
-  return [=] { return std::make_unique<Struct>(Method(args...)); };
-}
 
 const Vector kVectors[] = {
     {"ZTK20 TRANSFER of 10^18", call<Ztk20Struct, Ztk20Transfer>(kA, kEther),

@@ -11,11 +11,11 @@
 #include "chain_client/ztk/ztk_error.h"
 #include "chain_client/ztk/ztk_gas.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
+#include "chain_client/ztk/ztk_test_calls.h"
 
 namespace zw::chain {
 namespace {
 
-const std::string kA = "0x00112233445566778899";
 const std::string kB = "0xffeeddccbbaa99887766";
 // Starts like the encoder's marker for an already encoded list; must still
 // travel as an ordinary string.
@@ -23,12 +23,7 @@ const std::string kMarker = "0x0000c0c0aabbccddeeff";
 const BigInt kBig = BigInt(1) << 100;
 const std::string kAcute = "caf\xc3\xa9";  // "café"
 
-using Build = std::function<std::unique_ptr<ZtkStruct>()>;
-
-template <class Struct, class Method, class... Args>
-Build call(Args... args) {
-  return [=] { return std::make_unique<Struct>(Method(args...)); };
-}
+using Build = ZtkBuild;
 
 Ztk30Item item(int n) { return Ztk30Item("sword", kAcute, n, "", "C", "D"); }
 Ztk40Coupon coupon(int n) { return Ztk40Coupon("10%", "x", n, "y", "", "z"); }

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "chain_client/test_vectors.h"
 #include "chain_client/ztk/ztk_record.h"
 
 namespace zw::chain {
 namespace {
-
-Bytes h(std::string_view text) { return hex::decode(text); }
 
 TEST(ZtkText, EncodesTheLowByteOfEachUtf16CodeUnit) {
   struct Case {

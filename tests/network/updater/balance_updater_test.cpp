@@ -29,17 +29,17 @@ namespace zw::net {
 namespace {
 
 using testing::coinRow;
+using testing::kBitcoin;
+using testing::kEther;
+using testing::kToken;
+using testing::kZor;
+using testing::kZtk;
 using testing::makeWallet;
 using testing::TestWallet;
 using testing::UpdaterTestBed;
 using testnet::ContractDeployer;
 using testnet::RpcOverride;
 
-constexpr const char* kZor = "000000000001";
-constexpr const char* kZtk = "000000000123";
-constexpr const char* kEther = "010000000002";
-constexpr const char* kToken = "010000000777";
-constexpr const char* kBitcoin = "020000000003";
 constexpr const char* kZtkContract = "000000000000000000000000000000000000c0de";
 
 // Function selectors of the calls the updater makes.

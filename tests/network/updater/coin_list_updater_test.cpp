@@ -17,15 +17,15 @@ namespace zw::net {
 namespace {
 
 using testing::coinRow;
+using testing::kBitcoin;
+using testing::kEther;
+using testing::kZor;
 using testing::UpdaterTestBed;
 using testnet::AppService;
 using testnet::Fault;
 using testnet::MarketData;
 
-constexpr const char* kZor = "000000000001";
 constexpr const char* kErcZor = "010000000003";
-constexpr const char* kEther = "010000000002";
-constexpr const char* kBitcoin = "020000000003";
 constexpr const char* kTokenA = "010000000101";
 constexpr const char* kTokenB = "000000000202";
 
@@ -34,7 +34,8 @@ nlohmann::json serviceCoins() {
       AppService::coin(kZor, "ZOR", "ZOR"),
       AppService::coin(kErcZor, "ZOR", "ETH", "00000000000000000000000000000000000e0c20"),
       AppService::coin(kEther, "ETH", "ETH"),
-      AppService::coin(kTokenA, "TKA", "ETH", "000000000000000000000000000000000000a0a0", "token-a"),
+      AppService::coin(kTokenA, "TKA", "ETH", "000000000000000000000000000000000000a0a0",
+                       "token-a"),
       AppService::coin(kBitcoin, "BTC", "BTC"),
       AppService::coin(kTokenB, "TKB", "ZOR", "000000000000000000000000000000000000b0b0"),
   });
@@ -52,12 +53,14 @@ class CoinListUpdaterTest : public ::testing::Test {
 
   std::map<std::string, int64_t> priorities() const {
     std::map<std::string, int64_t> out;
-    for (const auto& row : bed_.servicesDb->allCoinInfoList().get()) out[row.currencyId] = *row.priority;
+    for (const auto& row : bed_.servicesDb->allCoinInfoList().get())
+      out[row.currencyId] = *row.priority;
     return out;
   }
   std::map<std::string, db::ExchangeRatioData> ratios() const {
     std::map<std::string, db::ExchangeRatioData> out;
-    for (const auto& row : bed_.servicesDb->allExchangeRatio().get()) out.emplace(row.marketCapId, row);
+    for (const auto& row : bed_.servicesDb->allExchangeRatio().get())
+      out.emplace(row.marketCapId, row);
     return out;
   }
   void store(const std::vector<db::CoinInfoData>& rows) {
@@ -74,11 +77,15 @@ TEST_F(CoinListUpdaterTest, FirstUpdateShowsOnlyTheTwoZorCoins) {
   ASSERT_EQ(coins.size(), 6u);
   const std::vector<std::string> order = {kZor, kErcZor, kEther, kTokenA, kBitcoin, kTokenB};
   for (std::size_t i = 0; i < coins.size(); ++i) EXPECT_EQ(*coins[i].currencyId, order[i]);
-  EXPECT_EQ(priorities(), (std::map<std::string, int64_t>{{kZor, 0}, {kErcZor, 1}, {kEther, 1000},
-                                                          {kTokenA, 1001}, {kBitcoin, 1002},
+  EXPECT_EQ(priorities(), (std::map<std::string, int64_t>{{kZor, 0},
+                                                          {kErcZor, 1},
+                                                          {kEther, 1000},
+                                                          {kTokenA, 1001},
+                                                          {kBitcoin, 1002},
                                                           {kTokenB, 1003}}));
   std::vector<std::string> shown;
-  for (const auto& row : bed_.servicesDb->selectedCoinInfoList().get()) shown.push_back(row.currencyId);
+  for (const auto& row : bed_.servicesDb->selectedCoinInfoList().get())
+    shown.push_back(row.currencyId);
   EXPECT_EQ(shown, (std::vector<std::string>{kZor, kErcZor}));
 
   // Rows: symbol, network symbol, contract, and the record with its forced
@@ -87,9 +94,9 @@ TEST_F(CoinListUpdaterTest, FirstUpdateShowsOnlyTheTwoZorCoins) {
   EXPECT_EQ(row.symbol, "TKA");
   EXPECT_EQ(row.networkSymbol, "ETH");
   EXPECT_EQ(row.contract, "000000000000000000000000000000000000a0a0");
-  const std::map<std::string, std::string> forced = {
-      {kZor, "zorvane"}, {kErcZor, "zorvane"}, {kEther, "ethereum"}, {kBitcoin, "bitcoin"},
-      {kTokenA, "token-a"}, {kTokenB, ""}};
+  const std::map<std::string, std::string> forced = {{kZor, "zorvane"},    {kErcZor, "zorvane"},
+                                                     {kEther, "ethereum"}, {kBitcoin, "bitcoin"},
+                                                     {kTokenA, "token-a"}, {kTokenB, ""}};
   for (const auto& [id, marketCap] : forced) {
     SCOPED_TRACE(id);
     const auto body = nlohmann::json::parse(bed_.servicesDb->findCoinInfo(id).getSingle().body);
@@ -114,8 +121,11 @@ TEST_F(CoinListUpdaterTest, UsersOrderCarriesOverAndTheZorCoinsComeBack) {
 
   runCoinListUpdate(*bed_.context);
 
-  EXPECT_EQ(priorities(), (std::map<std::string, int64_t>{{kZor, 0}, {kErcZor, 1}, {kEther, 2},
-                                                          {kTokenA, 1000}, {kBitcoin, 1500},
+  EXPECT_EQ(priorities(), (std::map<std::string, int64_t>{{kZor, 0},
+                                                          {kErcZor, 1},
+                                                          {kEther, 2},
+                                                          {kTokenA, 1000},
+                                                          {kBitcoin, 1500},
                                                           {kTokenB, 1001}}));
   EXPECT_EQ(ratios().count("old-coin"), 1u) << "prices of coins that left the list stay";
 }
@@ -126,25 +136,50 @@ TEST_F(CoinListUpdaterTest, AnUnusableReplyLeavesTheCoinTableAsItWas) {
     std::function<void(UpdaterTestBed&)> fault;
   };
   const Case cases[] = {
-      {"status 500 page", [](UpdaterTestBed& bed) { bed.network.injectFault(AppService::kCoinListPath, Fault::httpStatus(500)); }},
+      {"status 500 page",
+       [](UpdaterTestBed& bed) {
+         bed.network.injectFault(AppService::kCoinListPath, Fault::httpStatus(500));
+       }},
       {"status 503 with a coin list",
        [](UpdaterTestBed& bed) {
-         bed.network.injectFault(AppService::kCoinListPath,
-                                 Fault{Fault::Kind::Answer, testnet::Reply::json({{"service", nlohmann::json::array()}}, 503)});
+         bed.network.injectFault(
+             AppService::kCoinListPath,
+             Fault{Fault::Kind::Answer,
+                   testnet::Reply::json({{"service", nlohmann::json::array()}}, 503)});
        }},
-      {"not JSON", [](UpdaterTestBed& bed) { bed.network.injectFault(AppService::kCoinListPath, Fault::rawBody("<html>")); }},
-      {"service not a list", [](UpdaterTestBed& bed) { bed.network.injectFault(AppService::kCoinListPath, Fault::rawBody(R"({"service":"none"})")); }},
-      {"no service", [](UpdaterTestBed& bed) { bed.network.injectFault(AppService::kCoinListPath, Fault::rawBody(R"({"coins":[]})")); }},
-      {"a list at the top", [](UpdaterTestBed& bed) { bed.network.injectFault(AppService::kCoinListPath, Fault::rawBody("[]")); }},
-      {"a coin of the wrong shape", [](UpdaterTestBed& bed) { bed.network.injectFault(AppService::kCoinListPath, Fault::rawBody(R"({"service":[{"dapp_symbol":7}]})")); }},
-      {"no connection", [](UpdaterTestBed& bed) { bed.context->coinListUrl = "http://127.0.0.1:9/coinlist"; }},
+      {"not JSON",
+       [](UpdaterTestBed& bed) {
+         bed.network.injectFault(AppService::kCoinListPath, Fault::rawBody("<html>"));
+       }},
+      {"service not a list",
+       [](UpdaterTestBed& bed) {
+         bed.network.injectFault(AppService::kCoinListPath,
+                                 Fault::rawBody(R"({"service":"none"})"));
+       }},
+      {"no service",
+       [](UpdaterTestBed& bed) {
+         bed.network.injectFault(AppService::kCoinListPath, Fault::rawBody(R"({"coins":[]})"));
+       }},
+      {"a list at the top",
+       [](UpdaterTestBed& bed) {
+         bed.network.injectFault(AppService::kCoinListPath, Fault::rawBody("[]"));
+       }},
+      {"a coin of the wrong shape",
+       [](UpdaterTestBed& bed) {
+         bed.network.injectFault(AppService::kCoinListPath,
+                                 Fault::rawBody(R"({"service":[{"dapp_symbol":7}]})"));
+       }},
+      {"no connection",
+       [](UpdaterTestBed& bed) { bed.context->coinListUrl = "http://127.0.0.1:9/coinlist"; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UpdaterTestBed bed;
-    const std::vector<db::CoinInfoData> before = {coinRow(kZor, "ZOR", "", 0), coinRow(kEther, "ETH", "", 2),
+    const std::vector<db::CoinInfoData> before = {coinRow(kZor, "ZOR", "", 0),
+                                                  coinRow(kEther, "ETH", "", 2),
                                                   coinRow(kTokenA, "TKA", "a0a0", 1001)};
-    bed.servicesDb->batch([&](db::Batch& batch) { batch.insertOrUpdateAll(bed.servicesDb->coinInfo(), before); });
+    bed.servicesDb->batch(
+        [&](db::Batch& batch) { batch.insertOrUpdateAll(bed.servicesDb->coinInfo(), before); });
     c.fault(bed);
     EXPECT_ANY_THROW(runCoinListUpdate(*bed.context));
     EXPECT_EQ(bed.servicesDb->allCoinInfoList().get(), before);
@@ -182,7 +217,8 @@ TEST_F(CoinListUpdaterTest, PricesOfTheListedCoinsInTheDisplayCurrency) {
     EXPECT_EQ(param("sparkline"), "false");
 
     std::map<std::string, db::ExchangeRatioData> rows;
-    for (const auto& row : bed.servicesDb->allExchangeRatio().get()) rows.emplace(row.marketCapId, row);
+    for (const auto& row : bed.servicesDb->allExchangeRatio().get())
+      rows.emplace(row.marketCapId, row);
     ASSERT_EQ(rows.size(), 2u);
     const auto& eth = rows.at("ethereum");
     EXPECT_EQ(eth.currencyCode, "ETH");
@@ -199,17 +235,31 @@ TEST_F(CoinListUpdaterTest, MarketDataTroubleKeepsTheOldPrices) {
     bool fails;
   };
   const Case cases[] = {
-      {"unreachable", [](UpdaterTestBed& bed) { bed.context->marketDataOrigin = "http://127.0.0.1:9"; }, false},
-      {"status 429", [](UpdaterTestBed& bed) { bed.network.injectFault(MarketData::kMarketsPath, Fault::httpStatus(429)); }, false},
+      {"unreachable",
+       [](UpdaterTestBed& bed) { bed.context->marketDataOrigin = "http://127.0.0.1:9"; }, false},
+      {"status 429",
+       [](UpdaterTestBed& bed) {
+         bed.network.injectFault(MarketData::kMarketsPath, Fault::httpStatus(429));
+       },
+       false},
       // A 200 answer that is no list fails the call, after the coin table was rewritten.
-      {"200 not a list", [](UpdaterTestBed& bed) { bed.network.injectFault(MarketData::kMarketsPath, Fault::rawBody(R"({"error":"x"})")); }, true},
-      {"200 item without id", [](UpdaterTestBed& bed) { bed.network.injectFault(MarketData::kMarketsPath, Fault::rawBody(R"([{"symbol":"eth"}])")); }, true},
+      {"200 not a list",
+       [](UpdaterTestBed& bed) {
+         bed.network.injectFault(MarketData::kMarketsPath, Fault::rawBody(R"({"error":"x"})"));
+       },
+       true},
+      {"200 item without id",
+       [](UpdaterTestBed& bed) {
+         bed.network.injectFault(MarketData::kMarketsPath, Fault::rawBody(R"([{"symbol":"eth"}])"));
+       },
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UpdaterTestBed bed;
     bed.app.setCoins(serviceCoins());
-    const db::ExchangeRatioData old("ethereum", "ETH", "ETH", "USD", R"({"id":"ethereum","current_price":1500})");
+    const db::ExchangeRatioData old("ethereum", "ETH", "ETH", "USD",
+                                    R"({"id":"ethereum","current_price":1500})");
     bed.servicesDb->exchangeRatio().insertOrUpdate(old);
     c.fault(bed);
     if (c.fails) {

@@ -21,8 +21,8 @@
 #include "network/explorer_records/main_tx_content.h"
 #include "network/initialize/user_agent.h"
 #include "network/updater/updater_support.h"
-#include "testnet/zor_explorer.h"
 #include "testnet/hostile_input.h"
+#include "testnet/zor_explorer.h"
 #include "updater_test_bed.h"
 
 namespace zw::net {
@@ -30,21 +30,18 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::coinRow;
+using testing::kEther;
+using testing::kToken;
+using testing::kZor;
+using testing::kZtk;
 using testing::makeWallet;
 using testing::TestWallet;
+using testing::unixSeconds;
 using testing::UpdaterTestBed;
 
-constexpr const char* kZor = "000000000001";
-constexpr const char* kZtk = "000000000123";
-constexpr const char* kEther = "010000000002";
-constexpr const char* kToken = "010000000777";
-constexpr const char* kZtkContract = "0x000000000000000000000000000000000000c0de";
+constexpr const char* kZtkContract0x = "0x000000000000000000000000000000000000c0de";
 constexpr const char* kErcContract = "0x00000000000000000000000000000000000e2c20";
 const std::chrono::system_clock::time_point kNow{std::chrono::seconds(1700000000)};
-
-int64_t unixSeconds(std::chrono::system_clock::time_point when) {
-  return std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
-}
 
 std::string hashOf(int n) {
   std::string digits = std::to_string(n);
@@ -53,26 +50,54 @@ std::string hashOf(int n) {
 
 // A transaction as the zorvane explorer lists it.
 nlohmann::json zorTx(int n, const std::string& from, const std::string& to) {
-  return {{"blockNumber", std::to_string(1000 + n)}, {"blockHash", "0xb" + std::to_string(n)},
-          {"transactionIndex", 0}, {"hash", hashOf(n)}, {"from", from}, {"to", to},
-          {"value", "1.25"}, {"gasUsed", "21000"}, {"gasPrice", "1000000000"},
-          {"input", "0x"}, {"status", 1}, {"type", "ORIGINAL"},
+  return {{"blockNumber", std::to_string(1000 + n)},
+          {"blockHash", "0xb" + std::to_string(n)},
+          {"transactionIndex", 0},
+          {"hash", hashOf(n)},
+          {"from", from},
+          {"to", to},
+          {"value", "1.25"},
+          {"gasUsed", "21000"},
+          {"gasPrice", "1000000000"},
+          {"input", "0x"},
+          {"status", 1},
+          {"type", "ORIGINAL"},
           {"timestamp", "2021-05-03T15:04:05"}};
 }
 
-nlohmann::json etherTx(int n, const std::string& from, const std::string& to, const std::string& status) {
-  return {{"blockNumber", std::to_string(100 + n)}, {"timeStamp", std::to_string(1620000000 + n)},
-          {"hash", hashOf(n)}, {"nonce", "1"}, {"from", from}, {"to", to},
-          {"value", "1500000000000000000"}, {"gas", "21000"}, {"gasPrice", "20000000000"},
-          {"isError", "0"}, {"txreceipt_status", status}, {"input", "0xabcd"},
-          {"gasUsed", "50000"}, {"confirmations", "12"}};
+nlohmann::json etherTx(int n, const std::string& from, const std::string& to,
+                       const std::string& status) {
+  return {{"blockNumber", std::to_string(100 + n)},
+          {"timeStamp", std::to_string(1620000000 + n)},
+          {"hash", hashOf(n)},
+          {"nonce", "1"},
+          {"from", from},
+          {"to", to},
+          {"value", "1500000000000000000"},
+          {"gas", "21000"},
+          {"gasPrice", "20000000000"},
+          {"isError", "0"},
+          {"txreceipt_status", status},
+          {"input", "0xabcd"},
+          {"gasUsed", "50000"},
+          {"confirmations", "12"}};
 }
 
 nlohmann::json tokenTransfer(int n, const std::string& from, const std::string& to) {
-  return {{"blockNumber", std::to_string(200 + n)}, {"timeStamp", std::to_string(1620000100 + n)},
-          {"hash", hashOf(500 + n)}, {"nonce", "2"}, {"from", from}, {"contractAddress", kErcContract},
-          {"to", to}, {"value", "2500000"}, {"tokenName", "Six"}, {"tokenSymbol", "SIX"},
-          {"tokenDecimal", "6"}, {"gas", "60000"}, {"gasPrice", "20000000000"}, {"gasUsed", "50000"},
+  return {{"blockNumber", std::to_string(200 + n)},
+          {"timeStamp", std::to_string(1620000100 + n)},
+          {"hash", hashOf(500 + n)},
+          {"nonce", "2"},
+          {"from", from},
+          {"contractAddress", kErcContract},
+          {"to", to},
+          {"value", "2500000"},
+          {"tokenName", "Six"},
+          {"tokenSymbol", "SIX"},
+          {"tokenDecimal", "6"},
+          {"gas", "60000"},
+          {"gasPrice", "20000000000"},
+          {"gasUsed", "50000"},
           {"input", "deprecated"}};
 }
 
@@ -151,7 +176,8 @@ TEST_F(HistoryUpdaterTest, ZorvaneTransactionsBecomeRowsAndTheNextCallStopsAtThe
   EXPECT_EQ(full.fee, 0.000021);
   EXPECT_EQ(unixSeconds(full.txDt), 1620021845);  // 15:04:05 at UTC+9
   EXPECT_EQ(full.data, "");
-  EXPECT_EQ(nlohmann::json::parse(full.body), MainTxContent::fromJson(zorTx(1, a_.zorId, "0x0001000000000009ffff")).toJson());
+  EXPECT_EQ(nlohmann::json::parse(full.body),
+            MainTxContent::fromJson(zorTx(1, a_.zorId, "0x0001000000000009ffff")).toJson());
 
   // A record without sender, recipient, gas, input, status or time.
   EXPECT_EQ(sparse.status, 0);
@@ -243,7 +269,8 @@ TEST_F(HistoryUpdaterTest, TheTestNetworksAskTheirOwnExplorer) {
 }
 
 TEST_F(HistoryUpdaterTest, TokenTransfersCountInEighteenDecimals) {
-  const chain::Ztk20Transfer transfer("0x0001000000000009ffff", chain::BigInt("1500000000000000000"));
+  const chain::Ztk20Transfer transfer("0x0001000000000009ffff",
+                                      chain::BigInt("1500000000000000000"));
   const chain::Ztk20Pause pause;
   struct Case {
     int n;
@@ -252,19 +279,25 @@ TEST_F(HistoryUpdaterTest, TokenTransfersCountInEighteenDecimals) {
     double amount;
   };
   const Case cases[] = {
-      {1, "0x" + chain::hex::encode(chain::Ztk20Struct(transfer).encodeParameters()), "0001000000000009ffff", 1.5},
+      {1, "0x" + chain::hex::encode(chain::Ztk20Struct(transfer).encodeParameters()),
+       "0001000000000009ffff", 1.5},
       {2, "0x" + chain::hex::encode(chain::Ztk20Struct(pause).encodeParameters()), "", 0.0},
   };
   for (const auto& c : cases) {
-    nlohmann::json tx = zorTx(c.n, a_.zorId, kZtkContract);
+    nlohmann::json tx = zorTx(c.n, a_.zorId, kZtkContract0x);
     tx["input"] = c.input;
     tx["type"] = "ZTK";
     explorer_.putTransaction(hashOf(c.n), tx);
-    explorer_.addTransfer(kZtkContract, a_.zorId,
-                          {{"ztkType", "ZTK20"}, {"txHash", hashOf(c.n)}, {"contract", kZtkContract},
-                           {"from", a_.zorId}, {"status", 1}, {"amount", "1.5"}, {"to", "0x01"}});
+    explorer_.addTransfer(kZtkContract0x, a_.zorId,
+                          {{"ztkType", "ZTK20"},
+                           {"txHash", hashOf(c.n)},
+                           {"contract", kZtkContract0x},
+                           {"from", a_.zorId},
+                           {"status", 1},
+                           {"amount", "1.5"},
+                           {"to", "0x01"}});
   }
-  db::CoinInfoData coin = coinRow(kZtk, "TTK", std::string(kZtkContract).substr(2));
+  db::CoinInfoData coin = coinRow(kZtk, "TTK", std::string(kZtkContract0x).substr(2));
   auto body = nlohmann::ordered_json::parse(coin.body);
   body["decimals"] = "6";
   coin.body = body.dump();
@@ -272,7 +305,8 @@ TEST_F(HistoryUpdaterTest, TokenTransfersCountInEighteenDecimals) {
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
-    const auto row = bed_.personalizeDb->findHistory(a_.pubHash, kZtk, hashOf(c.n)).getSingleOrNull();
+    const auto row =
+        bed_.personalizeDb->findHistory(a_.pubHash, kZtk, hashOf(c.n)).getSingleOrNull();
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->recipient, c.recipient);
     EXPECT_EQ(row->amount, c.amount);
@@ -288,7 +322,8 @@ TEST_F(HistoryUpdaterTest, AWalletWhoseExplorerAnswerFailsLeavesTheOthersStored)
   bed_.ethExplorer.addTransaction(b_.ethAddress, etherTx(3, b_.ethAddress, "0x01", "1"));
   // The explorer's error form: "result" is a text.
   bed_.network.route("GET", "/broken-eth/api", [](const testnet::RecordedRequest&) {
-    return testnet::Reply::json({{"status", "0"}, {"message", "NOTOK"}, {"result", "Max rate limit reached"}});
+    return testnet::Reply::json(
+        {{"status", "0"}, {"message", "NOTOK"}, {"result", "Max rate limit reached"}});
   });
   run({a_, b_}, {coinRow(kZor, "ZOR")});
   EXPECT_TRUE(rowsOf(a_, kZor).empty());
@@ -300,7 +335,8 @@ TEST_F(HistoryUpdaterTest, AWalletWhoseExplorerAnswerFailsLeavesTheOthersStored)
 }
 
 TEST_F(HistoryUpdaterTest, EtherTransactionsAndTheirReceiptStatus) {
-  bed_.ethExplorer.addTransaction(a_.ethAddress, etherTx(4, "0x00000000000000000000000000000000000000f4", a_.ethAddress, "1"));
+  bed_.ethExplorer.addTransaction(
+      a_.ethAddress, etherTx(4, "0x00000000000000000000000000000000000000f4", a_.ethAddress, "1"));
   bed_.ethExplorer.addTransaction(a_.ethAddress, etherTx(3, a_.ethAddress, "0x01", ""));
   bed_.ethExplorer.addTransaction(a_.ethAddress, etherTx(2, a_.ethAddress, "0x01", "pending"));
   bed_.ethExplorer.addTransaction(a_.ethAddress, etherTx(1, a_.ethAddress, "0x01", "0"));
@@ -343,7 +379,8 @@ TEST_F(HistoryUpdaterTest, EtherTransactionsAndTheirReceiptStatus) {
 }
 
 TEST_F(HistoryUpdaterTest, TokenTransfersOfASixDecimalToken) {
-  bed_.ethExplorer.addTokenTransfer(a_.ethAddress, kErcContract, tokenTransfer(1, "0x01", a_.ethAddress));
+  bed_.ethExplorer.addTokenTransfer(a_.ethAddress, kErcContract,
+                                    tokenTransfer(1, "0x01", a_.ethAddress));
   run({a_}, {coinRow(kToken, "SIX", std::string(kErcContract).substr(2))});
   const auto rows = rowsOf(a_, kToken);
   ASSERT_EQ(rows.size(), 1u);
@@ -360,9 +397,14 @@ TEST_F(HistoryUpdaterTest, TokenTransfersOfASixDecimalToken) {
   run({a_}, {coinRow(kToken, "SIX", std::string(kErcContract).substr(2))});
   const auto requests = bed_.network.requestsTo(testnet::EthExplorer::kApiPath);
   ASSERT_EQ(requests.size(), 1u);
-  const std::multimap<std::string, std::string> expected = {
-      {"apikey", "K Y"}, {"sort", "desc"}, {"module", "account"}, {"action", "tokentx"},
-      {"contractaddress", kErcContract}, {"address", a_.ethAddress}, {"page", "1"}, {"offset", "100"}};
+  const std::multimap<std::string, std::string> expected = {{"apikey", "K Y"},
+                                                            {"sort", "desc"},
+                                                            {"module", "account"},
+                                                            {"action", "tokentx"},
+                                                            {"contractaddress", kErcContract},
+                                                            {"address", a_.ethAddress},
+                                                            {"page", "1"},
+                                                            {"offset", "100"}};
   EXPECT_EQ(requests[0].query, expected);
   EXPECT_EQ(requests[0].header("User-Agent"), "zw-test");
   EXPECT_EQ(requests[0].header("Content-Type"), "application/json");

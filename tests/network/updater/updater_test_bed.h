@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,18 @@
 #include "testnet/zor_node.h"
 
 namespace zw::net::testing {
+
+// The coins of the tests: the chains' own coins, a ZTK token and an ERC-20
+// token.
+inline constexpr const char* kZor = "000000000001";
+inline constexpr const char* kZtk = "000000000123";
+inline constexpr const char* kEther = "010000000002";
+inline constexpr const char* kToken = "010000000777";
+inline constexpr const char* kBitcoin = "020000000003";
+
+inline int64_t unixSeconds(std::chrono::system_clock::time_point when) {
+  return std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
+}
 
 // A wallet of the tests: its keystore row and the addresses the updaters
 // ask about.

@@ -1,7 +1,7 @@
 #include "wallet/keystore_io/export_file_writer.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +20,7 @@ namespace zw::wallet {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readFile;
 using namespace std::chrono;
 using TimePoint = ExportFileWriter::TimePoint;
 
@@ -50,7 +51,7 @@ class ScopedTimeZone {
 };
 
 // A clock that stands still until the writer sleeps, and records the sleeps.
-struct FakeClock {
+struct SteppingClock {
   TimePoint now;
   std::vector<TimePoint> sleeps;
   ExportFileWriter::Clock clock() {
@@ -61,13 +62,6 @@ struct FakeClock {
             }};
   }
 };
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 TEST(ExportFileWriterTest, NamesCarryTheLocalTime) {
   const TimePoint time = TimePoint(seconds(kLastSecondOfJanuary));
@@ -84,7 +78,7 @@ TEST(ExportFileWriterTest, NamesCarryTheLocalTime) {
 TEST(ExportFileWriterTest, SecondFileWithinOneSecondWaitsForTheNext) {
   ScopedTimeZone utc("UTC0");
   testing::TempDir dir;
-  FakeClock fake{TimePoint(seconds(kLastSecondOfJanuary)) + milliseconds(250), {}};
+  SteppingClock fake{TimePoint(seconds(kLastSecondOfJanuary)) + milliseconds(250), {}};
   ExportFileWriter writer(dir.path() / "Kesto Exports", fake.clock());
 
   const fs::path first = writer.write(ExportFileWriter::kExportPrefix, "one");
@@ -106,12 +100,12 @@ TEST(ExportFileWriterTest, SecondFileWithinOneSecondWaitsForTheNext) {
 TEST(ExportFileWriterTest, CreatesTheFolderForTheOwnerOnly) {
   ScopedTimeZone utc("UTC0");
   testing::TempDir dir;
-  FakeClock fake{TimePoint(seconds(kLastSecondOfJanuary)), {}};
+  SteppingClock fake{TimePoint(seconds(kLastSecondOfJanuary)), {}};
   const fs::path folder = dir.path() / "Documents" / "Kesto Exports";
   ExportFileWriter writer(folder, fake.clock());
   const fs::path file = writer.write("backup_", "[]");
   EXPECT_EQ(file, folder / "backup_20240131235959.zorkey");
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat(folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
@@ -163,7 +157,7 @@ TEST(ExportFileWriterTest, TemporariesOfKilledWritersGoAtTheNextWriteAndNothingE
   put("elsewhere");
   fs::create_symlink(folder / "elsewhere", folder / ".export_20240131235956.zorkey.Lnk123");
 
-  FakeClock fake{TimePoint(seconds(kLastSecondOfJanuary)), {}};
+  SteppingClock fake{TimePoint(seconds(kLastSecondOfJanuary)), {}};
   ExportFileWriter writer(folder, fake.clock());
   const fs::path written = writer.write(ExportFileWriter::kExportPrefix, "[]");
 
@@ -191,8 +185,8 @@ TEST(ExportFileWriterTest, WritersOfOneFolderTakeTurns) {
 
   std::atomic<bool> done{false};
   std::thread writing([&] {
-    ExportFileWriter writer(folder, ExportFileWriter::Clock{
-                                        [] { return TimePoint(seconds(kLastSecondOfJanuary)); },
+    ExportFileWriter writer(
+        folder, ExportFileWriter::Clock{[] { return TimePoint(seconds(kLastSecondOfJanuary)); },
                                         [](TimePoint) {}});
     writer.write(ExportFileWriter::kBackupPrefix, "[]");
     done = true;
@@ -212,11 +206,16 @@ TEST(ExportFileWriterTest, FileNamesOfTheWriterAndTheirTemporaries) {
     bool own;
   };
   const Case cases[] = {
-      {"export_20240131235959.zorkey", true},  {"backup_00000000000000.zorkey", true},
-      {"export_2024013123595.zorkey", false},  {"export_202401312359590.zorkey", false},
-      {"export_2024013123595a.zorkey", false}, {"export_20240131235959.zorke", false},
-      {"export_20240131235959.zorkey ", false}, {"Export_20240131235959.zorkey", false},
-      {"export_", false},                       {"", false},
+      {"export_20240131235959.zorkey", true},
+      {"backup_00000000000000.zorkey", true},
+      {"export_2024013123595.zorkey", false},
+      {"export_202401312359590.zorkey", false},
+      {"export_2024013123595a.zorkey", false},
+      {"export_20240131235959.zorke", false},
+      {"export_20240131235959.zorkey ", false},
+      {"Export_20240131235959.zorkey", false},
+      {"export_", false},
+      {"", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

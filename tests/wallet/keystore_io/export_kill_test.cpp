@@ -23,23 +23,18 @@
 namespace zw::wallet {
 namespace {
 
+using testing::kPassword;
+
 namespace fs = std::filesystem;
+using testing::readFile;
 using namespace std::chrono_literals;
 
-constexpr const char* kPassword = "wallet password";
 constexpr int kKeystores = 3;
 constexpr int kBackupCopies = 40;  // as the child writes them
 constexpr int kMinKills = 24;
 constexpr int kMaxKills = 400;
 // Kills that left a temporary behind before the test stops killing.
 constexpr int kWantedLeftovers = 4;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 bool isOwnTemporary(const fs::path& path) {
   const auto target = AtomicFileWriter::targetOfTemporary(path.filename().string());

@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using keystore::Keystore;
+using testing::readFile;
 
 constexpr const char* kWallet = "wallet password";
 constexpr const char* kExport = "export password";
@@ -61,13 +62,6 @@ class RecordedProgress : public FlowProgress {
   void dismiss() override { events.push_back("dismiss"); }
   std::vector<std::string> events;
 };
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

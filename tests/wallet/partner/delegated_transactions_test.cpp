@@ -17,7 +17,7 @@ using chain::BigInt;
 using chain::Bytes;
 
 constexpr const char* kFrom = "0x0000000000000000a11c";
-constexpr const char* kRecipient = "0x0000000000000b0b0001";
+constexpr const char* kRecipient0x = "0x0000000000000b0b0001";
 
 Bytes transferBody(const Bytes& recipient, const Bytes& amount) {
   return chain::encodeRlp({recipient, Bytes{}, amount});
@@ -40,7 +40,7 @@ TEST(DelegatedTransactionsTest, CoinTransferReadsRecipientAndBigEndianAmount) {
       DelegatedTransactions::coinTransfer(kFrom, materials,
                                           transferBody(chain::hex::decode("0000000000000b0b0001"),
                                                        chain::hex::decode("0de0b6b3a7640000")));
-  EXPECT_EQ(tx.to, kRecipient);
+  EXPECT_EQ(tx.to, kRecipient0x);
   EXPECT_EQ(tx.value, BigInt("1000000000000000000"));
   EXPECT_EQ(tx.nonce, 7);
   EXPECT_EQ(tx.gasLimit, 49000);
@@ -72,7 +72,7 @@ TEST(DelegatedTransactionsTest, UnreadableBodiesAreRefusedBeforeSigning) {
 }
 
 TEST(DelegatedTransactionsTest, TokenCallCarriesPayloadAndItsGas) {
-  const chain::Ztk20Struct payload(chain::Ztk20Transfer(std::string(kRecipient), BigInt(1500)));
+  const chain::Ztk20Struct payload(chain::Ztk20Transfer(std::string(kRecipient0x), BigInt(1500)));
   const Bytes body = payload.encodeParameters();
   const auto tx =
       DelegatedTransactions::tokenCall(kFrom, {2, 3, "0x01", 9}, "0x000000000000000c0de2", body);
@@ -84,7 +84,7 @@ TEST(DelegatedTransactionsTest, TokenCallCarriesPayloadAndItsGas) {
 
   const SigningItem item = DelegatedTransactions::describe(tx);
   EXPECT_EQ(item.method, "TRANSFER");
-  EXPECT_EQ(item.recipient, kRecipient);
+  EXPECT_EQ(item.recipient, kRecipient0x);
   EXPECT_EQ(item.amount, BigInt(1500));
 }
 

@@ -22,6 +22,9 @@
 namespace zw::wallet {
 namespace {
 
+using testing::kPassword;
+using testing::kRegistryNodeId;
+
 using chain::BigInt;
 using chain::Bytes;
 using extinterface::TypeData;
@@ -29,9 +32,7 @@ using Kind = PartnerError::Kind;
 using testnet::Fault;
 using testnet::PartnerService;
 
-constexpr const char* kPassword = "wallet password";
-constexpr const char* kRecipient = "0000000000000b0b0001";
-constexpr const char* kRegistryNodeId = "0x00000000000000000e0d";
+constexpr const char* kRecipientHex = "0000000000000b0b0001";
 constexpr int64_t kDay = 24 * 3600 * 1000LL;
 
 class FakePrompts : public PartnerPrompts {
@@ -332,7 +333,7 @@ TEST_F(PartnerFlowsTest, AddressesMustBeHttpsOnTheScopeOrigin) {
 TEST_F(PartnerFlowsTest, DelegatedCoinTransferGoesToTheNodeAndCallsBack) {
   openSession("s-1");
   clock_.waits.clear();
-  partner_->setPullBody("p1", transferBody(kRecipient, BigInt("2500000000000000000")));
+  partner_->setPullBody("p1", transferBody(kRecipientHex, BigInt("2500000000000000000")));
 
   const auto outcome = flows().txDelegate(
       request("s-1", {{"pull", partner_->pullUrl("p1")},
@@ -340,7 +341,7 @@ TEST_F(PartnerFlowsTest, DelegatedCoinTransferGoesToTheNodeAndCallsBack) {
 
   const auto accepted = node_->acceptedTransactions();
   ASSERT_EQ(accepted.size(), 1u);
-  EXPECT_EQ(accepted[0].to, "0x" + std::string(kRecipient));
+  EXPECT_EQ(accepted[0].to, "0x" + std::string(kRecipientHex));
   EXPECT_EQ(accepted[0].value, BigInt("2500000000000000000"));
   EXPECT_EQ(accepted[0].nonce, 5);
   EXPECT_EQ(accepted[0].type, 128u);
@@ -357,7 +358,7 @@ TEST_F(PartnerFlowsTest, DelegatedCoinTransferGoesToTheNodeAndCallsBack) {
   EXPECT_EQ(summary.origin, "https://127.0.0.1:" + std::to_string(partnerNet_.port()));
   EXPECT_FALSE(summary.contract);
   ASSERT_EQ(summary.count(), 1u);
-  EXPECT_EQ(summary.items[0].recipient, "0x" + std::string(kRecipient));
+  EXPECT_EQ(summary.items[0].recipient, "0x" + std::string(kRecipientHex));
   EXPECT_EQ(summary.items[0].amount, BigInt("2500000000000000000"));
   EXPECT_EQ(summary.fee, BigInt("4900000000000000"));
 
@@ -372,7 +373,7 @@ TEST_F(PartnerFlowsTest, DelegatedCoinTransferGoesToTheNodeAndCallsBack) {
 
 TEST_F(PartnerFlowsTest, DelegatedTransactionToAnEndpoint) {
   openSession("s-1");
-  partner_->setPullBody("p1", transferBody(kRecipient, 7));
+  partner_->setPullBody("p1", transferBody(kRecipientHex, 7));
   partner_->setEndpointReply(202, {{"reqNo", 3}, {"txHash", "0x" + std::string(64, 'b')}});
   const std::string callbackUrl = partner_->url(PartnerService::kCallbackPath);
 
@@ -399,7 +400,7 @@ TEST_F(PartnerFlowsTest, DelegatedTransactionToAnEndpoint) {
 
 TEST_F(PartnerFlowsTest, DelegatedTransactionFailuresSignAndSendNothing) {
   openSession("s-1");
-  partner_->setPullBody("p1", transferBody(kRecipient, 7));
+  partner_->setPullBody("p1", transferBody(kRecipientHex, 7));
   partnerNet_.clearRequests();
   const auto callbacksBefore = partner_->callbacks().size();
   std::map<std::string, std::string> fields{{"pull", partner_->pullUrl("p1")}};
@@ -488,7 +489,7 @@ TEST_F(PartnerFlowsTest, OnlyAStrictQuantityBecomesTheSignedNonce) {
 
 TEST_F(PartnerFlowsTest, RefusedSubmissionsAreFailuresAndNodeRefusalsToo) {
   openSession("s-1");
-  partner_->setPullBody("p1", transferBody(kRecipient, 7));
+  partner_->setPullBody("p1", transferBody(kRecipientHex, 7));
   partner_->setEndpointReply(204, nullptr);
   EXPECT_EQ(failureOf([&] {
               flows().txDelegate(
@@ -506,7 +507,7 @@ TEST_F(PartnerFlowsTest, RefusedSubmissionsAreFailuresAndNodeRefusalsToo) {
 
 TEST_F(PartnerFlowsTest, CallbackFailingAfterTheSendIsAWarning) {
   openSession("s-1");
-  partner_->setPullBody("p1", transferBody(kRecipient, 7));
+  partner_->setPullBody("p1", transferBody(kRecipientHex, 7));
   partnerNet_.injectFault(PartnerService::kCallbackPath, Fault::stall());
   const auto outcome = flows().txDelegate(
       request("s-1", {{"pull", partner_->pullUrl("p1")},
@@ -524,7 +525,7 @@ TEST_F(PartnerFlowsTest, BillOrdersAreSignedWithConsecutiveNoncesAndPushed) {
   for (int i = 0; i < 3; ++i) {
     bill["orders"].push_back(
         {{"orderNum", "O-" + std::to_string(i)},
-         {"input", "0x" + chain::hex::encode(transferBody(kRecipient, 100 + i))}});
+         {"input", "0x" + chain::hex::encode(transferBody(kRecipientHex, 100 + i))}});
   }
   const std::string paid(64, 'c');
   partner_->setEndpointReply(202, paid);
@@ -568,7 +569,7 @@ TEST_F(PartnerFlowsTest, BillOrdersAreSignedWithConsecutiveNoncesAndPushed) {
 
 TEST_F(PartnerFlowsTest, VeskTokenCallSignsThroughThePartnersChainEndpoint) {
   const chain::Ztk20Struct payload(
-      chain::Ztk20Transfer("0x" + std::string(kRecipient), BigInt(1500)));
+      chain::Ztk20Transfer("0x" + std::string(kRecipientHex), BigInt(1500)));
   partner_->setSingleVesk({{"endpoint", partner_->url(PartnerService::kEndpointPath) + "?k=1"},
                            {"callback", partner_->url(PartnerService::kCallbackPath)},
                            {"contract", testnet::ZorNode::kContract},
@@ -600,7 +601,7 @@ TEST_F(PartnerFlowsTest, MassVeskPostsOneListWithConsecutiveNonces) {
                  {"callback", partner_->url(PartnerService::kCallbackPath)},
                  {"unsignedRawTxs", Json::array()}};
   for (int i = 0; i < 4; ++i)
-    operation["unsignedRawTxs"].push_back(chain::hex::encode(transferBody(kRecipient, 10 + i)));
+    operation["unsignedRawTxs"].push_back(chain::hex::encode(transferBody(kRecipientHex, 10 + i)));
   partner_->setMassVesk(operation);
   partner_->setEndpointReply(200, "accepted-4");
 
@@ -630,13 +631,13 @@ TEST_F(PartnerFlowsTest, VeskFailuresAfterTheSessionSignNothing) {
   EXPECT_TRUE(db::personalizeDb()->findSession("m-1").getSingleOrNull());
 
   partner_->setSingleVesk({{"endpoint", partner_->url(PartnerService::kEndpointPath)},
-                           {"unsignedRawTx", chain::hex::encode(transferBody(kRecipient, 1))}});
+                           {"unsignedRawTx", chain::hex::encode(transferBody(kRecipientHex, 1))}});
   prompts_.approve = false;
   EXPECT_EQ(failureOf([&] { flows().veskTxDelegate(request("v-1")); }), Kind::Declined);
 
   prompts_.approve = true;
   partner_->setSingleVesk({{"endpoint", "https://127.0.0.2:9/elsewhere"},
-                           {"unsignedRawTx", chain::hex::encode(transferBody(kRecipient, 1))}});
+                           {"unsignedRawTx", chain::hex::encode(transferBody(kRecipientHex, 1))}});
   EXPECT_EQ(failureOf([&] { flows().veskTxDelegate(request("v-1")); }), Kind::AddressRefused);
   expectNothingSent();
 }

@@ -22,10 +22,11 @@
 namespace zw::wallet {
 namespace {
 
+using testing::kPassword;
+
 using chain::BigInt;
 using chain::Bytes;
 
-constexpr const char* kPassword = "wallet password";
 const BigInt kGasPrice = ValueConverter::doubleToBigInt(0.00000002);  // 20 gwei
 
 std::string tokenBytecode() {

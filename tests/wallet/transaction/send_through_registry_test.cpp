@@ -22,7 +22,7 @@ namespace {
 using chain::BigInt;
 
 constexpr const char* kNodeZorId = "0x000000000000000e0d01";
-constexpr const char* kRecipient = "0x0000000000000b0b0001";
+constexpr const char* kRegistryRecipient = "0x0000000000000b0b0001";
 
 class RegistrySendTest : public testing::WalletTest {
  protected:
@@ -30,15 +30,18 @@ class RegistrySendTest : public testing::WalletTest {
 
   void SetUp() override {
     testing::WalletTest::SetUp();
-    config::setGatewayOriginProvider(
-        [this](Network) { return config::GatewayOrigin{"http", network_.hostPort()}; });
+    config::setGatewayOriginProvider([this](Network) {
+      return config::GatewayOrigin{"http", network_.hostPort()};
+    });
     gateway_ = &network_.mount<testnet::Gateway>();
     node_ = &gateway_->addZorNode(1, kNodeZorId);
     std::vector<data::NodeInfo> nodes;
-    for (const auto& entry : gateway_->publishedList()) nodes.push_back(data::NodeInfo::fromJson(entry));
+    for (const auto& entry : gateway_->publishedList())
+      nodes.push_back(data::NodeInfo::fromJson(entry));
     net::Web3Provider::initialize(nodes, "http://127.0.0.1:9/eth");
     for (const auto& node : nodes) {
-      db::memoryDb()->nodes().insertOrUpdate(db::Node(node.zorId(), node.number(), node.toJson().dump()));
+      db::memoryDb()->nodes().insertOrUpdate(
+          db::Node(node.zorId(), node.number(), node.toJson().dump()));
     }
   }
 
@@ -65,10 +68,11 @@ TEST_F(RegistrySendTest, TypedAmountReachesTheNodeThroughTheGatewayProxy) {
   coin.currencyId = "000000000001";
   const BigInt amount = ValueConverter::decimalStringToBigInt("12.5", 18, "en_US");
   const WalletContext context = WalletContext::fromConfiguration();
-  const CalcResult calc = RawTransactionUtil::calcZorGas(context, coin, kRecipient, amount);
+  const CalcResult calc = RawTransactionUtil::calcZorGas(context, coin, kRegistryRecipient, amount);
   const std::string hash = RawTransactionUtil::sendTransaction(
       context,
-      SendRequest::fromCalculation(coin, calc, kRecipient, ValueConverter::doubleToBigInt(1e-7)),
+      SendRequest::fromCalculation(coin, calc, kRegistryRecipient,
+                                   ValueConverter::doubleToBigInt(1e-7)),
       keystore, "pw");
 
   const auto accepted = node_->acceptedTransactions();

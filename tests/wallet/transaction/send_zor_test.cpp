@@ -22,17 +22,18 @@
 namespace zw::wallet {
 namespace {
 
+using testing::kPassword;
+using testing::kRegistryNodeId;
+
 using chain::BigInt;
 using chain::Bytes;
 using testnet::RpcOverride;
 using testnet::ZorNode;
 
-constexpr const char* kPassword = "wallet password";
 constexpr const char* kRecipient = "0x0000000000000b0b0001";
-constexpr const char* kRegistryNodeId = "0x00000000000000000e0d";
 constexpr const char* kMaterialsNodeId = "0x0000000000000000a0a0";
 constexpr const char* kTokenContract = "000000000000000c0de2";  // as the coin list keeps it
-const BigInt kGasPrice("100000000000");                        // 100 GHUG
+const BigInt kZorGasPrice("100000000000");                      // 100 GHUG
 
 data::CoinServiceInfo zorCoin() {
   data::CoinServiceInfo coin;
@@ -49,10 +50,11 @@ data::CoinServiceInfo tokenCoin(const std::string& contract = kTokenContract) {
 }
 
 nlohmann::json contractOfType(const std::string& type) {
-  return {{"cpoint", "0x1"},  {"total", "0x3635c9adc5dea00000"}, {"creator", "0x01"},
-          {"name", "Token"},  {"owner", "0x01"},                 {"state", "active"},
-          {"stateCode", "0x1"}, {"symbol", "TKN"},               {"type", type},
-          {"lock", "0x0"}};
+  return {{"cpoint", "0x1"},    {"total", "0x3635c9adc5dea00000"},
+          {"creator", "0x01"},  {"name", "Token"},
+          {"owner", "0x01"},    {"state", "active"},
+          {"stateCode", "0x1"}, {"symbol", "TKN"},
+          {"type", type},       {"lock", "0x0"}};
 }
 
 // A wallet with one keystore, a registry of one node that checks every
@@ -92,7 +94,7 @@ class ZorSendTest : public testing::WalletTest {
         typed, RawTransactionUtil::amountDecimals(context, coin), "en_US");
     const CalcResult calc = RawTransactionUtil::calcZorGas(context, coin, recipient, amount);
     return RawTransactionUtil::sendTransaction(
-        context, SendRequest::fromCalculation(coin, calc, recipient, kGasPrice), keystore_,
+        context, SendRequest::fromCalculation(coin, calc, recipient, kZorGasPrice), keystore_,
         kPassword);
   }
 
@@ -100,7 +102,7 @@ class ZorSendTest : public testing::WalletTest {
     SendRequest request;
     request.coin = zorCoin();
     request.gasLimit = gasLimit;
-    request.gasPrice = kGasPrice;
+    request.gasPrice = kZorGasPrice;
     request.recipient = kRecipient;
     request.destination = kRecipient;
     request.value = BigInt(1);
@@ -124,8 +126,8 @@ using ZorSendMainNetTest = ZorSendTest<Network::MAIN_NET>;
 using ZorSendTestNetTest = ZorSendTest<Network::TEST_NET>;
 
 TEST_F(ZorSendMainNetTest, CoinTransferSignsOverTheGatewayMaterials) {
-  node_->setMaterials(account_,
-                      {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->setMaterials(
+      account_, {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
   node_->verifyTransactions(7, 2);
   // A node row for the registry client: the materials path must not use it.
   db::memoryDb()->nodes().insertOrUpdate(db::Node(kRegistryNodeId, 1, "{}"));
@@ -138,7 +140,7 @@ TEST_F(ZorSendMainNetTest, CoinTransferSignsOverTheGatewayMaterials) {
   EXPECT_EQ(hash, tx.hash);
   EXPECT_EQ(tx.from, account_);
   EXPECT_EQ(tx.nonce, 5);
-  EXPECT_EQ(tx.gasPrice, kGasPrice);
+  EXPECT_EQ(tx.gasPrice, kZorGasPrice);
   EXPECT_EQ(tx.gasLimit, 49000);
   EXPECT_EQ(tx.to, kRecipient);
   EXPECT_EQ(tx.value, BigInt("1000500000000000000000"));
@@ -157,8 +159,8 @@ TEST_F(ZorSendMainNetTest, CoinTransferSignsOverTheGatewayMaterials) {
 }
 
 TEST_F(ZorSendMainNetTest, SecondSendTakesTheNextNonceAndCountsTheRecipientAgain) {
-  node_->setMaterials(account_,
-                      {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->setMaterials(
+      account_, {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
   node_->verifyTransactions(7, 2);
   send(zorCoin(), "1");
   auto entry = addressBookEntry("000000000001", "0000000000000b0b0001");
@@ -219,8 +221,8 @@ TEST_F(ZorSendMainNetTest, CoinWithItsOwnGatewaySendsEverythingThere) {
 }
 
 TEST_F(ZorSendMainNetTest, TokenTransfersCarryTheAmountInTheirPayload) {
-  node_->setMaterials(account_,
-                      {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->setMaterials(
+      account_, {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
   node_->verifyTransactions(7, 2);
   const std::string ztk21 = "000000000000000c0de3";
   node_->setContract("0x" + ztk21, contractOfType("ztk21"));
@@ -415,8 +417,8 @@ TEST_F(ZorSendMainNetTest, ZeroGasLimitOrAForeignKeyNeverLeavesTheWallet) {
 }
 
 TEST_F(ZorSendMainNetTest, ConcurrentSendsFromOneAccountTakeDistinctNonces) {
-  node_->setMaterials(account_,
-                      {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->setMaterials(
+      account_, {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
   node_->verifyTransactions(7, 2);
   constexpr int kThreads = 4;
   constexpr int kSendsEach = 3;
@@ -443,8 +445,8 @@ TEST_F(ZorSendMainNetTest, ConcurrentSendsFromOneAccountTakeDistinctNonces) {
 }
 
 TEST_F(ZorSendMainNetTest, AddressBookFailureDoesNotFailTheSend) {
-  node_->setMaterials(account_,
-                      {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->setMaterials(
+      account_, {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
   node_->verifyTransactions(7, 2);
   WalletContext context = WalletContext::fromConfiguration();
   context.personalizeDb = nullptr;  // "not initialized."

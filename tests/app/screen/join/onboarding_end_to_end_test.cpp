@@ -38,12 +38,6 @@ using namespace std::chrono_literals;
 using apptest::waitUntil;
 using test::click;
 
-apptest::WalletAppOptions withSplash() {
-  apptest::WalletAppOptions options;
-  options.splash = true;
-  return options;
-}
-
 // The passwords a person would type, in the order the questions come.
 class ScriptedPrompt : public wallet::PasswordPrompt {
  public:
@@ -82,7 +76,7 @@ class FakeImportPrompts : public ImportPrompts {
 
 class OnboardingTest : public ::testing::Test {
  protected:
-  OnboardingTest() : app_(withSplash()) {
+  OnboardingTest() : app_(apptest::WalletAppOptions::withSplash()) {
     wallet::DocumentsDirectory::setExportFolderOverride(app_.root() / "exports");
   }
   ~OnboardingTest() override {

@@ -28,12 +28,6 @@ using namespace std::chrono_literals;
 using apptest::waitUntil;
 using test::click;
 
-apptest::WalletAppOptions withSplash() {
-  apptest::WalletAppOptions options;
-  options.splash = true;
-  return options;
-}
-
 // The steps alone, on a started application whose first route stays put.
 class SplashStepsTest : public ::testing::Test {
  protected:
@@ -120,7 +114,7 @@ TEST_F(SplashStepsTest, ANoticeReplyOtherThan200MeansNoNotices) {
 // The splash as the first route of the real window.
 class SplashRouteTest : public ::testing::Test {
  protected:
-  SplashRouteTest() : app_(withSplash()) {}
+  SplashRouteTest() : app_(apptest::WalletAppOptions::withSplash()) {}
   void TearDown() override {
     setDeepLinkDispatcher({});
     frame::setUrlOpener(nullptr);

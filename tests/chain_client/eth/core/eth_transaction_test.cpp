@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "chain_client/test_vectors.h"
 #include "chain_client/utils/rlp.h"
 
 namespace zw::chain {
 namespace {
-
-Bytes h(std::string_view text) { return hex::decode(text); }
 
 EthTransaction tokenCall() {
   return EthTransaction{

@@ -21,12 +21,12 @@
 namespace zw::sheets {
 namespace {
 
+using testing::kContract;
+using testing::kTransfer;
+
 using nlohmann::ordered_json;
 using testing::coinOf;
 
-constexpr const char* kContract = "0000000000000000c0de";
-// A ZTK20 transfer of 1.5 to 0x0001000000000009ffff.
-constexpr const char* kTransfer = "0xd71401d48a0001000000000009ffff8814d1120d7b160000";
 // Longer than two lines of a row: an explorer's extra data.
 const std::string kLongExtra = "0x" + std::string(300, 'e');
 

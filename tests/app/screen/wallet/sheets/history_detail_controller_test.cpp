@@ -17,14 +17,13 @@
 namespace zw::sheets {
 namespace {
 
+using testing::kContract;
+using testing::kTransfer;
+using testing::kZor;
+
 using nlohmann::ordered_json;
 using testing::coinOf;
 using testing::describe;
-
-constexpr const char* kZor = "000000000001";
-constexpr const char* kContract = "0000000000000000c0de";
-// A ZTK20 transfer of 1.5 to 0x0001000000000009ffff.
-constexpr const char* kTransfer = "0xd71401d48a0001000000000009ffff8814d1120d7b160000";
 
 class RecordingOpener : public frame::UrlOpener {
  public:

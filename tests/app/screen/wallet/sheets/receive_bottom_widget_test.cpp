@@ -18,7 +18,7 @@
 namespace zw::sheets {
 namespace {
 
-constexpr const char* kHost = "wallet.example";
+using testing::kHost;
 
 class RecordingShareSheet : public ShareSheet {
  public:

@@ -9,7 +9,7 @@
 namespace zw::sheets {
 namespace {
 
-constexpr const char* kHost = "wallet.example";
+using testing::kHost;
 
 // The send process is not run here: its sheets are never asked for.
 class UnusedPorts : public SendSheetPorts {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/wallet/sheets/sheet_test_support.h"
+
 namespace zw::sheets {
 namespace {
 
+using testing::kZor;
+
 using Recipient = SendRules::Recipient;
 
-constexpr const char* kZor = "000000000001";
 constexpr const char* kZtk = "000000000101";
 constexpr const char* kEther = "010000000002";
 constexpr const char* kBitcoin = "020000000003";

@@ -25,6 +25,13 @@ inline void PrintTo(const RichSpan& span, std::ostream* out) {
 
 namespace zw::sheets::testing {
 
+// The wallet web host the sheets' links are made on in these tests.
+inline constexpr const char* kHost = "wallet.example";
+inline constexpr const char* kZor = "000000000001";
+// A ZTK20 token contract, and a transfer of 1.5 of it to 0x0001000000000009ffff.
+inline constexpr const char* kContract = "0000000000000000c0de";
+inline constexpr const char* kTransfer = "0xd71401d48a0001000000000009ffff8814d1120d7b160000";
+
 // Shows the program's English texts; the sheets' tests compare what a
 // person reads.
 void useEnglish();
