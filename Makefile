@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 60
 # files run to megabytes).
 FUZZ_MAX_LEN ?= 2097152
 
-.PHONY: deps test asan tsan bench fuzz testnet run screenshots install clean
+.PHONY: deps test asan tsan bench fuzz testnet run screenshots release install package clean
 
 deps:
 	@bash scripts/install-deps
@@ -68,13 +68,24 @@ run: deps
 screenshots: deps
 	@CMAKE_ARGS="$(CMAKE_GEN)" JOBS=$(JOBS) bash scripts/screenshots
 
-# The program as this user's opener of "zorvane:" links: a desktop entry in
-# the applications folder (APPLICATIONS_DIR= to choose it).
-APPLICATIONS_DIR ?=
-install: deps
-	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZW_BENCH=OFF
-	cmake --build build -j $(JOBS) --target zorwallet
-	ZW_APPLICATIONS_DIR="$(APPLICATIONS_DIR)" bash scripts/install-desktop-entry build/app/zorwallet
+# The program as a person uses it every day: a Release build installed under
+# PREFIX (this user's ~/.local by default; /usr/local or /usr when chosen,
+# as root), with its assets, its desktop entry and icon; for the user's own
+# prefix it also becomes the opener of "zorvane:" links.
+PREFIX ?= $(HOME)/.local
+RELEASE_BUILD := build-release
+release: deps
+	cmake -S . -B $(RELEASE_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZW_TESTS=OFF -DZW_BENCH=OFF
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target zorwallet
+
+install: release
+	cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)"
+	bash scripts/register-link-opener "$(PREFIX)"
+
+# A Debian package of the same build (build-release/zorwallet_*.deb), which
+# `apt install ./zorwallet_*.deb` installs with the packages it needs.
+package: release
+	cd $(RELEASE_BUILD) && cpack -G DEB
 
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz
+	rm -rf build build-asan build-tsan build-bench build-fuzz $(RELEASE_BUILD)

@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include "bridge/error_key.h"
 #include "defines/start_up.h"
 #include "defines/translations.h"
+#include "network/config/asset_bundle.h"
 #include "shell/routes.h"
 #include "shell/wiring.h"
 #include "widget/app_lifecycle.h"
@@ -43,6 +45,10 @@ QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
 
 int runApplication(QApplication& app) {
   app.setApplicationName(QStringLiteral("zorwallet"));
+  // The desktop entry's name, so the window is matched with its entry and icon.
+  app.setDesktopFileName(QStringLiteral("zorwallet"));
+  app.setWindowIcon(QIcon(QString::fromStdString(
+      (config::assetRoot() / "resources/images/vector/vector_splash_logo_light.svg").string())));
   QThread::currentThread()->setObjectName(QStringLiteral("main"));
   app.setFont(frame::Theme::font());
   frame::VariableInkSplash::androidSplashFactory();

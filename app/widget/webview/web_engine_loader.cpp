@@ -19,11 +19,20 @@ QStringList gSearchPaths;
 QStringList candidates() {
   if (!gSearchPaths.isEmpty()) return gSearchPaths;
   QStringList paths;
-  if (QCoreApplication::instance()) {
-    paths << QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(kPluginFile);
-  }
+  if (!QCoreApplication::instance()) return paths;
+  const QString folder = QCoreApplication::applicationDirPath();
+  paths << folder + u'/' + QString::fromLatin1(kPluginFile)
+        << folder + QStringLiteral("/" ZW_WEB_ENGINE_INSTALLED_DIR "/") +
+               QString::fromLatin1(kPluginFile);
 #ifdef ZW_WEB_ENGINE_BUILD_PATH
-  paths << QStringLiteral(ZW_WEB_ENGINE_BUILD_PATH);
+  // Programs of the build tree (tests, tools) take the build's plugin; an
+  // installed program never looks into a build folder, which anyone may
+  // have made where that path points.
+  const QString buildRoot = QFileInfo(QStringLiteral(ZW_BUILD_ROOT)).canonicalFilePath();
+  const QString here = QFileInfo(folder).canonicalFilePath();
+  if (!buildRoot.isEmpty() && here.startsWith(buildRoot + u'/')) {
+    paths << QStringLiteral(ZW_WEB_ENGINE_BUILD_PATH);
+  }
 #endif
   return paths;
 }

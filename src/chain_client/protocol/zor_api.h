@@ -17,9 +17,9 @@ namespace zw::chain {
 struct ZorCallOptions {
   std::string defaultBlockParameter = "latest";
   // Written as "0x0" when absent; no caller passes them today.
-  std::optional<BigInt> gas;
-  std::optional<BigInt> gasPrice;
-  std::optional<BigInt> value;
+  std::optional<BigInt> gas = std::nullopt;
+  std::optional<BigInt> gasPrice = std::nullopt;
+  std::optional<BigInt> value = std::nullopt;
   uint64_t type = 1;
 };
 

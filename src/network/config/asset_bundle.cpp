@@ -17,6 +17,13 @@ std::filesystem::path executableFolder() {
   return exe.parent_path();
 }
 
+std::filesystem::path defaultRoot() {
+  const std::filesystem::path folder = executableFolder();
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder / "resources", ec)) return folder;
+  return (folder / ZW_INSTALLED_ASSET_DIR).lexically_normal();
+}
+
 }  // namespace
 
 std::filesystem::path assetRoot() {
@@ -24,7 +31,7 @@ std::filesystem::path assetRoot() {
     std::lock_guard lock(g_assetRootMutex);
     if (!g_root.empty()) return g_root;
   }
-  return executableFolder();
+  return defaultRoot();
 }
 
 void setAssetRoot(std::filesystem::path root) {

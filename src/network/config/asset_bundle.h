@@ -13,8 +13,10 @@ class AssetError : public std::runtime_error {
 };
 
 // The folder the program's assets ("resources/...") ship in: the folder of
-// the running executable unless another one is set (an empty path restores
-// that default).
+// the running executable when they lie beside it (the build tree, `make
+// run`), else the installed data folder (<prefix>/share/zorwallet beside
+// <prefix>/bin), unless another one is set (an empty path restores that
+// default).
 std::filesystem::path assetRoot();
 void setAssetRoot(std::filesystem::path root);
 

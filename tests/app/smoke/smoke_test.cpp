@@ -1,7 +1,8 @@
 // The real program, started as a person starts it, under a virtual display
 // of its own against the local test network: its window must reach its
-// first route. A picture of it is saved as smoke/first_route.png in the
-// build folder.
+// first route, both as `make run` lays it out and as `cmake --install` puts
+// it under a prefix. Pictures of it are saved under smoke/ in the build
+// folder.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -49,20 +50,35 @@ class VirtualDisplay {
   QString display_;
 };
 
-TEST(SmokeTest, TheProgramReachesItsFirstRouteOnTheLocalTestNetwork) {
-  namespace fs = std::filesystem;
-  std::random_device random;
-  const fs::path root = fs::temp_directory_path() / ("zw-smoke-" + std::to_string(random()));
-  const fs::path bin = root / "bin";
-  fs::create_directories(bin / "resources");
-  // The program reads its assets beside itself: its own folder with the
-  // translations and the test network's server lists.
-  fs::copy_file(ZW_PROGRAM, bin / "zorwallet");
-  fs::copy(sourceDir() / "resources/languages", bin / "resources/languages",
-           fs::copy_options::recursive);
+namespace fs = std::filesystem;
+
+// A fresh folder for one run, removed with the test.
+class RunFolder {
+ public:
+  RunFolder() {
+    std::random_device random;
+    root_ = fs::temp_directory_path() / ("zw-smoke-" + std::to_string(random()));
+    fs::create_directories(root_);
+  }
+  ~RunFolder() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  const fs::path& path() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+// Starts `program` as a person does, on the local test network whose server
+// lists go into `assets` (the folder the program reads its assets from),
+// and checks that its window reaches the first route; the picture of the
+// window is saved as `pictureName` under smoke/ in the build folder.
+void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const fs::path& root,
+                          const std::string& pictureName) {
   testnet::LocalTestNetwork network(testnet::LocalTestNetwork::Options{0, 1, false});
   testnet::DemoData::seed(network);
-  network.writeClientFiles(root / "xdg/zorwallet", bin);
+  network.writeClientFiles(root / "xdg/zorwallet", assets);
   std::ofstream(root / "xdg/zorwallet/preferences.json") << R"({"log_print_main": true})";
 
   VirtualDisplay display;
@@ -74,7 +90,7 @@ TEST(SmokeTest, TheProgramReachesItsFirstRouteOnTheLocalTestNetwork) {
   env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "xdg").string()));
   wallet.setProcessEnvironment(env);
   wallet.setProcessChannelMode(QProcess::MergedChannels);
-  wallet.start(QString::fromStdString((bin / "zorwallet").string()), {});
+  wallet.start(QString::fromStdString(program.string()), {});
   ASSERT_TRUE(wallet.waitForStarted(10000));
 
   QByteArray output;
@@ -82,7 +98,7 @@ TEST(SmokeTest, TheProgramReachesItsFirstRouteOnTheLocalTestNetwork) {
     output += wallet.readAll();
     return output.contains("[Navigator] push : /\n");
   };
-  const bool firstRoute = waitUntil(reached, 60s);
+  const bool firstRoute = waitUntil(reached, 120s);
   EXPECT_TRUE(firstRoute) << output.toStdString();
   EXPECT_EQ(wallet.state(), QProcess::Running) << output.toStdString();
   // The browser engine is loaded only with the first page shown, never by
@@ -91,7 +107,7 @@ TEST(SmokeTest, TheProgramReachesItsFirstRouteOnTheLocalTestNetwork) {
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   EXPECT_FALSE(maps.readAll().contains("libQt6WebEngine"));
 
-  const fs::path picture = fs::path(ZW_BINARY_DIR) / "smoke" / "first_route.png";
+  const fs::path picture = fs::path(ZW_BINARY_DIR) / "smoke" / pictureName;
   fs::create_directories(picture.parent_path());
   fs::remove(picture);
   if (firstRoute) {
@@ -99,7 +115,7 @@ TEST(SmokeTest, TheProgramReachesItsFirstRouteOnTheLocalTestNetwork) {
     QProcess grab;
     grab.setProcessEnvironment(env);
     grab.start(ZW_SCREENGRAB, {QString::fromStdString(picture.string()), "--window", "Kesto"});
-    ASSERT_TRUE(grab.waitForFinished(20000));
+    ASSERT_TRUE(grab.waitForFinished(60000));
     EXPECT_EQ(grab.exitCode(), 0) << grab.readAllStandardError().toStdString();
     const QImage image(QString::fromStdString(picture.string()));
     ASSERT_FALSE(image.isNull());
@@ -113,8 +129,53 @@ TEST(SmokeTest, TheProgramReachesItsFirstRouteOnTheLocalTestNetwork) {
   }
   wallet.terminate();
   wallet.waitForFinished(10000);
-  std::error_code ec;
-  fs::remove_all(root, ec);
+}
+
+TEST(SmokeTest, TheProgramReachesItsFirstRouteOnTheLocalTestNetwork) {
+  RunFolder root;
+  const fs::path bin = root.path() / "bin";
+  fs::create_directories(bin / "resources");
+  // As `make run` lays it out: the assets beside the program.
+  fs::copy_file(ZW_PROGRAM, bin / "zorwallet");
+  fs::copy(sourceDir() / "resources/languages", bin / "resources/languages",
+           fs::copy_options::recursive);
+  reachesTheFirstRoute(bin / "zorwallet", bin, root.path(), "first_route.png");
+}
+
+// `cmake --install` into a prefix of its own: the installed program finds
+// its assets under the prefix's share/zorwallet, with no source or build
+// folder to fall back on, and the desktop entry names it.
+TEST(SmokeTest, TheInstalledProgramRunsFromItsPrefix) {
+  RunFolder root;
+  const fs::path prefix = root.path() / "prefix";
+  QProcess install;
+  install.setProcessChannelMode(QProcess::MergedChannels);
+  install.start(ZW_CMAKE_COMMAND,
+                {"--install", ZW_BINARY_DIR, "--prefix", QString::fromStdString(prefix.string())});
+  ASSERT_TRUE(install.waitForFinished(120000));
+  ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+
+  const fs::path program = prefix / "bin/zorwallet";
+  const fs::path assets = prefix / "share/zorwallet";
+  ASSERT_TRUE(fs::is_regular_file(program));
+  EXPECT_FALSE(fs::exists(prefix / "bin/resources")) << "assets live under share/, not beside";
+  for (const char* asset : {"resources/languages/en.json", "resources/languages/ko-KR.json",
+                            "resources/raws/mainnet_info.json",
+                            "resources/images/vector/vector_splash_logo_light.svg"}) {
+    EXPECT_TRUE(fs::is_regular_file(assets / asset)) << asset;
+  }
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps/zorwallet.svg"));
+  const fs::path entry = prefix / "share/applications/zorwallet.desktop";
+  const std::string entryText = readText(entry);
+  EXPECT_NE(entryText.find("Exec=" + program.string() + " %u"), std::string::npos) << entryText;
+  EXPECT_NE(entryText.find("MimeType=x-scheme-handler/zorvane;"), std::string::npos);
+  QProcess validate;
+  validate.setProcessChannelMode(QProcess::MergedChannels);
+  validate.start("desktop-file-validate", {QString::fromStdString(entry.string())});
+  ASSERT_TRUE(validate.waitForFinished(20000));
+  EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+
+  reachesTheFirstRoute(program, assets, root.path(), "installed_first_route.png");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ QUrl ShareData::toUri(const QString& host) const {
 }
 
 bool ShareData::isShareLink(const QString& text, const QString& host) {
-  for (const QString scheme : {QStringLiteral("https://"), QStringLiteral("http://")}) {
+  for (const QString& scheme : {QStringLiteral("https://"), QStringLiteral("http://")}) {
     const QString base = scheme + host + QStringLiteral("/share");
     if (!text.startsWith(base)) continue;
     const QStringView rest = QStringView(text).mid(base.size());
