@@ -1,5 +1,7 @@
 #include "common/app_config.h"
 
+#include "common/log.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -34,7 +36,9 @@ GatewayOrigin currentOrigin() {
     try {
       return provider(n);
     } catch (...) {
-      // The gateway lookup never fails its caller.
+      // The gateway lookup never fails its caller: the placeholder sends
+      // nothing anywhere, and the log says why requests go nowhere.
+      logCaughtFailure(LogChannel::Main, "[Config] the gateway lookup");
     }
   }
   return placeholderOrigin(n);

@@ -56,6 +56,23 @@ void logAlways(LogChannel channel, std::string_view text) {
   }
 }
 
+void logCaughtFailure(LogChannel channel, std::string_view what) noexcept {
+  try {
+    std::string line(what);
+    line += " failed: ";
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      line += error.what();
+    } catch (...) {
+      line += "an error that is not a std::exception";
+    }
+    logPrint(channel, line);
+  } catch (...) {
+    // Logging never fails its caller.
+  }
+}
+
 void setLogSink(LogSink sink) {
   std::lock_guard lock(g_sinkMutex);
   g_sink = std::move(sink);

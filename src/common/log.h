@@ -27,6 +27,10 @@ void logPrint(LogChannel channel, std::string_view text);
 // certificate that failed verification). Never throws.
 void logAlways(LogChannel channel, std::string_view text);
 
+// Logs, on `channel`, that `what` failed with the exception being handled and
+// its message. Call only inside a catch block; never throws.
+void logCaughtFailure(LogChannel channel, std::string_view what) noexcept;
+
 // Where enabled lines go; standard error by default. Tests install a capture.
 using LogSink = std::function<void(LogChannel, std::string_view)>;
 void setLogSink(LogSink sink);

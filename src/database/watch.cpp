@@ -1,5 +1,7 @@
 #include "database/watch.h"
 
+#include "common/log.h"
+
 #include <algorithm>
 #include <deque>
 #include <thread>
@@ -94,6 +96,7 @@ struct WatchHub::Core {
         w->job();
       } catch (...) {
         // A failing executor or callback must not end the other watches.
+        logCaughtFailure(LogChannel::Main, "[Watch] a watcher's delivery");
       }
       w.reset();  // the job's captures may belong to a subscriber that is gone
       lock.lock();

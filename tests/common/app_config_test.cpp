@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/log.h"
+
 namespace zw::config {
 namespace {
 
@@ -22,7 +24,11 @@ TEST(AppConfig, GatewayFollowsTheSelectedNetworkAndNeverFails) {
   setNetwork(Network::TEST_NET);
   EXPECT_EQ(baseApiUrl(), "127.0.0.1:9545");
   setNetwork(Network::DEV_NET);
-  EXPECT_FALSE(baseApiUrl().empty());
+  {
+    ScopedLogCapture capture(LogChannel::Main);
+    EXPECT_FALSE(baseApiUrl().empty());
+    EXPECT_TRUE(capture.contains("[Config] the gateway lookup failed: table broken"));
+  }
   EXPECT_EQ(baseApiScheme(), "https");
   setNetwork(Network::MAIN_NET);
   setGatewayOriginProvider(nullptr);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
 namespace zw {
 namespace {
 
@@ -45,6 +49,26 @@ TEST(Log, AlwaysLinesIgnoreTheSwitch) {
   logAlways(LogChannel::Main, "[BadCertificate] 127.0.0.1:443");
   EXPECT_EQ(seen, "[BadCertificate] 127.0.0.1:443");
   setLogSink(nullptr);
+}
+
+TEST(Log, ACaughtFailureNamesWhatFailedAndWhy) {
+  struct Case {
+    std::function<void()> raise;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {[] { throw std::runtime_error("disk full"); }, "[Tag] the write failed: disk full"},
+      {[] { throw 42; }, "[Tag] the write failed: an error that is not a std::exception"},
+  };
+  for (const auto& c : cases) {
+    ScopedLogCapture capture(LogChannel::Main);
+    try {
+      c.raise();
+    } catch (...) {
+      logCaughtFailure(LogChannel::Main, "[Tag] the write");
+    }
+    EXPECT_EQ(capture.text(), c.line + "\n");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <atomic>
 #include <future>
+#include <stdexcept>
+
+#include "common/log.h"
 
 #include "database/memory_db.h"
 #include "database/personalize_db.h"
@@ -115,6 +118,23 @@ TEST_F(WatchTest, AFailingRunIsAnErrorEventAndTheWatchGoesOn) {
   ASSERT_TRUE(seen.waitFor(2));
   ASSERT_TRUE(seen.last().value.has_value());
   EXPECT_EQ((*seen.last().value)->zorId, "a");
+}
+
+TEST_F(WatchTest, AnExecutorThatThrowsIsLoggedAndOtherWatchesGoOn) {
+  ScopedLogCapture capture(LogChannel::Main);
+  MemoryDb db;
+  Executor broken = [](std::function<void()>) { throw std::runtime_error("executor gone"); };
+  auto lost = db.allNodes().watch(broken, [](const std::vector<Node>&) {});
+  Recorder<std::vector<Node>> seen;
+  auto sub = db.allNodes().watch(inlineExecutor(), seen.onData());
+  ASSERT_TRUE(seen.waitFor(1));
+  db.nodes().insertOrUpdate(Node("a", 1, std::nullopt));
+  ASSERT_TRUE(seen.waitFor(2));
+  EXPECT_EQ(seen.last().value->size(), 1u);
+  const std::string line = "[Watch] a watcher's delivery failed: executor gone";
+  // The failed delivery may run on another watcher thread: wait for its line.
+  for (int i = 0; i < 1000 && !capture.contains(line); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(capture.contains(line));
 }
 
 TEST_F(WatchTest, EndingASubscriptionWaitsForADeliveryInFlight) {

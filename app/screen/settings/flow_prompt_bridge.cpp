@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <future>
 
+#include "common/log.h"
 #include "common/secure_memory.h"
 
 namespace zw::settings {
@@ -21,7 +22,8 @@ QCoro::Task<void> askOnGui(std::shared_ptr<SettingsPorts> ports, wallet::Passwor
       text->fill(QChar(u'0'));
     }
   } catch (...) {
-    // A sheet that failed gave no password.
+    // A sheet that failed gave no password; the flow ends as if cancelled.
+    logCaughtFailure(LogChannel::Main, "[Settings] the password sheet");
   }
   answer->set_value(std::move(typed));
 }
