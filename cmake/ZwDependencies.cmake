@@ -1,5 +1,5 @@
 # Every third-party library the tree uses, found once and exposed as an
-# imported target, so subsystem CMakeLists only name targets.
+# imported target, so the libraries' CMakeLists only name targets.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)

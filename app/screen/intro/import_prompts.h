@@ -29,7 +29,7 @@ void setImportPrompts(std::shared_ptr<ImportPrompts> prompts);
 std::shared_ptr<ImportPrompts> importPrompts();
 
 // Lets the person pick a keystore file and imports it into the wallet
-// (subsystem of keystore files: asks the file password, then the wallet's),
+// (asks the file's password, then the wallet's),
 // with progress on screen. True when the keystores are stored.
 QCoro::Task<bool> importKeystoreFromPlatformFile();
 

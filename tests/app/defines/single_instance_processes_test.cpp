@@ -133,20 +133,23 @@ TEST_F(SingleInstanceProcessesTest, WhenThePrimaryEndsTheNextProcessBecomesPrima
 
 // A link clicked in a browser: the desktop starts the program the installed
 // entry names, with the link where the entry says %u; that program is a
-// second instance and hands the link to the running wallet.
+// second instance and hands the link to the running wallet. The entry is
+// written here as the install writes it, from the same template (the smoke
+// test checks the install itself).
 TEST_F(SingleInstanceProcessesTest, TheInstalledDesktopEntryHandsABrowsersLinkToTheRunningWallet) {
   const QString program = QString::fromLocal8Bit(qgetenv("ZW_PROGRAM"));
   ASSERT_FALSE(program.isEmpty()) << "ZW_PROGRAM is not set; run through ctest";
   const fs::path applications = env_.root() / "applications";
-  QProcess install;
-  QProcessEnvironment installEnv = QProcessEnvironment::systemEnvironment();
-  installEnv.insert("ZW_APPLICATIONS_DIR", QString::fromStdString(applications.string()));
-  install.setProcessEnvironment(installEnv);
-  install.start("bash", {QString::fromStdString(
-                             (apptest::sourceDir() / "scripts" / "install-desktop-entry").string()),
-                         program});
-  ASSERT_TRUE(install.waitForFinished(20000));
-  ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+  fs::create_directories(applications);
+  std::string entryText =
+      readText(apptest::sourceDir() / "resources" / "desktop" / "zorwallet.desktop.in");
+  const auto placeholder = entryText.find("@PROGRAM@");
+  ASSERT_NE(placeholder, std::string::npos);
+  entryText.replace(placeholder, std::string("@PROGRAM@").size(), program.toStdString());
+  {
+    std::ofstream out(applications / "zorwallet.desktop");
+    out << entryText;
+  }
 
   const fs::path entry = applications / "zorwallet.desktop";
   QProcess validate;

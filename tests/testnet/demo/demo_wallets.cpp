@@ -107,7 +107,9 @@ void DemoData::seed(LocalTestNetwork& network) {
   notices["pupup"] = nlohmann::json::array(
       {{{"link_Path", nullptr},
         {"contents",
-         "<p>This wallet runs on the <b>local test network</b>.<br>Coins here have no "
+         // The notice list drops line breaks rather than turning them into new
+         // lines, so the sentences keep their own space.
+         "<p>This wallet runs on the <b>local test network</b>. <br>Coins here have no "
          "value.</p>"},
         {"image_url", ""},
         {"create_dt", "2026-12-01 09:00:00"},
