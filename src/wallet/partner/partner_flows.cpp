@@ -496,7 +496,7 @@ PartnerFlows::Outcome PartnerFlows::veskTxDelegate(const TypeData& request) {
   std::shared_ptr<chain::Web3Service> client;
   ZorSigningMaterials materials;
   chain::ZorTransaction transaction;
-  const bool token = operation.ztk().has_value();
+  const bool token = operation.hasZtk();
   if (!token) {
     client = ports_.chain->anyNodeClient();
     materials = DelegatedTransactions::coinMaterials(*client, account, context_.network);

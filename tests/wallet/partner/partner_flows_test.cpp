@@ -567,33 +567,44 @@ TEST_F(PartnerFlowsTest, BillOrdersAreSignedWithConsecutiveNoncesAndPushed) {
 
 // ---- Vesk ----------------------------------------------------------------------
 
+// "ztk" marks a token call whatever its value: partners write the standard's
+// number, its text, or the empty text.
 TEST_F(PartnerFlowsTest, VeskTokenCallSignsThroughThePartnersChainEndpoint) {
   const chain::Ztk20Struct payload(
       chain::Ztk20Transfer("0x" + std::string(kRecipientHex), BigInt(1500)));
-  partner_->setSingleVesk({{"endpoint", partner_->url(PartnerService::kEndpointPath) + "?k=1"},
-                           {"callback", partner_->url(PartnerService::kCallbackPath)},
-                           {"contract", testnet::ZorNode::kContract},
-                           {"ztk", 20},
-                           {"unsignedRawTx", chain::hex::encode(payload.encodeParameters())}});
-  const auto outcome = flows().veskTxDelegate(request("v-1"));
+  for (const Json& ztk : {Json(20), Json(""), Json("20")}) {
+    SCOPED_TRACE(ztk.dump());
+    chain_.clientUrls.clear();
+    prompts_.summaries.clear();
+    prompts_.passwordAsked = 0;
+    partnerNet_.clearRequests();
+    const std::size_t submitted = partner_->submissions().size();
+    const std::size_t calledBack = partner_->callbacks().size();
+    partner_->setSingleVesk({{"endpoint", partner_->url(PartnerService::kEndpointPath) + "?k=1"},
+                             {"callback", partner_->url(PartnerService::kCallbackPath)},
+                             {"contract", testnet::ZorNode::kContract},
+                             {"ztk", ztk},
+                             {"unsignedRawTx", chain::hex::encode(payload.encodeParameters())}});
+    const auto outcome = flows().veskTxDelegate(request("v-1"));
 
-  ASSERT_EQ(chain_.clientUrls.size(), 1u);
-  EXPECT_EQ(chain_.clientUrls[0], partner_->url(PartnerService::kRpcPath) + "?k=1");
-  EXPECT_FALSE(partnerNet_.requestsTo(PartnerService::kRpcPath).empty());
-  const auto submissions = partner_->submissions();
-  ASSERT_EQ(submissions.size(), 1u);
-  ASSERT_EQ(submissions[0].transactions.size(), 1u);
-  EXPECT_EQ(submissions[0].transactions[0].typeHex, "01");
-  EXPECT_EQ(submissions[0].transactions[0].signerPubKeyHash, keystore_.pubHash);
-  EXPECT_EQ(outcome.result, "0x" + std::string(64, 'a'));
-  ASSERT_EQ(prompts_.summaries.size(), 1u);
-  EXPECT_EQ(prompts_.summaries[0].items[0].method, "TRANSFER");
-  EXPECT_EQ(prompts_.summaries[0].items[0].amount, BigInt(1500));
-  EXPECT_EQ(prompts_.passwordAsked, 1);
-  // The authentication's own callback goes first, then the operation's with the hash.
-  const auto callbacks = partner_->callbacks();
-  ASSERT_EQ(callbacks.size(), 1u);
-  EXPECT_EQ(callbacks[0].txHash, std::string(64, 'a'));
+    ASSERT_EQ(chain_.clientUrls.size(), 1u);
+    EXPECT_EQ(chain_.clientUrls[0], partner_->url(PartnerService::kRpcPath) + "?k=1");
+    EXPECT_FALSE(partnerNet_.requestsTo(PartnerService::kRpcPath).empty());
+    const auto submissions = partner_->submissions();
+    ASSERT_EQ(submissions.size(), submitted + 1);
+    ASSERT_EQ(submissions.back().transactions.size(), 1u);
+    EXPECT_EQ(submissions.back().transactions[0].typeHex, "01");
+    EXPECT_EQ(submissions.back().transactions[0].signerPubKeyHash, keystore_.pubHash);
+    EXPECT_EQ(outcome.result, "0x" + std::string(64, 'a'));
+    ASSERT_EQ(prompts_.summaries.size(), 1u);
+    EXPECT_EQ(prompts_.summaries[0].items[0].method, "TRANSFER");
+    EXPECT_EQ(prompts_.summaries[0].items[0].amount, BigInt(1500));
+    EXPECT_EQ(prompts_.passwordAsked, 1);
+    // The request names no callback of its own: only the operation's, with the hash.
+    const auto callbacks = partner_->callbacks();
+    ASSERT_EQ(callbacks.size(), calledBack + 1);
+    EXPECT_EQ(callbacks.back().txHash, std::string(64, 'a'));
+  }
 }
 
 TEST_F(PartnerFlowsTest, MassVeskPostsOneListWithConsecutiveNonces) {
