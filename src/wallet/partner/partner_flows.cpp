@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "chain_client/core/response/transaction_hash.h"
 #include "chain_client/crypto/hash.h"
 #include "chain_client/utils/hex.h"
 #include "common/hex_prefix.h"
@@ -297,7 +298,10 @@ PartnerFlows::Outcome PartnerFlows::txDelegate(const TypeData& request) {
     if (reply.hasError() || !reply.result()) {
       fail(Kind::NodeRefused, reply.error() ? reply.error()->message() : "null");
     }
-    hash = *reply.result();
+    // A node's answer that is no transaction hash is neither shown nor
+    // enciphered for the partner: the transaction went, its hash is unknown.
+    hash = chain::transactionHashOf(reply.result()).value_or("");
+    if (hash.empty()) logPrint(LogChannel::Web3Zor, "the node answered no transaction hash.");
   }
 
   Outcome outcome{hash, false};
