@@ -51,7 +51,7 @@ QCoro::Task<std::optional<keystore::Keystore>> SheetsForWeb::selectKeystore() {
 
 sheets::PartnerRequests::Sheets PartnerFlowsForWeb::questionSheets() {
   sheets::PartnerRequests::Sheets questions;
-  questions.chooseKeystore = [] { return sheets::chooseKeystore(); };
+  questions.chooseKeystore = [](QString asker) { return sheets::chooseKeystore(nullptr, asker); };
   questions.askPassword = [] { return askPasswordText(); };
   return questions;
 }
