@@ -51,7 +51,7 @@ QCoro::Task<std::optional<keystore::Keystore>> SheetsForWeb::selectKeystore() {
 
 sheets::PartnerRequests::Sheets PartnerFlowsForWeb::questionSheets() {
   sheets::PartnerRequests::Sheets questions;
-  questions.chooseKeystore = [] { return sheets::chooseKeystore(); };
+  questions.chooseKeystore = [](QString asker) { return sheets::chooseKeystore(nullptr, asker); };
   questions.askPassword = [] { return askPasswordText(); };
   return questions;
 }
@@ -75,8 +75,10 @@ QCoro::Task<Result> PartnerFlowsForWeb::reported(QString type, extinterface::Typ
                                                  const char* key, bool onlyWithText) {
   const wallet::PartnerFlows::Outcome outcome =
       co_await perform(std::move(type), std::move(request));
-  if (onlyWithText && !outcome.result) co_return Result::object();
-  co_return withText(key, outcome.result);
+  if (onlyWithText && !outcome.result && !outcome.callbackFailed) co_return Result::object();
+  Result result = withText(key, outcome.result);
+  if (outcome.callbackFailed) result[web::PartnerFlows::kCallbackFailed] = true;
+  co_return result;
 }
 
 // A session opened, a bill or a batch sent: something to report even

@@ -9,7 +9,7 @@ Vesk::Vesk(std::optional<std::string> callback, std::optional<std::string> endpo
     : callback_(std::move(callback)),
       endpoint_(std::move(endpoint)),
       contract_(std::move(contract)),
-      ztk_(ztk),
+      ztk_(ztk ? std::optional<Json>(*ztk) : std::nullopt),
       method_(method),
       unsignedRawTx_(std::move(unsignedRawTx)) {
   if (unsignedRawTxs) unsignedRawTxs_ = Json(*unsignedRawTxs);
@@ -21,7 +21,10 @@ Vesk Vesk::fromJson(const Json& json) {
   v.callback_ = json::readText(json, "callback");
   v.endpoint_ = json::readText(json, "endpoint");
   v.contract_ = json::readText(json, "contract");
-  v.ztk_ = json::readInteger(json, "ztk");
+  if (const Json* ztk = json::find(json, "ztk")) {
+    // Not a text: it must read as an integer (JsonTypeError otherwise).
+    v.ztk_ = ztk->is_string() ? *ztk : Json(*json::readInteger(json, "ztk"));
+  }
   v.method_ = json::readInteger(json, "method");
   v.unsignedRawTx_ = json::readText(json, "unsignedRawTx");
   if (const Json* list = json::readArray(json, "unsignedRawTxs")) v.unsignedRawTxs_ = *list;
@@ -38,6 +41,11 @@ Json Vesk::toJson() const {
   out["unsignedRawTx"] = json::orNull(unsignedRawTx_);
   out["unsignedRawTxs"] = unsignedRawTxs_ ? *unsignedRawTxs_ : Json(nullptr);
   return out;
+}
+
+std::optional<int64_t> Vesk::ztk() const {
+  if (!ztk_ || !ztk_->is_number_integer()) return std::nullopt;
+  return ztk_->get<int64_t>();
 }
 
 std::vector<std::string> Vesk::unsignedRawTxs() const {

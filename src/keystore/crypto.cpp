@@ -8,6 +8,7 @@
 #include "common/json_reader.h"
 #include "common/secure_memory.h"
 #include "keystore/keystore_error.h"
+#include "keystore/section_hex.h"
 
 namespace zw::keystore {
 namespace {
@@ -16,14 +17,20 @@ constexpr size_t kMacCoverage = 32;
 // A secp256k1 private key; CTR keeps the length, so the ciphertext of a key
 // has exactly this many bytes.
 constexpr size_t kPrivateKeyBytes = 32;
+// SHA3-256.
+constexpr size_t kMacBytes = 32;
 
+// A section that holds no 32-byte key, or no 32-byte MAC, is damaged: no
+// password opens it, and saying "wrong password" would send the user
+// guessing.
 void requireKeyCiphertext(const Bytes& ciphertext) {
-  if (ciphertext.size() < kMacCoverage)
+  if (ciphertext.size() != kPrivateKeyBytes)
     throw KeystoreError(KeystoreError::Kind::InvalidCiphertext, "invalid ciphertext.");
 }
 
 bool macMatches(const Bytes& derivedKey, const Bytes& ciphertext, const Bytes& mac) {
   requireKeyCiphertext(ciphertext);
+  if (mac.size() != kMacBytes) throw KeystoreError(KeystoreError::Kind::InvalidMac, "invalid mac.");
   const Bytes computed = Crypto::makeMac(derivedKey, ciphertext);
   return computed.size() == mac.size() &&
          CRYPTO_memcmp(computed.data(), mac.data(), mac.size()) == 0;
@@ -75,10 +82,13 @@ Crypto Crypto::fromJson(const Json& json) {
   if (!ciphertext)
     throw KeystoreError(KeystoreError::Kind::InvalidCiphertext, "invalid ciphertext.");
   Bytes ciphertextBytes = chain::hex::decode(*ciphertext);
+  if (!holdsWholeBytes(*ciphertext))
+    throw KeystoreError(KeystoreError::Kind::InvalidCiphertext, "invalid ciphertext.");
 
   const auto mac = json::readText(json, "mac");
   if (!mac) throw KeystoreError(KeystoreError::Kind::InvalidMac, "invalid mac.");
   Bytes macBytes = chain::hex::decode(*mac);
+  if (!holdsWholeBytes(*mac)) throw KeystoreError(KeystoreError::Kind::InvalidMac, "invalid mac.");
 
   return Crypto(std::move(cipherParams), std::move(ciphertextBytes), std::move(kdfParams),
                 std::move(macBytes));

@@ -24,9 +24,11 @@ class Crypto {
   static Crypto newInstance();
   // Checks in this order, the first failure winning: "cipher" ("cipherParams
   // is null."), "cipherparams" and its "iv" ("invalid iv."), "kdf" and
-  // "kdfparams" ("kdfParams is null."), "salt" ("invalid salt."),
-  // "ciphertext" ("invalid ciphertext."), "mac" ("invalid mac."). Wrong JSON
-  // types: JsonTypeError; bad hexadecimal: chain::FormatError.
+  // "kdfparams" ("kdfParams is null.", a dklen other than 32: "invalid
+  // kdfparams: ..."), "salt" ("invalid salt.", also empty or of an odd number
+  // of digits), "ciphertext" ("invalid ciphertext.", also of an odd number of
+  // digits), "mac" ("invalid mac.", the same). Wrong JSON types:
+  // JsonTypeError; bad hexadecimal: chain::FormatError.
   static Crypto fromJson(const Json& json);
   Json toJson() const;
 
@@ -43,7 +45,9 @@ class Crypto {
   [[nodiscard]] static Bytes makeMac(const Bytes& derivedKey, const Bytes& ciphertext);
 
   // Whether the MAC of derivedKey and the ciphertext equals the stored MAC. A
-  // section without a 32-byte ciphertext: KeystoreError "invalid ciphertext.".
+  // section without a 32-byte ciphertext: KeystoreError "invalid ciphertext.";
+  // without a 32-byte MAC: KeystoreError "invalid mac." of kind InvalidMac
+  // (damaged, never WrongPassword). verify and restoreKey refuse them alike.
   [[nodiscard]] bool verifyWithKdf(const Bytes& derivedKey) const;
 
   // Encrypts privateKey under derivedKey and stores the ciphertext and its

@@ -12,6 +12,7 @@
 #include "keystore/keystore_error.h"
 #include "keystore/native_scrypt.h"
 #include "keystore/random_generator.h"
+#include "keystore/section_hex.h"
 
 namespace zw::keystore {
 namespace {
@@ -117,7 +118,11 @@ ScryptKdfParams ScryptKdfParams::fromJson(const Json& kdfparams) {
   const int64_t p = json::readInteger(kdfparams, "p", kStandardCost.p);
   const int64_t r = json::readInteger(kdfparams, "r", kStandardCost.r);
 
-  requireWithin("dklen", dklen, kMinDklen, kMaxDklen);
+  if (dklen != kDklen) {
+    throw KeystoreError(KeystoreError::Kind::InvalidKdfParams,
+                        "invalid kdfparams: dklen " + std::to_string(dklen) + " is not " +
+                            std::to_string(kDklen) + ".");
+  }
   if (!isPowerOfTwo(n) || n > kMaxN) {
     throw KeystoreError(KeystoreError::Kind::InvalidKdfParams,
                         "invalid kdfparams: n " + std::to_string(n) +
@@ -132,7 +137,12 @@ ScryptKdfParams ScryptKdfParams::fromJson(const Json& kdfparams) {
 
   const auto salt = json::readText(kdfparams, "salt");
   if (!salt) throw KeystoreError(KeystoreError::Kind::InvalidSalt, "invalid salt.");
-  return ScryptKdfParams(dklen, n, p, r, chain::hex::decode(*salt));
+  Bytes saltBytes = chain::hex::decode(*salt);
+  // No writer leaves the salt empty or cut: such a section derives a key
+  // that no password opens.
+  if (saltBytes.empty() || !holdsWholeBytes(*salt))
+    throw KeystoreError(KeystoreError::Kind::InvalidSalt, "invalid salt.");
+  return ScryptKdfParams(dklen, n, p, r, std::move(saltBytes));
 }
 
 ScryptCost ScryptKdfParams::freshCost() {

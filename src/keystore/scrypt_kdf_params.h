@@ -20,9 +20,9 @@ class ScryptKdfParams : public KdfParams {
   static constexpr ScryptCost kStandardCost{262144, 8, 1};
 
   // Bounds on parameters read from a file, so that a keystore from outside
-  // cannot ask for gigabytes of memory or a key too short for the MAC.
-  static constexpr int64_t kMinDklen = 32;
-  static constexpr int64_t kMaxDklen = 64;
+  // cannot ask for gigabytes of memory. The derived key is always 32 bytes:
+  // 16 for the cipher and 16 for the MAC.
+  static constexpr int64_t kDklen = 32;
   static constexpr int64_t kMaxN = int64_t{1} << 20;
   static constexpr int64_t kMaxR = 16;
   static constexpr int64_t kMaxP = 16;
@@ -34,8 +34,9 @@ class ScryptKdfParams : public KdfParams {
   // Fresh parameters: a random 32-byte salt, dklen 32 and freshCost().
   static ScryptKdfParams instance();
   // Reads "dklen", "n", "p", "r" (defaults 32, 262144, 1, 8) and "salt"
-  // (missing or null: KeystoreError "invalid salt."). Values outside the
-  // bounds above fail with a KeystoreError that names them.
+  // (missing, null, empty or of an odd number of digits: KeystoreError
+  // "invalid salt."). Values outside the bounds above, a "dklen" other than
+  // 32 included, fail with a KeystoreError that names them.
   static ScryptKdfParams fromJson(const Json& kdfparams);
 
   // The cost instance() uses. Always kStandardCost in the program; tests and

@@ -52,7 +52,6 @@ TEST(ExternalRecords, WrongJsonTypesFail) {
   for (const char* text : typeData) {
     EXPECT_THROW(TypeData::fromJson(parse(text)), JsonTypeError) << text;
   }
-  EXPECT_THROW(Vesk::fromJson(parse(R"({"ztk":"20"})")), JsonTypeError);
   EXPECT_THROW(Vesk::fromJson(parse(R"({"unsignedRawTxs":"aa"})")), JsonTypeError);
   EXPECT_THROW(Message::fromJson(parse(R"({"nonce":5})")), JsonTypeError);
   EXPECT_THROW(Certificate::fromJson(parse(R"({"r":5})")), JsonTypeError);
@@ -61,10 +60,37 @@ TEST(ExternalRecords, WrongJsonTypesFail) {
   EXPECT_THROW(NonceResponse::fromJson(parse(R"({"result":{"message":"m"}})")), JsonTypeError);
 }
 
-TEST(Vesk, ZtkIsAnIntegerAndRawTransactionsAreCheckedWhenRead) {
-  const auto v = Vesk::fromJson(parse(R"({"ztk":20,"method":3,"unsignedRawTxs":["aa","bb"]})"));
-  EXPECT_EQ(v.ztk(), 20);
-  EXPECT_EQ(v.unsignedRawTxs(), (std::vector<std::string>{"aa", "bb"}));
+TEST(Vesk, ZtkIsPresentAsAnIntegerOrATextAndRawTransactionsAreCheckedWhenRead) {
+  struct Case {
+    const char* ztk;  // JSON text of the value; nullptr for a missing key
+    bool present;
+    std::optional<int64_t> number;
+  };
+  const Case cases[] = {
+      {nullptr, false, std::nullopt}, {"null", false, std::nullopt}, {"20", true, 20},
+      {R"("")", true, std::nullopt},  {R"("20")", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ztk ? c.ztk : "<missing>");
+    Json json = parse(R"({"method":3,"unsignedRawTxs":["aa","bb"]})");
+    if (c.ztk) json["ztk"] = parse(c.ztk);
+    const auto v = Vesk::fromJson(json);
+    EXPECT_EQ(v.hasZtk(), c.present);
+    EXPECT_EQ(v.ztk(), c.number);
+    EXPECT_EQ(v.unsignedRawTxs(), (std::vector<std::string>{"aa", "bb"}));
+    // Written back as it was read.
+    EXPECT_EQ(v.toJson()["ztk"], c.present ? parse(c.ztk) : Json(nullptr));
+    EXPECT_EQ(Vesk::fromJson(v.toJson()), v);
+  }
+  for (const char* ztk : {"true", "1.5", "{}", "[20]"}) {
+    EXPECT_THROW(Vesk::fromJson(parse(std::string(R"({"ztk":)") + ztk + "}")), JsonTypeError)
+        << ztk;
+  }
+  // The whole send-sign reply reads with an empty "ztk" in its operation.
+  const auto reply = SendSignResponse::fromJson(parse(
+      R"({"result":{"authKey":"k","singleVesk":{"ztk":"","contract":"ab","unsignedRawTx":"00"}}})"));
+  EXPECT_TRUE(reply.result().singleVesk().hasZtk());
+  EXPECT_EQ(reply.result().singleVesk().contract(), "ab");
 
   const auto mixed = Vesk::fromJson(parse(R"({"unsignedRawTxs":["aa",1]})"));
   EXPECT_THROW(mixed.unsignedRawTxs(), JsonTypeError);

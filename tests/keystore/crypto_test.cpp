@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,7 +106,19 @@ TEST(CryptoFromJson, RefusesBrokenSectionsWithTheFirstProblemInReadingOrder) {
       {"n of 1", [](Json& j) { j["kdfparams"]["n"] = 1; },
        "invalid kdfparams: n 1 is not a power of two from 2 to 1048576."},
       {"dklen 16", [](Json& j) { j["kdfparams"]["dklen"] = 16; },
-       "invalid kdfparams: dklen 16 is outside 32..64."},
+       "invalid kdfparams: dklen 16 is not 32."},
+      {"dklen 64", [](Json& j) { j["kdfparams"]["dklen"] = 64; },
+       "invalid kdfparams: dklen 64 is not 32."},
+      // Fields cut or emptied: damaged, never read with a made-up digit.
+      {"salt empty", [](Json& j) { j["kdfparams"]["salt"] = ""; }, "invalid salt."},
+      {"salt of blanks", [](Json& j) { j["kdfparams"]["salt"] = "  "; }, "invalid salt."},
+      {"salt of an odd number of digits", [](Json& j) { j["kdfparams"]["salt"] = "bcdef"; },
+       "invalid salt."},
+      {"ciphertext of an odd number of digits",
+       [](Json& j) { j["ciphertext"] = j["ciphertext"].get<std::string>().substr(1); },
+       "invalid ciphertext."},
+      {"mac of an odd number of digits",
+       [](Json& j) { j["mac"] = j["mac"].get<std::string>().substr(1); }, "invalid mac."},
       {"r 0", [](Json& j) { j["kdfparams"]["r"] = 0; }, "invalid kdfparams: r 0 is outside 1..16."},
       {"p 1000", [](Json& j) { j["kdfparams"]["p"] = 1000; },
        "invalid kdfparams: p 1000 is outside 1..16."},
@@ -155,7 +168,7 @@ TEST(CryptoFromJson, MissingCostParametersTakeTheStandardValues) {
 TEST(CryptoFromJson, ReadsHexLenientlyAndWritesItCanonically) {
   Json json = sectionJson();
   json["cipherparams"]["iv"] = "A0B 1c";  // blanks dropped, case ignored, odd length padded
-  json["kdfparams"]["salt"] = "ABC";
+  json["kdfparams"]["salt"] = "0A B C";
   json["ciphertext"] = "";  // a fresh section's empty ciphertext still reads
   json["unknown"] = "ignored";
   const Crypto crypto = Crypto::fromJson(json);
@@ -271,7 +284,9 @@ TEST_F(CryptoSection, VerifiesDecryptsAndRestoresOnlyWithTheRightPassword) {
 }
 
 // A section whose MAC is right but whose plaintext is no 32-byte key (as a
-// hostile file would carry it) gives nothing to sign or store with.
+// hostile file would carry it) gives nothing to sign or store with, and is
+// damaged whatever the password: not opened by the right one, not called a
+// wrong password for another.
 TEST_F(CryptoSection, SectionOverSomethingOtherThanOneKeyIsNotRestored) {
   for (const size_t size : {33u, 48u, 64u}) {
     SCOPED_TRACE(size);
@@ -280,7 +295,12 @@ TEST_F(CryptoSection, SectionOverSomethingOtherThanOneKeyIsNotRestored) {
     Bytes plain(kPrivateKey);
     plain.resize(size, 0x11);
     crypto.encryptPrivateKey(key, plain);
-    ASSERT_TRUE(crypto.asyncVerify("right").get());
+    for (const char* password : {"right", "wrong"}) {
+      auto verify = crypto.asyncVerify(password);
+      EXPECT_EQ(failureOf<KeystoreError>([&] { (void)verify.get(); }), "invalid ciphertext.");
+    }
+    EXPECT_EQ(failureOf<KeystoreError>([&] { (void)crypto.verifyWithKdf(key); }),
+              "invalid ciphertext.");
 
     auto restore = crypto.asyncRestoreKey("right");
     try {
@@ -295,6 +315,60 @@ TEST_F(CryptoSection, SectionOverSomethingOtherThanOneKeyIsNotRestored) {
     EXPECT_EQ(failureOf<KeystoreError>([&] { renew.get(); }), "invalid ciphertext.");
     EXPECT_EQ(crypto.ciphertext(), before);
   }
+}
+
+// A damaged section is reported as damaged whichever password is tried:
+// never a false from verify nor a WrongPassword from restoreKey, which the
+// wallet would show as a wrong password and send the user guessing.
+TEST_F(CryptoSection, DamagedSectionsAreNeverAWrongPassword) {
+  const Json sound = sealed("right").toJson();
+  const auto cut = [](Json& field, std::size_t digits) {
+    field = field.get<std::string>().substr(digits);
+  };
+  using Kind = KeystoreError::Kind;
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> damage;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"salt empty", [](Json& j) { j["kdfparams"]["salt"] = ""; }, Kind::InvalidSalt},
+      {"salt cut by one digit", [&](Json& j) { cut(j["kdfparams"]["salt"], 1); },
+       Kind::InvalidSalt},
+      {"ciphertext cut by one digit", [&](Json& j) { cut(j["ciphertext"], 1); },
+       Kind::InvalidCiphertext},
+      {"ciphertext a byte short", [&](Json& j) { cut(j["ciphertext"], 2); },
+       Kind::InvalidCiphertext},
+      {"ciphertext a byte long", [](Json& j) { j["ciphertext"] = j["ciphertext"].get<std::string>() + "00"; },
+       Kind::InvalidCiphertext},
+      {"a derived key of 64 bytes", [](Json& j) { j["kdfparams"]["dklen"] = 64; },
+       Kind::InvalidKdfParams},
+      {"mac cut by one digit", [&](Json& j) { cut(j["mac"], 1); }, Kind::InvalidMac},
+      {"mac a byte short", [&](Json& j) { cut(j["mac"], 2); }, Kind::InvalidMac},
+  };
+  const auto kindOf = [](const std::function<void()>& use) -> std::optional<Kind> {
+    try {
+      use();
+    } catch (const KeystoreError& e) {
+      return e.kind();
+    }
+    return std::nullopt;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json json = sound;
+    c.damage(json);
+    for (const std::string password : {"right", "wrong"}) {
+      SCOPED_TRACE(password);
+      EXPECT_EQ(kindOf([&] { (void)Crypto::fromJson(json).verify(password); }), c.kind);
+      EXPECT_EQ(kindOf([&] { (void)Crypto::fromJson(json).restoreKey(password); }), c.kind);
+    }
+  }
+  // The sound section still tells the two passwords apart.
+  EXPECT_TRUE(Crypto::fromJson(sound).verify("right"));
+  EXPECT_FALSE(Crypto::fromJson(sound).verify("wrong"));
+  EXPECT_EQ(kindOf([&] { (void)Crypto::fromJson(sound).restoreKey("wrong"); }),
+            Kind::WrongPassword);
 }
 
 TEST_F(CryptoSection, SectionWithoutAKeyIsRefusedThroughTheFuture) {

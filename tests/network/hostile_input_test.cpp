@@ -102,16 +102,31 @@ TEST(HostileLists, CoinListAndMarketRepliesLeaveTheStoredTablesAsTheyWere) {
     const auto storedCoins = bed.servicesDb->allCoinInfoList().get();
     const auto storedRatios = bed.servicesDb->allExchangeRatio().get();
 
+    // Each reply fails with the updater's own error, never the decoder's.
+    const auto kindOfFailure = [&]() -> std::optional<ServiceReplyError::Kind> {
+      try {
+        runCoinListUpdate(*bed.context);
+      } catch (const ServiceReplyError& e) {
+        return e.kind();
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "another error: " << e.what();
+        return std::nullopt;
+      }
+      ADD_FAILURE() << "no failure";
+      return std::nullopt;
+    };
     bed.network.injectFault(testnet::AppService::kCoinListPath, Fault::rawBody(c.text), 1);
-    if (c.parses) {
-      EXPECT_THROW(runCoinListUpdate(*bed.context), ServiceReplyError);
-    } else {
-      EXPECT_THROW(runCoinListUpdate(*bed.context), nlohmann::json::parse_error);
-    }
+    EXPECT_EQ(kindOfFailure(), c.parses ? ServiceReplyError::Kind::CoinListMalformed
+                                        : ServiceReplyError::Kind::CoinListNotJson);
     EXPECT_EQ(bed.servicesDb->allCoinInfoList().get(), storedCoins);
 
     bed.network.injectFault(testnet::MarketData::kMarketsPath, Fault::rawBody(c.text), 1);
-    EXPECT_ANY_THROW(runCoinListUpdate(*bed.context));
+    if (c.parses) {
+      // JSON within the limits, but no list of market items
+      EXPECT_ANY_THROW(runCoinListUpdate(*bed.context));
+    } else {
+      EXPECT_EQ(kindOfFailure(), ServiceReplyError::Kind::MarketDataNotJson);
+    }
     EXPECT_EQ(bed.servicesDb->allExchangeRatio().get(), storedRatios);
     EXPECT_EQ(before.size(), 1u);
   }

@@ -95,4 +95,31 @@ inline std::vector<HostileQuantity> hostileQuantities() {
   };
 }
 
+struct HostileHash {
+  std::string text;
+  // Whether it is a transaction hash: "0x" and 64 hexadecimal digits.
+  bool isHash;
+};
+
+// What a node may answer a sent transaction with.
+inline std::vector<HostileHash> transactionHashAnswers() {
+  return {
+      {"0x" + std::string(64, 'a'), true},
+      {"0x" + std::string(32, '0') + std::string(32, 'F'), true},
+      {"0x0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789AbCdEf", true},
+      {"0x" + std::string(63, 'a'), false},
+      {"0x" + std::string(65, 'a'), false},
+      {"0X" + std::string(64, 'a'), false},
+      {std::string(64, 'a'), false},
+      {"0x" + std::string(62, 'a') + "zz", false},
+      {" 0x" + std::string(64, 'a'), false},
+      {"0x" + std::string(64, 'a') + "\n", false},
+      {"0x", false},
+      {"", false},
+      {"<img src=x onerror=alert(1)>", false},
+      {"https://elsewhere.example/tx", false},
+      {"0x" + std::string(200000, 'a'), false},
+  };
+}
+
 }  // namespace zw::testnet

@@ -1,7 +1,7 @@
 // The program's window with one of the shared widgets up, for pictures of
 // them (scripts/screenshots) and for looking at them by hand:
 //
-//   zw_gallery sheet|toast|progress|lock|signing|file_drop
+//   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME) and logs "[Gallery] ready" once the widget
@@ -20,6 +20,7 @@
 #include "defines/translations.h"
 #include "network/config/configuration.h"
 #include "screen/wallet/sheets/partner_signing_sheet.h"
+#include "screen/wallet/sheets/sheets.h"
 #include "screen/wallet/qr_file_scan.h"
 #include "shell/routes.h"
 #include "widget/app_window.h"
@@ -66,6 +67,11 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     co_return;
   }
   window->start();
+  // The splash leaves "/" for the screen it chooses, which would take a
+  // sheet opened before down with it.
+  for (int i = 0; i < 200 && window->navigator().currentName() == u"/"; ++i) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+  }
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
   if (scene == u"sheet") {
     frame::SheetOptions options(frame::tr_("wallet_send_input_password_title"));
@@ -82,6 +88,11 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                      {"0x0000000000000b0b0002", chain::BigInt("20000000000000000000"), "", {}}};
     summary.fee = chain::BigInt("9800000000000000");
     sheets::PartnerSigningSheet::ask(summary);
+  } else if (scene == u"session") {
+    sheets::PartnerSigningSheet::ask(wallet::AuthenticationSummary{
+        "https://shop.example:443", "0x00000000000000a2b3c4", "Demo", "0x0000000000000a11ce01"});
+  } else if (scene == u"asker") {
+    sheets::chooseKeystore(nullptr, QStringLiteral("https://shop.example:443"));
   } else if (scene == u"file_drop") {
     frame::FileDropWidgetWindow::open(home::QrFileScan::imageExtensions(),
                                       frame::tr_("file_drop_dialog_message"),

@@ -57,6 +57,24 @@ void showSuccess(const QString& text) {
   webShell()->toast(text, ToastKind::Success, kOverlayDuration);
 }
 
+// A finished flow as the person reads it: its own text, then the warning
+// when the partner could not be told afterwards (what was sent stays sent,
+// so it is no failure). Nothing when there is neither.
+void showEnd(const Result& result, QString text) {
+  const auto failed = result.find(PartnerFlows::kCallbackFailed);
+  if (failed != result.end() && failed->is_boolean() && failed->get<bool>()) {
+    if (!text.isEmpty()) text += u'\n';
+    text += frame::tr_("external_interface_callback_failed");
+  }
+  if (!text.isEmpty()) showSuccess(text);
+}
+
+// A hash to show; the plain success when the flow has none to give.
+QString hashText(const Result& result) {
+  const QString hash = textOf(result, "txHash");
+  return hash.isEmpty() ? frame::tr_("external_interface_generic_service_success") : hash;
+}
+
 }  // namespace
 
 UrlOverride DeepLinkDispatcher::urlOverride() {
@@ -114,12 +132,12 @@ QCoro::Task<bool> DeepLinkDispatcher::runPartner(const LinkAction& action) {
   switch (action.request) {
     case PartnerRequest::MutualAuthentication: {
       const Result result = co_await runWrapped(&PartnerFlows::mutualAuthentication, request);
-      if (!isEmpty(result)) showSuccess(frame::tr_("external_interface_generic_service_success"));
+      if (!isEmpty(result)) showEnd(result, frame::tr_("external_interface_generic_service_success"));
       break;
     }
     case PartnerRequest::TxDelegate: {
       const Result result = co_await runWrapped(&PartnerFlows::txDelegate, request);
-      if (!isEmpty(result)) showSuccess(textOf(result, "txHash"));
+      if (!isEmpty(result)) showEnd(result, hashText(result));
       break;
     }
     case PartnerRequest::MassTxDelegate: {
@@ -129,21 +147,23 @@ QCoro::Task<bool> DeepLinkDispatcher::runPartner(const LinkAction& action) {
     }
     case PartnerRequest::PaymentGateway: {
       auto flows = partnerFlows();
-      co_await flows->blockchainPaymentGateway(request);
+      // No success of its own to show; only the warning when there is one.
+      const Result result = co_await flows->blockchainPaymentGateway(request);
+      showEnd(result, {});
       break;
     }
     case PartnerRequest::Vesk: {
       const Result result = co_await runWrapped(&PartnerFlows::veskTxDelegate, request);
       if (!isEmpty(result)) {
-        showSuccess(frame::tr_("external_interface_generic_service_success") + u'\n' +
-                    textOf(result, "txHash"));
+        showEnd(result, frame::tr_("external_interface_generic_service_success") + u'\n' +
+                            textOf(result, "txHash"));
       }
       break;
     }
     case PartnerRequest::MassVesk: {
       const Result result = co_await runWrapped(&PartnerFlows::massVeskTxDelegate, request);
       if (!isEmpty(result)) {
-        showSuccess(frame::tr_("external_interface_send_mass_transaction_success"));
+        showEnd(result, frame::tr_("external_interface_send_mass_transaction_success"));
       }
       break;
     }

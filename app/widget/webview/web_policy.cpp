@@ -5,7 +5,6 @@
 #include <atomic>
 
 #include "network/config/origin_table.h"
-#include "network/initialize/api_list.h"
 
 namespace zw::web {
 namespace {
@@ -36,23 +35,12 @@ std::optional<WebPolicy::Origin> WebPolicy::originOf(const QUrl& url) {
 }
 
 WebPolicy WebPolicy::current() {
+  // Only the wallet's own hosts. The explorers, the market data and the
+  // chain nodes of the server list serve pages the wallet does not write: a
+  // script there must not be able to ask for a keystore or open a send.
   std::vector<Origin> trusted;
   for (const auto key : {config::OriginKey::WalletWeb, config::OriginKey::DeepLink}) {
     addText(trusted, config::origin(key).toString());
-  }
-  try {
-    const net::ZorVaneApi zor = net::zorVaneApi();
-    for (const auto& address : {zor.ca.service, zor.service.api, zor.scan.scan, zor.scan.ztkScan,
-                                zor.bgw.bgwApi, zor.bgw.bgwJsonRpc}) {
-      addText(trusted, address);
-    }
-    const net::EthereumApi eth = net::ethereumApi();
-    for (const auto& address : {eth.scan.scan, eth.scan.contractScan, eth.ethPrice.ethPrice,
-                                eth.infura.infuraApi, eth.infura.infuraJsonRpc}) {
-      addText(trusted, address);
-    }
-  } catch (const std::exception&) {
-    // No server list loaded yet: only the wallet's own hosts.
   }
   return WebPolicy(std::move(trusted));
 }

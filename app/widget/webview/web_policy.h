@@ -10,10 +10,11 @@ namespace zw::web {
 // Which pages the wallet shows in its own web view, and whose calls the
 // JavaScript bridge answers. The engine this system ships is meant for
 // trusted content only, so the view loads the wallet's own web hosts (the
-// wallet web host and the deep-link host) and the origins the selected
-// network's server list names, over https; every other address opens in
-// the system browser. Plain http is refused, except on the loopback
-// interface while the test switch is on.
+// wallet web host and the deep-link host) over https, and only their pages
+// may call the bridge; every other address, the explorers and the other
+// services of the server list included, opens in the system browser. Plain
+// http is refused, except on the loopback interface while the test switch
+// is on.
 class WebPolicy {
  public:
   struct Origin {
@@ -26,8 +27,8 @@ class WebPolicy {
 
   explicit WebPolicy(std::vector<Origin> trusted) : trusted_(std::move(trusted)) {}
 
-  // The origins of the installed origin table and server list (an entry
-  // that is not an http or https address is left out).
+  // The wallet web host and the deep-link host of the installed origin
+  // table (an entry that is not an http or https address is left out).
   static WebPolicy current();
 
   // The origin of an http or https address with a host; nothing otherwise.

@@ -82,10 +82,13 @@ class SheetOpener {
 
 // The external-interface flows. Each completes with its result object
 // (empty when there is nothing to report) and fails with a FlowError, or any
-// other exception, when the flow fails.
+// other exception, when the flow fails. A result whose kCallbackFailed member
+// is true tells that the partner could not be called back after the work was
+// done: what was sent stays sent, and the person is warned.
 class PartnerFlows {
  public:
   using Result = nlohmann::json;
+  static constexpr const char* kCallbackFailed = "callbackFailed";
   virtual ~PartnerFlows() = default;
   virtual QCoro::Task<Result> mutualAuthentication(extinterface::TypeData request) = 0;
   virtual QCoro::Task<Result> txDelegate(extinterface::TypeData request) = 0;

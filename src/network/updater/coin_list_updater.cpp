@@ -41,12 +41,24 @@ struct CoinListRewrite {
   std::vector<std::string> rateTargets;
 };
 
+// The reply as JSON; text that is not JSON, or nests past the reader's
+// limit, is the service's fault of the given kind, never the decoder's own
+// error escaping to the caller.
+Json replyJson(const std::string& body, ServiceReplyError::Kind kind, const char* what) {
+  try {
+    return json::parse<Json>(body);
+  } catch (const Json::parse_error& e) {
+    throw ServiceReplyError(kind, std::string(what) + " is not JSON: " + e.what());
+  }
+}
+
 std::vector<data::CoinServiceInfo> readCoinList(const chain::HttpResponse& response) {
   if (response.status != 200) {
     throw ServiceReplyError(ServiceReplyError::Kind::CoinListStatus,
                             "coin list response error : " + std::to_string(response.status));
   }
-  const Json reply = json::parse<Json>(response.body);
+  const Json reply =
+      replyJson(response.body, ServiceReplyError::Kind::CoinListNotJson, "coin list reply");
   const Json* service = reply.is_object() ? json::readArray(reply, "service") : nullptr;
   if (service == nullptr)
     throw ServiceReplyError(ServiceReplyError::Kind::CoinListMalformed,
@@ -152,7 +164,8 @@ void runExchangeRatioUpdate(const UpdaterContext& context, const std::vector<std
   }
   if (response.status != 200) return;
 
-  const Json reply = json::parse<Json>(response.body);
+  const Json reply =
+      replyJson(response.body, ServiceReplyError::Kind::MarketDataNotJson, "market reply");
   if (!reply.is_array())
     throw ServiceReplyError(ServiceReplyError::Kind::MarketDataMalformed,
                             "market reply is not a list: " + response.body);

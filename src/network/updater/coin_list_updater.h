@@ -18,7 +18,9 @@ class ServiceReplyError : public std::runtime_error {
  public:
   enum class Kind {
     CoinListStatus,       // "coin list response error : <status>"
+    CoinListNotJson,      // a 200 coin-list reply that is not JSON, or nested too deep
     CoinListMalformed,    // a 200 coin-list reply without a "service" list
+    MarketDataNotJson,    // a 200 market reply that is not JSON, or nested too deep
     MarketDataMalformed,  // a 200 market reply that is not a list of market items
   };
 
@@ -43,16 +45,16 @@ inline constexpr const char* kBitcoinCurrencyId = "020000000003";
 // carry over for coins the table already held; ZOR takes priority 0 and ZOR
 // as an Ethereum token 1; every new coin is numbered on from 1000 (hidden).
 // The table is rewritten in one transaction and only from a 200 reply whose
-// "service" is a list: any other reply throws ServiceReplyError (or the JSON
-// reader's error) and leaves the table as it was. Returns the coins of the
-// reply in its order.
+// "service" is a list: any other reply throws ServiceReplyError (a coin of
+// the wrong shape, the JSON reader's JsonTypeError) and leaves the table as
+// it was. Returns the coins of the reply in its order.
 std::vector<data::CoinServiceInfo> runCoinListUpdate(const UpdaterContext& context);
 
 // Asks the market-data service for the prices of these ids in the display
 // currency and upserts one exchange-ratio row per market item, all in one
 // transaction. An unreachable service or a status other than 200 writes
 // nothing and is no failure; a 200 reply that is not a list of market items
-// throws.
+// throws ServiceReplyError.
 void runExchangeRatioUpdate(const UpdaterContext& context, const std::vector<std::string>& ids);
 
 // The two updaters of the application, single-flight: a call made while

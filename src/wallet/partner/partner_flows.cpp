@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "chain_client/core/response/transaction_hash.h"
 #include "chain_client/crypto/hash.h"
 #include "chain_client/utils/hex.h"
 #include "common/hex_prefix.h"
@@ -297,7 +298,10 @@ PartnerFlows::Outcome PartnerFlows::txDelegate(const TypeData& request) {
     if (reply.hasError() || !reply.result()) {
       fail(Kind::NodeRefused, reply.error() ? reply.error()->message() : "null");
     }
-    hash = *reply.result();
+    // A node's answer that is no transaction hash is neither shown nor
+    // enciphered for the partner: the transaction went, its hash is unknown.
+    hash = chain::transactionHashOf(reply.result()).value_or("");
+    if (hash.empty()) logPrint(LogChannel::Web3Zor, "the node answered no transaction hash.");
   }
 
   Outcome outcome{hash, false};
@@ -312,19 +316,12 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
   const std::string origin = policy_.origin(scope);
   policy_.requireOn(request.callback(), origin);
 
-  std::optional<keystore::Keystore> chosen = ports_.prompts->chooseKeystore();
+  // Who asks is named before anything identifies the person's wallet to it.
+  std::optional<keystore::Keystore> chosen = ports_.prompts->chooseKeystore(origin);
   if (!chosen) throw PartnerError(Kind::KeystoreNotFound, "no keystore chosen.");
   const keystore::Keystore keystore = std::move(*chosen);
 
-  std::string password = ports_.prompts->askPassword().value_or("");
-  WipeOnExit wipePassword(password);
-  if (password.empty()) fail(Kind::PasswordEmpty, "password is empty.");
-
   Waiting waiting(ports_.overlay);
-  Bytes derivedKey = keystore.crypto.deriveKey(password);
-  WipeOnExit wipeDerived(derivedKey);
-  if (!keystore.crypto.verifyWithKdf(derivedKey)) fail(Kind::PasswordWrong, "wrong password.");
-
   const std::string sessionHeader = request.session().value_or("");
   const std::string ownZorId = withoutHexPrefix(keystore.getZorId());
   const std::string timestamp = std::to_string(ports_.clock->nowMillis() / 1000);
@@ -365,6 +362,21 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
   if (lower(withoutHexPrefix(citizen.result()->aKeyPubH())) != lower(recoveredHash)) {
     fail(Kind::ServiceNotVerified, "fail verify.");
   }
+
+  // The person sees who proved to be asking before giving the password that
+  // countersigns for it.
+  waiting.dismiss();
+  const AuthenticationSummary summary{origin, "0x" + serviceZorId, keystore.name,
+                                      keystore.getZorId()};
+  if (!ports_.prompts->confirmAuthentication(summary)) fail(Kind::Declined, "declined.");
+  std::string password = ports_.prompts->askPassword().value_or("");
+  WipeOnExit wipePassword(password);
+  if (password.empty()) fail(Kind::PasswordEmpty, "password is empty.");
+
+  waiting.show();
+  Bytes derivedKey = keystore.crypto.deriveKey(password);
+  WipeOnExit wipeDerived(derivedKey);
+  if (!keystore.crypto.verifyWithKdf(derivedKey)) fail(Kind::PasswordWrong, "wrong password.");
 
   // Countersign the partner's nonce under our own message.
   extinterface::Message reply = own.returnMessage();
@@ -496,7 +508,7 @@ PartnerFlows::Outcome PartnerFlows::veskTxDelegate(const TypeData& request) {
   std::shared_ptr<chain::Web3Service> client;
   ZorSigningMaterials materials;
   chain::ZorTransaction transaction;
-  const bool token = operation.ztk().has_value();
+  const bool token = operation.hasZtk();
   if (!token) {
     client = ports_.chain->anyNodeClient();
     materials = DelegatedTransactions::coinMaterials(*client, account, context_.network);

@@ -62,8 +62,10 @@ class PartnerFlows {
   // "txDelegate": pull the partner's transaction body, sign it, send it to
   // the endpoint or a node, call back with the enciphered hash.
   Outcome txDelegate(const extinterface::TypeData& request);
-  // "cc", "ma": choose a keystore, prove the password, verify the partner
-  // against its citizen record, countersign, store the session.
+  // "cc", "ma": choose a keystore (the question names the origin), verify
+  // the partner against its citizen record, have the person confirm who
+  // asks, prove the password, countersign, store the session. Declining
+  // signs nothing, stores nothing and sends the partner nothing further.
   Authentication mutualAuthentication(const extinterface::TypeData& request);
   // "bpg": sign every order of the bill and push them to the endpoint.
   Outcome paymentGateway(const extinterface::TypeData& request);

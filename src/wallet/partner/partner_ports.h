@@ -34,13 +34,27 @@ struct SigningSummary {
   std::size_t count() const { return items.size(); }
 };
 
+// Who asks to open a session, as the wallet checked it, and with which of
+// the person's wallets: shown before the password is asked, so that nothing
+// is countersigned for a partner the person did not recognise.
+struct AuthenticationSummary {
+  std::string origin;        // scheme://host[:port] the request came from (its scope address)
+  std::string partnerZorId;  // "0x..." citizen account whose registered key signed our nonce
+  std::string keystoreName;  // the wallet the person chose
+  std::string account;       // its account ("0x...")
+};
+
 // The person in front of the wallet. Called on the flow's worker; each call
 // blocks until the user answers.
 class PartnerPrompts {
  public:
   virtual ~PartnerPrompts() = default;
-  // The keystore the partner may authenticate against; none when dismissed.
-  virtual std::optional<keystore::Keystore> chooseKeystore() = 0;
+  // The keystore the partner at `origin` (scheme://host[:port]) may
+  // authenticate against; none when dismissed.
+  virtual std::optional<keystore::Keystore> chooseKeystore(const std::string& origin) = 0;
+  // Whether the person lets the verified partner open a session with the
+  // chosen wallet.
+  virtual bool confirmAuthentication(const AuthenticationSummary& summary) = 0;
   // The keystore password; none or empty when dismissed.
   virtual std::optional<std::string> askPassword() = 0;
   // Whether the user approves signing what the summary shows.

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "chain_client/core/response/transaction_hash.h"
 #include "chain_client/eth/abi/erc_function.h"
 #include "chain_client/eth/abi/erc_function_coder.h"
 #include "chain_client/eth/abi/uint.h"
@@ -46,6 +47,16 @@ template <class Reply>
 std::string rejectionText(const Reply& reply) {
   if (!reply.error() || *reply.error() == chain::JsonRpcError::emptyResult()) return "null";
   return reply.error()->toJson().dump();
+}
+
+// The hash of an accepted send as the node answered it; empty when the
+// answer is no transaction hash: the send went through, but nothing the
+// node wrote there is stored or shown.
+template <class Reply>
+std::string acceptedHash(const Reply& reply) {
+  const std::optional<std::string> hash = chain::transactionHashOf(reply.result());
+  if (!hash) logPrint(LogChannel::Main, "the node answered no transaction hash.");
+  return hash.value_or("");
 }
 
 }  // namespace
@@ -179,7 +190,7 @@ std::string RawTransactionUtil::sendZorTransaction(const WalletContext& context,
     reply.emplace(client->zor().sendRawTransaction(signedTransaction));
   }
   if (reply->hasError()) throw TransactionRejected(rejectionText(*reply));
-  const std::string hash = reply->getTransactionHash();
+  const std::string hash = acceptedHash(*reply);
   rememberRecipient(context, kZorAddressBookId, request.recipient, signedTransaction, hash);
   return hash;
 }
@@ -214,7 +225,7 @@ std::string RawTransactionUtil::sendEthTransaction(const WalletContext& context,
     reply.emplace(client->eth().sendRawTransaction(signedTransaction));
   }
   if (reply->hasError()) throw TransactionRejected(rejectionText(*reply));
-  const std::string hash = reply->getTransactionHash();
+  const std::string hash = acceptedHash(*reply);
   rememberRecipient(context, kEthAddressBookId, request.recipient, signedTransaction, hash);
   return hash;
 }

@@ -88,7 +88,9 @@ class RawTransactionUtil {
   // against the keystore's public-key hash, and signs and sends on the coin's
   // chain (zorvane or Ethereum; any other: "not support operation."). The
   // private key stays inside this call and is wiped before it returns.
-  // The transaction hash.
+  // The transaction hash; empty when the node accepted the transaction but
+  // answered something other than a hash ("0x" and 64 hex digits), which is
+  // then neither stored in the address book nor returned.
   static std::string sendTransaction(const WalletContext& context, const SendRequest& request,
                                      const keystore::Keystore& keystore,
                                      const std::string& password);

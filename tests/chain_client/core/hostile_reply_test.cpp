@@ -14,6 +14,7 @@
 #include "chain_client/core/response/get_materials_response.h"
 #include "chain_client/core/response/get_transaction_count_response.h"
 #include "chain_client/core/response/send_transaction_response.h"
+#include "chain_client/core/response/transaction_hash.h"
 #include "chain_client/eth/core/response/call_response.h"
 #include "chain_client/eth/core/response/estimate_response.h"
 #include "chain_client/eth/core/response/get_gas_price_response.h"
@@ -267,6 +268,19 @@ TEST(HostileQuantities, MaterialsNonceToSignWithIsStrictWhileTheDisplayGetterFal
       }
     });
   }
+}
+
+// A send's answer becomes a hash only in the one form both chains write.
+TEST(HostileHashes, OnlyZeroXAndSixtyFourHexDigitsAreATransactionHash) {
+  for (const auto& c : testnet::transactionHashAnswers()) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    EXPECT_EQ(isTransactionHash(c.text), c.isHash);
+    const auto reply = SendTransactionResponse::fromJsonString(
+        nlohmann::json({{"jsonrpc", "2.0"}, {"id", 1}, {"result", c.text}}).dump());
+    EXPECT_EQ(transactionHashOf(reply.result()),
+              c.isHash ? std::optional<std::string>(c.text) : std::nullopt);
+  }
+  EXPECT_EQ(transactionHashOf(std::nullopt), std::nullopt);
 }
 
 }  // namespace

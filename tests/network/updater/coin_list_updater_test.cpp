@@ -285,6 +285,15 @@ TEST_F(CoinListUpdaterTest, UnusableRepliesSayWhichServiceFailedAndHow) {
        Kind::CoinListStatus},
       {"coin list without service", AppService::kCoinListPath, Fault::rawBody(R"({"coins":[]})"),
        Kind::CoinListMalformed},
+      {"coin list not JSON", AppService::kCoinListPath, Fault::rawBody("<html>busy</html>"),
+       Kind::CoinListNotJson},
+      {"coin list cut short", AppService::kCoinListPath, Fault::rawBody(R"({"service":[{"curr)"),
+       Kind::CoinListNotJson},
+      {"coin list nested past the limit", AppService::kCoinListPath,
+       Fault::rawBody(R"({"service":)" + std::string(80, '[') + std::string(80, ']') + "}"),
+       Kind::CoinListNotJson},
+      {"market reply not JSON", MarketData::kMarketsPath, Fault::rawBody("rate limited"),
+       Kind::MarketDataNotJson},
       {"market reply not a list", MarketData::kMarketsPath, Fault::rawBody(R"({"error":"x"})"),
        Kind::MarketDataMalformed},
       {"market item without id", MarketData::kMarketsPath, Fault::rawBody(R"([{"symbol":"eth"}])"),
@@ -300,6 +309,10 @@ TEST_F(CoinListUpdaterTest, UnusableRepliesSayWhichServiceFailedAndHow) {
       ADD_FAILURE() << "no failure";
     } catch (const ServiceReplyError& e) {
       EXPECT_EQ(e.kind(), c.kind) << e.what();
+    }
+    // A coin list that could not be used leaves the table as it was.
+    if (std::string_view(c.path) == AppService::kCoinListPath) {
+      EXPECT_TRUE(bed.servicesDb->allCoinInfoList().get().empty());
     }
   }
 }

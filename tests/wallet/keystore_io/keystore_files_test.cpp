@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "common/log.h"
@@ -378,6 +379,16 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
     oversized.crypto.encryptPrivateKey(oversized.crypto.deriveKey(kExport), longer);
   }
 
+  // Sections cut or altered: damaged, whatever password is given.
+  const auto damagedBob = [&](const std::function<void(zw::Json&)>& damage) {
+    zw::Json json = bob_.toJson();
+    damage(json["crypto"]);
+    return "[" + json.dump() + "]";
+  };
+  const auto cutBy = [](zw::Json& field, std::size_t digits) {
+    field = field.get<std::string>().substr(digits);
+  };
+
   struct Case {
     const char* name;
     std::string fileName;
@@ -486,6 +497,48 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
        std::nullopt,
        "",
        WalletError::Kind::ImportDamaged},
+      {"a key longer than a key, with a wrong password",
+       "keys.zorkey",
+       keystoreFile({oversized}),
+       {"guess"},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
+      {"an empty salt",
+       "keys.zorkey",
+       damagedBob([](zw::Json& c) { c["kdfparams"]["salt"] = ""; }),
+       {},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
+      {"a salt cut to an odd length",
+       "keys.zorkey",
+       damagedBob([&](zw::Json& c) { cutBy(c["kdfparams"]["salt"], 1); }),
+       {},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
+      {"a ciphertext cut to an odd length",
+       "keys.zorkey",
+       damagedBob([&](zw::Json& c) { cutBy(c["ciphertext"], 1); }),
+       {},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
+      {"a derived key of 64 bytes",
+       "keys.zorkey",
+       damagedBob([](zw::Json& c) { c["kdfparams"]["dklen"] = 64; }),
+       {},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
+      {"a MAC a byte short, with a wrong password",
+       "keys.zorkey",
+       damagedBob([&](zw::Json& c) { cutBy(c["mac"], 2); }),
+       {"guess"},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportIncomplete},
       {"a null scrypt cost",
        "keys.zorkey",
        "[" + costless.dump() + "]",

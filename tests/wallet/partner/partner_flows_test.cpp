@@ -40,12 +40,20 @@ class FakePrompts : public PartnerPrompts {
   std::optional<keystore::Keystore> offered;
   std::optional<std::string> password = kPassword;
   bool approve = true;
+  bool approveSession = true;
   int keystoreAsked = 0, passwordAsked = 0;
+  std::vector<std::string> askers;  // the origin each keystore question named
+  std::vector<AuthenticationSummary> sessions;
   std::vector<SigningSummary> summaries;
 
-  std::optional<keystore::Keystore> chooseKeystore() override {
+  std::optional<keystore::Keystore> chooseKeystore(const std::string& origin) override {
     ++keystoreAsked;
+    askers.push_back(origin);
     return offered;
+  }
+  bool confirmAuthentication(const AuthenticationSummary& summary) override {
+    sessions.push_back(summary);
+    return approveSession;
   }
   std::optional<std::string> askPassword() override {
     ++passwordAsked;
@@ -216,6 +224,16 @@ TEST_F(PartnerFlowsTest, MutualAuthenticationStoresTheVerifiedSession) {
   EXPECT_EQ(db::toUnixSeconds(*stored->timestamp), 1700000000 + 30 * 24 * 3600);
   EXPECT_EQ(auth.session, *stored);
 
+  // The person was told who asks before choosing, and who proved to be
+  // asking before the password.
+  const std::string origin = partnerNet_.origin();
+  EXPECT_EQ(prompts_.askers, std::vector<std::string>{origin});
+  ASSERT_EQ(prompts_.sessions.size(), 1u);
+  EXPECT_EQ(prompts_.sessions[0].origin, origin);
+  EXPECT_EQ(prompts_.sessions[0].partnerZorId, PartnerService::kZorId);
+  EXPECT_EQ(prompts_.sessions[0].keystoreName, keystore_.name);
+  EXPECT_EQ(prompts_.sessions[0].account, account_);
+
   // The callback carries only the session, two seconds after the work.
   const auto callbacks = partner_->callbacks();
   ASSERT_EQ(callbacks.size(), 1u);
@@ -243,44 +261,67 @@ TEST_F(PartnerFlowsTest, SessionExpiryAndReplacement) {
   EXPECT_FALSE(db::personalizeDb()->findSession("").getSingleOrNull());
 }
 
+// Every way the authentication can end early stores no session and sends no
+// countersignature; what reached the partner before is only the nonce
+// request, and only once the person chose a wallet for the named origin.
 TEST_F(PartnerFlowsTest, MutualAuthenticationFailuresStoreNothing) {
   struct Case {
     const char* name;
     std::function<void()> arrange;
     Kind kind;
-    bool partnerAsked;
+    std::size_t partnerRequests;  // to the scope address
+    bool sessionQuestion;         // who asks was shown for confirmation
+    bool passwordQuestion;
   };
   const Case cases[] = {
-      {"selector dismissed", [&] { prompts_.offered.reset(); }, Kind::KeystoreNotFound, false},
-      {"password empty", [&] { prompts_.password = ""; }, Kind::PasswordEmpty, false},
-      {"password dismissed", [&] { prompts_.password.reset(); }, Kind::PasswordEmpty, false},
-      {"password wrong", [&] { prompts_.password = "wrong"; }, Kind::PasswordWrong, false},
+      {"selector dismissed", [&] { prompts_.offered.reset(); }, Kind::KeystoreNotFound, 0, false,
+       false},
+      {"session declined", [&] { prompts_.approveSession = false; }, Kind::Declined, 1, true,
+       false},
+      {"password empty", [&] { prompts_.password = ""; }, Kind::PasswordEmpty, 1, true, true},
+      {"password dismissed", [&] { prompts_.password.reset(); }, Kind::PasswordEmpty, 1, true, true},
+      {"password wrong", [&] { prompts_.password = "wrong"; }, Kind::PasswordWrong, 1, true, true},
       {"nonce refused",
        [&] { partnerNet_.injectFault(PartnerService::kAuthPath, Fault::httpStatus(500), 1); },
-       Kind::NonceRequestRefused, true},
+       Kind::NonceRequestRefused, 1, false, false},
       {"nonce reply malformed",
        [&] {
          partnerNet_.injectFault(PartnerService::kAuthPath, Fault::rawBody("{\"result\": 7"), 1);
        },
-       Kind::NonceRequestRefused, true},
+       Kind::NonceRequestRefused, 1, false, false},
       {"signed by another key", [&] { partner_->signWithUnregisteredKey(true); },
-       Kind::ServiceNotVerified, true},
+       Kind::ServiceNotVerified, 1, false, false},
       {"no citizen record",
        [&] { node_->override("citizen_getCitizenByZorID", testnet::RpcOverride::result(nullptr)); },
-       Kind::ServiceCitizenNotFound, true},
+       Kind::ServiceCitizenNotFound, 1, false, false},
       {"no authorisation key", [&] { partner_->withholdAuthKey("quota exceeded"); },
-       Kind::AuthKeyMissing, true},
+       Kind::AuthKeyMissing, 2, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    prompts_.sessions.clear();
+    prompts_.passwordAsked = 0;
+    const std::size_t authentications = partner_->authentications().size();
     c.arrange();
-    EXPECT_EQ(failureOf([&] { flows().mutualAuthentication(request("s-1")); }), c.kind);
+    EXPECT_EQ(failureOf([&] {
+                flows().mutualAuthentication(request(
+                    "s-1", {{"callback", partner_->url(PartnerService::kCallbackPath)}}));
+              }),
+              c.kind);
     EXPECT_FALSE(db::personalizeDb()->findSession("s-1").getSingleOrNull());
-    EXPECT_EQ(!partnerNet_.requestsTo(PartnerService::kAuthPath).empty(), c.partnerAsked);
+    EXPECT_EQ(partnerNet_.requestsTo(PartnerService::kAuthPath).size(), c.partnerRequests);
+    EXPECT_EQ(prompts_.sessions.size(), c.sessionQuestion ? 1u : 0u);
+    EXPECT_EQ(prompts_.passwordAsked, c.passwordQuestion ? 1 : 0);
+    EXPECT_TRUE(partner_->callbacks().empty());
+    if (c.partnerRequests < 2 && partner_->authentications().size() > authentications) {
+      EXPECT_TRUE(partner_->authentications().back().sendSignRequest.is_null())
+          << "no countersignature went out";
+    }
     EXPECT_FALSE(overlay_.up);
     // Back to a partner and a user that agree.
     prompts_.offered = keystore_;
     prompts_.password = kPassword;
+    prompts_.approveSession = true;
     partner_->signWithUnregisteredKey(false);
     partner_->withholdAuthKey(std::nullopt);
     node_->clearOverrides();
@@ -567,33 +608,44 @@ TEST_F(PartnerFlowsTest, BillOrdersAreSignedWithConsecutiveNoncesAndPushed) {
 
 // ---- Vesk ----------------------------------------------------------------------
 
+// "ztk" marks a token call whatever its value: partners write the standard's
+// number, its text, or the empty text.
 TEST_F(PartnerFlowsTest, VeskTokenCallSignsThroughThePartnersChainEndpoint) {
   const chain::Ztk20Struct payload(
       chain::Ztk20Transfer("0x" + std::string(kRecipientHex), BigInt(1500)));
-  partner_->setSingleVesk({{"endpoint", partner_->url(PartnerService::kEndpointPath) + "?k=1"},
-                           {"callback", partner_->url(PartnerService::kCallbackPath)},
-                           {"contract", testnet::ZorNode::kContract},
-                           {"ztk", 20},
-                           {"unsignedRawTx", chain::hex::encode(payload.encodeParameters())}});
-  const auto outcome = flows().veskTxDelegate(request("v-1"));
+  for (const Json& ztk : {Json(20), Json(""), Json("20")}) {
+    SCOPED_TRACE(ztk.dump());
+    chain_.clientUrls.clear();
+    prompts_.summaries.clear();
+    prompts_.passwordAsked = 0;
+    partnerNet_.clearRequests();
+    const std::size_t submitted = partner_->submissions().size();
+    const std::size_t calledBack = partner_->callbacks().size();
+    partner_->setSingleVesk({{"endpoint", partner_->url(PartnerService::kEndpointPath) + "?k=1"},
+                             {"callback", partner_->url(PartnerService::kCallbackPath)},
+                             {"contract", testnet::ZorNode::kContract},
+                             {"ztk", ztk},
+                             {"unsignedRawTx", chain::hex::encode(payload.encodeParameters())}});
+    const auto outcome = flows().veskTxDelegate(request("v-1"));
 
-  ASSERT_EQ(chain_.clientUrls.size(), 1u);
-  EXPECT_EQ(chain_.clientUrls[0], partner_->url(PartnerService::kRpcPath) + "?k=1");
-  EXPECT_FALSE(partnerNet_.requestsTo(PartnerService::kRpcPath).empty());
-  const auto submissions = partner_->submissions();
-  ASSERT_EQ(submissions.size(), 1u);
-  ASSERT_EQ(submissions[0].transactions.size(), 1u);
-  EXPECT_EQ(submissions[0].transactions[0].typeHex, "01");
-  EXPECT_EQ(submissions[0].transactions[0].signerPubKeyHash, keystore_.pubHash);
-  EXPECT_EQ(outcome.result, "0x" + std::string(64, 'a'));
-  ASSERT_EQ(prompts_.summaries.size(), 1u);
-  EXPECT_EQ(prompts_.summaries[0].items[0].method, "TRANSFER");
-  EXPECT_EQ(prompts_.summaries[0].items[0].amount, BigInt(1500));
-  EXPECT_EQ(prompts_.passwordAsked, 1);
-  // The authentication's own callback goes first, then the operation's with the hash.
-  const auto callbacks = partner_->callbacks();
-  ASSERT_EQ(callbacks.size(), 1u);
-  EXPECT_EQ(callbacks[0].txHash, std::string(64, 'a'));
+    ASSERT_EQ(chain_.clientUrls.size(), 1u);
+    EXPECT_EQ(chain_.clientUrls[0], partner_->url(PartnerService::kRpcPath) + "?k=1");
+    EXPECT_FALSE(partnerNet_.requestsTo(PartnerService::kRpcPath).empty());
+    const auto submissions = partner_->submissions();
+    ASSERT_EQ(submissions.size(), submitted + 1);
+    ASSERT_EQ(submissions.back().transactions.size(), 1u);
+    EXPECT_EQ(submissions.back().transactions[0].typeHex, "01");
+    EXPECT_EQ(submissions.back().transactions[0].signerPubKeyHash, keystore_.pubHash);
+    EXPECT_EQ(outcome.result, "0x" + std::string(64, 'a'));
+    ASSERT_EQ(prompts_.summaries.size(), 1u);
+    EXPECT_EQ(prompts_.summaries[0].items[0].method, "TRANSFER");
+    EXPECT_EQ(prompts_.summaries[0].items[0].amount, BigInt(1500));
+    EXPECT_EQ(prompts_.passwordAsked, 1);
+    // The request names no callback of its own: only the operation's, with the hash.
+    const auto callbacks = partner_->callbacks();
+    ASSERT_EQ(callbacks.size(), calledBack + 1);
+    EXPECT_EQ(callbacks.back().txHash, std::string(64, 'a'));
+  }
 }
 
 TEST_F(PartnerFlowsTest, MassVeskPostsOneListWithConsecutiveNonces) {

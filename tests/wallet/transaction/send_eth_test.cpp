@@ -287,5 +287,19 @@ TEST_F(EthSendQuantityTest, AMalformedCountOrGasEstimateFailsBeforeSigning) {
   EXPECT_EQ(node_->calls("eth_sendRawTransaction").size(), static_cast<size_t>(strictCount));
 }
 
+TEST_F(EthSendQuantityTest, ANodesAnswerThatIsNoHashIsNeitherReturnedNorStored) {
+  for (const auto& c : testnet::transactionHashAnswers()) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    node_->override("eth_sendRawTransaction", testnet::RpcOverride::result(c.text), 1);
+    const std::string hash = sendEther(29000);
+    EXPECT_EQ(hash, c.isHash ? c.text : "");
+    const auto entry = db::personalizeDb()
+                           ->findAddress("010000000002", std::string(kRecipient).substr(2))
+                           .getSingleOrNull();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(nlohmann::json::parse(entry->body)["hash"], hash);
+  }
+}
+
 }  // namespace
 }  // namespace zw::wallet

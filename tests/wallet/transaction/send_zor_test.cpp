@@ -313,6 +313,21 @@ TEST_F(ZorSendMainNetTest, RefusalsAndMissingCountsFailWithTheNodesWords) {
   EXPECT_FALSE(addressBookEntry("000000000001", "0000000000000b0b0001"));
 }
 
+// What the node answers an accepted send with is stored in the address book
+// and shown to the person only when it is a transaction hash.
+TEST_F(ZorSendMainNetTest, ANodesAnswerThatIsNoHashIsNeitherReturnedNorStored) {
+  node_->verifyTransactions(1, 0);
+  for (const auto& c : testnet::transactionHashAnswers()) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    node_->override("zor_sendRawTransaction", RpcOverride::result(c.text), 1);
+    const std::string hash = send(zorCoin(), "1");
+    EXPECT_EQ(hash, c.isHash ? c.text : "");
+    const auto entry = addressBookEntry("000000000001", "0000000000000b0b0001");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(nlohmann::json::parse(entry->body)["hash"], hash);
+  }
+}
+
 TEST_F(ZorSendMainNetTest, AMalformedNonceFailsTheSendBeforeSigning) {
   node_->verifyTransactions(7, 2);
   // From the gateway's materials: decimal, or hexadecimal after 0x or 0X,

@@ -25,6 +25,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent, int pointSize = 0, bool
 }  // namespace
 
 KeystoreSelectorBottomWidget::KeystoreSelectorBottomWidget(KeystoreSelectorController* controller,
+                                                           std::optional<QString> asker,
                                                            QWidget* parent)
     : QWidget(parent), controller_(controller) {
   controller_->setParent(this);
@@ -35,6 +36,21 @@ KeystoreSelectorBottomWidget::KeystoreSelectorBottomWidget(KeystoreSelectorContr
   message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   message->setWordWrap(true);
   column->addWidget(message);
+  if (asker) {
+    // A service outside the wallet asks: the person sees which one before
+    // choosing a wallet to show it.
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    auto* caption = plainLabel(frame::tr_("external_interface_session_asker"), this, 0, true);
+    line->addWidget(caption, 0, Qt::AlignTop);
+    asker_ = plainLabel(*asker, this);
+    asker_->setObjectName(QStringLiteral("keystoreAsker"));
+    asker_->setWordWrap(true);
+    asker_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    asker_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    line->addWidget(asker_, 1);
+    column->addLayout(line);
+  }
 
   list_ = new QScrollArea(this);
   list_->setFrameShape(QFrame::NoFrame);

@@ -5,24 +5,30 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "screen/wallet/sheets/keystore_selector_controller.h"
 
 namespace zw::sheets {
 
-// The keystore selector's content: the message and a list box (96 to 256
-// high) with one card per keystore: a coloured badge, the name and the
-// three addresses. A click on a card chooses that keystore.
+// The keystore selector's content: the message, who asks when someone
+// outside the wallet does, and a list box (96 to 256 high) with one card per
+// keystore: a coloured badge, the name and the three addresses. A click on a
+// card chooses that keystore.
 class KeystoreSelectorBottomWidget : public QWidget {
   Q_OBJECT
 
  public:
-  // Takes `controller` as a child and starts its loading.
+  // Takes `controller` as a child and starts its loading. `asker`: the
+  // origin of a service that asks for a wallet, shown as plain text.
   explicit KeystoreSelectorBottomWidget(KeystoreSelectorController* controller,
+                                        std::optional<QString> asker = std::nullopt,
                                         QWidget* parent = nullptr);
 
   KeystoreSelectorController* controller() const { return controller_; }
+  // The origin line; null when nobody outside asks.
+  QLabel* askerLabel() const { return asker_; }
   const std::vector<QPushButton*>& cards() const { return cards_; }
 
  signals:
@@ -36,6 +42,7 @@ class KeystoreSelectorBottomWidget : public QWidget {
   KeystoreSelectorController* controller_;
   QScrollArea* list_;
   QVBoxLayout* rowsLayout_;
+  QLabel* asker_ = nullptr;
   std::vector<QPushButton*> cards_;
 };
 

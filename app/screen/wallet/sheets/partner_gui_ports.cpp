@@ -17,8 +17,18 @@ GuiPartnerPrompts::GuiPartnerPrompts(QObject* context, ChooseKeystore chooseKeys
       askPassword_(std::move(askPassword)),
       navigator_(navigator) {}
 
-std::optional<keystore::Keystore> GuiPartnerPrompts::chooseKeystore() {
-  return bridge::callOnGui<std::optional<keystore::Keystore>>(context_, chooseKeystore_);
+std::optional<keystore::Keystore> GuiPartnerPrompts::chooseKeystore(const std::string& origin) {
+  std::function<QCoro::Task<std::optional<keystore::Keystore>>()> ask =
+      [choose = chooseKeystore_, asker = QString::fromStdString(origin)] { return choose(asker); };
+  return bridge::callOnGui<std::optional<keystore::Keystore>>(context_, ask);
+}
+
+bool GuiPartnerPrompts::confirmAuthentication(const wallet::AuthenticationSummary& summary) {
+  QPointer<frame::Navigator> navigator = navigator_;
+  std::function<QCoro::Task<bool>()> ask = [summary, navigator]() {
+    return PartnerSigningSheet::ask(summary, navigator.data());
+  };
+  return bridge::callOnGui<bool>(context_, ask);
 }
 
 std::optional<std::string> GuiPartnerPrompts::askPassword() {

@@ -17,10 +17,13 @@ namespace zw::sheets {
 // The person-facing ports of the partner flows, for a flow running on a
 // worker: each question opens its sheet on the GUI thread and the worker
 // waits for the answer. The keystore choice and the password come from the
-// sheets the caller names; the confirmation is PartnerSigningSheet.
+// sheets the caller names; the confirmations (a session, a signature) are
+// PartnerSigningSheet.
 class GuiPartnerPrompts final : public wallet::PartnerPrompts {
  public:
-  using ChooseKeystore = std::function<QCoro::Task<std::optional<keystore::Keystore>>()>;
+  // Given the origin of the service that asks.
+  using ChooseKeystore =
+      std::function<QCoro::Task<std::optional<keystore::Keystore>>(QString asker)>;
   // The typed password, or nothing when the sheet was dismissed.
   using AskPassword = std::function<QCoro::Task<std::optional<QString>>()>;
 
@@ -29,7 +32,8 @@ class GuiPartnerPrompts final : public wallet::PartnerPrompts {
   GuiPartnerPrompts(QObject* context, ChooseKeystore chooseKeystore, AskPassword askPassword,
                     frame::Navigator* navigator = nullptr);
 
-  std::optional<keystore::Keystore> chooseKeystore() override;
+  std::optional<keystore::Keystore> chooseKeystore(const std::string& origin) override;
+  bool confirmAuthentication(const wallet::AuthenticationSummary& summary) override;
   std::optional<std::string> askPassword() override;
   bool confirmSigning(const wallet::SigningSummary& summary) override;
 

@@ -43,7 +43,9 @@ QString successText(Flow flow, const FlowResult& result) {
   const QString value = QString::fromStdString(result.text.value_or(""));
   switch (flow) {
     case Flow::Delegate:
-      return value;
+      // No hash to give (the endpoint or the node named none): the plain
+      // success, never an empty message.
+      return value.isEmpty() ? frame::tr_("external_interface_generic_service_success") : value;
     case Flow::Authenticate:
       return frame::tr_("external_interface_generic_service_success");
     case Flow::Vesk:

@@ -43,15 +43,37 @@ std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary) {
   return lines;
 }
 
+std::vector<SigningLine> sessionLines(const wallet::AuthenticationSummary& summary) {
+  return {
+      {frame::tr_("external_interface_confirm_origin"), text(summary.origin)},
+      {frame::tr_("external_interface_session_partner"), text(summary.partnerZorId)},
+      {frame::tr_("external_interface_session_wallet"), text(summary.keystoreName)},
+      {frame::tr_("external_interface_session_account"), text(summary.account)},
+  };
+}
+
 PartnerSigningSheet::PartnerSigningSheet(const wallet::SigningSummary& summary, QWidget* parent)
+    : PartnerSigningSheet(frame::tr_("external_interface_confirm_description"),
+                          signingLines(summary), frame::tr_("external_interface_confirm_approve"),
+                          parent) {}
+
+PartnerSigningSheet::PartnerSigningSheet(const wallet::AuthenticationSummary& summary,
+                                         QWidget* parent)
+    : PartnerSigningSheet(frame::tr_("external_interface_session_description"),
+                          sessionLines(summary), frame::tr_("external_interface_session_approve"),
+                          parent) {}
+
+PartnerSigningSheet::PartnerSigningSheet(const QString& description,
+                                         const std::vector<SigningLine>& lines,
+                                         const QString& approveLabel, QWidget* parent)
     : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
-  auto* intro = new QLabel(frame::tr_("external_interface_confirm_description"), this);
+  auto* intro = new QLabel(description, this);
   intro->setWordWrap(true);
   layout->addWidget(intro);
   auto* form = new QFormLayout();
   form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-  for (const SigningLine& line : signingLines(summary)) {
+  for (const SigningLine& line : lines) {
     auto* value = new QLabel(this);
     // Everything here comes from the partner: never rich text.
     value->setTextFormat(Qt::PlainText);
@@ -64,7 +86,7 @@ PartnerSigningSheet::PartnerSigningSheet(const wallet::SigningSummary& summary, 
   layout->addLayout(form);
   auto* buttons = new QHBoxLayout();
   decline_ = new QPushButton(frame::tr_("external_interface_confirm_decline"), this);
-  approve_ = new QPushButton(frame::tr_("external_interface_confirm_approve"), this);
+  approve_ = new QPushButton(approveLabel, this);
   approve_->setDefault(true);
   buttons->addWidget(decline_);
   buttons->addWidget(approve_);
@@ -77,9 +99,20 @@ PartnerSigningSheet::PartnerSigningSheet(const wallet::SigningSummary& summary, 
 
 QCoro::Task<bool> PartnerSigningSheet::ask(wallet::SigningSummary summary,
                                            frame::Navigator* navigator) {
-  auto* sheet = new PartnerSigningSheet(summary);
-  frame::SheetOptions options(frame::tr_("external_interface_confirm_title"));
-  options.name = QStringLiteral("partner_signing");
+  return askWith(new PartnerSigningSheet(summary), frame::tr_("external_interface_confirm_title"),
+                 QStringLiteral("partner_signing"), navigator);
+}
+
+QCoro::Task<bool> PartnerSigningSheet::ask(wallet::AuthenticationSummary summary,
+                                           frame::Navigator* navigator) {
+  return askWith(new PartnerSigningSheet(summary), frame::tr_("external_interface_session_title"),
+                 QStringLiteral("partner_session"), navigator);
+}
+
+QCoro::Task<bool> PartnerSigningSheet::askWith(PartnerSigningSheet* sheet, QString title,
+                                               QString name, frame::Navigator* navigator) {
+  frame::SheetOptions options(title);
+  options.name = name;
   const frame::RouteResult result = co_await frame::SheetHost::open(sheet, options, navigator);
   co_return result && result->toString() == QString::fromLatin1(kApprove);
 }

@@ -27,10 +27,16 @@ struct SigningLine {
 // and the number of transactions. Amounts in whole coins (18 decimals).
 std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary);
 
+// What the session confirmation shows: the origin that asks, the citizen
+// account that proved to be asking, and the wallet chosen with its account.
+std::vector<SigningLine> sessionLines(const wallet::AuthenticationSummary& summary);
+
 // The sheet a partner's request shows before anything is signed: the
 // summary's lines, "Decline" and "Sign" (the default: Enter). It closes with
 // kApprove for "Sign", kDecline for "Decline"; the close control, Esc and
-// the backdrop give nothing, which counts as declined.
+// the backdrop give nothing, which counts as declined. The same sheet asks,
+// before the password, whether a verified partner may open a session
+// ("Open session" in place of "Sign").
 class PartnerSigningSheet : public QWidget {
   Q_OBJECT
 
@@ -39,10 +45,14 @@ class PartnerSigningSheet : public QWidget {
   static constexpr const char* kDecline = "decline";
 
   explicit PartnerSigningSheet(const wallet::SigningSummary& summary, QWidget* parent = nullptr);
+  explicit PartnerSigningSheet(const wallet::AuthenticationSummary& summary,
+                               QWidget* parent = nullptr);
 
   // Opens the sheet on `navigator` (the application's when null) and tells
   // whether the user approved.
   static QCoro::Task<bool> ask(wallet::SigningSummary summary,
+                               frame::Navigator* navigator = nullptr);
+  static QCoro::Task<bool> ask(wallet::AuthenticationSummary summary,
                                frame::Navigator* navigator = nullptr);
 
   const std::vector<QLabel*>& valueLabels() const { return values_; }
@@ -50,6 +60,12 @@ class PartnerSigningSheet : public QWidget {
   QPushButton* declineButton() const { return decline_; }
 
  private:
+  PartnerSigningSheet(const QString& description, const std::vector<SigningLine>& lines,
+                      const QString& approveLabel, QWidget* parent);
+  // Opens `sheet` under `title` and tells whether the user approved.
+  static QCoro::Task<bool> askWith(PartnerSigningSheet* sheet, QString title, QString name,
+                                   frame::Navigator* navigator);
+
   std::vector<QLabel*> values_;
   QPushButton* approve_;
   QPushButton* decline_;

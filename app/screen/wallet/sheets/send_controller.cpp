@@ -411,7 +411,9 @@ QCoro::Task<void> SendController::sendProcess() {
     co_return;
   }
   const QString result = QString::fromStdString(hash);
-  Feedback::instance().showSuccess(result, kCloseAfterSend, false);
+  // Sent, but the node's answer was no hash: said so, never an empty toast.
+  Feedback::instance().showSuccess(result.isEmpty() ? tr_("wallet_send_hash_unknown") : result,
+                                   kCloseAfterSend, false);
   QTimer::singleShot(kCloseAfterSend, this, [this, result] { emit closeRequested(result); });
 }
 

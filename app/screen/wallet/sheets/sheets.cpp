@@ -84,8 +84,9 @@ QCoro::Task<std::optional<std::string>> askPassword(PasswordSheetOptions options
   co_return std::move(*taken);
 }
 
-QCoro::Task<std::optional<keystore::Keystore>> chooseKeystore(frame::Navigator* navigator) {
-  auto* content = new KeystoreSelectorBottomWidget(new KeystoreSelectorController);
+QCoro::Task<std::optional<keystore::Keystore>> chooseKeystore(frame::Navigator* navigator,
+                                                              std::optional<QString> asker) {
+  auto* content = new KeystoreSelectorBottomWidget(new KeystoreSelectorController, asker);
   frame::SheetOptions sheet(frame::tr_("wallet_select_keystore_title"));
   sheet.icon = frame::Glyph::Wallet;
   sheet.name = QStringLiteral("keystore_selector");

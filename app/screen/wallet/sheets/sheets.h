@@ -40,9 +40,10 @@ QCoro::Task<std::optional<std::string>> askPassword(PasswordSheetOptions options
                                                     frame::Navigator* navigator = nullptr);
 
 // The keystore the person picked among the stored ones; nothing when the
-// sheet was closed without a choice.
+// sheet was closed without a choice. `asker`: the origin of a service that
+// asks for the wallet, named in the sheet.
 QCoro::Task<std::optional<keystore::Keystore>> chooseKeystore(
-    frame::Navigator* navigator = nullptr);
+    frame::Navigator* navigator = nullptr, std::optional<QString> asker = std::nullopt);
 
 // One short text (at most 16 characters) edited from `initial`; nothing
 // when the sheet was closed without saving.

@@ -187,6 +187,7 @@ TEST(DeepLinkDispatcherTest, TheWindowKeepsItsAlwaysOnTopState) {
 
 TEST(DeepLinkDispatcherTest, PartnerResultsShowTheirSuccessOverlayOnlyWhenNotEmpty) {
   const QString success = frame::tr_("external_interface_generic_service_success");
+  const QString warning = frame::tr_("external_interface_callback_failed");
   struct Case {
     const char* link;
     json result;
@@ -202,6 +203,23 @@ TEST(DeepLinkDispatcherTest, PartnerResultsShowTheirSuccessOverlayOnlyWhenNotEmp
        {{"count", 3}},
        {frame::tr_("external_interface_send_mass_transaction_success")}},
       {"type=bpg;{}", {{"txHash", "0x1"}}, {}},
+      // A delegated transaction without a hash to show still says it went.
+      {"type=txDelegate;{}", {{"txHash", ""}}, {success}},
+      {"type=txDelegate;{}", {{"txHash", nullptr}}, {success}},
+      // Done, but the partner could not be told: the warning follows what
+      // was done, the hash included, as in the window's own road.
+      {"type=txDelegate;{}",
+       {{"txHash", "0xabc"}, {"callbackFailed", true}},
+       {QStringLiteral("0xabc\n") + warning}},
+      {"type=txDelegate;{}", {{"txHash", "0xabc"}, {"callbackFailed", false}}, {QStringLiteral("0xabc")}},
+      {"type=cc;{}", {{"result", nullptr}, {"callbackFailed", true}}, {success + u'\n' + warning}},
+      {"type=vesk;{}",
+       {{"txHash", "0xdef"}, {"callbackFailed", true}},
+       {success + QStringLiteral("\n0xdef\n") + warning}},
+      {"type=massvesk;{}",
+       {{"result", "ok"}, {"callbackFailed", true}},
+       {frame::tr_("external_interface_send_mass_transaction_success") + u'\n' + warning}},
+      {"type=bpg;{}", {{"result", "paid"}, {"callbackFailed", true}}, {warning}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.link) + " " + c.result.dump());

@@ -8,6 +8,7 @@
 #include "common/log.h"
 #include "defines/display_metric_utils.h"
 #include "defines/translations.h"
+#include "network/initialize/api_list.h"
 #include "support/app_test_support.h"
 #include "web_test_env.h"
 #include "widget/webview/external_launch_page.h"
@@ -197,6 +198,71 @@ TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesMayCallTheBridge) {
                                                  QString::fromLatin1(c.arguments));
     EXPECT_EQ(answer.isEmpty(), c.taken) << answer.toStdString();
     EXPECT_EQ(env_.ports.shell->toasts.size(), c.toasts);
+  }
+}
+
+// The explorers, the market data and the chain nodes of the server list
+// serve pages the wallet does not write: a script there reaches neither a
+// keystore nor a send, and such a page opens in the system browser rather
+// than here. The wallet's own hosts still get their answers.
+TEST_F(MobileWebViewTest, NoServiceOfTheServerListReachesTheBridge) {
+  net::loadApiList();
+  const net::ZorVaneApi zor = net::zorVaneApi();
+  const net::EthereumApi eth = net::ethereumApi();
+  env_.addCoin("000000000001", "ZOR");
+  env_.ports.sheets->choice = env_.addKeystore("main", 1);
+  MobileWebView view(std::nullopt, &controller_, &handler_.platformWebViewHandler(), 0.0);
+  FakeEngineView& engine = show(view);
+  struct Case {
+    std::string what;
+    std::string page;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"the wallet web host", std::string(test::kWalletOrigin) + "/app", true},
+      {"the deep-link host", std::string(test::kLinkOrigin) + "/app", true},
+      {"the zorvane explorer", zor.scan.scan + "/tx/0x01", false},
+      {"the token explorer", zor.scan.ztkScan, false},
+      {"the registration service", zor.ca.service, false},
+      {"the application service", zor.service.api, false},
+      {"the gateway", zor.bgw.bgwApi, false},
+      {"the Ethereum explorer", eth.scan.scan, false},
+      {"the Ethereum token pages", eth.scan.contractScan, false},
+      {"the Ether price", eth.ethPrice.ethPrice, false},
+      {"the Ethereum node", eth.infura.infuraJsonRpc, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QUrl page(QString::fromStdString(c.page));
+    ASSERT_TRUE(WebPolicy::originOf(page)) << c.page;
+    engine.current = page;
+    engine.scripts.clear();
+    env_.ports.sheets->selectorOpened = 0;
+    env_.ports.sheets->sendSheets.clear();
+    const QString picked = engine.callbacks.bridgeCall(
+        page, QStringLiteral("selectKeystore"), QStringLiteral(R"([{"callback_func_name":"onPick"}])"));
+    const QString sent = engine.callbacks.bridgeCall(
+        page, QStringLiteral("sendTransaction"),
+        QStringLiteral(R"([{"currency_id":"000000000001","to":"ab","value":"1"}])"));
+    EXPECT_EQ(picked.isEmpty(), c.answered) << picked.toStdString();
+    EXPECT_EQ(sent.isEmpty(), c.answered) << sent.toStdString();
+    if (c.answered) {
+      ASSERT_TRUE(waitUntil([&] {
+        return env_.ports.sheets->sendSheets.size() == 1 && engine.scripts.size() == 1;
+      }));
+      EXPECT_EQ(env_.ports.sheets->selectorOpened, 1);
+      EXPECT_TRUE(engine.scripts.front().startsWith(u"onPick(")) << engine.scripts.front().toStdString();
+      continue;
+    }
+    spin(20ms);
+    EXPECT_EQ(env_.ports.sheets->selectorOpened, 0);
+    EXPECT_TRUE(env_.ports.sheets->sendSheets.empty());
+    EXPECT_TRUE(engine.scripts.empty());
+    // Followed from a page of the wallet, it is not loaded here.
+    const size_t opened = env_.opened().size();
+    EXPECT_FALSE(view.decideNavigation(page, true));
+    ASSERT_EQ(env_.opened().size(), opened + 1);
+    EXPECT_EQ(env_.opened().back(), page);
   }
 }
 

@@ -89,6 +89,29 @@ TEST_F(KeystoreSelectorTest, RowsFollowThePriorityAndATapChoosesThatKeystore) {
   EXPECT_EQ(chosen->toJson(), keystores_[1].toJson()) << "the whole record, crypto included";
 }
 
+// A service outside the wallet that asks for one is named, as plain text;
+// the wallet's own questions name nobody.
+TEST_F(KeystoreSelectorTest, AServiceThatAsksIsNamedAboveTheWallets) {
+  storeAll();
+  for (const std::optional<QString>& asker :
+       {std::optional<QString>(QStringLiteral("https://<b>shop</b>.example:8443")),
+        std::optional<QString>()}) {
+    auto task = chooseKeystore(&navigator_, asker);
+    ASSERT_TRUE(waitUntil([&] { return shownSheet() != nullptr; }));
+    QLabel* label = shownSheet()->askerLabel();
+    ASSERT_EQ(label != nullptr, asker.has_value());
+    if (label) {
+      EXPECT_EQ(label->text(), *asker);
+      EXPECT_EQ(label->textFormat(), Qt::PlainText);
+      EXPECT_TRUE(label->isVisible());
+    }
+    QTest::mouseClick(shownSheet()->cards()[0], Qt::LeftButton);
+    const std::optional<keystore::Keystore> chosen = apptest::await(std::move(task));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->pubHash, keystores_[2].pubHash);
+  }
+}
+
 TEST_F(KeystoreSelectorTest, TestNetworksShowTheTestBitcoinAddress) {
   storeAll();
   config::setNetwork(Network::TEST_NET);

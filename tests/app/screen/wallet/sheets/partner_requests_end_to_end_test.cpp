@@ -72,8 +72,11 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
 
     navigator_.resize(480, 720);
     navigator_.show();
-    sheets_.chooseKeystore = [this]() -> QCoro::Task<std::optional<keystore::Keystore>> {
-      co_return keystore_;
+    sheets_.chooseKeystore = [this](QString asker) -> QCoro::Task<std::optional<keystore::Keystore>> {
+      askers_.push_back(asker);
+      // A copy of its own: the member is offered again by later requests.
+      std::optional<keystore::Keystore> offered = keystore_;
+      co_return offered;
     };
     sheets_.askPassword = []() -> QCoro::Task<std::optional<QString>> {
       co_return QString::fromLatin1(kPassword);
@@ -101,21 +104,29 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
     ended_.reset();
     ended_ = co_await PartnerRequests::run(type, data, sheets_, &navigator_);
   }
-  // Runs the request; `onSheet` answers the confirmation when one opens.
+  // Runs the request, answering each confirmation (a session, a signature)
+  // in turn as it opens, with a click as a person gives it; the lines each
+  // showed go to `shown_`.
   PartnerRequestEnd runRequest(const QString& type, const extinterface::TypeData& data,
-                               std::optional<bool> approve = std::nullopt) {
+                               std::vector<bool> answers = {}) {
     ended_.reset();
+    shown_.clear();
     start(type, data);
-    if (approve) {
+    for (const bool approve : answers) {
       PartnerSigningSheet* sheet = nullptr;
       EXPECT_TRUE(waitUntil(
           [&] {
             auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
             sheet = frame ? qobject_cast<PartnerSigningSheet*>(frame->content()) : nullptr;
-            return sheet != nullptr;
+            return sheet != nullptr && !sheet->property("answered").toBool();
           },
           std::chrono::seconds(20)));
-      if (sheet) (*approve ? sheet->approveButton() : sheet->declineButton())->click();
+      if (!sheet) break;
+      sheet->setProperty("answered", true);
+      std::vector<QString> lines;
+      for (QLabel* value : sheet->valueLabels()) lines.push_back(value->text());
+      shown_.push_back(navigator_.currentName() + u':' + lines.front());
+      QTest::mouseClick(approve ? sheet->approveButton() : sheet->declineButton(), Qt::LeftButton);
     }
     EXPECT_TRUE(waitUntil([&] { return ended_.has_value(); }, std::chrono::seconds(30)));
     return ended_.value_or(PartnerRequestEnd{});
@@ -132,10 +143,23 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
   frame::Navigator navigator_{frame::RouteTable{{"/", [] { return new QLabel("home"); }}}};
   PartnerRequests::Sheets sheets_;
   std::optional<PartnerRequestEnd> ended_;
+  std::vector<QString> askers_;
+  // "<sheet name>:<its first line>" of each confirmation answered.
+  std::vector<QString> shown_;
 };
 
 TEST_F(PartnerRequestsEndToEndTest, SessionThenDelegatedTransferThenADeclinedOne) {
-  const PartnerRequestEnd opened = runRequest("ma", request({}));
+  const QString origin = QString::fromStdString(partnerNet_->origin());
+  const PartnerRequestEnd refused = runRequest("ma", request({}), {false});
+  EXPECT_EQ(refused.kind, PartnerRequestEnd::Kind::Failure);
+  EXPECT_EQ(refused.text, frame::tr_("external_interface_sign_declined"));
+  EXPECT_EQ(askers_, std::vector<QString>{origin});
+  EXPECT_EQ(shown_, std::vector<QString>{QStringLiteral("partner_session:") + origin});
+  EXPECT_FALSE(db::personalizeDb()->findSession("s-1").getSingleOrNull());
+  ASSERT_EQ(partner_->authentications().size(), 1u);
+  EXPECT_TRUE(partner_->authentications()[0].sendSignRequest.is_null());
+
+  const PartnerRequestEnd opened = runRequest("ma", request({}), {true});
   EXPECT_EQ(opened.kind, PartnerRequestEnd::Kind::Success);
   EXPECT_EQ(opened.text, frame::tr_("external_interface_generic_service_success"));
   ASSERT_TRUE(db::personalizeDb()->findSession("s-1").getSingleOrNull());
@@ -143,7 +167,7 @@ TEST_F(PartnerRequestsEndToEndTest, SessionThenDelegatedTransferThenADeclinedOne
   partner_->setPullBody("p1", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
                                                 chain::Bytes{}, chain::Bytes{0x2a}}));
   const PartnerRequestEnd sent =
-      runRequest("txDelegate", request({{"pull", partner_->pullUrl("p1")}}), true);
+      runRequest("txDelegate", request({{"pull", partner_->pullUrl("p1")}}), {true});
   const auto accepted = node_->acceptedTransactions();
   ASSERT_EQ(accepted.size(), 1u) << sent.text.toStdString();
   EXPECT_EQ(accepted[0].value, 42);
@@ -154,7 +178,7 @@ TEST_F(PartnerRequestsEndToEndTest, SessionThenDelegatedTransferThenADeclinedOne
   EXPECT_EQ(frame::Feedback::instance().current()->text, sent.text);
 
   const PartnerRequestEnd declined =
-      runRequest("txdelegate", request({{"pull", partner_->pullUrl("p1")}}), false);
+      runRequest("txdelegate", request({{"pull", partner_->pullUrl("p1")}}), {false});
   EXPECT_EQ(declined.kind, PartnerRequestEnd::Kind::Failure);
   EXPECT_EQ(declined.text, frame::tr_("external_interface_sign_declined"));
   EXPECT_EQ(node_->acceptedTransactions().size(), 1u);

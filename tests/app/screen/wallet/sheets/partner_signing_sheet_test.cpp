@@ -58,6 +58,21 @@ TEST(SigningLinesTest, TokenCallsNameTheContractAndOtherMethodsTheirParameters) 
                                    "APPROVE 0x0000000000000b0b0003 true"}));
 }
 
+wallet::AuthenticationSummary sessionSummary() {
+  return {"https://shop.example:443", "0x00000000000000a2b3c4", "main",
+          "0x0000000000000a11ce01"};
+}
+
+TEST(SigningLinesTest, TheSessionQuestionNamesWhoAsksWhoProvedItAndWhichWallet) {
+  const std::vector<SigningLine> expected = {
+      {frame::tr_("external_interface_confirm_origin"), "https://shop.example:443"},
+      {frame::tr_("external_interface_session_partner"), "0x00000000000000a2b3c4"},
+      {frame::tr_("external_interface_session_wallet"), "main"},
+      {frame::tr_("external_interface_session_account"), "0x0000000000000a11ce01"},
+  };
+  EXPECT_EQ(sessionLines(sessionSummary()), expected);
+}
+
 TEST(PartnerErrorTextTest, EachFailureReadsAsItsSentence) {
   using Kind = wallet::PartnerError::Kind;
   const std::pair<Kind, const char*> table[] = {
@@ -116,7 +131,8 @@ class PartnerSigningSheetTest : public ::testing::Test {
     navigator_.reset("/");
     apptest::spin(std::chrono::milliseconds(10));
   }
-  PartnerSigningSheet* open(wallet::SigningSummary summary) {
+  template <class Summary>
+  PartnerSigningSheet* open(Summary summary) {
     run(PartnerSigningSheet::ask(std::move(summary), &navigator_));
     auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
     EXPECT_NE(frame, nullptr);
@@ -156,6 +172,40 @@ TEST_F(PartnerSigningSheetTest, OnlySignApproves) {
   }
 }
 
+// The session question: the same choice, in its own words, and only the
+// approving button opens the session.
+TEST_F(PartnerSigningSheetTest, TheSessionQuestionOpensASessionOnlyWhenApproved) {
+  const struct {
+    const char* name;
+    std::function<void(PartnerSigningSheet&)> act;
+    bool approved;
+  } ways[] = {
+      {"open session", [](PartnerSigningSheet& s) { QTest::mouseClick(s.approveButton(), Qt::LeftButton); },
+       true},
+      {"decline", [](PartnerSigningSheet& s) { QTest::mouseClick(s.declineButton(), Qt::LeftButton); },
+       false},
+      {"escape", [](PartnerSigningSheet& s) { QTest::keyClick(&s, Qt::Key_Escape); }, false},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    ended_ = false;
+    approved_ = !way.approved;
+    wallet::AuthenticationSummary summary = sessionSummary();
+    summary.origin = "https://<i>shop</i>.example";
+    PartnerSigningSheet* sheet = open(summary);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(navigator_.currentName(), QStringLiteral("partner_session"));
+    EXPECT_EQ(sheet->approveButton()->text(), frame::tr_("external_interface_session_approve"));
+    ASSERT_EQ(sheet->valueLabels().size(), 4u);
+    EXPECT_EQ(sheet->valueLabels()[0]->text(), "https://<i>shop</i>.example");
+    EXPECT_EQ(sheet->valueLabels()[0]->textFormat(), Qt::PlainText);
+    EXPECT_EQ(sheet->valueLabels()[1]->text(), "0x00000000000000a2b3c4");
+    way.act(*sheet);
+    ASSERT_TRUE(waitUntil([&] { return ended_; }));
+    EXPECT_EQ(approved_, way.approved);
+  }
+}
+
 TEST_F(PartnerSigningSheetTest, PartnerTextIsPlainText) {
   wallet::SigningSummary summary = coinSummary();
   summary.origin = "https://<b>bold</b>.example";
@@ -171,14 +221,21 @@ TEST_F(PartnerSigningSheetTest, PartnerTextIsPlainText) {
 // thread while the worker waits.
 TEST_F(PartnerSigningSheetTest, PortsAskOnTheGuiThreadForAWorker) {
   QObject context;
+  QString asker;
   GuiPartnerPrompts prompts(
-      &context, []() -> QCoro::Task<std::optional<keystore::Keystore>> { co_return std::nullopt; },
+      &context,
+      [&asker](QString origin) -> QCoro::Task<std::optional<keystore::Keystore>> {
+        asker = origin;
+        co_return std::nullopt;
+      },
       []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("pässword"); },
       &navigator_);
   std::optional<std::string> password;
   std::optional<bool> approved;
+  std::optional<keystore::Keystore> chosen = keystore::Keystore();
   std::atomic<bool> done{false};
   std::thread worker([&] {
+    chosen = prompts.chooseKeystore("https://shop.example:443");
     password = prompts.askPassword();
     approved = prompts.confirmSigning(coinSummary());
     done = true;
@@ -196,6 +253,8 @@ TEST_F(PartnerSigningSheetTest, PortsAskOnTheGuiThreadForAWorker) {
   worker.join();
   EXPECT_EQ(password, "p\xc3\xa4ssword");
   EXPECT_EQ(approved, true);
+  EXPECT_EQ(asker, QStringLiteral("https://shop.example:443"));
+  EXPECT_FALSE(chosen.has_value());
 }
 
 TEST_F(PartnerSigningSheetTest, TheOverlayTakesDownOnlyItsOwnProgress) {

@@ -11,6 +11,7 @@
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
 #include "database/db_config.h"
+#include "defines/translations.h"
 #include "network/initialize/node_list.h"
 #include "screen/wallet/sheets/gas_display_bottom_widget.h"
 #include "screen/wallet/sheets/password_bottom_widget.h"
@@ -299,6 +300,22 @@ TEST_F(SendEndToEndTest, ABitcoinSheetClosesWithServiceUnavailable) {
   SendTarget target(coin("020000000003"), wallet_);
   EXPECT_EQ(apptest::await(openSendSheet(target, &app_->navigator())),
             QStringLiteral("The fee cannot be estimated right now. Please try again later."));
+}
+
+// A node that takes the transaction but answers no hash: the send went, and
+// the person reads that its hash is unknown, never the node's text.
+TEST_F(SendEndToEndTest, ANodeAnswerThatIsNoHashIsNotShown) {
+  testnet::ZorNode& node = app_->network().node(1);
+  node.setSigner(wallet_.getZorId(), wallet_.pubHash);
+  node.override("zor_sendRawTransaction", testnet::RpcOverride::result("<b>sent!</b>"), 1);
+  auto task = openSend(kZor);
+  send(QString::fromLatin1(kZorRecipient), "1", DemoData::kPassword);
+  ASSERT_TRUE(sent()) << toastText();
+  EXPECT_EQ(apptest::await(std::move(task)), QString());
+  EXPECT_NE(std::find(shownTexts_.begin(), shownTexts_.end(), frame::tr_("wallet_send_hash_unknown")),
+            shownTexts_.end())
+      << toastText();
+  for (const QString& text : shownTexts_) EXPECT_FALSE(text.contains(u"sent!")) << toastText();
 }
 
 }  // namespace
