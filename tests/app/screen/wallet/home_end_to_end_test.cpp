@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -33,9 +34,12 @@
 #include "screen/wallet/wallet_main_controller.h"
 #include "screen/wallet/wallet_non_selected_view.h"
 #include "support/app_test_support.h"
+#include "support/file_drop_support.h"
+#include "support/qr_images.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
 #include "widget/feedback.h"
+#include "widget/file_drop_widget_window.h"
 #include "widget/qr_code_widget.h"
 #include "widget/sheet_host.h"
 
@@ -300,6 +304,77 @@ TEST_F(HomeEndToEndTest, ReorderingCoinsIsFollowedByTheHomeScreen) {
   QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
   ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4; }, 10s));
+}
+
+// The scan button of a desktop: a picture of a QR code, picked with the
+// browse button or dropped on the dialog, hands its link to the wallet;
+// a picture without one says so; a closed dialog says nothing.
+TEST_F(HomeEndToEndTest, TheScanButtonTakesTheLinkOfAPictureOfAQrCode) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const auto picture = [&](const QString& name, const QImage& image) {
+    const QString path = folder.filePath(name);
+    apptest::writeFile(path.toStdString(), apptest::encodeImage(image, "png"));
+    return path;
+  };
+  const std::string recipient = testnet::DemoData::wallets()[1].zorAccount;
+  const QString payment = picture(
+      "pay.png", apptest::qrImage(QStringLiteral("zorvane://transaction?wid=000000000001&t=%1"
+                                                 "&v=de0b6b3a7640000")
+                                      .arg(QString::fromStdString(recipient.substr(2)))));
+  const QString noLink =
+      picture("key.png", apptest::qrImage("5HueCGU8rMjxEXxiPuD5BDku4MkFqeZyd4dZ1jvhTVqvbTLvyTJ"));
+  const QString productCode = picture("product.png", apptest::productCodeImage());
+  auto picker = std::make_shared<apptest::FakeFilePicker>();
+  frame::setFilePicker(picker);
+  auto dialog = [&]() -> frame::FileDropWidgetWindow* {
+    QWidget* top = app_->navigator().currentWidget();
+    return top ? top->findChild<frame::FileDropWidgetWindow*>() : nullptr;
+  };
+  auto openDialog = [&] {
+    QTest::mouseClick(home()->listView()->findChild<QToolButton*>("scanButton"), Qt::LeftButton);
+    return waitUntil([&] { return dialog() != nullptr; });
+  };
+  auto toast = [] {
+    const auto& current = frame::Feedback::instance().current();
+    return current ? current->text : QString();
+  };
+
+  // Picked: the payment link opens the send sheet, filled in.
+  ASSERT_TRUE(openDialog());
+  EXPECT_EQ(dialog()->allowedExtensions(), QStringList({".jpg", ".jpe", ".jpeg", ".png", ".gif"}));
+  picker->answer = payment;
+  QTest::mouseClick(dialog()->browseButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "send"; }, 20s));
+  auto* send = qobject_cast<sheets::SendBottomWidget*>(
+      qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget())->content());
+  ASSERT_NE(send, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return !send->amountField()->text().isEmpty(); }, 10s));
+  EXPECT_EQ(send->recipientField()->text().toLower().toStdString(), recipient);
+  EXPECT_EQ(send->amountField()->text(), QStringLiteral("1"));
+  EXPECT_TRUE(picker->lockPausedDuringPick);
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+
+  // Dropped: a code without a link of the wallet's, and no QR code at all.
+  for (const QString& path : {noLink, productCode}) {
+    SCOPED_TRACE(path.toStdString());
+    frame::Feedback::instance().dismiss();
+    ASSERT_TRUE(openDialog());
+    apptest::dropFiles(dialog(), {path});
+    ASSERT_TRUE(
+        waitUntil([&] { return toast() == frame::tr_("file_picker_no_information"); }, 20s));
+    EXPECT_EQ(app_->navigator().currentName(), "/wallet_main");
+  }
+
+  // Closed without a picture: nothing more.
+  frame::Feedback::instance().dismiss();
+  ASSERT_TRUE(openDialog());
+  QTest::mouseClick(dialog()->closeButton(), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  apptest::spin(300ms);
+  EXPECT_FALSE(frame::Feedback::instance().isShow());
+  frame::setFilePicker(nullptr);
 }
 
 TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
