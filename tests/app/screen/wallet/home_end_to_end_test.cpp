@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/log.h"
 #include "database/db_config.h"
 #include "defines/translations.h"
 #include "keystore/bitcoin_wif_tools.h"
@@ -98,8 +99,8 @@ class HomeEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(waitUntil([&] { return app_->window().size() == QSize(width, height); }));
     apptest::spin(50ms);
   }
-  // Expands the coin's card and taps the first wallet's row.
-  void openCoin(const char* symbol) {
+  // Expands the coin's card and taps the row of the wallet at `row`.
+  void openCoin(const char* symbol, int row = 0) {
     WalletListItemView* view = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (view = card(symbol)) != nullptr; }, 20s)) << symbol;
     if (view->expansion() == 0.0) {
@@ -107,7 +108,7 @@ class HomeEndToEndTest : public ::testing::Test {
                         QPoint(20, 20));
     }
     ASSERT_TRUE(waitUntil([&] { return view->expansion() == 1.0; }));
-    QTest::mouseClick(view->keystoreRow(0), Qt::LeftButton);
+    QTest::mouseClick(view->keystoreRow(row), Qt::LeftButton);
   }
 
   // In a narrow window, the coin's detail as a page of its own.
@@ -375,6 +376,57 @@ TEST_F(HomeEndToEndTest, TheScanButtonTakesTheLinkOfAPictureOfAQrCode) {
   apptest::spin(300ms);
   EXPECT_FALSE(frame::Feedback::instance().isShow());
   frame::setFilePicker(nullptr);
+}
+
+// Each detail writes its lines under its own switch, the coin detail under
+// the application's and the Bitcoin detail under the Bitcoin tools', and a
+// tap is logged with the label the person read.
+TEST_F(HomeEndToEndTest, EachDetailLogsUnderItsOwnSwitchWithTheLabelsItShows) {
+  resize(1000, 800);
+  // The second demo wallet created the token's contract: its panel link
+  // shows in that wallet's detail.
+  const auto& wallet = testnet::DemoData::wallets()[1];
+  ScopedLogCapture main(LogChannel::Main);
+  ScopedLogCapture bitcoin(LogChannel::Btc);
+  // Shows the coin's detail in the wide pane (a tap on the shown pair hides it).
+  const auto show = [&](const char* symbol, auto isView) {
+    openCoin(symbol, 1);
+    if (!waitUntil([&] { return isView(home()->detailPane()); }, 2s)) openCoin(symbol, 1);
+    return waitUntil([&] { return isView(home()->detailPane()); });
+  };
+
+  ASSERT_TRUE(show("ZUSD", [](QWidget* pane) { return qobject_cast<WalletDetailView*>(pane); }));
+  auto* detail = qobject_cast<WalletDetailView*>(home()->detailPane());
+  const QString panel = frame::tr_("wallet_detail_ztk_panel");
+  QPushButton* panelLink = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (auto* link : detail->topBlock()->findChildren<QPushButton*>("detailLink")) {
+          if (link->text() == panel) panelLink = link;
+        }
+        return panelLink != nullptr;
+      },
+      20s));
+  QTest::mouseClick(panelLink, Qt::LeftButton);
+  const std::string token = testnet::DemoData::kTokenCurrencyId;
+  EXPECT_TRUE(main.contains("init key : " + token + "-" + wallet.pubHash)) << main.text();
+  EXPECT_TRUE(main.contains("onClick : " + panel.toStdString() + " : " +
+                            std::string(testnet::DemoData::kTokenContract)))
+      << main.text();
+
+  ASSERT_TRUE(show("BTC", [](QWidget* pane) { return qobject_cast<WalletBtcDetailView*>(pane); }));
+  auto* view = qobject_cast<WalletBtcDetailView*>(home()->detailPane());
+  HomePorts::setPasswordPrompt([]() -> QCoro::Task<std::optional<QString>> { co_return {}; });
+  QTest::mouseClick(view->keyButton(), Qt::LeftButton);
+  const std::string wif = "onClick : " + frame::tr_("wallet_btc_wif").toStdString();
+  ASSERT_TRUE(waitUntil([&] { return bitcoin.contains(wif); }));
+  HomePorts::setPasswordPrompt(nullptr);
+  const std::string key = "init key : 020000000003-" + wallet.pubHash;
+  EXPECT_TRUE(bitcoin.contains(key)) << bitcoin.text();
+  EXPECT_TRUE(waitUntil([&] { return bitcoin.contains("reloadBalance"); })) << bitcoin.text();
+  EXPECT_FALSE(main.contains(key)) << "nothing of the Bitcoin detail on the application's switch";
+  EXPECT_FALSE(main.contains(wif));
+  openCoin("BTC", 1);
 }
 
 TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
