@@ -343,6 +343,7 @@ TEST_F(HomeEndToEndTest, TheScanButtonTakesTheLinkOfAPictureOfAQrCode) {
 
   // Picked: the payment link opens the send sheet, filled in.
   ASSERT_TRUE(openDialog());
+  shot("scan-dialog");
   EXPECT_EQ(dialog()->allowedExtensions(), QStringList({".jpg", ".jpe", ".jpeg", ".png", ".gif"}));
   picker->answer = payment;
   QTest::mouseClick(dialog()->browseButton(), Qt::LeftButton);
