@@ -336,10 +336,14 @@ TEST_F(HomeEndToEndTest, TheScanButtonTakesTheLinkOfAPictureOfAQrCode) {
     QTest::mouseClick(home()->listView()->findChild<QToolButton*>("scanButton"), Qt::LeftButton);
     return waitUntil([&] { return dialog() != nullptr; });
   };
-  auto toast = [] {
+  // Every toast is recorded as it shows: a short one may be gone before a
+  // busy machine looks again.
+  QStringList toasts;
+  QObject recording;  // the recording ends with the test, however it ends
+  QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, &recording, [&toasts] {
     const auto& current = frame::Feedback::instance().current();
-    return current ? current->text : QString();
-  };
+    if (current) toasts << current->text;
+  });
 
   // Picked: the payment link opens the send sheet, filled in.
   ASSERT_TRUE(openDialog());
@@ -363,19 +367,21 @@ TEST_F(HomeEndToEndTest, TheScanButtonTakesTheLinkOfAPictureOfAQrCode) {
     SCOPED_TRACE(path.toStdString());
     frame::Feedback::instance().dismiss();
     ASSERT_TRUE(openDialog());
+    toasts.clear();
     apptest::dropFiles(dialog(), {path});
     ASSERT_TRUE(
-        waitUntil([&] { return toast() == frame::tr_("file_picker_no_information"); }, 20s));
+        waitUntil([&] { return toasts.contains(frame::tr_("file_picker_no_information")); }, 20s));
     EXPECT_EQ(app_->navigator().currentName(), "/wallet_main");
   }
 
   // Closed without a picture: nothing more.
   frame::Feedback::instance().dismiss();
   ASSERT_TRUE(openDialog());
+  toasts.clear();
   QTest::mouseClick(dialog()->closeButton(), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
   apptest::spin(300ms);
-  EXPECT_FALSE(frame::Feedback::instance().isShow());
+  EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
   frame::setFilePicker(nullptr);
 }
 
