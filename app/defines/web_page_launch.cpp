@@ -23,6 +23,11 @@ bridge::Port<UrlOpener>& opener() {
   return port;
 }
 
+InAppPageOpener& inAppOpener() {
+  static InAppPageOpener opener;
+  return opener;
+}
+
 QString explorerUrl(config::OriginKey key, Network network, std::string_view path,
                     std::string_view value) {
   const std::string url =
@@ -34,6 +39,8 @@ QString explorerUrl(config::OriginKey key, Network network, std::string_view pat
 
 void setUrlOpener(std::shared_ptr<UrlOpener> fake) { opener().set(std::move(fake)); }
 
+void setInAppPageOpener(InAppPageOpener opener) { inAppOpener() = std::move(opener); }
+
 bool webPageLaunch(const std::optional<QString>& url) {
   if (!url) return false;
   const QUrl parsed(*url, QUrl::StrictMode);
@@ -42,6 +49,7 @@ bool webPageLaunch(const std::optional<QString>& url) {
     config::logPrint("webPageLaunch refused : " + redactForLog(*url).toStdString());
     return false;
   }
+  if (const InAppPageOpener& inApp = inAppOpener(); inApp && inApp(parsed)) return true;
   return opener().get()->open(parsed);
 }
 

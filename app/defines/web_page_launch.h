@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -23,7 +24,15 @@ class UrlOpener {
 // empty pointer restores it.
 void setUrlOpener(std::shared_ptr<UrlOpener> opener);
 
-// Opens a web page in the system browser. Only absolute http and https
+// Where a build that shows the wallet's own pages inside the wallet takes
+// them: given each page webPageLaunch opens, true when it showed the page
+// itself, false to leave it to the system browser. None by default (every
+// page goes to the system browser); the web layer installs one. GUI thread.
+using InAppPageOpener = std::function<bool(const QUrl& url)>;
+void setInAppPageOpener(InAppPageOpener opener);
+
+// Opens a web page for the person: inside the wallet when the in-app opener
+// takes it, else in the system browser. Only absolute http and https
 // addresses with a host are opened: anything else (an absent text, another
 // scheme such as file: or javascript:, a malformed address) gives false and
 // opens nothing.

@@ -7,21 +7,22 @@
 #include "screen/splash/splash.h"
 #include "screen/wallet/wallet_coin_order_edit.h"
 #include "screen/wallet/wallet_main.h"
-#include "shell/placeholder_screen.h"
 
 namespace zw::shell {
+namespace {
+
+// One run of the touch-speed test lasts ten seconds, by either name.
+constexpr int64_t kTouchSpeedRunMs = 10000;
+
+}  // namespace
 
 frame::RouteTable shellRoutes() {
-  const QStringList names = {
-      "/",         "/intro",     "/join",         "/wallet_main", "/coin_list_edit",
-      "/settings", "/easteregg", "/easteregg/tps"};
-  // One line per route, sorted by name. A screen that is built takes the
-  // place of its placeholder on its line.
+  // One line per route, sorted by name.
   return {
       {"/", [] { return new screens::Splash; }},
       {"/coin_list_edit", [] { return new home::WalletCoinOrderEdit(); }},
-      {"/easteregg", placeholder("/easteregg", "shell_screen_touch_speed_test", names)},
-      {"/easteregg/tps", [] { return new screens::TouchSpeedTest(10000); }},
+      {"/easteregg", [] { return new screens::TouchSpeedTest(kTouchSpeedRunMs); }},
+      {"/easteregg/tps", [] { return new screens::TouchSpeedTest(kTouchSpeedRunMs); }},
       {"/intro", [] { return new screens::Intro; }},
       {"/join", [] { return new screens::Join; }},
       {"/settings", [] { return new settings::SettingsScreen(); }},

@@ -169,7 +169,9 @@ QCoro::Task<void> FileDropWidgetWindow::pick() {
   std::optional<QString> chosen;
   try {
     std::shared_ptr<FilePicker> port = picker().get();
-    chosen = co_await port->pickFile(self, self ? self->title_ : QString(), bare);
+    QString title = self ? self->title_ : QString();
+    auto picking = port->pickFile(self, std::move(title), bare);
+    chosen = co_await std::move(picking);
   } catch (const std::exception& e) {
     config::logPrint(std::string("file picker failed : ") + e.what());
   }

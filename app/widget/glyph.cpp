@@ -107,6 +107,34 @@ void draw(QPainter& p, Glyph glyph) {
       p.drawLine(QPointF(12, 5), QPointF(12, 19));
       p.drawLine(QPointF(5, 12), QPointF(19, 12));
       break;
+    case Glyph::QrScan:
+      // The four corners of a scan window around a small code.
+      p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(3, 3), QPointF(8, 3)}));
+      p.drawPolyline(QPolygonF({QPointF(16, 3), QPointF(21, 3), QPointF(21, 8)}));
+      p.drawPolyline(QPolygonF({QPointF(21, 16), QPointF(21, 21), QPointF(16, 21)}));
+      p.drawPolyline(QPolygonF({QPointF(8, 21), QPointF(3, 21), QPointF(3, 16)}));
+      p.drawRect(QRectF(7.5, 7.5, 3.5, 3.5));
+      p.drawRect(QRectF(13, 7.5, 3.5, 3.5));
+      p.drawRect(QRectF(7.5, 13, 3.5, 3.5));
+      p.drawPoint(QPointF(15, 15));
+      break;
+    case Glyph::TouchApp: {
+      // A hand whose forefinger points up at what is to be tapped.
+      p.drawArc(QRectF(5.5, 1.5, 7, 7), 0, 180 * 16);
+      QPainterPath hand;
+      hand.moveTo(7.5, 15.5);
+      hand.lineTo(7.5, 5.5);
+      hand.quadTo(9, 3.5, 10.5, 5.5);
+      hand.lineTo(10.5, 11.5);
+      hand.lineTo(16.5, 12.5);
+      hand.quadTo(19.5, 13, 19, 16);
+      hand.lineTo(18, 21.5);
+      hand.lineTo(10, 21.5);
+      hand.lineTo(5, 16.5);
+      hand.quadTo(5.5, 14.5, 7.5, 15.5);
+      p.drawPath(hand);
+      break;
+    }
   }
 }
 

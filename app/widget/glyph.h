@@ -26,6 +26,8 @@ enum class Glyph {
   Wallet,
   Settings,
   Add,
+  QrScan,
+  TouchApp,
 };
 
 // The glyph at `size` logical pixels in `color`, for a screen of `devicePixelRatio`.

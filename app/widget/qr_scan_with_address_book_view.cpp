@@ -26,6 +26,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr auto kResumeAfterRename = 500ms;
+
 // Until the transaction sheets' text editor is wired: a sheet with one
 // field and the "ok" button.
 QCoro::Task<std::optional<QString>> editInSheet(QWidget* parent, QString current) {
@@ -260,6 +262,8 @@ QCoro::Task<void> QrScanWithAddressBookView::toggleFavorite(db::AddressBookData 
 
 QCoro::Task<void> QrScanWithAddressBookView::renameRow(db::AddressBookData row) {
   QPointer<QrScanWithAddressBookView> self(this);
+  // A code seen while the person types the name must not end the picker.
+  scanner_->pause();
   bool renamed = false;
   try {
     const NameEditor editor = nameEditor();
@@ -269,6 +273,10 @@ QCoro::Task<void> QrScanWithAddressBookView::renameRow(db::AddressBookData row) 
     config::logPrint(e);
   }
   if (!self) co_return;
+  // The sheet is gone from the picture before the camera looks again.
+  co_await QCoro::sleepFor(kResumeAfterRename);
+  if (!self) co_return;
+  scanner_->resume();
   if (renamed) {
     Feedback::instance().showToast(tr_("wallet_send_address_book_edit_modify_done"), 1500ms);
   }

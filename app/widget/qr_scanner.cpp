@@ -44,15 +44,25 @@ void QrScanner::finish() {
   if (source_) source_->stop();
 }
 
+void QrScanner::pause() {
+  paused_ = true;
+  if (source_) source_->stop();
+}
+
+void QrScanner::resume() {
+  paused_ = false;
+  start();
+}
+
 void QrScanner::onFrame(const QImage& frame) {
-  if (finished_ || frame.isNull()) return;
+  if (finished_ || paused_ || frame.isNull()) return;
   lastFrame_ = frame;
   emit frameChanged();
   if (busy_) return;
   busy_ = true;
   decodeFrame(this, frame, [this](std::optional<ScannedCode> code) {
     busy_ = false;
-    if (!code || finished_) return;
+    if (!code || finished_ || paused_) return;
     config::logPrint("qr scan result [" + code->format.toStdString() +
                      "] : " + std::to_string(code->text.size()) + " characters");
     emit scanned(*code);

@@ -26,10 +26,15 @@ class QrScanner : public QObject {
   const QImage& lastFrame() const { return lastFrame_; }
   bool isBusy() const { return busy_; }
   bool isFinished() const { return finished_; }
+  bool isPaused() const { return paused_; }
 
   void start();
   // Ends scanning: the source stops and no further code is reported.
   void finish();
+  // While paused the source stops and nothing is reported, not even a code
+  // of a frame that was being decoded; resume() takes up scanning again.
+  void pause();
+  void resume();
 
  signals:
   // Every code found, of any format, while not finished; the receiver calls
@@ -44,6 +49,7 @@ class QrScanner : public QObject {
   QImage lastFrame_;
   bool busy_ = false;
   bool finished_ = false;
+  bool paused_ = false;
 };
 
 // The camera picture with the scan window drawn over it: a square in the

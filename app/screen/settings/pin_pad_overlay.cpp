@@ -50,7 +50,16 @@ PinAnswer PinPadOverlay::answerOf(const QVariant& result) {
                    map.value(QStringLiteral("extraKeyPresses")).toInt()};
 }
 
-void PinPadOverlay::finishWith(const QString& pin) {
+QCoro::Task<void> PinPadOverlay::finishWith(QString pin) {
+  if (request_.whileOpen) {
+    QPointer<PinPadOverlay> self(this);
+    pad_->setBusy(true);
+    auto follow = request_.whileOpen;
+    const PinAnswer answer{pin, extraKeyPresses_};
+    co_await follow(answer);
+    if (!self) co_return;
+    pad_->setBusy(false);
+  }
   QVariantMap map;
   map.insert(QStringLiteral("pin"), pin);
   map.insert(QStringLiteral("extraKeyPresses"), extraKeyPresses_);
@@ -74,7 +83,7 @@ QCoro::Task<void> PinPadOverlay::onEntered(QString pin) {
       pad_->shake();
       co_return;
     }
-    finishWith(pin);
+    co_await finishWith(pin);
     co_return;
   }
   QPointer<PinPadOverlay> self(this);
@@ -91,7 +100,7 @@ QCoro::Task<void> PinPadOverlay::onEntered(QString pin) {
     pad_->shake();
     co_return;
   }
-  finishWith(pin);
+  co_await finishWith(pin);
 }
 
 void PinPadOverlay::paintEvent(QPaintEvent*) {

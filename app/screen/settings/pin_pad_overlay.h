@@ -10,8 +10,8 @@ namespace zw::settings {
 
 // A PIN pad over a dark veil above the current route, for the settings'
 // PIN questions. It ends its route with a QVariantMap {"pin", "extraKeyPresses"}
-// once the request is answered, or with nothing when cancelled (the cancel
-// button or Esc).
+// once the request is answered (after its follow-up, if it has one), or with
+// nothing when cancelled (the cancel button or Esc).
 class PinPadOverlay : public QWidget {
   Q_OBJECT
 
@@ -32,7 +32,8 @@ class PinPadOverlay : public QWidget {
 
  private:
   QCoro::Task<void> onEntered(QString pin);
-  void finishWith(const QString& pin);
+  // Runs the request's follow-up with the pad still up, then ends the route.
+  QCoro::Task<void> finishWith(QString pin);
 
   PinRequest request_;
   frame::PinPad* pad_;

@@ -440,7 +440,6 @@ QCoro::Task<void> SettingsController::debugSwitchCounter() {
   if (config::isDebugMode()) co_return;
   if (++versionTapCount_ != kVersionTapsToUnlock) co_return;
   versionTapCount_ = 0;
-  QPointer<SettingsController> self(this);
   PinRequest request;
   request.digits = kAccessCodeDigits;
   request.title = frame::tr_("settings_dev_debug_mode_activate");
@@ -448,9 +447,14 @@ QCoro::Task<void> SettingsController::debugSwitchCounter() {
   request.accepts = [](QString typed) -> QCoro::Task<bool> {
     co_return isDeveloperAccessCode(typed);
   };
-  const std::optional<PinAnswer> answer = co_await ports_->askPin(std::move(request));
-  if (!self || !answer) co_return;
-  if (answer->extraKeyPresses == kExtraKeyPressesForTouchSpeed) {
+  // The pad stays beneath the touch-speed screen until the person comes
+  // back from it.
+  request.whileOpen = [this](PinAnswer answer) { return afterAccessCode(std::move(answer)); };
+  co_await ports_->askPin(std::move(request));
+}
+
+QCoro::Task<void> SettingsController::afterAccessCode(PinAnswer answer) {
+  if (answer.extraKeyPresses == kExtraKeyPressesForTouchSpeed) {
     co_await ports_->launchSpeedTouch();
     co_return;
   }

@@ -98,10 +98,14 @@ class SettingsController : public QObject {
   void changed();
   // `detail` (a file name, an error's text) goes on a line under the key's text.
   void message(QString key, MessageKind kind, QString detail = QString());
+
   // A progress message is done.
   void progressDone();
 
  private:
+  // The hidden entry's code was accepted: the touch-speed screen after
+  // three presses of the extra key, debug mode otherwise.
+  QCoro::Task<void> afterAccessCode(PinAnswer answer);
   void setBusy(bool busy);
   std::shared_ptr<FlowPromptBridge> flowBridge();
   void reportExport(const wallet::KeystoreFileResult& result);

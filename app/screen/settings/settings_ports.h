@@ -13,6 +13,11 @@ namespace zw::settings {
 // One PIN pad the settings open. With a confirmation title the pad asks for
 // a new PIN twice and answers with it once both entries match; without one
 // it asks for a PIN that `accepts` takes (the pad shows a wrong one itself).
+struct PinAnswer {
+  QString pin;
+  int extraKeyPresses = 0;
+};
+
 struct PinRequest {
   PinRequest() = default;
   int digits = 6;
@@ -21,11 +26,9 @@ struct PinRequest {
   // A key with an empty face; presses are counted, never typed.
   bool extraKey = false;
   std::function<QCoro::Task<bool>(QString typed)> accepts;
-};
-
-struct PinAnswer {
-  QString pin;
-  int extraKeyPresses = 0;
+  // Runs once the answer is taken, with the pad still up beneath whatever
+  // it opens; the pad closes when it ends.
+  std::function<QCoro::Task<void>(PinAnswer answer)> whileOpen;
 };
 
 // What the settings ask of the person and of the route stack: the real

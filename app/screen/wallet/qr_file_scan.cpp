@@ -20,10 +20,14 @@ const QStringList& QrFileScan::imageExtensions() {
 }
 
 QCoro::Task<QrFileScan::Outcome> QrFileScan::run(frame::Navigator* navigator) {
-  const QString message = frame::tr_("file_drop_dialog_message");
-  const QString title = frame::tr_("file_picker_image_title");
-  std::optional<QString> path =
-      co_await frame::FileDropWidgetWindow::open(imageExtensions(), message, title, navigator);
+  // Every argument is a named value before the co_await: GCC 12 loses a
+  // reference of a temporary made inside one.
+  QStringList extensions = imageExtensions();
+  std::optional<QString> message = frame::tr_("file_drop_dialog_message");
+  std::optional<QString> title = frame::tr_("file_picker_image_title");
+  auto opening = frame::FileDropWidgetWindow::open(std::move(extensions), std::move(message),
+                                                   std::move(title), navigator);
+  std::optional<QString> path = co_await std::move(opening);
   co_return co_await fromPath(std::move(path));
 }
 

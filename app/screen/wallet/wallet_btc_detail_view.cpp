@@ -13,7 +13,6 @@
 
 #include "bridge/error_key.h"
 #include "bridge/tasks.h"
-#include "common/log.h"
 #include "common/secure_memory.h"
 #include "defines/app_colors.h"
 #include "defines/translations.h"
@@ -138,13 +137,13 @@ void WalletBtcDetailView::onResume() {
 }
 
 QCoro::Task<void> WalletBtcDetailView::toggleKey() {
+  // The button's label as the person read it, on the Bitcoin tools' switch.
+  controller_->log("onClick : " + keyButton_->text().toStdString());
   if (isKeyShown()) {
-    logPrint(LogChannel::Main, "onClick : close");
     closeKey();
     co_return;
   }
   if (unlocking_) co_return;
-  logPrint(LogChannel::Main, "onClick : wif");
   co_await unlock();
 }
 

@@ -12,6 +12,7 @@
 #include "defines/app_updaters.h"
 #include "defines/date_time_text.h"
 #include "defines/decimal_pattern.h"
+#include "defines/log_redaction.h"
 #include "defines/translations.h"
 #include "defines/web_page_launch.h"
 #include "screen/wallet/coin_text.h"
@@ -35,11 +36,22 @@ WalletDetailController::WalletDetailController(db::KeystoreData keystoreData,
       coin_(std::move(coin)),
       keystore_(keystore::Keystore::fromJson(json::parse<Json>(keystoreData_.body))),
       withHistory_(withHistory) {
+  log("init key : " + viewKey().toStdString());
   connect(&bridge::Session::instance(), &bridge::Session::configurationReset, this,
           &WalletDetailController::subscribe);
 }
 
 WalletDetailController::~WalletDetailController() = default;
+
+QString WalletDetailController::viewKey() const {
+  return QString::fromStdString(coin_.currencyId.value_or("") + "-" + keystoreData_.pubHash);
+}
+
+LogChannel WalletDetailController::logChannel() const {
+  return coin_.currencyId.value_or("").starts_with("02") ? LogChannel::Btc : LogChannel::Main;
+}
+
+void WalletDetailController::log(std::string_view text) const { logPrint(logChannel(), text); }
 
 void WalletDetailController::subscribe() {
   auto services = db::serviceDb();
@@ -75,9 +87,9 @@ std::vector<db::CoinInfoData> WalletDetailController::coinRows() const {
 }
 
 void WalletDetailController::update() {
-  logPrint(LogChannel::Main, "reloadBalance");
+  log("reloadBalance");
   frame::updateBalance({keystoreData_}, coinRows());
-  logPrint(LogChannel::Main, "reloadHistory");
+  log("reloadHistory");
   frame::updateHistories({keystoreData_}, coinRows());
 }
 
@@ -96,11 +108,11 @@ QCoro::Task<void> WalletDetailController::checkGrant() {
   try {
     granted = co_await bridge::Tasks::run(bridge::Lane::Pool, ask);
   } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, std::string("contract check failed: ") + e.what());
+    log(std::string("contract check failed: ") + e.what());
   }
   if (!self || !granted) co_return;
   granted_ = true;
-  logPrint(LogChannel::Main, "current keystore is owner or creator.");
+  log("current keystore is owner or creator.");
   emit grantChanged();
 }
 
@@ -168,17 +180,21 @@ std::vector<WalletDetailController::Link> WalletDetailController::links(bool wit
 void WalletDetailController::openLink(Link::Kind kind) const {
   const std::string contract = coin_.hasContract() ? *coin_.contract : std::string();
   const std::string id = coin_.currencyId.value_or("");
+  // "onClick : " and the link's label as the person read it.
+  const auto logTap = [this](const char* key, const QString& target) {
+    log("onClick : " + frame::tr_(key).toStdString() + " : " + target.toStdString());
+  };
   switch (kind) {
     case Link::Kind::TokenPanel:
-      logPrint(LogChannel::Main, "onClick : token panel : 0x" + contract);
+      logTap("wallet_detail_ztk_panel", QString::fromStdString("0x" + contract));
       break;
     case Link::Kind::Homepage:
-      logPrint(LogChannel::Main, "onClick : homepage : " + coin_.homepageUrl.value_or(""));
+      logTap("wallet_detail_homepage", frame::redactForLog(text(coin_.homepageUrl)));
       frame::webPageLaunch(text(coin_.homepageUrl));
       break;
     case Link::Kind::DApp:
       // The web application's page opens like the homepage.
-      logPrint(LogChannel::Main, "onClick : dapp : " + coin_.shopUrl.value_or(""));
+      logTap("wallet_detail_dapp", frame::redactForLog(text(coin_.shopUrl)));
       frame::webPageLaunch(text(coin_.shopUrl));
       break;
     case Link::Kind::Explorer:

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/log.h"
 #include "data/coin_service_info.h"
 #include "database/personalize_db.h"
 #include "database/services_db.h"
@@ -34,10 +35,21 @@ class WalletDetailController : public QObject {
     QString label;
   };
 
-  // Throws when the keystore row's body is not a keystore.
+  // Throws when the keystore row's body is not a keystore. Logs the view's
+  // key ("init key : ").
   WalletDetailController(db::KeystoreData keystoreData, data::CoinServiceInfo coin,
                          bool withHistory, QObject* parent = nullptr);
   ~WalletDetailController() override;
+
+  // What tells one detail from another: the coin's currency id, "-" and the
+  // keystore's public-key hash.
+  QString viewKey() const;
+  // The switch the detail's lines are written under: the Bitcoin tools'
+  // for a Bitcoin coin (its detail is the Bitcoin detail), else the
+  // application's.
+  LogChannel logChannel() const;
+  // One line under logChannel().
+  void log(std::string_view text) const;
 
   // Subscribes (again after every configuration reset).
   void subscribe();

@@ -6,7 +6,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "common/log.h"
 #include "defines/translations.h"
 #include "screen/wallet/coin_sheets.h"
 #include "screen/wallet/detail_top_block.h"
@@ -84,14 +83,14 @@ void WalletDetailView::rebuildHistory() {
 }
 
 QCoro::Task<void> WalletDetailView::send() {
-  logPrint(LogChannel::Main, "onClick : send");
+  controller_->log("onClick : " + frame::tr_("send").toStdString());
   QPointer<WalletDetailView> self(this);
   co_await coin_sheets::openSend(controller_->coin(), controller_->keystore());
   if (self) controller_->update();
 }
 
 QCoro::Task<void> WalletDetailView::receive() {
-  logPrint(LogChannel::Main, "onClick : receive");
+  controller_->log("onClick : " + frame::tr_("receive").toStdString());
   QPointer<WalletDetailView> self(this);
   co_await coin_sheets::openReceive(controller_->coin(), controller_->keystore());
   if (self) controller_->update();

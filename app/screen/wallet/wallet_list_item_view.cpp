@@ -14,6 +14,17 @@ namespace zw::home {
 namespace {
 
 constexpr int kCollapsedHeight = 64;
+// Expanded, the header takes a 64 icon with 12 above and below.
+constexpr int kExpandedHeight = 88;
+constexpr int kCollapsedIcon = 32;
+constexpr int kExpandedIcon = 64;
+
+void setPixelSize(QLabel* label, int size) {
+  QFont font = label->font();
+  if (font.pixelSize() == size) return;
+  font.setPixelSize(size);
+  label->setFont(font);
+}
 
 QString arrowText(bool expanded) { return expanded ? QStringLiteral("▴") : QStringLiteral("▾"); }
 
@@ -47,14 +58,16 @@ WalletListItemView::WalletListItemView(QWidget* parent) : QWidget(parent) {
   column->setSpacing(0);
 
   auto* header = new QWidget(card_);
+  header_ = header;
   header->setFixedHeight(kCollapsedHeight);
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(0, 0, 0, 0);
-  icon_ = new CoinIcon(32, header);
+  icon_ = new CoinIcon(kCollapsedIcon, header);
   row->addWidget(icon_);
   auto* names = new QVBoxLayout();
   names->setSpacing(0);
   name_ = plainLabel({}, 14, true, header);
+  name_->setObjectName("cardName");
   symbol_ = plainLabel({}, 10, false, header);
   names->addStretch();
   names->addWidget(name_);
@@ -211,6 +224,17 @@ void WalletListItemView::applyExpansion(double value) {
   rowsBox_->setMaximumHeight(static_cast<int>(full * value));
   rowsBox_->setVisible(value > 0);
   arrow_->setText(arrowText(value > 0.5));
+  // The header grows with the card into its larger form: a bigger icon and
+  // bigger texts.
+  header_->setFixedHeight(kCollapsedHeight +
+                          static_cast<int>((kExpandedHeight - kCollapsedHeight) * value));
+  const int icon = kCollapsedIcon + static_cast<int>((kExpandedIcon - kCollapsedIcon) * value);
+  icon_->setFixedSize(icon, icon);
+  const bool large = value > 0.5;
+  setPixelSize(name_, large ? 18 : 14);
+  setPixelSize(symbol_, large ? 14 : 10);
+  setPixelSize(total_, large ? 16 : 14);
+  setPixelSize(value_, large ? 12 : 10);
 }
 
 }  // namespace zw::home

@@ -77,6 +77,7 @@ class WalletListItemView : public QWidget {
 
   WalletCardData data_;
   TapArea* card_;
+  QWidget* header_;
   CoinIcon* icon_;
   QLabel* name_;
   QLabel* symbol_;

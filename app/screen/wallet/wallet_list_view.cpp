@@ -13,6 +13,7 @@
 #include "defines/web_page_launch.h"
 #include "screen/wallet/home_ports.h"
 #include "screen/wallet/home_style.h"
+#include "screen/wallet/qr_file_scan.h"
 #include "screen/wallet/wallet_list_controller.h"
 #include "screen/wallet/wallet_list_item_view.h"
 #include "screen/wallet/wallet_main_controller.h"
@@ -48,9 +49,9 @@ WalletListView::WalletListView(WalletMainController* home, QWidget* parent)
       headerButton(static_cast<int>(frame::Glyph::Refresh), "refreshButton", frame::tr_("refresh"));
   connect(refresh, &QToolButton::clicked, this, [this] { home_->refresh(true); });
   bar->addWidget(refresh);
-  auto* scanButton = headerButton(static_cast<int>(frame::Glyph::Add), "scanButton",
+  auto* scanButton = headerButton(static_cast<int>(frame::Glyph::QrScan), "scanButton",
                                   frame::tr_("wallet_list_scan"));
-  connect(scanButton, &QToolButton::clicked, this, &WalletListView::scan);
+  connect(scanButton, &QToolButton::clicked, this, [this] { scan(); });
   bar->addWidget(scanButton);
   auto* settings = headerButton(static_cast<int>(frame::Glyph::Settings), "settingsButton",
                                 frame::tr_("wallet_list_settings"));
@@ -199,10 +200,10 @@ QCoro::Task<void> WalletListView::editCoinOrder() {
   if (result && result->toInt() == 1) home_->refresh();
 }
 
-void WalletListView::scan() {
-  // Reading a link from a camera or an image file is not offered on this
-  // platform.
-  frame::Feedback::instance().showInfo(frame::tr_("not_supported"), std::chrono::seconds(1));
+QCoro::Task<void> WalletListView::scan() {
+  // A desktop has no camera scanner here: the person hands over a picture
+  // of the code instead, dropped on the dialog or picked from a folder.
+  co_await QrFileScan::run(frame::Navigator::of(this));
 }
 
 }  // namespace zw::home

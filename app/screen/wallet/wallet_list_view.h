@@ -40,7 +40,8 @@ class WalletListView : public frame::LifecycleState {
   // The buttons' flows, callable from tests.
   QCoro::Task<void> openNotices();
   QCoro::Task<void> editCoinOrder();
-  void scan();
+  // The QR road of a desktop: a picture of a code through the file dialog.
+  QCoro::Task<void> scan();
 
  signals:
   void coinSelected(int index, const db::KeystoreData& keystore, const data::CoinServiceInfo& coin);

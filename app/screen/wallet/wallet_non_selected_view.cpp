@@ -3,12 +3,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "defines/app_colors.h"
 #include "defines/decimal_pattern.h"
 #include "defines/translations.h"
 #include "screen/wallet/home_style.h"
+#include "widget/glyph.h"
 
 namespace zw::home {
 namespace {
@@ -26,10 +28,57 @@ QString colorCss(QRgb color) {
       .arg(qAlpha(color));
 }
 
-QLabel* hint(const QString& text, QRgb color, QWidget* parent) {
-  auto* label = plainLabel(QStringLiteral("☝ ") + text, 12, true, parent);
+// A hint laid over a part of the demo card: the pointing hand (48), `inset`
+// in from the part's left edge, over the text (12, bold, on a veil of
+// white), which may take the part's whole width. It takes no taps, like the
+// rest of the guide.
+QWidget* hint(const char* name, const QString& text, const QColor& color, int inset,
+              QWidget* parent) {
+  auto* layer = new QWidget(parent);
+  layer->setObjectName(QString::fromLatin1(name));
+  layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* column = new QVBoxLayout(layer);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addStretch(1);
+  auto* icon = new QLabel(layer);
+  icon->setObjectName(QStringLiteral("hintIcon"));
+  icon->setPixmap(
+      frame::glyphPixmap(frame::Glyph::TouchApp, 48, color, layer->devicePixelRatioF()));
+  icon->setAlignment(Qt::AlignCenter);
+  auto* iconRow = new QHBoxLayout();
+  iconRow->setContentsMargins(inset, 0, 0, 0);
+  iconRow->addWidget(icon, 1, Qt::AlignHCenter);
+  column->addLayout(iconRow);
+  auto* label = plainLabel(text, 12, true, layer);
+  label->setObjectName(QStringLiteral("hintText"));
+  label->setAlignment(Qt::AlignCenter);
   label->setStyleSheet(QStringLiteral("color: %1; background: %2; padding: 2px 6px;")
-                           .arg(colorCss(color), colorCss(frame::AppColors::whiteColorA85)));
+                           .arg(colorCss(color.rgba()), colorCss(frame::AppColors::whiteColorA85)));
+  column->addWidget(label, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  return layer;
+}
+
+// `beneath` with `over` drawn on top of it, both filling the same place.
+QWidget* layered(QWidget* beneath, QWidget* over, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* stack = new QStackedLayout(box);
+  stack->setStackingMode(QStackedLayout::StackAll);
+  stack->setContentsMargins(0, 0, 0, 0);
+  beneath->setParent(box);
+  over->setParent(box);
+  stack->addWidget(over);
+  stack->addWidget(beneath);
+  over->raise();
+  return box;
+}
+
+QLabel* arrow(int size, int quarterTurns, QWidget* parent) {
+  auto* label = plainLabel(quarterTurns == 0 ? QStringLiteral("▴") : QStringLiteral("▸"), size / 2,
+                           false, parent);
+  label->setFixedSize(size, size);
+  label->setAlignment(Qt::AlignCenter);
   return label;
 }
 
@@ -66,43 +115,73 @@ WalletNonSelectedView::WalletNonSelectedView(QWidget* parent)
           .arg(colorCss(frame::AppColors::colorAliceBlue), colorCss(frame::AppColors::colorNero)));
   auto* cardColumn = new QVBoxLayout(card);
   cardColumn->setContentsMargins(16, 16, 16, 16);
-  auto* header = new QHBoxLayout();
+  cardColumn->setSpacing(0);
+
+  // The header layer: the emblem, the names, the sums and the arrow, with
+  // the hint that a tap on a card expands it.
+  auto* headerRow = new QWidget(card);
+  headerRow->setObjectName("guideHeader");
+  auto* header = new QHBoxLayout(headerRow);
+  header->setContentsMargins(0, 0, 0, 0);
+  auto* emblem = new CoinIcon(64, headerRow);
+  data::CoinServiceInfo zor;
+  zor.dappSymbol = "ZOR";
+  emblem->setCoin(zor);
+  header->addWidget(emblem);
   auto* names = new QVBoxLayout();
-  names->addWidget(plainLabel(frame::tr_("wallet_detail_guide_noname"), 18, true, card));
-  names->addWidget(plainLabel(QStringLiteral("ZOR"), 14, false, card));
+  names->addWidget(plainLabel(frame::tr_("wallet_detail_guide_noname"), 18, true, headerRow));
+  names->addWidget(plainLabel(QStringLiteral("ZOR"), 14, false, headerRow));
   header->addLayout(names, 1);
   auto* sums = new QVBoxLayout();
-  auto* total = plainLabel(frame::DecimalPattern::amount(demo_.total()), 16, true, card);
+  auto* total = plainLabel(frame::DecimalPattern::amount(demo_.total()), 16, true, headerRow);
   total->setObjectName("guideTotal");
   total->setAlignment(Qt::AlignRight);
-  auto* value =
-      plainLabel(frame::DecimalPattern::fiatValue(demo_.total() * demo_.price), 12, false, card);
+  auto* value = plainLabel(frame::DecimalPattern::fiatValue(demo_.total() * demo_.price), 12, false,
+                           headerRow);
   value->setAlignment(Qt::AlignRight);
   sums->addWidget(total);
   sums->addWidget(value);
   header->addLayout(sums);
-  cardColumn->addLayout(header);
+  header->addWidget(arrow(32, 0, headerRow));
   cardColumn->addWidget(
-      hint(frame::tr_("wallet_detail_guide_tap_to_expand"), frame::AppColors::colorRuby, card));
+      layered(headerRow,
+              hint("guideExpandHint", frame::tr_("wallet_detail_guide_tap_to_expand"),
+                   QColor::fromRgba(frame::AppColors::colorRuby), 50, card),
+              card));
+
+  // The coin layer: the demo coin lines, with the hint that a tap on a coin
+  // opens its detail.
+  auto* lines = new QWidget(card);
+  lines->setObjectName("guideLines");
+  auto* linesColumn = new QVBoxLayout(lines);
+  linesColumn->setContentsMargins(0, 0, 0, 0);
   for (const double amount : demo_.amounts) {
-    auto* line = new QFrame(card);
+    auto* line = new QFrame(lines);
     line->setFrameShape(QFrame::HLine);
-    cardColumn->addWidget(line);
+    linesColumn->addWidget(line);
+    auto* coin = new QHBoxLayout();
+    auto* texts = new QVBoxLayout();
     auto* upper = new QHBoxLayout();
-    upper->addWidget(plainLabel(frame::tr_("wallet_detail_guide_noname"), 10, false, card), 1);
-    auto* amountLabel =
-        plainLabel(frame::DecimalPattern::amount(amount) + QStringLiteral(" ZOR"), 10, false, card);
+    upper->addWidget(plainLabel(frame::tr_("wallet_detail_guide_noname"), 10, false, lines), 1);
+    auto* amountLabel = plainLabel(frame::DecimalPattern::amount(amount) + QStringLiteral(" ZOR"),
+                                   10, false, lines);
     amountLabel->setObjectName("guideAmount");
     upper->addWidget(amountLabel);
-    cardColumn->addLayout(upper);
+    texts->addLayout(upper);
     auto* lower = new QHBoxLayout();
-    lower->addWidget(plainLabel(frame::tr_("wallet_detail_guide_zor_id"), 9, false, card), 1);
+    lower->addWidget(plainLabel(frame::tr_("wallet_detail_guide_zor_id"), 9, false, lines), 1);
     lower->addWidget(
-        plainLabel(frame::DecimalPattern::fiatValue(amount * demo_.price), 10, false, card));
-    cardColumn->addLayout(lower);
+        plainLabel(frame::DecimalPattern::fiatValue(amount * demo_.price), 10, false, lines));
+    texts->addLayout(lower);
+    coin->addLayout(texts, 1);
+    coin->addWidget(arrow(24, 1, lines));
+    linesColumn->addLayout(coin);
   }
   cardColumn->addWidget(
-      hint(frame::tr_("wallet_detail_guide_tap_to_detail"), frame::AppColors::primaryColor, card));
+      layered(lines,
+              hint("guideDetailHint", frame::tr_("wallet_detail_guide_tap_to_detail"),
+                   QColor::fromRgba(frame::AppColors::primaryColor), 150, card),
+              card));
   column->addWidget(card, 0, Qt::AlignHCenter);
   column->addStretch(1);
 }

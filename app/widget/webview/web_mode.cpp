@@ -22,15 +22,25 @@ std::atomic<WebMode> gMode{ZW_EMBEDDED_WEB ? WebMode::Embedded : WebMode::System
 WebMode webMode() { return gMode; }
 void setWebMode(WebMode mode) { gMode = mode; }
 
+bool showsInWallet(const QUrl& url) {
+  return webMode() == WebMode::Embedded && WebPolicy::current().isTrustedPage(url);
+}
+
 QCoro::Task<bool> openWebPage(std::optional<QString> url) {
   if (!url) co_return false;
-  if (webMode() == WebMode::SystemBrowser || !WebPolicy::current().isTrustedPage(QUrl(*url))) {
-    co_return frame::webPageLaunch(url);
-  }
+  if (!showsInWallet(QUrl(*url))) co_return frame::webPageLaunch(url);
   auto shell = webShell();
   auto* page = new PlatformWebBrowser(*url);
   co_await shell->pushPage(page);
   co_return true;
+}
+
+void installInAppPages() {
+  frame::setInAppPageOpener([](const QUrl& url) {
+    if (!showsInWallet(url)) return false;
+    runDetached(openWebPage(url.toString()));
+    return true;
+  });
 }
 
 }  // namespace zw::web

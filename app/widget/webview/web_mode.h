@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <QUrl>
 #include <optional>
 
 namespace zw::web {
@@ -10,8 +11,9 @@ namespace zw::web {
 // How this build shows web pages. SystemBrowser (the desktop default) opens
 // every page in the system browser and runs none inside the wallet;
 // Embedded runs the wallet's own pages in its embedded view and in-app
-// browser. The build option ZW_EMBEDDED_WEB chooses the program's mode;
-// both are always built, and tests switch between them.
+// browser, wherever a screen opens a page (frame::webPageLaunch). The build
+// option ZW_EMBEDDED_WEB chooses the program's mode; both are always built,
+// and tests switch between them.
 enum class WebMode { SystemBrowser, Embedded };
 
 WebMode webMode();
@@ -23,5 +25,13 @@ void setWebMode(WebMode mode);
 // system browser. The answer of the system browser otherwise: true when the
 // page was handed to it; false for an absent address.
 QCoro::Task<bool> openWebPage(std::optional<QString> url);
+
+// Whether the mode shows `url` inside the wallet: Embedded and one of the
+// wallet's own pages (WebPolicy).
+bool showsInWallet(const QUrl& url);
+
+// Makes frame::webPageLaunch, which every screen opens its pages with,
+// show the pages that showsInWallet() takes in the in-app browser.
+void installInAppPages();
 
 }  // namespace zw::web

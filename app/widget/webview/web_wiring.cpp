@@ -6,11 +6,15 @@
 #include "widget/app_window.h"
 #include "widget/scheme/scheme_handleable_widget.h"
 #include "widget/webview/frame_web_shell.h"
+#include "widget/webview/web_mode.h"
 
 namespace zw::web {
 
 SchemeHandleableWidget& wire(frame::AppWindow& window) {
   setWebShell(std::make_shared<FrameWebShell>());
+  // Screens open pages through frame::webPageLaunch; in the embedded mode
+  // the wallet's own pages show in the in-app browser.
+  installInAppPages();
   // The receiver takes the screen lock's place in the window, with the lock
   // (and every route, sheet and overlay in it) inside.
   // (Taking the lock into the receiver's layout takes it out of the

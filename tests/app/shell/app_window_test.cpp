@@ -1,10 +1,9 @@
-// The program's window as a person meets it: the real start-up, the route
-// table and the placeholders, on the local test network.
+// The program's window as a person meets it: the real start-up and the
+// route table, on the local test network.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <map>
@@ -14,9 +13,16 @@
 #include "defines/license_registry.h"
 #include "defines/translations.h"
 #include "network/config/configuration.h"
-#include "shell/placeholder_screen.h"
+#include "screen/debug/touch_speed_test.h"
+#include "screen/intro/intro.h"
+#include "screen/join/join.h"
+#include "screen/settings/settings_screen.h"
+#include "screen/splash/splash.h"
+#include "screen/wallet/wallet_coin_order_edit.h"
+#include "screen/wallet/wallet_main.h"
 #include "shell/routes.h"
 #include "support/app_test_support.h"
+#include "support/start_stand_in.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
 
@@ -25,49 +31,9 @@ namespace {
 
 using apptest::waitUntil;
 
-QString titleOf(QWidget* screen) {
-  auto* title = screen ? screen->findChild<QLabel*>("placeholderTitle") : nullptr;
-  return title ? title->text() : QString();
-}
-
-TEST(ShellRoutesTest, EveryRouteBuildsAndEachPlaceholderSaysWhichScreenInBothLanguages) {
-  const frame::RouteTable routes = shellRoutes();
-  const QStringList expected = {"/",      "/coin_list_edit", "/easteregg", "/easteregg/tps",
-                                "/intro", "/join",           "/settings",  "/wallet_main"};
-  QStringList names;
-  for (const auto& [name, build] : routes) names << name;
-  EXPECT_EQ(names, expected);
-
-  // Routes whose screen is built need a configured application: the
-  // end-to-end tests of each screen build them.
-  const QSet<QString> built = {"/settings"};
-  const auto folder = apptest::sourceDir() / "resources/languages";
-  for (const char* locale : {"en_US", "ko_KR"}) {
-    frame::Translations::initialize(folder, locale);
-    // Routes whose screen is built show it; the others say which screen
-    // will stand there.
-    std::map<QString, QString> titles;
-    for (const auto& [name, build] : routes) {
-      if (built.contains(name)) continue;
-      std::unique_ptr<QWidget> screen(build());
-      ASSERT_NE(screen, nullptr) << name.toStdString();
-      if (!qobject_cast<PlaceholderScreen*>(screen.get())) continue;
-      const QString title = titleOf(screen.get());
-      EXPECT_FALSE(title.isEmpty()) << name.toStdString();
-      EXPECT_FALSE(title.startsWith("shell_")) << locale << ": " << title.toStdString();
-      titles[name] = title;
-    }
-    if (titles.count("/easteregg") && titles.count("/easteregg/tps")) {
-      EXPECT_EQ(titles["/easteregg"], titles["/easteregg/tps"])
-          << "/easteregg and /easteregg/tps are the same screen";
-    }
-    QSet<QString> distinct;
-    for (const auto& [name, title] : titles) distinct.insert(title);
-    const size_t shared = titles.count("/easteregg") && titles.count("/easteregg/tps") ? 1 : 0;
-    EXPECT_EQ(static_cast<size_t>(distinct.size()), titles.size() - shared)
-        << "one title for each other screen";
-  }
-  frame::Translations::initialize(folder, "en_US");
+template <class Screen>
+bool isA(QWidget* widget) {
+  return qobject_cast<Screen*>(widget) != nullptr;
 }
 
 class AppWindowTest : public ::testing::Test {
@@ -82,7 +48,8 @@ TEST_F(AppWindowTest, StartsOnTheFirstRouteInAWindowOfAtLeast400By600) {
   EXPECT_EQ(app_.window().minimumSize(), QSize(400, 600));
   EXPECT_TRUE(app_.window().isVisible());
   EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/"}));
-  EXPECT_EQ(titleOf(app_.navigator().currentWidget()), frame::tr_("shell_screen_splash"));
+  EXPECT_NE(qobject_cast<apptest::StartStandIn*>(app_.navigator().currentWidget()), nullptr)
+      << "the tests' stand-in for the splash screen";
   EXPECT_EQ(frame::appGlobalKey(), &app_.navigator());
   EXPECT_EQ(db::serviceDb()->allKeystoreList().get().size(), testnet::DemoData::wallets().size())
       << "the configuration opened the databases the demo wallets went into";
@@ -97,9 +64,8 @@ TEST_F(AppWindowTest, APersonGoesToAnotherScreenAndBack) {
   app_.start();
   auto* go = app_.navigator().currentWidget()->findChild<QPushButton*>("goTo/settings");
   ASSERT_NE(go, nullptr);
-  EXPECT_EQ(
-      app_.navigator().currentWidget()->findChild<QPushButton*>("placeholderBack")->isVisible(),
-      false)
+  EXPECT_FALSE(
+      app_.navigator().currentWidget()->findChild<QPushButton*>("standInBack")->isVisible())
       << "the first route has nowhere to go back to";
   QTest::mouseClick(go, Qt::LeftButton);
   ASSERT_TRUE(app_.waitForRoute("/settings"));
@@ -109,6 +75,32 @@ TEST_F(AppWindowTest, APersonGoesToAnotherScreenAndBack) {
   ASSERT_TRUE(app_.waitForRoute("/"));
   EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/"}));
   EXPECT_THROW(app_.navigator().push("/no_such_screen"), frame::UnknownRouteError);
+}
+
+// Every name of the table stands for a screen of its own: no route shows
+// something in its place.
+TEST_F(AppWindowTest, EveryRouteBuildsItsOwnScreen) {
+  app_.storeDemoWallets();
+  app_.start();
+  const std::map<QString, bool (*)(QWidget*)> expected = {
+      {"/", isA<screens::Splash>},
+      {"/coin_list_edit", isA<home::WalletCoinOrderEdit>},
+      {"/easteregg", isA<screens::TouchSpeedTest>},
+      {"/easteregg/tps", isA<screens::TouchSpeedTest>},
+      {"/intro", isA<screens::Intro>},
+      {"/join", isA<screens::Join>},
+      {"/settings", isA<settings::SettingsScreen>},
+      {"/wallet_main", isA<home::WalletMain>},
+  };
+  const frame::RouteTable routes = shellRoutes();
+  ASSERT_EQ(routes.size(), expected.size());
+  for (const auto& [name, build] : routes) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(expected.count(name));
+    std::unique_ptr<QWidget> screen(build());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(expected.at(name)(screen.get())) << screen->metaObject()->className();
+  }
 }
 
 TEST_F(AppWindowTest, TheStoredAlwaysOnTopStateComesBackAtStart) {

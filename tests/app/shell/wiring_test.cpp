@@ -1,23 +1,32 @@
 // The program's wiring on the real window: links from outside and from a
-// notice reach the real send sheet filled in, and the web layer's keystore
-// question is the real selector.
+// notice reach the real send sheet filled in, the web layer's keystore
+// question is the real selector, and the address book renames with the
+// real text editor.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
+#include "database/db_config.h"
 #include "defines/background_support.h"
+#include "defines/translations.h"
 #include "screen/notification/notice_dialog.h"
 #include "screen/notification/notification_popup_widget.h"
 #include "screen/wallet/home_ports.h"
 #include "screen/wallet/sheets/keystore_selector_bottom_widget.h"
 #include "screen/wallet/sheets/send_bottom_widget.h"
+#include "screen/wallet/sheets/text_edit_bottom_widget.h"
 #include "support/app_test_support.h"
+#include "support/fed_frames.h"
+#include "support/qr_images.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
+#include "widget/feedback.h"
 #include "widget/navigator.h"
+#include "widget/qr_scan_with_address_book_view.h"
 #include "widget/sheet_host.h"
 #include "widget/webview/web_ports.h"
 
@@ -124,6 +133,62 @@ TEST_F(WiringTest, TheWebLayersKeystoreQuestionIsTheRealSelector) {
   const auto& wallets = testnet::DemoData::wallets();
   EXPECT_TRUE(chosen->name == wallets[0].name || chosen->name == wallets[1].name) << chosen->name;
   EXPECT_TRUE(app_->waitForRoute("/")) << "the selector closed with the choice";
+}
+
+// Renaming a favourite in the recipient picker opens the real text editor,
+// and the camera waits meanwhile: a code in view while the person types
+// does not end the picker; once the editor is gone the camera reads again.
+TEST_F(WiringTest, RenamingARecipientPausesTheCameraUntilTheEditorCloses) {
+  const std::string recipient = "00112233445566778899";
+  db::personalizeDb()->addressBook().insertOrUpdate(db::AddressBookData(
+      "000000000001", recipient, "Old name", 1, std::chrono::system_clock::now(), 1, "{}"));
+  auto frames = std::make_unique<apptest::FedFrames>();
+  apptest::FedFrames* camera = frames.get();
+  std::optional<QString> picked;
+  bool ended = false;
+  auto pick = [&]() -> QCoro::Task<void> {
+    picked = co_await frame::QrScanWithAddressBookView::open(frame::AddressBookType::ZOR,
+                                                             std::move(frames), &app_->navigator());
+    ended = true;
+  };
+  auto picking = pick();
+  frame::QrScanWithAddressBookView* view = nullptr;
+  QToolButton* rename = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    view = qobject_cast<frame::QrScanWithAddressBookView*>(app_->navigator().currentWidget());
+    rename = view ? view->findChild<QToolButton*>("renameButton") : nullptr;
+    return rename != nullptr;
+  }));
+  EXPECT_TRUE(camera->running);
+
+  QTest::mouseClick(rename, Qt::LeftButton);
+  sheets::TextEditBottomWidget* editor = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] { return (editor = sheet<sheets::TextEditBottomWidget>("text_edit")) != nullptr; }));
+  EXPECT_FALSE(camera->running) << "the camera is paused while the editor is open";
+  camera->feed(apptest::qrImage("0x3c44cdddb6a900fa2b585dd299e03d12fa4293bc"));
+  apptest::spin(300ms);
+  EXPECT_FALSE(ended) << "a code seen meanwhile does not end the picker";
+
+  QLineEdit* field = editor->field()->lineEdit();
+  QTest::mouseClick(field, Qt::LeftButton);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, "Savings");
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] {
+    const auto row = db::personalizeDb()->findAddress("000000000001", recipient).getSingleOrNull();
+    return row && row->name == "Savings";
+  }));
+  ASSERT_TRUE(waitUntil([&] { return camera->running; }, 5s)) << "the camera resumes";
+  const auto& toast = frame::Feedback::instance().current();
+  ASSERT_TRUE(toast.has_value());
+  EXPECT_EQ(toast->text, frame::tr_("wallet_send_address_book_edit_modify_done"));
+  EXPECT_FALSE(ended);
+
+  camera->feed(apptest::qrImage("0x3c44cdddb6a900fa2b585dd299e03d12fa4293bc"));
+  ASSERT_TRUE(waitUntil([&] { return ended; }, 10s));
+  EXPECT_EQ(picked, QStringLiteral("0x3c44cdddb6a900fa2b585dd299e03d12fa4293bc"));
+  db::personalizeDb()->addressBook().deleteAll();
 }
 
 }  // namespace

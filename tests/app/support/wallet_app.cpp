@@ -15,10 +15,10 @@
 #include "network/config/config_dir.h"
 #include "network/config/configuration.h"
 #include "network/initialize/web3_provider.h"
-#include "shell/placeholder_screen.h"
 #include "shell/routes.h"
 #include "shell/wiring.h"
 #include "support/app_test_support.h"
+#include "support/start_stand_in.h"
 #include "testnet/demo/demo_wallets.h"
 
 namespace zw::apptest {
@@ -59,7 +59,8 @@ WalletApp::WalletApp(Options options) {
   if (!options.splash) {
     QStringList names;
     for (const auto& [name, builder] : routes) names << name;
-    routes["/"] = shell::placeholder("/", "shell_screen_splash", names);
+    names.removeAll(QStringLiteral("/"));
+    routes["/"] = [names] { return new StartStandIn(names); };
   }
   window_ = std::make_unique<frame::AppWindow>(std::move(routes));
   shell::wireScreens(*window_);

@@ -31,7 +31,7 @@ struct WalletAppOptions {
   bool ethereum = false;  // ganache behind /eth (a few seconds to start)
   bool demo = true;       // DemoData::seed
   // The real splash on "/", which runs the start-up steps and leaves for
-  // the introduction or the home screen. Off: a placeholder stands there,
+  // the introduction or the home screen. Off: a stand-in (StartStandIn) is there,
   // so tests of other screens start without the window moving on.
   bool splash = false;
 

@@ -169,8 +169,12 @@ TEST_F(QrScanWithAddressBookViewTest, AFavouriteIsRenamedUnlessTheNewNameIsEmpty
     SCOPED_TRACE(name.toStdString());
     Feedback::instance().dismiss();
     answer = name;
-    rowOf(view, "0x00112233445566778899")->findChild<QToolButton*>("renameButton")->click();
-    spin(300ms);
+    QTest::mouseClick(
+        rowOf(view, "0x00112233445566778899")->findChild<QToolButton*>("renameButton"),
+        Qt::LeftButton);
+    // The camera waits while the name is asked, and looks again once done.
+    EXPECT_FALSE(frames_->running);
+    ASSERT_TRUE(waitUntil([&] { return frames_->running; }));
     const auto row = stored("000000000001", "00112233445566778899");
     if (name.isEmpty()) {
       EXPECT_EQ(row->name, "wallet_send_address_book_my");

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "database/db_config.h"
 #include "defines/screen_lock_pin.h"
 #include "defines/start_up.h"
 #include "defines/translations.h"
@@ -270,6 +271,42 @@ TEST_F(ScreenLockTest, WrongPinsMakeThePadWaitLongerEachTime) {
   EXPECT_FALSE(controller.isLocked());
   EXPECT_EQ(controller.failures(), 0);
   EXPECT_EQ(controller.remainingDelay(), 0ms);
+}
+
+// Before the start-up has made a configuration there is no memory database
+// to hold the flags: the lock stays down, the writes fail with the
+// configuration's "not initialized.", and once the start-up has run the
+// lock watches the new database and works.
+class ScreenLockBeforeConfigurationTest : public ScreenLockTest {
+ protected:
+  void SetUp() override { db::setMemoryDb(nullptr); }  // the start-up has not run
+};
+
+TEST_F(ScreenLockBeforeConfigurationTest, StaysDownFailsClearlyAndWorksOnceConfigured) {
+  ScreenLockController controller;
+  controller.start();
+  EXPECT_FALSE(controller.isLocked());
+  for (auto write :
+       {&ScreenLockController::screenLockPause, &ScreenLockController::screenLockUnPause}) {
+    try {
+      await(write());
+      ADD_FAILURE() << "a write without a database succeeded";
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), "not initialized.");
+    }
+  }
+  EXPECT_THROW(await(ScreenLockController::setLaunchState(true)), std::exception);
+  controller.onLifecycle(AppLifecycleState::Inactive);
+  controller.onLifecycle(AppLifecycleState::Resumed);
+  EXPECT_FALSE(controller.isLocked());
+  EXPECT_FALSE(await(controller.submit(kPin))) << "no pad, nothing to unlock";
+
+  app_.start();
+  prefs()->setString(ScreenLockPin::kPrefScreenLock, hashed());
+  arm(controller, true);
+  EXPECT_TRUE(controller.isLocked());
+  EXPECT_TRUE(await(controller.submit(kPin)));
+  await(ScreenLockController::setLaunchState(false));
 }
 
 TEST_F(ScreenLockTest, EachConfigurationResetIsWatchedAgain) {

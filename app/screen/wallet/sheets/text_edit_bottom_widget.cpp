@@ -1,11 +1,25 @@
 #include "screen/wallet/sheets/text_edit_bottom_widget.h"
 
 #include <QLabel>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 #include "defines/translations.h"
+#include "widget/line_edit_formatter.h"
 
 namespace zw::sheets {
+
+int TextEditController::length(const QString& text) {
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  int count = 0;
+  while (graphemes.toNextBoundary() > 0) ++count;
+  return count;
+}
+
+bool TextEditController::acceptsEdit(const QString& before, const QString& after) {
+  const int now = length(after);
+  return now <= kMaxLength || now <= length(before);
+}
 
 TextEditBottomWidget::TextEditBottomWidget(std::optional<QString> initial, QWidget* parent)
     : QWidget(parent) {
@@ -21,7 +35,6 @@ TextEditBottomWidget::TextEditBottomWidget(std::optional<QString> initial, QWidg
   const QString text = initial.value_or(QString());
   frame::PasswordFieldEx::Options options;
   options.isPlainText = true;
-  options.maxLength = TextEditController::kMaxLength;
   options.hintText = text;
   options.labelText = text;
   options.onChanged = [this](const QString& now) {
@@ -36,7 +49,12 @@ TextEditBottomWidget::TextEditBottomWidget(std::optional<QString> initial, QWidg
   // Enter clicks the default button while it is enabled, and does nothing
   // otherwise.
   connect(save_, &QPushButton::clicked, this, &TextEditBottomWidget::save);
-  field_->lineEdit()->setText(text.left(TextEditController::kMaxLength));
+  // The whole initial text shows; only edits are held to the limit.
+  field_->lineEdit()->setText(text);
+  new frame::LineEditFormatter(field_->lineEdit(), [](const frame::TextEditingValue& before,
+                                                      const frame::TextEditingValue& after) {
+    return TextEditController::acceptsEdit(before.text, after.text) ? after : before;
+  });
   save_->setEnabled(TextEditController::canSave(field_->text()));
   setFocusProxy(field_);
 }

@@ -30,6 +30,9 @@ class ScriptedPorts final : public SettingsPorts {
   bool agree = false;
   int confirms = 0;
   int speedTouches = 0;
+  // Touch-speed screens opened while their pad was still up.
+  int speedTouchesAbovePad = 0;
+  bool padOpenDuringFollowUp = false;
   int restarts = 0;
 
   QCoro::Task<std::optional<PinAnswer>> askPin(PinRequest request) override {
@@ -47,7 +50,14 @@ class ScriptedPorts final : public SettingsPorts {
           continue;
         }
       }
-      co_return PinAnswer{typed, answer.extraKeyPresses};
+      PinAnswer accepted{typed, answer.extraKeyPresses};
+      if (request.whileOpen) {
+        auto follow = request.whileOpen;
+        padOpenDuringFollowUp = true;
+        co_await follow(accepted);
+        padOpenDuringFollowUp = false;
+      }
+      co_return accepted;
     }
     co_return std::nullopt;
   }
@@ -69,6 +79,7 @@ class ScriptedPorts final : public SettingsPorts {
   }
   QCoro::Task<void> launchSpeedTouch() override {
     ++speedTouches;
+    if (padOpenDuringFollowUp) ++speedTouchesAbovePad;
     co_return;
   }
   void restartAtSplash() override { ++restarts; }

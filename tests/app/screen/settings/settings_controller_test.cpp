@@ -140,6 +140,7 @@ TEST_F(SettingsControllerTest, TheHiddenEntryOpensOnTheTenthTapAndTakesTheAccess
   EXPECT_TRUE(ports_->asked[0].extraKey);
   EXPECT_EQ(ports_->rejected, std::vector<QString>{"0000"});
   EXPECT_EQ(ports_->speedTouches, 1) << "three extra-key presses lead to the touch-speed screen";
+  EXPECT_EQ(ports_->speedTouchesAbovePad, 1) << "opened while the pad was still up";
   EXPECT_FALSE(config::isDebugMode());
 
   // The count starts again: the twentieth tap opens the pad again.

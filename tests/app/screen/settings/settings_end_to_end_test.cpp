@@ -15,6 +15,7 @@
 #include "keystore/keystores.h"
 #include "network/config/configuration.h"
 #include "screen/debug/database_viewer_page.h"
+#include "screen/debug/touch_speed_test.h"
 #include "screen/settings/pin_pad_overlay.h"
 #include "screen/settings/scripted_settings_ports.h"
 #include "screen/settings/settings_screen.h"
@@ -104,6 +105,35 @@ TEST_F(SettingsEndToEndTest, TheHiddenEntryThenTheTestNetworkAndBack) {
   ASSERT_TRUE(waitUntil([&] { return config::network() == Network::MAIN_NET; }, 10s));
   ASSERT_TRUE(app_.waitForRoute("/", 10s));
   EXPECT_FALSE(db::serviceDb()->allKeystoreList().get().empty()) << "the demo wallets are back";
+}
+
+// Three presses of the pad's faceless key before the code: the touch-speed
+// test opens above the pad, which closes only when the person comes back.
+TEST_F(SettingsEndToEndTest, TheHiddenEntryLeadsToTheTouchSpeedTestAboveItsPad) {
+  for (int tap = 0; tap < 10; ++tap)
+    QTest::mouseClick(screen()->tile("versionTile"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
+  PinPadOverlay* entry = pad();
+  ASSERT_NE(entry->extraKey(), nullptr);
+  for (int press = 0; press < 3; ++press) QTest::mouseClick(entry->extraKey(), Qt::LeftButton);
+  QTest::keyClicks(entry->pad(), "7310");
+  ASSERT_TRUE(app_.waitForRoute("/easteregg/tps", 5s));
+  EXPECT_EQ(app_.navigator().routeNames(),
+            (QStringList{"/", "/settings", "/settings/pin", "/easteregg/tps"}))
+      << "the pad stays beneath the touch-speed screen";
+  auto* test = qobject_cast<screens::TouchSpeedTest*>(app_.navigator().currentPage());
+  ASSERT_NE(test, nullptr);
+
+  // It works as itself: a tap starts the clock.
+  QTest::mouseClick(test->tapArea(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return test->track().elapsed() > 0; }, 5s));
+
+  QTest::mouseClick(test->closeButton(), Qt::LeftButton);
+  ASSERT_TRUE(app_.waitForRoute("/settings", 5s));
+  EXPECT_EQ(app_.navigator().routeNames(), (QStringList{"/", "/settings"}))
+      << "the pad closed on the way back";
+  EXPECT_FALSE(config::isDebugMode());
+  EXPECT_EQ(box("networkSwitch"), nullptr) << "no developer section";
 }
 
 TEST(DatabaseViewerModelTest, AKeystoreBodyIsShownWithoutItsCryptoSection) {

@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include "common/log.h"
 #include "database/db_config.h"
 #include "defines/translations.h"
 #include "keystore/bitcoin_wif_tools.h"
@@ -33,9 +35,12 @@
 #include "screen/wallet/wallet_main_controller.h"
 #include "screen/wallet/wallet_non_selected_view.h"
 #include "support/app_test_support.h"
+#include "support/file_drop_support.h"
+#include "support/qr_images.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
 #include "widget/feedback.h"
+#include "widget/file_drop_widget_window.h"
 #include "widget/qr_code_widget.h"
 #include "widget/sheet_host.h"
 
@@ -94,8 +99,8 @@ class HomeEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(waitUntil([&] { return app_->window().size() == QSize(width, height); }));
     apptest::spin(50ms);
   }
-  // Expands the coin's card and taps the first wallet's row.
-  void openCoin(const char* symbol) {
+  // Expands the coin's card and taps the row of the wallet at `row`.
+  void openCoin(const char* symbol, int row = 0) {
     WalletListItemView* view = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (view = card(symbol)) != nullptr; }, 20s)) << symbol;
     if (view->expansion() == 0.0) {
@@ -103,7 +108,7 @@ class HomeEndToEndTest : public ::testing::Test {
                         QPoint(20, 20));
     }
     ASSERT_TRUE(waitUntil([&] { return view->expansion() == 1.0; }));
-    QTest::mouseClick(view->keystoreRow(0), Qt::LeftButton);
+    QTest::mouseClick(view->keystoreRow(row), Qt::LeftButton);
   }
 
   // In a narrow window, the coin's detail as a page of its own.
@@ -300,6 +305,135 @@ TEST_F(HomeEndToEndTest, ReorderingCoinsIsFollowedByTheHomeScreen) {
   QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
   ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4; }, 10s));
+}
+
+// The scan button of a desktop: a picture of a QR code, picked with the
+// browse button or dropped on the dialog, hands its link to the wallet;
+// a picture without one says so; a closed dialog says nothing.
+TEST_F(HomeEndToEndTest, TheScanButtonTakesTheLinkOfAPictureOfAQrCode) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const auto picture = [&](const QString& name, const QImage& image) {
+    const QString path = folder.filePath(name);
+    apptest::writeFile(path.toStdString(), apptest::encodeImage(image, "png"));
+    return path;
+  };
+  const std::string recipient = testnet::DemoData::wallets()[1].zorAccount;
+  const QString payment = picture(
+      "pay.png", apptest::qrImage(QStringLiteral("zorvane://transaction?wid=000000000001&t=%1"
+                                                 "&v=de0b6b3a7640000")
+                                      .arg(QString::fromStdString(recipient.substr(2)))));
+  const QString noLink =
+      picture("key.png", apptest::qrImage("5HueCGU8rMjxEXxiPuD5BDku4MkFqeZyd4dZ1jvhTVqvbTLvyTJ"));
+  const QString productCode = picture("product.png", apptest::productCodeImage());
+  auto picker = std::make_shared<apptest::FakeFilePicker>();
+  frame::setFilePicker(picker);
+  auto dialog = [&]() -> frame::FileDropWidgetWindow* {
+    QWidget* top = app_->navigator().currentWidget();
+    return top ? top->findChild<frame::FileDropWidgetWindow*>() : nullptr;
+  };
+  auto openDialog = [&] {
+    QTest::mouseClick(home()->listView()->findChild<QToolButton*>("scanButton"), Qt::LeftButton);
+    return waitUntil([&] { return dialog() != nullptr; });
+  };
+  // Every toast is recorded as it shows: a short one may be gone before a
+  // busy machine looks again.
+  QStringList toasts;
+  QObject recording;  // the recording ends with the test, however it ends
+  QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, &recording, [&toasts] {
+    const auto& current = frame::Feedback::instance().current();
+    if (current) toasts << current->text;
+  });
+
+  // Picked: the payment link opens the send sheet, filled in.
+  ASSERT_TRUE(openDialog());
+  shot("scan-dialog");
+  EXPECT_EQ(dialog()->allowedExtensions(), QStringList({".jpg", ".jpe", ".jpeg", ".png", ".gif"}));
+  picker->answer = payment;
+  QTest::mouseClick(dialog()->browseButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "send"; }, 20s));
+  auto* send = qobject_cast<sheets::SendBottomWidget*>(
+      qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget())->content());
+  ASSERT_NE(send, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return !send->amountField()->text().isEmpty(); }, 10s));
+  EXPECT_EQ(send->recipientField()->text().toLower().toStdString(), recipient);
+  EXPECT_EQ(send->amountField()->text(), QStringLiteral("1"));
+  EXPECT_TRUE(picker->lockPausedDuringPick);
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+
+  // Dropped: a code without a link of the wallet's, and no QR code at all.
+  for (const QString& path : {noLink, productCode}) {
+    SCOPED_TRACE(path.toStdString());
+    frame::Feedback::instance().dismiss();
+    ASSERT_TRUE(openDialog());
+    toasts.clear();
+    apptest::dropFiles(dialog(), {path});
+    ASSERT_TRUE(
+        waitUntil([&] { return toasts.contains(frame::tr_("file_picker_no_information")); }, 20s));
+    EXPECT_EQ(app_->navigator().currentName(), "/wallet_main");
+  }
+
+  // Closed without a picture: nothing more.
+  frame::Feedback::instance().dismiss();
+  ASSERT_TRUE(openDialog());
+  toasts.clear();
+  QTest::mouseClick(dialog()->closeButton(), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  apptest::spin(300ms);
+  EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
+  frame::setFilePicker(nullptr);
+}
+
+// Each detail writes its lines under its own switch, the coin detail under
+// the application's and the Bitcoin detail under the Bitcoin tools', and a
+// tap is logged with the label the person read.
+TEST_F(HomeEndToEndTest, EachDetailLogsUnderItsOwnSwitchWithTheLabelsItShows) {
+  resize(1000, 800);
+  // The second demo wallet created the token's contract: its panel link
+  // shows in that wallet's detail.
+  const auto& wallet = testnet::DemoData::wallets()[1];
+  ScopedLogCapture main(LogChannel::Main);
+  ScopedLogCapture bitcoin(LogChannel::Btc);
+  // Shows the coin's detail in the wide pane (a tap on the shown pair hides it).
+  const auto show = [&](const char* symbol, auto isView) {
+    openCoin(symbol, 1);
+    if (!waitUntil([&] { return isView(home()->detailPane()); }, 2s)) openCoin(symbol, 1);
+    return waitUntil([&] { return isView(home()->detailPane()); });
+  };
+
+  ASSERT_TRUE(show("ZUSD", [](QWidget* pane) { return qobject_cast<WalletDetailView*>(pane); }));
+  auto* detail = qobject_cast<WalletDetailView*>(home()->detailPane());
+  const QString panel = frame::tr_("wallet_detail_ztk_panel");
+  QPushButton* panelLink = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (auto* link : detail->topBlock()->findChildren<QPushButton*>("detailLink")) {
+          if (link->text() == panel) panelLink = link;
+        }
+        return panelLink != nullptr;
+      },
+      20s));
+  QTest::mouseClick(panelLink, Qt::LeftButton);
+  const std::string token = testnet::DemoData::kTokenCurrencyId;
+  EXPECT_TRUE(main.contains("init key : " + token + "-" + wallet.pubHash)) << main.text();
+  EXPECT_TRUE(main.contains("onClick : " + panel.toStdString() + " : " +
+                            std::string(testnet::DemoData::kTokenContract)))
+      << main.text();
+
+  ASSERT_TRUE(show("BTC", [](QWidget* pane) { return qobject_cast<WalletBtcDetailView*>(pane); }));
+  auto* view = qobject_cast<WalletBtcDetailView*>(home()->detailPane());
+  HomePorts::setPasswordPrompt([]() -> QCoro::Task<std::optional<QString>> { co_return {}; });
+  QTest::mouseClick(view->keyButton(), Qt::LeftButton);
+  const std::string wif = "onClick : " + frame::tr_("wallet_btc_wif").toStdString();
+  ASSERT_TRUE(waitUntil([&] { return bitcoin.contains(wif); }));
+  HomePorts::setPasswordPrompt(nullptr);
+  const std::string key = "init key : 020000000003-" + wallet.pubHash;
+  EXPECT_TRUE(bitcoin.contains(key)) << bitcoin.text();
+  EXPECT_TRUE(waitUntil([&] { return bitcoin.contains("reloadBalance"); })) << bitcoin.text();
+  EXPECT_FALSE(main.contains(key)) << "nothing of the Bitcoin detail on the application's switch";
+  EXPECT_FALSE(main.contains(wif));
+  openCoin("BTC", 1);
 }
 
 TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {

@@ -6,8 +6,10 @@
 #include <QTest>
 
 #include "defines/decimal_pattern.h"
+#include "defines/translations.h"
 #include "home_test_support.h"
 #include "screen/wallet/coin_text.h"
+#include "screen/wallet/home_style.h"
 #include "screen/wallet/wallet_list_item_view.h"
 #include "screen/wallet/wallet_non_selected_view.h"
 #include "support/app_test_support.h"
@@ -38,9 +40,19 @@ TEST(WalletCardTest, ExpandsWithItsKeystoreRowsAndReportsTheirTaps) {
   EXPECT_EQ(card.expansion(), 0.0);
   EXPECT_EQ(card.totalLabel()->text(), "0.5");
 
+  // Collapsed, the small header; expanded, the larger one.
+  const auto headerSizes = [&] {
+    return std::make_tuple(card.findChild<CoinIcon*>()->width(),
+                           card.findChild<QLabel*>("cardName")->font().pixelSize(),
+                           card.totalLabel()->font().pixelSize(),
+                           card.valueLabel()->font().pixelSize());
+  };
+  EXPECT_EQ(headerSizes(), std::make_tuple(32, 14, 14, 10));
+
   data.selected = true;
   card.setData(data);
   ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 1.0; }, std::chrono::seconds(2)));
+  EXPECT_EQ(headerSizes(), std::make_tuple(64, 18, 16, 12));
   ASSERT_NE(card.keystoreRow(1), nullptr);
   QStringList texts;
   for (auto* label : card.keystoreRow(0)->findChildren<QLabel*>()) texts << label->text();
@@ -73,6 +85,7 @@ TEST(WalletCardTest, ExpandsWithItsKeystoreRowsAndReportsTheirTaps) {
   card.setData(data);
   ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 0.0; }, std::chrono::seconds(2)));
   EXPECT_FALSE(card.keystoreRow(0)->isVisible());
+  EXPECT_EQ(headerSizes(), std::make_tuple(32, 14, 14, 10));
 }
 
 TEST(GuideTest, DemoNumbersStayInTheirRangesAndAddUp) {
@@ -96,6 +109,41 @@ TEST(GuideTest, DemoNumbersStayInTheirRangesAndAddUp) {
   EXPECT_EQ(amounts,
             QStringList({frame::DecimalPattern::amount(guide.demo().amounts[0]) + " ZOR",
                          frame::DecimalPattern::amount(guide.demo().amounts[1]) + " ZOR"}));
+}
+
+// Each hint shows the pointing hand above its text and lies over what it
+// points at: the card's header, and the coin lines.
+TEST(GuideTest, EachHintCarriesItsIconAndLiesOverWhatItPointsAt) {
+  testing::useEnglish();
+  WalletNonSelectedView guide;
+  guide.resize(600, 700);
+  guide.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&guide));
+  const auto placed = [&](const QWidget* widget) {
+    return QRect(widget->mapTo(&guide, QPoint(0, 0)), widget->size());
+  };
+  const struct {
+    const char* hint;
+    const char* pointee;
+    const char* key;
+  } hints[] = {{"guideExpandHint", "guideHeader", "wallet_detail_guide_tap_to_expand"},
+               {"guideDetailHint", "guideLines", "wallet_detail_guide_tap_to_detail"}};
+  for (const auto& expected : hints) {
+    SCOPED_TRACE(expected.hint);
+    const auto* hint = guide.findChild<QWidget*>(expected.hint);
+    const auto* pointee = guide.findChild<QWidget*>(expected.pointee);
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(pointee, nullptr);
+    const auto* icon = hint->findChild<QLabel*>("hintIcon");
+    const auto* text = hint->findChild<QLabel*>("hintText");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    EXPECT_EQ(text->text(), frame::tr_(expected.key));
+    EXPECT_TRUE(icon->isVisible() && text->isVisible());
+    EXPECT_LE(placed(icon).bottom(), placed(text).top()) << "the hand above its text";
+    EXPECT_TRUE(placed(text).intersects(placed(pointee))) << "over what it points at";
+  }
 }
 
 }  // namespace

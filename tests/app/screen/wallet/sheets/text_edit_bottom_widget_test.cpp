@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QTest>
 
@@ -63,6 +65,51 @@ TEST_F(TextEditSheetTest, SavingUnchangedGivesTheInitialTextAndClosingGivesNothi
   ASSERT_NE(close, nullptr);
   QTest::mouseClick(close, Qt::LeftButton);
   EXPECT_EQ(apptest::await(std::move(closed)), std::nullopt);
+}
+
+// A name longer than the limit (an entry stored before, or a translated
+// default name) shows whole and saves whole; the limit holds only typing.
+TEST_F(TextEditSheetTest, ALongInitialNameShowsWholeAndOnlyTypingIsHeldToTheLimit) {
+  const QString initial = QStringLiteral("Savings for the holiday");  // 23 characters
+  auto kept = editText(initial, &navigator_);
+  QLineEdit* edit = sheet()->field()->lineEdit();
+  EXPECT_EQ(edit->text(), initial);
+  QTest::mouseClick(sheet()->saveButton(), Qt::LeftButton);
+  EXPECT_EQ(apptest::await(std::move(kept)), initial) << "saved unchanged, whole";
+
+  auto edited = editText(initial, &navigator_);
+  edit = sheet()->field()->lineEdit();
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClick(edit, Qt::Key_End);
+  QTest::keyClicks(edit, "s");
+  EXPECT_EQ(edit->text(), initial) << "nothing is added while over the limit";
+  for (int i = 0; i < 8; ++i) QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit->text(), QStringLiteral("Savings for the")) << "shortening is free";
+  QTest::keyClicks(edit, " trip");
+  EXPECT_EQ(edit->text(), QStringLiteral("Savings for the ")) << "typing stops at sixteen";
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(apptest::await(std::move(edited)), QStringLiteral("Savings for the "));
+}
+
+// Characters as a person counts them: Korean syllables one each, and an
+// emoji of two UTF-16 units one (both pasted: the test keyboard has no
+// Korean keys).
+TEST_F(TextEditSheetTest, TheLimitCountsCharactersAsAPersonReadsThem) {
+  auto task = editText(std::nullopt, &navigator_);
+  QLineEdit* edit = sheet()->field()->lineEdit();
+  QTest::mouseClick(edit, Qt::LeftButton);
+  const QString fifteen = QStringLiteral("가나다라마바사아자차카타파하거");
+  QApplication::clipboard()->setText(fifteen);
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(edit->text(), fifteen);
+  QApplication::clipboard()->setText(QStringLiteral("👍"));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), fifteen + QStringLiteral("👍")) << "the sixteenth character";
+  QTest::keyClicks(edit, "x");
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), fifteen + QStringLiteral("👍")) << "nothing past it";
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(apptest::await(std::move(task)), fifteen + QStringLiteral("👍"));
 }
 
 }  // namespace
