@@ -217,7 +217,8 @@ QWidget* SendBottomWidget::buildOutcome() {
   explorer_ = new QPushButton(frame::tr_("open_in_explorer"), outcome);
   explorer_->setFlat(true);
   actions->addWidget(copy_);
-  actions->addWidget(explorer_, 1);
+  actions->addWidget(explorer_);
+  actions->addStretch(1);
   column->addLayout(actions);
   done_ = new QPushButton(frame::tr_("close"), outcome);
   done_->setFixedHeight(36);

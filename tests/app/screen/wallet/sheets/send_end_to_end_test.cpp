@@ -486,7 +486,9 @@ TEST_F(SendEndToEndTest, AnAmountThatCannotBeSentKeepsSendingOffAndSaysWhy) {
     const QString message = QString::fromUtf8(c.message);
     EXPECT_EQ(sheet->sendButton()->isEnabled(), message.isEmpty());
     EXPECT_EQ(sheet->amountMessage()->isVisibleTo(sheet), !message.isEmpty());
-    if (!message.isEmpty()) EXPECT_EQ(sheet->amountMessage()->text(), message);
+    if (!message.isEmpty()) {
+      EXPECT_EQ(sheet->amountMessage()->text(), message);
+    }
     // Enter in the amount field is the send button: nothing happens either.
     QTest::keyClick(sheet->amountField(), Qt::Key_Return);
     if (!message.isEmpty()) {
