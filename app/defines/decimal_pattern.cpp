@@ -35,6 +35,10 @@ DecimalPattern DecimalPattern::current(int maxFractionDigits) {
 
 QString DecimalPattern::amount(double value) { return current(3).formatDouble(value); }
 
+QString DecimalPattern::exactUnits(const chain::BigInt& units, unsigned decimals) {
+  return current(int(decimals)).formatUnits(units, decimals);
+}
+
 QString DecimalPattern::fiatValue(double value) {
   return amount(value) + QLatin1Char(' ') + QString::fromStdString(keystore::supportCurrency());
 }

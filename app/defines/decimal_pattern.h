@@ -22,6 +22,9 @@ class DecimalPattern {
   // An amount of coins or a price as the screens show it: the current
   // locale's pattern with at most three fraction digits.
   static QString amount(double value);
+  // units / 10^decimals with every digit, in the current locale's
+  // pattern: amounts and fees a person confirms are never rounded.
+  static QString exactUnits(const chain::BigInt& units, unsigned decimals);
   // A value in the display currency: the amount, a blank and the currency
   // code (keystore::supportCurrency).
   static QString fiatValue(double value);

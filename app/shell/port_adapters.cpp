@@ -35,10 +35,12 @@ QCoro::Task<std::optional<QString>> askPasswordText() {
 
 QCoro::Task<void> SheetsForWeb::openSendSheet(web::SendSheetRequest request) {
   // The sheet reads the network coin from the coin list itself, and takes
-  // the amount in whole coins.
+  // the amount exactly as the link or the page gave it.
   sheets::SendTarget target(std::move(request.coin), std::move(request.keystore));
   target.recipient = std::move(request.recipient);
   target.value = request.value;
+  target.units = std::move(request.baseUnits);
+  target.unitDecimals = request.baseUnitDecimals;
   // The sheet is on screen once its opener first waits: the web layer's
   // answer must not wait for the person to finish with it.
   web::runDetached(showSendSheet(std::move(target)));

@@ -7,8 +7,12 @@ namespace zw::frame {
 LineEditFormatter::LineEditFormatter(QLineEdit* edit, Format format)
     : QObject(edit), edit_(edit), format_(std::move(format)), previous_(current()) {
   connect(edit_, &QLineEdit::textEdited, this, &LineEditFormatter::onTextEdited);
-  // Caret moves and text set by the program change what the next edit starts from.
+  // Caret moves, selections (which replace what is typed or pasted over
+  // them) and text set by the program change what the next edit starts from.
   connect(edit_, &QLineEdit::cursorPositionChanged, this, [this] {
+    if (!applying_) previous_ = current();
+  });
+  connect(edit_, &QLineEdit::selectionChanged, this, [this] {
     if (!applying_) previous_ = current();
   });
   connect(edit_, &QLineEdit::textChanged, this, [this] {

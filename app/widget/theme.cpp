@@ -104,9 +104,9 @@ QPushButton { background: %1; color: %2; border: none; border-radius: 8px;
 QPushButton:hover { background: %3; }
 QPushButton:disabled { background: %4; color: %5; }
 QPushButton[flat="true"] { background: transparent; color: %1; }
-QLineEdit { background: %6; color: %7; border: 1px solid %8; border-radius: 6px;
-  padding: 7px 9px; selection-background-color: %1; }
-QLineEdit:focus { border: 2px solid %1; padding: 6px 8px; }
+QLineEdit, QTextEdit[inputField="true"] { background: %6; color: %7; border: 1px solid %8;
+  border-radius: 6px; padding: 7px 9px; selection-background-color: %1; }
+QLineEdit:focus, QTextEdit[inputField="true"]:focus { border: 2px solid %1; padding: 6px 8px; }
 QToolButton { background: transparent; border: none; border-radius: 6px; padding: 4px; }
 QToolButton:hover { background: %9; }
 QLabel#sheetTitle { font-size: %10px; font-weight: 700; color: %11; }

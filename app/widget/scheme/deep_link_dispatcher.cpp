@@ -107,7 +107,10 @@ QCoro::Task<bool> DeepLinkDispatcher::dispatch(std::optional<QString> text, int 
     case LinkKind::Invalid:
       throw FlowError(frame::tr_("deep_link_invalid"));
     case LinkKind::SendSheet:
-      if (!action.currencyId) throw FlowError(frame::tr_("deep_link_unknown_coin"));
+      if (!action.currencyId) {
+        throw FlowError(action.missingRecipient ? frame::tr_("deep_link_no_recipient")
+                                                : frame::tr_("deep_link_unknown_coin"));
+      }
       co_await ZorWalletWebViewHandler::openSendBottomSheet(*action.currencyId, action.recipient,
                                                             action.amount);
       co_return true;

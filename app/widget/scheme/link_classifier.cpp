@@ -1,6 +1,10 @@
 #include "widget/scheme/link_classifier.h"
 
 #include <QRegularExpression>
+#include <map>
+#include <string>
+
+#include "screen/wallet/sheets/share_data.h"
 
 namespace zw::web {
 namespace {
@@ -26,20 +30,30 @@ bool isHost(const QUrl& url, const QString& hostPort) {
   return port < 0 ? linkPort == defaultPort(url.scheme()) : linkPort == port;
 }
 
-QString param(const QMap<QString, QString>& query, const QString& name, const QString& alternative,
-              const QString& fallback) {
-  if (auto it = query.find(name); it != query.end()) return *it;
-  if (auto it = query.find(alternative); it != query.end()) return *it;
-  return fallback;
+// A payment link's parameters as a share link names them: `name`, else
+// `alternative` (the custom scheme's long names); absent when neither is.
+void copyParam(const QMap<QString, QString>& query, std::map<std::string, std::string>& into,
+               const char* name, const char* alternative = nullptr) {
+  auto it = query.find(QString::fromLatin1(name));
+  if (it == query.end() && alternative) it = query.find(QString::fromLatin1(alternative));
+  if (it != query.end()) into[name] = it->toStdString();
 }
 
-LinkAction sendSheet(std::optional<QString> currencyId, QString recipient, QString amount) {
+// Every payment link is read by the one reader of share links, so both roads
+// pad and check alike.
+LinkAction sendSheet(const std::map<std::string, std::string>& parameters) {
   LinkAction action;
   action.kind = LinkKind::SendSheet;
   action.taken = true;
-  action.currencyId = std::move(currencyId);
-  action.recipient = std::move(recipient);
-  action.amount = parseHexAmount(amount);
+  if (!parameters.contains("wid")) return action;
+  if (!parameters.contains("t")) {
+    action.missingRecipient = true;
+    return action;
+  }
+  const sheets::ShareData link = sheets::ShareData::fromJson(parameters);
+  action.currencyId = QString::fromStdString(link.wid());
+  action.recipient = QStringLiteral("0x") + QString::fromStdString(link.t());
+  action.amount = link.value();
   return action;
 }
 
@@ -125,9 +139,11 @@ LinkAction classifyLink(const std::optional<QString>& text, const frame::SchemeH
     if (isHost(url, hosts.walletWeb)) {
       static const QRegularExpression share(QStringLiteral("^/?share"));
       if (share.match(url.path()).hasMatch()) {
-        std::optional<QString> wid;
-        if (query.contains(QStringLiteral("wid"))) wid = query.value(QStringLiteral("wid"));
-        action = sendSheet(wid, query.value(QStringLiteral("t")), query.value(QStringLiteral("v")));
+        std::map<std::string, std::string> parameters;
+        copyParam(query, parameters, "wid");
+        copyParam(query, parameters, "t");
+        copyParam(query, parameters, "v");
+        action = sendSheet(parameters);
       }
     } else if (isHost(url, hosts.deepLink)) {
       action.kind = LinkKind::Redirect;
@@ -139,10 +155,11 @@ LinkAction classifyLink(const std::optional<QString>& text, const frame::SchemeH
     const auto query = queryParameters(url);
     const QString host = url.host().toLower();
     if (host == u"transaction" || host == u"contract") {
-      action = sendSheet(
-          param(query, QStringLiteral("wid"), QStringLiteral("walletId"), QStringLiteral("0x")),
-          param(query, QStringLiteral("t"), QStringLiteral("to"), QStringLiteral("0x")),
-          param(query, QStringLiteral("v"), QStringLiteral("value"), QStringLiteral("0")));
+      std::map<std::string, std::string> parameters;
+      copyParam(query, parameters, "wid", "walletId");
+      copyParam(query, parameters, "t", "to");
+      copyParam(query, parameters, "v", "value");
+      action = sendSheet(parameters);
     } else if (host == u"extinterface" && query.contains(QStringLiteral("payload"))) {
       action = partner(query.value(QStringLiteral("payload")));
     } else {

@@ -46,11 +46,15 @@ struct LinkAction {
   // A bare payload ("type=...") becomes this link of the custom scheme.
   std::optional<QString> rewritten;
 
-  // SendSheet. A share link without "wid" has no currency identifier (its
-  // dispatch fails); the custom scheme defaults to "0x".
+  // SendSheet: what the link asks for, read as every share link is
+  // (padded currency identifier and address, the amount in base units).
+  // Without "wid" or "t" (or, on the custom scheme, "walletId" or "to")
+  // there is no currency identifier, and the dispatch fails: for want of
+  // the coin, or of the recipient when `missingRecipient` says so.
   std::optional<QString> currencyId;
   QString recipient;
   chain::BigInt amount = 0;
+  bool missingRecipient = false;
 
   // Redirect: the link it carries, when it carries one.
   std::optional<QString> inner;

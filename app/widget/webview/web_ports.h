@@ -53,13 +53,14 @@ class SendSheetRequest {
  public:
   SendSheetRequest(data::CoinServiceInfo networkCoin, data::CoinServiceInfo coin,
                    keystore::Keystore keystore, std::string recipient, double value,
-                   chain::BigInt baseUnits)
+                   chain::BigInt baseUnits, unsigned baseUnitDecimals)
       : networkCoin(std::move(networkCoin)),
         coin(std::move(coin)),
         keystore(std::move(keystore)),
         recipient(std::move(recipient)),
         value(value),
-        baseUnits(std::move(baseUnits)) {}
+        baseUnits(std::move(baseUnits)),
+        baseUnitDecimals(baseUnitDecimals) {}
 
   data::CoinServiceInfo networkCoin;  // of the coin's chain; all empty for an unknown chain
   data::CoinServiceInfo coin;
@@ -67,6 +68,7 @@ class SendSheetRequest {
   std::string recipient;
   double value;             // whole coins
   chain::BigInt baseUnits;  // the amount as the link or page gave it
+  unsigned baseUnitDecimals;  // baseUnits are 10^-baseUnitDecimals of a coin
 };
 
 // The transaction sheets the web layer opens.

@@ -155,7 +155,7 @@ QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(QString currencyI
   const auto coin = data::CoinServiceInfo::fromJson(json::parse(rows.coin));
   const auto keystore = keystore::Keystore::fromJson(json::parse(rows.keystore));
   const double whole = net::wholeCoins(value, exponent);
-  SendSheetRequest request(networkCoin, coin, keystore, recipient, whole, value);
+  SendSheetRequest request(networkCoin, coin, keystore, recipient, whole, value, exponent);
   auto opener = sheetOpener();
   co_await opener->openSendSheet(std::move(request));
 }

@@ -144,7 +144,8 @@ CalcResult RawTransactionUtil::calcEthGas(const WalletContext& context,
 std::string RawTransactionUtil::sendTransaction(const WalletContext& context,
                                                 const SendRequest& request,
                                                 const keystore::Keystore& keystore,
-                                                const std::string& password) {
+                                                const std::string& password,
+                                                const std::function<void()>& unlocked) {
   const bool zorvane = isZorvaneCoin(request.coin);
   if (!zorvane && !isEthereumCoin(request.coin)) {
     throw WalletError(WalletError::Kind::UnsupportedOperation, "not support operation.");
@@ -153,6 +154,7 @@ std::string RawTransactionUtil::sendTransaction(const WalletContext& context,
   WipeOnExit wipeKey(privateKey);
   // ECKeyPair wipes its own copies when it goes.
   const chain::ECKeyPair keyPair(privateKey);
+  if (unlocked) unlocked();
   return zorvane ? sendZorTransaction(context, request, keyPair, keystore)
                  : sendEthTransaction(context, request, keyPair, keystore);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,12 +89,16 @@ class RawTransactionUtil {
   // against the keystore's public-key hash, and signs and sends on the coin's
   // chain (zorvane or Ethereum; any other: "not support operation."). The
   // private key stays inside this call and is wiped before it returns.
+  // `unlocked`, when given, is called on this thread once the keystore has
+  // opened and before anything is signed, so a caller can say that the
+  // password was right and the transaction is on its way.
   // The transaction hash; empty when the node accepted the transaction but
   // answered something other than a hash ("0x" and 64 hex digits), which is
   // then neither stored in the address book nor returned.
   static std::string sendTransaction(const WalletContext& context, const SendRequest& request,
                                      const keystore::Keystore& keystore,
-                                     const std::string& password);
+                                     const std::string& password,
+                                     const std::function<void()>& unlocked = {});
 
   // The two halves sendTransaction ends in, for a key already open.
   // Zorvane: signs with SHA3-256 over the materials of the gateway (or,

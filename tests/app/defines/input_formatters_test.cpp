@@ -121,16 +121,87 @@ TEST(FixedLengthInputFormatterTest, AddressFieldsKeepThePrefixAndTwentyHexDigits
       {"0x0123456789abcdef0123456789", 28, "0x0123456789abcdef0123", 22},
       {"0xzzzz", 6, "0xzzzz", 6},  // no hex digit at all: left as typed
       {"0xqqqqqqqqqqqqqqqqqqqqqqqq", 26, "0xqqqqqqqqqqqqqqqqqqqq", 22},
-      {"abc", 3, "0xabc", 3},  // no prefix typed: it is put back in front
+      {"abc", 3, "0xabc", 5},  // no prefix typed: it is put back in front
       {"0x12 34-56", 10, "0x123456", 8},
       {"0x", 2, "0x", 2},
-      {"", 0, "0x", 0},
+      {"", 0, "0x", 2},
+      {"0X00aa", 6, "0x00aa", 6},  // a capital X is the prefix too
   };
   for (const auto& c : cases) {
     const V shown = address.formatEditUpdate(V{}, caretAt(c.typed, c.caret));
     EXPECT_EQ(shown.text.toStdString(), c.shown) << c.typed;
     EXPECT_EQ(shown.selectionExtent, c.shownCaret) << c.typed;
     EXPECT_EQ(shown.selectionBase, c.shownCaret) << c.typed;
+  }
+}
+
+// One edit of an address field: the field before (text and selection), the
+// text and caret the edit leaves, and what the formatter shows.
+struct AddressEdit {
+  const char* what;
+  const char* before;
+  int selectionStart;
+  int selectionEnd;
+  const char* after;
+  int afterCaret;
+  const char* shown;
+  int caret;
+};
+
+TEST(FixedLengthInputFormatterTest, EveryWayOfEnteringAnAddressGivesThatAddress) {
+  const FixedLengthInputFormatter address(QStringLiteral("0x"), 40,
+                                          QRegularExpression(QStringLiteral("[0-9a-fA-F]")));
+  // 40 digits that begin with 0: a shifted prefix would turn into a digit.
+  const char* const full = "0x0368560b38e90b750ec4227afe9d4402cd2b143a";
+  const AddressEdit cases[] = {
+      {"paste with 0x after the shown 0x", "0x", 2, 2,
+       "0x0x0368560b38e90b750ec4227afe9d4402cd2b143a", 44, full, 42},
+      {"paste without 0x", "0x", 2, 2, full, 42, full, 42},
+      {"paste with a trailing newline", "0x", 2, 2,
+       "0x0x0368560b38e90b750ec4227afe9d4402cd2b143a\n", 45, full, 42},
+      {"paste with blanks around", "0x", 2, 2,
+       "0x 0x0368560b38e90b750ec4227afe9d4402cd2b143a ", 46, full, 42},
+      {"paste over the whole field", "0x1234", 0, 6, full, 42, full, 42},
+      {"paste over the digits", "0x1234", 2, 6,
+       "0x0x0368560b38e90b750ec4227afe9d4402cd2b143a", 44, full, 42},
+      {"paste over the shown 0x alone", "0x", 0, 2, full, 42, full, 42},
+      {"paste in front of the shown 0x", "0x", 0, 0,
+       "0x0368560b38e90b750ec4227afe9d4402cd2b143a0x", 42, full, 42},
+      {"paste inside the shown 0x", "0x", 1, 1,
+       "00x0368560b38e90b750ec4227afe9d4402cd2b143ax", 43, full, 42},
+      {"a digit typed over the selected field", "0x", 0, 2, "0", 1, "0x0", 3},
+      {"a digit typed in front of the shown 0x", "0x12", 0, 0, "50x12", 1, "0x512", 3},
+      {"x typed after a typed 0", "0x0", 3, 3, "0x0x", 4, "0x", 2},
+      {"x typed at the end", "0x12", 4, 4, "0x12x", 5, "0x12", 4},
+      {"backspace into the prefix", "0x12", 2, 2, "012", 1, "0x12", 2},
+      {"the whole field deleted", "0x12", 0, 4, "", 0, "0x", 2},
+      {"a blank typed", "0x12", 4, 4, "0x12 ", 5, "0x12", 4},
+      {"a digit in the middle", "0x1234", 4, 4, "0x12a34", 5, "0x12a34", 5},
+  };
+  for (const auto& c : cases) {
+    const V before{QString::fromLatin1(c.before), c.selectionStart, c.selectionEnd, -1, -1};
+    const V shown = address.formatEditUpdate(before, caretAt(c.after, c.afterCaret));
+    EXPECT_EQ(shown.text.toStdString(), c.shown) << c.what;
+    EXPECT_EQ(shown.selectionBase, c.caret) << c.what;
+    EXPECT_EQ(shown.selectionExtent, c.caret) << c.what;
+  }
+}
+
+TEST(FixedLengthInputFormatterTest, TypingAnAddressKeyByKeyAfterTheShownPrefixGivesThatAddress) {
+  const FixedLengthInputFormatter address(QStringLiteral("0x"), 20,
+                                          QRegularExpression(QStringLiteral("[0-9a-fA-F]")));
+  const QString typed = QStringLiteral("0x0000000000000b0b0001");
+  for (const int start : {0, 2}) {
+    // After Tab the whole "0x" is selected; after a click the caret follows it.
+    V value{QStringLiteral("0x"), start, 2, -1, -1};
+    for (const QChar key : typed) {
+      const int from = std::min(value.selectionBase, value.selectionExtent);
+      const int to = std::max(value.selectionBase, value.selectionExtent);
+      V next = V::withCaret(value.text.left(from) + key + value.text.mid(to), from + 1);
+      value = address.formatEditUpdate(value, next);
+    }
+    EXPECT_EQ(value.text, typed) << "from " << start;
+    EXPECT_EQ(value.selectionExtent, 22) << "from " << start;
   }
 }
 

@@ -395,6 +395,28 @@ TEST_F(ZorSendMainNetTest, TheKeyStaysShutWithoutThePasswordOrForACoinTheWalletD
   EXPECT_TRUE(node_->calls().empty());
 }
 
+// The caller hears when the keystore has opened, before anything reaches
+// the node, and never for a password that does not open it.
+TEST_F(ZorSendMainNetTest, UnlockingIsReportedBeforeTheTransactionIsSent) {
+  node_->setMaterials(
+      account_, {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->verifyTransactions(7, 2);
+  const WalletContext context = WalletContext::fromConfiguration();
+  const SendRequest request = coinRequest(49000);
+  std::vector<size_t> callsWhenUnlocked;
+  const auto unlocked = [&] { callsWhenUnlocked.push_back(node_->calls().size()); };
+  EXPECT_THROW(
+      RawTransactionUtil::sendTransaction(context, request, keystore_, "not the password", unlocked),
+      keystore::KeystoreError);
+  EXPECT_TRUE(callsWhenUnlocked.empty());
+
+  const std::string hash =
+      RawTransactionUtil::sendTransaction(context, request, keystore_, kPassword, unlocked);
+  EXPECT_EQ(callsWhenUnlocked, std::vector<size_t>{0}) << "once, with nothing sent yet";
+  ASSERT_EQ(node_->acceptedTransactions().size(), 1u);
+  EXPECT_EQ(node_->acceptedTransactions()[0].hash, hash);
+}
+
 // A send works in the world it was handed: a configuration reset, a new node
 // list or another network selected while it runs change nothing for it.
 TEST_F(ZorSendMainNetTest, ASendKeepsTheContextItWasGiven) {

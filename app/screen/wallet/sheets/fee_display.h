@@ -23,6 +23,8 @@ struct FeeDisplay {
                        const std::optional<chain::BigInt>& gasLimit);
   // The second line: the three parts with thin dividers.
   QString line() const;
+  // The same without the fee: what the list shows under the label and fee.
+  QString detail() const;
 };
 
 }  // namespace zw::sheets

@@ -14,6 +14,7 @@
 #include "network/config/origin_table.h"
 #include "network/initialize/http.h"
 #include "wallet/transaction/raw_transaction_util.h"
+#include "wallet/transaction/value_converter.h"
 
 namespace zw::sheets {
 namespace {
@@ -54,6 +55,20 @@ chain::BigInt zorTokenGasLimit(const wallet::WalletContext& context,
 }
 
 }  // namespace
+
+std::optional<chain::BigInt> FeeEstimateInfo::gasPriceUnits() const {
+  try {
+    return wallet::ValueConverter::doubleToBigInt(feeValue);
+  } catch (const wallet::AmountFormatError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<chain::BigInt> FeeEstimateInfo::feeUnits(const chain::BigInt& gasLimit) const {
+  const std::optional<chain::BigInt> price = gasPriceUnits();
+  if (!price) return std::nullopt;
+  return gasLimit * *price;
+}
 
 nlohmann::ordered_json FeeEstimateInfo::toJson() const {
   return {{"fee_label", feeLabel},

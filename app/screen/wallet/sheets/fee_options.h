@@ -31,6 +31,14 @@ struct FeeEstimateInfo {
   // Seconds.
   int estTime;
 
+  // The gas price in units of 10^-18 of the network coin, read from the
+  // shortest decimal text of `feeValue` (100 GHUG is exactly 10^11);
+  // nothing for a price that is negative or no number.
+  std::optional<chain::BigInt> gasPriceUnits() const;
+  // What a transfer of `gasLimit` costs at this price, in the same units:
+  // the one figure the fee list and the summary both show.
+  std::optional<chain::BigInt> feeUnits(const chain::BigInt& gasLimit) const;
+
   // {"fee_label", "fee_unit_value", "fee_value", "est_time"}
   nlohmann::ordered_json toJson() const;
   bool operator==(const FeeEstimateInfo&) const = default;

@@ -1,6 +1,7 @@
 #include "screen/wallet/sheets/gas_display_bottom_widget.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "defines/translations.h"
@@ -22,24 +23,29 @@ GasDisplayBottomWidget::GasDisplayBottomWidget(const SendSummary& summary, QWidg
   table->setVerticalSpacing(8);
   table->setColumnStretch(0, 80);
   table->setColumnStretch(1, 320);
-  const std::pair<const char*, QString> rows[] = {
+  std::vector<std::pair<const char*, QString>> rows = {
       {"wallet_send_account_address", summary.fromAddress},
       {"wallet_send_recipient_address", summary.toAddress},
       {"wallet_send_amount", summary.value + QLatin1Char(' ') + summary.symbol},
       {"wallet_send_fee", summary.fee + QLatin1Char(' ') + summary.feeSymbol},
   };
+  if (summary.total) {
+    rows.emplace_back("wallet_send_total", *summary.total + QLatin1Char(' ') + summary.symbol);
+  }
   int at = 0;
   for (const auto& [key, text] : rows) {
     auto* label = new QLabel(frame::tr_(key), this);
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
     table->addWidget(label, at, 0, Qt::AlignTop);
-    auto* value = new QLabel(text, this);
-    value->setTextFormat(Qt::PlainText);
-    value->setWordWrap(true);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Addresses have no break points: let them wrap anywhere.
-    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    table->addWidget(value, at, 1);
+    auto* value = new frame::SelectableText(QString(), this);
+    if (summary.total && at == int(rows.size()) - 1) {
+      QFont bold = value->font();
+      bold.setBold(true);
+      value->setFont(bold);
+    }
+    value->setText(text);
+    table->addWidget(value, at, 1, Qt::AlignTop);
     values_.push_back(value);
     ++at;
   }

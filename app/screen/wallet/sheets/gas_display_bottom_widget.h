@@ -1,31 +1,32 @@
 #pragma once
 
-#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 #include <vector>
 
 #include "screen/wallet/sheets/send_controller.h"
+#include "widget/selectable_text.h"
 
 namespace zw::sheets {
 
-// The send summary's content: the message, then from, to, amount and fee,
-// and "ok". Closing it in any way leads on to the password.
+// The send summary's content: the message, then from, to, amount, fee and,
+// for a chain's own coin, the total, every value whole (addresses wrap,
+// nothing is cut) and selectable; and "ok", the one way on to the password.
 class GasDisplayBottomWidget : public QWidget {
   Q_OBJECT
 
  public:
   explicit GasDisplayBottomWidget(const SendSummary& summary, QWidget* parent = nullptr);
 
-  // The value column, top to bottom: from, to, amount, fee.
-  const std::vector<QLabel*>& values() const { return values_; }
+  // The value column, top to bottom: from, to, amount, fee (, total).
+  const std::vector<frame::SelectableText*>& values() const { return values_; }
   QPushButton* okButton() const { return ok_; }
 
  signals:
   void confirmed();
 
  private:
-  std::vector<QLabel*> values_;
+  std::vector<frame::SelectableText*> values_;
   QPushButton* ok_;
 };
 

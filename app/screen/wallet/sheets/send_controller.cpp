@@ -2,15 +2,19 @@
 
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QUrl>
 
+#include "bridge/gui_executor.h"
 #include "bridge/tasks.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
 #include "database/db_config.h"
 #include "defines/decimal_pattern.h"
 #include "defines/translations.h"
+#include "defines/web_page_launch.h"
 #include "keystore/keystore_error.h"
 #include "screen/wallet/sheets/chain_address.h"
 #include "screen/wallet/sheets/send_error_key.h"
@@ -43,13 +47,13 @@ struct Loaded {
 };
 
 // What a send is priced at: the coin's decimals, the amount in its units and
-// the core's calculation.
+// the core's calculation. Neither of the last two for an amount finer than
+// the coin's smallest unit.
 struct Priced {
-  Priced(unsigned decimals, chain::BigInt units, wallet::CalcResult calc)
-      : decimals(decimals), units(std::move(units)), calc(std::move(calc)) {}
+  explicit Priced(unsigned decimals) : decimals(decimals) {}
   unsigned decimals;
-  chain::BigInt units;
-  wallet::CalcResult calc;
+  std::optional<chain::BigInt> units;
+  std::optional<wallet::CalcResult> calc;
 };
 
 QString failureText(const std::exception_ptr& error) { return tr_(sendErrorKey(error)); }
@@ -57,8 +61,9 @@ QString failureText(const std::exception_ptr& error) { return tr_(sendErrorKey(e
 }  // namespace
 
 SendController::SendController(data::CoinServiceInfo networkCoin, data::CoinServiceInfo coin,
-                               keystore::Keystore keystore, std::string recipient, double value,
-                               std::shared_ptr<SendSheetPorts> ports, QObject* parent)
+                               keystore::Keystore keystore, std::string recipient,
+                               QString amountText, std::shared_ptr<SendSheetPorts> ports,
+                               QObject* parent)
     : QObject(parent),
       networkCoin_(std::move(networkCoin)),
       coin_(std::move(coin)),
@@ -68,10 +73,14 @@ SendController::SendController(data::CoinServiceInfo networkCoin, data::CoinServ
       networkBalance_(zeroBalance(selected_.pubHash, networkCoin_.currencyId.value_or(""))),
       coinBalance_(zeroBalance(selected_.pubHash, coin_.currencyId.value_or(""))),
       recipientText_(QString::fromStdString(recipient)),
-      amountText_(initialAmountText(value)) {}
+      amountText_(std::move(amountText)) {}
 
 QString SendController::initialAmountText(double value) {
   return frame::DecimalPattern::current(9).formatDouble(value);
+}
+
+QString SendController::initialAmountText(const chain::BigInt& units, unsigned decimals) {
+  return frame::DecimalPattern::exactUnits(units, decimals);
 }
 
 bool SendController::isNetworkCoin() const {
@@ -81,7 +90,43 @@ bool SendController::isNetworkCoin() const {
 }
 
 SendRules::Recipient SendController::recipientState() const {
-  return SendRules::checkRecipient(coin_.currencyId.value_or(""), recipientText_);
+  return SendRules::checkRecipient(coin_.currencyId.value_or(""), recipient());
+}
+
+SendRules::Funds SendController::funds(const std::optional<chain::BigInt>& gasLimit) const {
+  SendRules::Funds funds;
+  funds.networkCoin = isNetworkCoin();
+  funds.coinBalance = SendRules::balanceUnits(coinBalance_.balance.value_or(0.0));
+  funds.networkBalance = SendRules::balanceUnits(networkBalance_.balance.value_or(0.0));
+  if (selectedFee_ && gasLimit) funds.fee = selectedFee_->feeUnits(*gasLimit);
+  return funds;
+}
+
+SendRules::Amount SendController::amountState() const {
+  return SendRules::checkAmount(amountText_, frame::DecimalPattern::current(9).format(),
+                                funds(fees_.gasLimit));
+}
+
+QString SendController::amountMessage() const { return messageOf(amountState()); }
+
+QString SendController::messageOf(SendRules::Amount amount) const {
+  switch (amount) {
+    case SendRules::Amount::Empty:
+      return tr_("wallet_send_amount_empty");
+    case SendRules::Amount::Unreadable:
+      return tr_("wallet_send_amount_error");
+    case SendRules::Amount::Zero:
+      return tr_("wallet_send_amount_zero");
+    case SendRules::Amount::ExceedsBalance:
+      return isNetworkCoin() ? tr_("wallet_send_amount_and_fee_exceed_balance")
+                             : tr_("wallet_send_amount_exceeds_balance");
+    case SendRules::Amount::FeeExceedsBalance:
+      return tr_("wallet_send_fee_exceeds_balance",
+                 {{"symbol", QString::fromStdString(networkCoin_.dappSymbol.value_or(""))}});
+    case SendRules::Amount::Valid:
+      break;
+  }
+  return QString();
 }
 
 QString SendController::recipientErrorKey() const {
@@ -91,7 +136,8 @@ QString SendController::recipientErrorKey() const {
 }
 
 bool SendController::checkSend() const {
-  return selectedFee_.has_value() && recipientState() == SendRules::Recipient::Valid && !busy_;
+  return selectedFee_.has_value() && recipientState() == SendRules::Recipient::Valid &&
+         amountState() == SendRules::Amount::Valid && !busy_ && !sentHash_;
 }
 
 int SendController::selectedKeystoreIndex() const {
@@ -159,6 +205,10 @@ QCoro::Task<bool> SendController::prepare() {
 QCoro::Task<void> SendController::start() {
   QPointer<SendController> self(this);
   busy_ = true;
+  // Whatever was chosen before belongs to fees that may no longer hold.
+  fees_ = FeeOptions();
+  selectedFee_.reset();
+  emit changed();
   std::exception_ptr failure;
   bool noOption = false;
   {
@@ -191,7 +241,8 @@ QCoro::Task<void> SendController::start() {
   busy_ = false;
   if (failure) {
     // Loading failed (a node or the oracle unreachable, a refused estimate):
-    // said in words, and the sheet stays with the send button off.
+    // said in words, and the sheet stays with no fee chosen, so sending
+    // stays off until a refresh brings fees again.
     Feedback::instance().showError(
         tr_("wallet_send_service_unavailable") + QLatin1Char('\n') + failureText(failure), kToast);
     emit changed();
@@ -227,9 +278,9 @@ bool SendController::applyScan(const QString& text, const QString& walletWebHost
   if (ShareData::isShareLink(text, walletWebHost)) {
     try {
       const ShareData link = ShareData::fromUri(QUrl(text));
-      const unsigned decimals = wallet::ValueConverter::kDefaultDecimals;
       recipientText_ = QStringLiteral("0x") + QString::fromStdString(link.t());
-      amountText_ = frame::DecimalPattern::current(3).formatUnits(link.value(), decimals);
+      // Every digit of the link's amount: a rounded one would be sent.
+      amountText_ = initialAmountText(link.value(), wallet::ValueConverter::kDefaultDecimals);
       emit fieldsFilled();
       emit changed();
       return true;
@@ -289,6 +340,19 @@ QCoro::Task<void> SendController::sendAll() {
   emit changed();
 }
 
+void SendController::copySentHash() {
+  if (!sentHash_ || sentHash_->isEmpty()) return;
+  QGuiApplication::clipboard()->setText(*sentHash_);
+  Feedback::instance().showToast(tr_("copied_to_clipboard"), kToast);
+}
+
+bool SendController::openSentInExplorer() {
+  if (!sentHash_ || sentHash_->isEmpty()) return false;
+  const std::string hash = sentHash_->toStdString();
+  return coin_.currencyId.value_or("").starts_with("01") ? frame::launchEthScanWithTxHash(hash)
+                                                         : frame::launchZorScanWithTxHash(hash);
+}
+
 QCoro::Task<void> SendController::sendProcess() {
   if (!checkSend()) co_return;
   QPointer<SendController> self(this);
@@ -302,14 +366,12 @@ QCoro::Task<void> SendController::sendProcess() {
 
   const data::CoinServiceInfo coin = coin_;
   const keystore::Keystore keystore = selected_;
-  const std::string recipient = recipientText_.toStdString();
+  const std::string recipient = this->recipient().toStdString();
   const frame::DecimalFormat format = frame::DecimalPattern::current(9).format();
   const QString amountText = amountText_;
-  chain::BigInt gasPrice;
-  try {
-    gasPrice = wallet::ValueConverter::doubleToBigInt(selectedFee_->feeValue);
-  } catch (...) {
-    Feedback::instance().showError(failureText(std::current_exception()), kToast);
+  const std::optional<chain::BigInt> gasPrice = selectedFee_->gasPriceUnits();
+  if (!gasPrice) {
+    Feedback::instance().showError(tr_("wallet_send_service_unavailable"), kToast);
     done();
     co_return;
   }
@@ -317,14 +379,16 @@ QCoro::Task<void> SendController::sendProcess() {
   // Pricing asks the node (a token's decimals, its gas): on a worker.
   auto price = [coin, keystore, recipient, amountText, format]() -> Priced {
     const wallet::WalletContext context = wallet::WalletContext::fromConfiguration();
-    const unsigned decimals = wallet::RawTransactionUtil::amountDecimals(context, coin);
-    chain::BigInt units = SendRules::amountUnits(amountText, decimals, format);
+    Priced priced(wallet::RawTransactionUtil::amountDecimals(context, coin));
+    priced.units = SendRules::amountUnits(amountText, priced.decimals, format);
+    if (!priced.units) return priced;
     const std::string id = coin.currencyId.value_or("");
-    wallet::CalcResult calc =
+    priced.calc =
         id.starts_with("00")
-            ? wallet::RawTransactionUtil::calcZorGas(context, coin, recipient, units)
-            : wallet::RawTransactionUtil::calcEthGas(context, coin, keystore, recipient, units);
-    return Priced(decimals, std::move(units), std::move(calc));
+            ? wallet::RawTransactionUtil::calcZorGas(context, coin, recipient, *priced.units)
+            : wallet::RawTransactionUtil::calcEthGas(context, coin, keystore, recipient,
+                                                     *priced.units);
+    return priced;
   };
   std::optional<Priced> priced;
   {
@@ -342,21 +406,46 @@ QCoro::Task<void> SendController::sendProcess() {
     }
   }
   if (!self) co_return;
+  if (!priced->units || !priced->calc) {
+    // A token with fewer decimals than typed: rounding would send another amount.
+    Feedback::instance().showError(
+        tr_("wallet_send_amount_too_precise", {{"decimals", QString::number(priced->decimals)}}),
+        kToast);
+    done();
+    co_return;
+  }
+  const chain::BigInt fee = priced->calc->gasLimit * *gasPrice;
+  // The fee of this very transfer (a token's gas depends on it) against the
+  // balances once more.
+  const SendRules::Amount amount =
+      SendRules::checkAmount(amountText, format, funds(priced->calc->gasLimit));
+  if (amount != SendRules::Amount::Valid) {
+    Feedback::instance().showError(messageOf(amount), kToast);
+    done();
+    co_return;
+  }
 
+  constexpr unsigned kCoinUnits = wallet::ValueConverter::kDefaultDecimals;
   SendSummary summary;
   summary.fromAddress = addressOf(keystore);
-  summary.toAddress = recipientText_;
-  summary.value = QString::fromStdString(
-      wallet::ValueConverter::toDecimalString(priced->units, priced->decimals));
+  summary.toAddress = QString::fromStdString(recipient);
+  summary.value = frame::DecimalPattern::exactUnits(*priced->units, priced->decimals);
   summary.symbol = QString::fromStdString(coin.dappSymbol.value_or(""));
-  summary.fee = QString::fromStdString(
-      wallet::ValueConverter::toDecimalString(priced->calc.gasLimit * gasPrice));
+  summary.fee = frame::DecimalPattern::exactUnits(fee, kCoinUnits);
   summary.feeSymbol = QString::fromStdString(coin.dappType.value_or(""));
+  if (isNetworkCoin() && priced->decimals == kCoinUnits) {
+    summary.total = frame::DecimalPattern::exactUnits(*priced->units + fee, kCoinUnits);
+  }
   std::shared_ptr<SendSheetPorts> ports = ports_;
-  co_await ports->showSummary(summary);
+  const bool confirmed = co_await ports->showSummary(summary);
   if (!self) co_return;
-  logPrint(LogChannel::Main, "gasPrice : " + gasPrice.str());
-  logPrint(LogChannel::Main, "calculation : " + priced->calc.toJson().dump());
+  if (!confirmed) {
+    // Closed without its confirmation: nothing is signed, the inputs stay.
+    done();
+    co_return;
+  }
+  logPrint(LogChannel::Main, "gasPrice : " + gasPrice->str());
+  logPrint(LogChannel::Main, "calculation : " + priced->calc->toJson().dump());
 
   std::optional<std::string> password = co_await ports->askPassword();
   if (!self || !password || password->empty()) {
@@ -369,30 +458,40 @@ QCoro::Task<void> SendController::sendProcess() {
   }
 
   const wallet::SendRequest request =
-      wallet::SendRequest::fromCalculation(coin, priced->calc, recipient, gasPrice);
+      wallet::SendRequest::fromCalculation(coin, *priced->calc, recipient, *gasPrice);
   auto secret = std::make_shared<std::string>(std::move(*password));
   secureWipe(*password);
+  // The unlock overlay gives way to the sending one once the keystore has
+  // opened; the worker says so through the GUI thread, and only while this
+  // send's overlay is still up.
+  auto overlay =
+      std::make_shared<frame::ProgressScope>(tr_("wallet_send_input_password_check"));
+  const db::Executor gui = bridge::guiExecutor(QCoreApplication::instance());
+  const std::weak_ptr<frame::ProgressScope> watched = overlay;
+  const auto unlocked = [gui, watched] {
+    gui([watched] {
+      if (const auto scope = watched.lock()) scope->update(tr_("wallet_send_transaction"));
+    });
+  };
   // The key never leaves the core: it opens the keystore with the password,
   // signs, sends and wipes.
-  auto send = [request, keystore, secret] {
+  auto send = [request, keystore, secret, unlocked] {
     const WipeOnExit wipe(*secret);
     return wallet::RawTransactionUtil::sendTransaction(wallet::WalletContext::fromConfiguration(),
-                                                       request, keystore, *secret);
+                                                       request, keystore, *secret, unlocked);
   };
   std::string hash;
   std::exception_ptr failure;
   bool wrongPassword = false;
-  {
-    frame::ProgressScope progress(tr_("wallet_send_input_password_check"));
-    try {
-      hash = co_await bridge::Tasks::run(bridge::Lane::Keystore, send);
-    } catch (const keystore::KeystoreError& error) {
-      wrongPassword = error.kind() == keystore::KeystoreError::Kind::WrongPassword;
-      failure = std::current_exception();
-    } catch (...) {
-      failure = std::current_exception();
-    }
+  try {
+    hash = co_await bridge::Tasks::run(bridge::Lane::Keystore, send);
+  } catch (const keystore::KeystoreError& error) {
+    wrongPassword = error.kind() == keystore::KeystoreError::Kind::WrongPassword;
+    failure = std::current_exception();
+  } catch (...) {
+    failure = std::current_exception();
   }
+  overlay.reset();
   if (!self) co_return;
   if (wrongPassword) {
     Feedback::instance().showError(tr_("wallet_send_input_password_check_error"), kToast);
@@ -410,11 +509,11 @@ QCoro::Task<void> SendController::sendProcess() {
     done();
     co_return;
   }
-  const QString result = QString::fromStdString(hash);
-  // Sent, but the node's answer was no hash: said so, never an empty toast.
-  Feedback::instance().showSuccess(result.isEmpty() ? tr_("wallet_send_hash_unknown") : result,
-                                   kCloseAfterSend, false);
-  QTimer::singleShot(kCloseAfterSend, this, [this, result] { emit closeRequested(result); });
+  // Empty when the node took the transaction but answered no hash: the
+  // outcome then says the hash is unknown, never the node's text.
+  sentHash_ = QString::fromStdString(hash);
+  done();
+  emit sent(*sentHash_);
 }
 
 }  // namespace zw::sheets

@@ -18,7 +18,8 @@
 
 namespace zw::sheets {
 
-// What the summary sheet shows before the password is asked.
+// What the summary sheet shows before the password is asked: every figure
+// exact, as it will be signed.
 struct SendSummary {
   QString fromAddress;
   QString toAddress;
@@ -26,15 +27,19 @@ struct SendSummary {
   QString symbol;
   QString fee;  // exact decimal text of the network coin
   QString feeSymbol;
+  // A chain's own coin: the amount and the fee together, in its symbol.
+  std::optional<QString> total;
 };
 
-// The sheets the send process opens on its way: the summary (closing it in
-// any way goes on) and the password (nothing: the send ends). The send
-// sheet opens the real ones; tests answer in their place.
+// The sheets the send process opens on its way: the summary (only its
+// confirmation goes on; closing it in any other way ends the send with
+// nothing signed) and the password (nothing: the send ends). The send sheet
+// opens the real ones; tests answer in their place.
 class SendSheetPorts {
  public:
   virtual ~SendSheetPorts() = default;
-  virtual QCoro::Task<void> showSummary(SendSummary summary) = 0;
+  // True when the person confirmed the summary.
+  virtual QCoro::Task<bool> showSummary(SendSummary summary) = 0;
   virtual QCoro::Task<std::optional<std::string>> askPassword() = 0;
 };
 
@@ -47,15 +52,15 @@ class SendController : public QObject {
   Q_OBJECT
 
  public:
+  // `amountText` is the amount field's first text (initialAmountText).
   SendController(data::CoinServiceInfo networkCoin, data::CoinServiceInfo coin,
-                 keystore::Keystore keystore, std::string recipient, double value,
+                 keystore::Keystore keystore, std::string recipient, QString amountText,
                  std::shared_ptr<SendSheetPorts> ports, QObject* parent = nullptr);
-
-  static constexpr std::chrono::milliseconds kCloseAfterSend{2000};
 
   // The opening: keystores, balances, then the fee options, under a
   // progress overlay. No option closes the sheet (closeRequested with the
-  // translated "wallet_send_service_unavailable").
+  // translated "wallet_send_service_unavailable"). Until the options are
+  // in, none is selected and sending is off; a failure leaves it so.
   QCoro::Task<void> start();
   // The fee refresh: the whole opening again for the selected keystore.
   QCoro::Task<void> refresh();
@@ -73,15 +78,30 @@ class SendController : public QObject {
   // transfer, with nine fraction digits; nothing when that is not positive.
   QCoro::Task<void> sendAll();
   // The send: summary, password, signing and sending. Ends with an error
-  // toast, or with the hash shown and closeRequested(hash) 2 s later.
+  // toast and the sheet as it was, or with sent(hash): the sheet then
+  // shows the outcome until the person closes it.
   QCoro::Task<void> sendProcess();
+  // The outcome's actions: the hash to the clipboard (with a toast that
+  // says so), or the explorer's page of the transaction on the selected
+  // network (false when no browser took it). Nothing before a send.
+  void copySentHash();
+  bool openSentInExplorer();
 
   bool isNetworkCoin() const;
   bool checkSend() const;
+  // The recipient as it is signed: the field's text without the blanks
+  // around it.
+  QString recipient() const { return recipientText_.trimmed(); }
   SendRules::Recipient recipientState() const;
   // The translation key of the recipient field's error, or empty.
   QString recipientErrorKey() const;
+  SendRules::Amount amountState() const;
+  // What keeps the amount from being sent, in words; empty when nothing.
+  QString amountMessage() const;
   bool isBusy() const { return busy_; }
+  // The transaction hash once the send went out; empty when the node
+  // answered no hash.
+  const std::optional<QString>& sentHash() const { return sentHash_; }
 
   const data::CoinServiceInfo& coin() const { return coin_; }
   const data::CoinServiceInfo& networkCoin() const { return networkCoin_; }
@@ -99,15 +119,24 @@ class SendController : public QObject {
 
   // The amount field's first text: "#,##0.#########" of `value`.
   static QString initialAmountText(double value);
+  // The same of an amount a link or a page gave in units of
+  // 10^-decimals, with every digit it has.
+  static QString initialAmountText(const chain::BigInt& units, unsigned decimals);
 
  signals:
   void changed();
   // Fields the program filled (send-all): the view shows the new texts.
   void fieldsFilled();
   void closeRequested(std::optional<QString> result);
+  // The transaction went out; the hash (empty: unknown) is the sheet's
+  // result from now on.
+  void sent(const QString& hash);
 
  private:
   QCoro::Task<bool> prepare();
+  // The balances and the fee of the selected option against the amount.
+  SendRules::Funds funds(const std::optional<chain::BigInt>& gasLimit) const;
+  QString messageOf(SendRules::Amount amount) const;
 
   data::CoinServiceInfo networkCoin_;
   data::CoinServiceInfo coin_;
@@ -121,6 +150,7 @@ class SendController : public QObject {
   std::optional<FeeEstimateInfo> selectedFee_;
   QString recipientText_;
   QString amountText_;
+  std::optional<QString> sentHash_;
   bool busy_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "screen/wallet/sheets/send_rules.h"
 
+#include <cmath>
+
 #include "chain_client/crypto/hash.h"
 #include "wallet/transaction/value_converter.h"
 
@@ -53,17 +55,62 @@ SendRules::Recipient SendRules::checkRecipient(const std::string& currencyId, co
   return Recipient::Valid;
 }
 
-chain::BigInt SendRules::amountUnits(const QString& text, unsigned decimals,
-                                     const frame::DecimalFormat& format) {
-  QString plain;
+std::optional<std::string> SendRules::plainAmount(const QString& text,
+                                                 const frame::DecimalFormat& format) {
+  std::string plain;
+  bool point = false;
   for (const QChar c : text.trimmed()) {
     if (c == format.groupSeparator) continue;
-    plain += c == format.decimalSeparator ? QChar(u'.') : c;
+    if (c == format.decimalSeparator) {
+      if (point) return std::nullopt;
+      point = true;
+      plain += '.';
+    } else if (c >= u'0' && c <= u'9') {
+      plain += char(c.unicode());
+    } else {
+      return std::nullopt;
+    }
   }
-  for (const QChar c : plain) {
-    if (!(c.isDigit() && c.unicode() < 128) && c != u'.') return 0;
+  if (plain.empty() || plain == ".") return std::nullopt;
+  return plain;
+}
+
+std::optional<chain::BigInt> SendRules::amountUnits(const QString& text, unsigned decimals,
+                                                    const frame::DecimalFormat& format) {
+  const std::optional<std::string> plain = plainAmount(text, format);
+  if (!plain) return std::nullopt;
+  const size_t point = plain->find('.');
+  if (point != std::string::npos) {
+    const size_t last = plain->find_last_not_of('0');
+    const size_t digits = last > point ? last - point : 0;
+    if (digits > decimals) return std::nullopt;
   }
-  return wallet::ValueConverter::tryDecimalToBigInt(plain.toStdString(), decimals).value_or(0);
+  return wallet::ValueConverter::tryDecimalToBigInt(*plain, decimals);
+}
+
+chain::BigInt SendRules::balanceUnits(double wholeCoins) {
+  if (!(wholeCoins > 0) || !std::isfinite(wholeCoins)) return 0;
+  try {
+    return wallet::ValueConverter::doubleToBigInt(wholeCoins);
+  } catch (const wallet::AmountFormatError&) {
+    return 0;
+  }
+}
+
+SendRules::Amount SendRules::checkAmount(const QString& text, const frame::DecimalFormat& format,
+                                         const Funds& funds) {
+  if (text.trimmed().isEmpty()) return Amount::Empty;
+  const std::optional<chain::BigInt> units =
+      amountUnits(text, wallet::ValueConverter::kDefaultDecimals, format);
+  if (!units) return Amount::Unreadable;
+  if (*units == 0) return Amount::Zero;
+  const chain::BigInt fee = funds.fee.value_or(0);
+  if (funds.networkCoin) {
+    return *units + fee > funds.coinBalance ? Amount::ExceedsBalance : Amount::Valid;
+  }
+  if (*units > funds.coinBalance) return Amount::ExceedsBalance;
+  if (fee > funds.networkBalance) return Amount::FeeExceedsBalance;
+  return Amount::Valid;
 }
 
 }  // namespace zw::sheets

@@ -29,14 +29,17 @@ class SheetSendPorts : public SendSheetPorts {
  public:
   explicit SheetSendPorts(frame::Navigator* navigator) : navigator_(navigator) {}
 
-  QCoro::Task<void> showSummary(SendSummary summary) override {
+  QCoro::Task<bool> showSummary(SendSummary summary) override {
     auto* content = new GasDisplayBottomWidget(summary);
     frame::SheetOptions sheet(frame::tr_("wallet_send_summary_title"));
     sheet.icon = frame::Glyph::Info;
     sheet.name = QStringLiteral("send_summary");
+    // Only "ok" confirms; the close control, Esc and the backdrop end with
+    // nothing, and nothing is signed.
     QObject::connect(content, &GasDisplayBottomWidget::confirmed, content,
-                     [content] { frame::SheetHost::close(content); });
-    co_await frame::SheetHost::open(content, sheet, navigator_);
+                     [content] { frame::SheetHost::close(content, kChosen); });
+    const frame::RouteResult result = co_await frame::SheetHost::open(content, sheet, navigator_);
+    co_return result.has_value();
   }
 
   QCoro::Task<std::optional<std::string>> askPassword() override {
@@ -143,9 +146,12 @@ QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navi
     networkCoin.currencyId = HistoryDetailOpener::networkCoinId(currencyId);
   }
   auto ports = std::make_shared<SheetSendPorts>(navigator);
+  const QString amountText =
+      target.units ? SendController::initialAmountText(*target.units, target.unitDecimals)
+                   : SendController::initialAmountText(target.value);
   auto* controller =
       new SendController(std::move(networkCoin), std::move(target.coin), std::move(target.keystore),
-                         std::move(target.recipient), target.value, std::move(ports));
+                         std::move(target.recipient), amountText, std::move(ports));
   auto* content = new SendBottomWidget(controller);
   frame::SheetOptions sheet(frame::tr_("wallet_send_title"));
   sheet.icon = frame::Glyph::Wallet;
@@ -156,7 +162,16 @@ QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navi
                      frame::SheetHost::close(
                          content, result ? frame::RouteResult(*result) : frame::RouteResult());
                    });
+  // Once the transaction went out the sheet's result is its hash, however
+  // the person then leaves the outcome.
+  auto sentHash = std::make_shared<std::optional<QString>>();
+  QObject::connect(controller, &SendController::sent, content,
+                   [sentHash](const QString& hash) { *sentHash = hash; });
+  QObject::connect(content, &SendBottomWidget::finished, content, [content, sentHash] {
+    if (*sentHash) frame::SheetHost::close(content, **sentHash);
+  });
   const frame::RouteResult result = co_await frame::SheetHost::open(content, sheet, navigator);
+  if (*sentHash) co_return **sentHash;
   if (!result) co_return std::nullopt;
   co_return result->toString();
 }

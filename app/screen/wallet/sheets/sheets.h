@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "chain_client/utils/hex.h"
 #include "data/coin_service_info.h"
 #include "keystore/keystore.h"
 #include "widget/navigator.h"
@@ -68,6 +69,10 @@ struct SendTarget {
   // Prefilled recipient ("" for none) and amount in whole coins (0 for none).
   std::string recipient;
   double value = 0.0;
+  // The amount as a link or a page gave it, in units of 10^-unitDecimals
+  // of a coin; when given it is shown with every digit, in place of value.
+  std::optional<chain::BigInt> units;
+  unsigned unitDecimals = 18;
 };
 
 // The send sheet: the transaction hash after a send, "onClose" for the close

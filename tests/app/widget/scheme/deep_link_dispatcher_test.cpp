@@ -97,6 +97,13 @@ TEST(DeepLinkDispatcherTest, EachKindOfLinkGetsItsAnswerAndItsAction) {
        0,
        {},
        "deep_link_unknown_coin"},
+      {"payment link without its recipient",
+       QStringLiteral("zorvane://transaction?wid=000000000001&v=1"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_no_recipient"},
       {"another page of the wallet web host", QStringLiteral("https://wallet.example/notice"),
        false},
       {"the custom scheme's unknown host", QStringLiteral("zorvane://wallet"), false, 0, 1},
@@ -169,8 +176,10 @@ TEST(DeepLinkDispatcherTest, APaymentLinkOpensTheSendSheetFilledIn) {
   ASSERT_EQ(d.env.ports.sheets->sendSheets.size(), 1u);
   const auto& sheet = d.env.ports.sheets->sendSheets.front();
   EXPECT_EQ(sheet.coin.currencyId, "000000000001");
-  EXPECT_EQ(sheet.recipient, "0xab");
+  EXPECT_EQ(sheet.recipient, "0x" + std::string(18, '0') + "ab") << "padded as a share link is";
   EXPECT_DOUBLE_EQ(sheet.value, 1.0);
+  EXPECT_EQ(sheet.baseUnits, chain::BigInt("1000000000000000000"));
+  EXPECT_EQ(sheet.baseUnitDecimals, 18u);
   EXPECT_EQ(sheet.keystore.name, "main");
 }
 
@@ -289,7 +298,7 @@ TEST(DeepLinkDispatcherTest, ARedirectAnswersAtOnceAndItsLinkIsHandledAfter) {
 
   // The carried link fails: the person sees why.
   EXPECT_TRUE(await(DeepLinkDispatcher::dispatch(
-      redirect(QStringLiteral("zorvane://transaction?wid=000000000999")))));
+      redirect(QStringLiteral("zorvane://transaction?wid=000000000999&t=ab")))));
   EXPECT_TRUE(waitUntil([&] { return !env.ports.shell->texts(ToastKind::Error).empty(); }));
   EXPECT_EQ(env.ports.shell->texts(ToastKind::Error).front(),
             QStringLiteral("Exception: ") + frame::tr_("deep_link_unknown_coin"));

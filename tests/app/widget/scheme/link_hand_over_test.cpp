@@ -75,7 +75,7 @@ TEST_F(LinkHandOverTest, AShareLinkGivenToASecondProcessOpensTheFilledSendSheetI
   EXPECT_FALSE(out(second).contains(u"send-sheet"));
 
   EXPECT_TRUE(
-      waitUntil([&] { return out(first).contains(u"send-sheet 000000000001 0xab12 1"); }, 15s))
+      waitUntil([&] { return out(first).contains(u"send-sheet 000000000001 0x0000000000000000ab12 1"); }, 15s))
       << out(first).toStdString();
 }
 

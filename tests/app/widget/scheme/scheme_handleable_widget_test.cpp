@@ -56,14 +56,14 @@ TEST_F(SchemeHandleableWidgetTest, ItShowsItsChildAndADeliveredLinkReachesTheDis
   await(support().startDeliverWatch());
   const auto& sheets = env_.ports.sheets->sendSheets;
   ASSERT_TRUE(waitUntil([&] { return sheets.size() == 1; }));
-  EXPECT_EQ(sheets.front().recipient, "0xab");
+  EXPECT_EQ(sheets.front().recipient, "0x" + std::string(18, '0') + "ab");
   EXPECT_EQ(pending(), std::nullopt);
 }
 
 TEST_F(SchemeHandleableWidgetTest, ALinkWhoseDispatchFailsShowsTheErrorOverlay) {
   SchemeHandleableWidget receiver(new QWidget);
   await(support().startDeliverWatch());
-  deliver(QStringLiteral("zorvane://transaction?wid=000000000999"));
+  deliver(QStringLiteral("zorvane://transaction?wid=000000000999&t=ab"));
   const auto& shell = *env_.ports.shell;
   ASSERT_TRUE(waitUntil([&] { return !shell.texts(ToastKind::Error).empty(); }));
   EXPECT_EQ(shell.texts(ToastKind::Error).front(),

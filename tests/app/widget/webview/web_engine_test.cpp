@@ -268,7 +268,8 @@ TEST_F(WebEngineTest, LinksToOtherSitesAndToTheWalletLeaveThePageWhereItIs) {
 
   run(controller, QStringLiteral("document.getElementById('pay').click()"));
   ASSERT_TRUE(waitUntil([&] { return env_->ports.sheets->sendSheets.size() == 1; }));
-  EXPECT_EQ(env_->ports.sheets->sendSheets.front().recipient, "0xcd");
+  // The link's short address padded to the chain's width, as every road reads it.
+  EXPECT_EQ(env_->ports.sheets->sendSheets.front().recipient, "0x000000000000000000cd");
 
   run(controller, QStringLiteral("window.open('https://popup.example/')"));
   ASSERT_TRUE(waitUntil([&] { return env_->opened().size() == 2; }));

@@ -60,7 +60,7 @@ TEST_F(WebWiringTest, TheReceiverWrapsTheWindowAndStoredLinksReachTheRealShell) 
   const SendSheetRequest& request = sheets->sendSheets.front();
   EXPECT_EQ(request.coin.currencyId.value_or(""), token.toStdString());
   EXPECT_EQ(request.networkCoin.currencyId.value_or(""), "000000000001");
-  EXPECT_EQ(request.recipient, "0xab12");
+  EXPECT_EQ(request.recipient, "0x0000000000000000ab12");
   EXPECT_EQ(request.baseUnits, chain::BigInt("1000000000000000000"));
   EXPECT_DOUBLE_EQ(request.value, 1.0);
 

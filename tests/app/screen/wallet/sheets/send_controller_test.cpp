@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/db_config.h"
 #include "screen/wallet/sheets/sheet_test_support.h"
 #include "support/app_test_support.h"
 #include "widget/feedback.h"
@@ -14,7 +15,7 @@ using testing::kHost;
 // The send process is not run here: its sheets are never asked for.
 class UnusedPorts : public SendSheetPorts {
  public:
-  QCoro::Task<void> showSummary(SendSummary) override { co_return; }
+  QCoro::Task<bool> showSummary(SendSummary) override { co_return false; }
   QCoro::Task<std::optional<std::string>> askPassword() override { co_return std::nullopt; }
 };
 
@@ -22,7 +23,8 @@ std::unique_ptr<SendController> controllerFor(const char* coinId, const char* ne
                                               std::string recipient = "", double value = 0.0) {
   return std::make_unique<SendController>(
       testing::coinOf({{"currencyId", networkId}}), testing::coinOf({{"currencyId", coinId}}),
-      keystore::Keystore(), std::move(recipient), value, std::make_shared<UnusedPorts>());
+      keystore::Keystore(), std::move(recipient), SendController::initialAmountText(value),
+      std::make_shared<UnusedPorts>());
 }
 
 TEST(SendControllerTest, TheFirstAmountHasGroupingAndAtMostNineFractionDigits) {
@@ -90,6 +92,109 @@ TEST(SendControllerTest, AScanFillsFromAShareLinkOrAnAddressOfTheChain) {
     EXPECT_EQ(zor->recipientText(), QStringLiteral("0x0001000000000001a2b3"));
   }
   frame::Feedback::instance().dismiss();
+}
+
+TEST(SendControllerTest, AnAmountFromALinkIsShownWithEveryDigit) {
+  testing::useEnglish();
+  EXPECT_EQ(SendController::initialAmountText(chain::BigInt("1000000000000000001"), 18),
+            QStringLiteral("1.000000000000000001"));
+  EXPECT_EQ(SendController::initialAmountText(chain::BigInt("1234500000000000000000"), 18),
+            QStringLiteral("1,234.5"));
+  EXPECT_EQ(SendController::initialAmountText(chain::BigInt(0), 18), QStringLiteral("0"));
+}
+
+// What the send process asked the person, answered as the test says.
+class ScriptedPorts : public SendSheetPorts {
+ public:
+  QCoro::Task<bool> showSummary(SendSummary summary) override {
+    summaries.push_back(std::move(summary));
+    co_return confirm;
+  }
+  QCoro::Task<std::optional<std::string>> askPassword() override {
+    ++passwordsAsked;
+    co_return std::nullopt;
+  }
+  bool confirm = false;
+  std::vector<SendSummary> summaries;
+  int passwordsAsked = 0;
+};
+
+// A ZOR send sheet on databases of its own, its keystore holding 10 ZOR.
+// Nothing here reaches a node: a ZOR fee and a ZOR transfer's gas are fixed.
+class SendControllerSendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::useEnglish();
+    testing::freshServicesDb();
+    db::setMemoryDb(std::make_shared<db::MemoryDb>());
+    auto personal = std::make_shared<db::PersonalizeDb>();
+    personal->balance().deleteAll();
+    personal->balance().insertOrUpdate(
+        db::BalanceData("", testing::kZor, 10.0, 0.0, 0.0, 0.0, ""));
+    db::setPersonalizeDb(personal);
+    ports_ = std::make_shared<ScriptedPorts>();
+    send_ = std::make_unique<SendController>(
+        testing::coinOf({{"currencyId", testing::kZor}, {"dappSymbol", "ZOR"}, {"dappType", "ZOR"}}),
+        testing::coinOf({{"currencyId", testing::kZor}, {"dappSymbol", "ZOR"}, {"dappType", "ZOR"}}),
+        keystore::Keystore(), "", SendController::initialAmountText(0.0), ports_);
+    apptest::await(send_->start());
+    ASSERT_TRUE(send_->selectedFee().has_value());
+  }
+  void TearDown() override { frame::Feedback::instance().dismiss(); }
+
+  std::shared_ptr<ScriptedPorts> ports_;
+  std::unique_ptr<SendController> send_;
+};
+
+TEST_F(SendControllerSendTest, TheAmountIsCheckedBeforeAnythingIsAsked) {
+  send_->setRecipientText(QStringLiteral("0x0001000000000001a2b3"));
+  const struct {
+    const char* amount;
+    const char* message;  // empty: it can be sent
+  } cases[] = {
+      {"0", "The amount must be more than 0."},
+      {"", "Enter the amount to send."},
+      {"1.2.3", "The amount is not a number the wallet can send."},
+      {"12abc", "The amount is not a number the wallet can send."},
+      {"10", "The amount and the fee are more than the balance."},
+      {"9.9952", "The amount and the fee are more than the balance."},
+      {"9.9951", ""},
+      {"1", ""},
+  };
+  for (const auto& c : cases) {
+    send_->setAmountText(QString::fromLatin1(c.amount));
+    EXPECT_EQ(send_->amountMessage(), QString::fromLatin1(c.message)) << c.amount;
+    EXPECT_EQ(send_->checkSend(), *c.message == 0) << c.amount;
+  }
+  // What cannot be sent is never priced, summed up or asked about.
+  send_->setAmountText(QStringLiteral("1.2.3"));
+  apptest::await(send_->sendProcess());
+  EXPECT_TRUE(ports_->summaries.empty());
+  EXPECT_EQ(ports_->passwordsAsked, 0);
+}
+
+TEST_F(SendControllerSendTest, TheSummaryShowsWhatIsSignedAndOnlyItsConfirmationGoesOn) {
+  // Blanks a paste brought along are no part of the address.
+  send_->setRecipientText(QStringLiteral(" 0x0001000000000001a2b3\n"));
+  send_->setAmountText(QStringLiteral("1.5"));
+  ASSERT_TRUE(send_->checkSend());
+  apptest::await(send_->sendProcess());
+  ASSERT_EQ(ports_->summaries.size(), 1u);
+  const SendSummary& summary = ports_->summaries.front();
+  EXPECT_EQ(summary.toAddress, QStringLiteral("0x0001000000000001a2b3"));
+  EXPECT_EQ(summary.value, QStringLiteral("1.5"));
+  EXPECT_EQ(summary.fee, QStringLiteral("0.0049"));
+  EXPECT_EQ(summary.total, QStringLiteral("1.5049"));
+  EXPECT_EQ(ports_->passwordsAsked, 0) << "closing the summary signs nothing";
+  EXPECT_FALSE(send_->isBusy());
+  EXPECT_FALSE(send_->sentHash().has_value());
+  EXPECT_TRUE(send_->checkSend()) << "the person may try again";
+
+  ports_->confirm = true;
+  apptest::await(send_->sendProcess());
+  EXPECT_EQ(ports_->passwordsAsked, 1);
+  EXPECT_EQ(frame::Feedback::instance().current()->text,
+            QStringLiteral("No password was entered."));
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(SendRulesTest, ARecipientIsTheChainsNumberOfHexDigitsAfterAnOptionalPrefix)
   }
 }
 
-TEST(SendRulesTest, TheAmountIsScaledByTheCoinsDecimalsExactly) {
+TEST(SendRulesTest, TheAmountIsScaledByTheCoinsDecimalsExactlyOrNotAtAll) {
   const frame::DecimalFormat english;
   frame::DecimalFormat german;
   german.decimalSeparator = QLatin1Char(',');
@@ -81,24 +81,82 @@ TEST(SendRulesTest, TheAmountIsScaledByTheCoinsDecimalsExactly) {
     const char* text;
     unsigned decimals;
     const frame::DecimalFormat& format;
-    const char* units;
+    std::optional<const char*> units;
   } cases[] = {
       {"1,000.5", 18, english, "1000500000000000000000"},
       {"0.1", 18, english, "100000000000000000"},
       {"2", 18, english, "2000000000000000000"},
+      {" 2.50 ", 18, english, "2500000000000000000"},
+      {"1.", 18, english, "1000000000000000000"},  // while the fraction is typed
       {"1.5", 6, english, "1500000"},
-      {"0.0000015", 6, english, "2"},
+      {"1.500000000", 6, english, "1500000"},  // zeros past the unit change nothing
       {"1.000.000,25", 6, german, "1000000250000"},
-      {"", 18, english, "0"},
-      {"abc", 18, english, "0"},
-      {"1e5", 18, english, "0"},
-      {"-1", 18, english, "0"},
+      {"0", 18, english, "0"},
+      // Finer than the coin's unit: never rounded into another amount.
+      {"0.0000015", 6, english, std::nullopt},
+      {"0.0000001", 6, english, std::nullopt},
+      // Not a number: never read as 0 and sent.
+      {"", 18, english, std::nullopt},
+      {".", 18, english, std::nullopt},
+      {"abc", 18, english, std::nullopt},
+      {"1e5", 18, english, std::nullopt},
+      {"-1", 18, english, std::nullopt},
+      {"1.2.3", 18, english, std::nullopt},
+      {"１２", 18, english, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SendRules::amountUnits(QString::fromLatin1(c.text), c.decimals, c.format),
-              chain::BigInt(c.units))
-        << c.text << " with " << c.decimals;
+    const auto units = SendRules::amountUnits(QString::fromUtf8(c.text), c.decimals, c.format);
+    if (c.units) {
+      EXPECT_EQ(units, chain::BigInt(*c.units)) << c.text << " with " << c.decimals;
+    } else {
+      EXPECT_EQ(units, std::nullopt) << c.text << " with " << c.decimals;
+    }
   }
+}
+
+TEST(SendRulesTest, AnAmountIsCheckedAgainstTheBalancesBeforeAnythingIsAsked) {
+  using Amount = SendRules::Amount;
+  const frame::DecimalFormat english;
+  const chain::BigInt fee("4900000000000000");  // 0.0049 of the chain's coin
+  SendRules::Funds zor;
+  zor.coinBalance = SendRules::balanceUnits(1250.5);
+  zor.networkBalance = zor.coinBalance;
+  zor.fee = fee;
+  SendRules::Funds token;
+  token.networkCoin = false;
+  token.coinBalance = SendRules::balanceUnits(300);
+  token.networkBalance = SendRules::balanceUnits(0.004);
+  token.fee = fee;
+  SendRules::Funds tokenPaid = token;
+  tokenPaid.networkBalance = SendRules::balanceUnits(0.0049);
+  SendRules::Funds noFeeYet = zor;
+  noFeeYet.fee.reset();
+  const struct {
+    const char* what;
+    const char* text;
+    const SendRules::Funds& funds;
+    Amount expected;
+  } cases[] = {
+      {"nothing typed", "", zor, Amount::Empty},
+      {"blanks only", "  ", zor, Amount::Empty},
+      {"zero", "0", zor, Amount::Zero},
+      {"zero with a fraction", "0.000", zor, Amount::Zero},
+      {"not a number", "1.2.3", zor, Amount::Unreadable},
+      {"the balance less the fee", "1,250.4951", zor, Amount::Valid},
+      {"the whole balance: no room for the fee", "1,250.5", zor, Amount::ExceedsBalance},
+      {"far more than the balance", "5,000", zor, Amount::ExceedsBalance},
+      {"before the fee is known, the amount alone", "1,250.5", noFeeYet, Amount::Valid},
+      {"a token's whole balance", "300", tokenPaid, Amount::Valid},
+      {"more than the token's balance", "300.000000001", tokenPaid, Amount::ExceedsBalance},
+      {"a fee the chain's coin cannot pay", "1", token, Amount::FeeExceedsBalance},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SendRules::checkAmount(QString::fromLatin1(c.text), english, c.funds), c.expected)
+        << c.what;
+  }
+  EXPECT_EQ(SendRules::balanceUnits(1250.5), chain::BigInt("1250500000000000000000"));
+  EXPECT_EQ(SendRules::balanceUnits(0.1), chain::BigInt("100000000000000000")) << "no binary noise";
+  EXPECT_EQ(SendRules::balanceUnits(-3), 0);
 }
 
 }  // namespace
