@@ -7,7 +7,6 @@
 #include <string>
 
 #include "defines/translations.h"
-#include "keystore/support_currency.h"
 
 namespace zw::frame {
 namespace {
@@ -34,10 +33,6 @@ DecimalPattern DecimalPattern::current(int maxFractionDigits) {
 }
 
 QString DecimalPattern::amount(double value) { return current(3).formatDouble(value); }
-
-QString DecimalPattern::fiatValue(double value) {
-  return amount(value) + QLatin1Char(' ') + QString::fromStdString(keystore::supportCurrency());
-}
 
 std::optional<QString> DecimalPattern::formatDecimal(std::string_view text) const {
   size_t i = 0;

@@ -22,9 +22,6 @@ class DecimalPattern {
   // An amount of coins or a price as the screens show it: the current
   // locale's pattern with at most three fraction digits.
   static QString amount(double value);
-  // A value in the display currency: the amount, a blank and the currency
-  // code (keystore::supportCurrency).
-  static QString fiatValue(double value);
 
   // A plain decimal text: an optional "-", digits, optionally a point and
   // more digits ("12.5", "0.000021", ".5"). nullopt for anything else,

@@ -17,7 +17,7 @@ class DesktopUrlOpener : public UrlOpener {
   bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
-bridge::Port<UrlOpener>& opener() {
+bridge::Port<UrlOpener>& urlOpenerPort() {
   static bridge::Port<UrlOpener> port(
       []() -> std::shared_ptr<UrlOpener> { return std::make_shared<DesktopUrlOpener>(); });
   return port;
@@ -32,7 +32,7 @@ QString explorerUrl(config::OriginKey key, Network network, std::string_view pat
 
 }  // namespace
 
-void setUrlOpener(std::shared_ptr<UrlOpener> fake) { opener().set(std::move(fake)); }
+void setUrlOpener(std::shared_ptr<UrlOpener> fake) { urlOpenerPort().set(std::move(fake)); }
 
 bool webPageLaunch(const std::optional<QString>& url) {
   if (!url) return false;
@@ -42,7 +42,7 @@ bool webPageLaunch(const std::optional<QString>& url) {
     config::logPrint("webPageLaunch refused : " + redactForLog(*url).toStdString());
     return false;
   }
-  return opener().get()->open(parsed);
+  return urlOpenerPort().get()->open(parsed);
 }
 
 QString zorScanTxUrl(std::string_view txHash, Network network) {

@@ -47,11 +47,6 @@ std::optional<std::string> chainAddress(const keystore::KeystoreAddresses& walle
   return std::nullopt;
 }
 
-double priceOf(const std::optional<db::ExchangeRatioData>& ratio) {
-  const auto market = marketOf(ratio);
-  return market ? market->current_price.toDouble() : 0.0;
-}
-
 std::optional<std::string> priceTimeOf(const std::optional<db::ExchangeRatioData>& ratio) {
   const auto market = marketOf(ratio);
   return market ? market->last_updated : std::nullopt;

@@ -76,7 +76,7 @@ WalletNonSelectedView::WalletNonSelectedView(QWidget* parent)
   total->setObjectName("guideTotal");
   total->setAlignment(Qt::AlignRight);
   auto* value =
-      plainLabel(frame::DecimalPattern::fiatValue(demo_.total() * demo_.price), 12, false, card);
+      plainLabel(frame::DisplayCurrency::valueText(demo_.total() * demo_.price), 12, false, card);
   value->setAlignment(Qt::AlignRight);
   sums->addWidget(total);
   sums->addWidget(value);
@@ -98,7 +98,7 @@ WalletNonSelectedView::WalletNonSelectedView(QWidget* parent)
     auto* lower = new QHBoxLayout();
     lower->addWidget(plainLabel(frame::tr_("wallet_detail_guide_zor_id"), 9, false, card), 1);
     lower->addWidget(
-        plainLabel(frame::DecimalPattern::fiatValue(amount * demo_.price), 10, false, card));
+        plainLabel(frame::DisplayCurrency::valueText(amount * demo_.price), 10, false, card));
     cardColumn->addLayout(lower);
   }
   cardColumn->addWidget(
