@@ -52,11 +52,13 @@ WalletListItemView::WalletListItemView(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(0, 0, 0, 0);
   icon_ = new CoinIcon(32, header);
+  icon_->setObjectName("coinIcon");
   row->addWidget(icon_);
   auto* names = new QVBoxLayout();
   names->setSpacing(0);
   name_ = plainLabel({}, 14, true, header);
   symbol_ = plainLabel({}, 10, false, header);
+  symbol_->setObjectName("cardSymbol");
   names->addStretch();
   names->addWidget(name_);
   names->addWidget(symbol_);

@@ -20,6 +20,7 @@
 #include "screen/wallet/coin_order_controller.h"
 #include "screen/wallet/detail_top_block.h"
 #include "screen/wallet/history_row_view.h"
+#include "screen/wallet/home_style.h"
 #include "screen/wallet/home_ports.h"
 #include "screen/wallet/sheets/receive_bottom_widget.h"
 #include "screen/wallet/sheets/send_bottom_widget.h"
@@ -151,6 +152,59 @@ TEST_F(HomeEndToEndTest, ShowsEveryChainsBalanceOverBothDemoWallets) {
   filter->setCurrentIndex(0);
   emit filter->activated(0);
   EXPECT_EQ(home()->listView()->cards().size(), 4u);
+}
+
+// Picks the chain filter's entry as a person does: a click opens the
+// list, the arrow keys walk it from the top, Enter takes the entry.
+void pickFilter(QComboBox* filter, int index) {
+  QTest::mouseClick(filter, Qt::LeftButton);
+  QWidget* popup = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }));
+  QWidget* list = popup->focusWidget() ? popup->focusWidget() : popup;
+  QTest::keyClick(list, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+}
+
+// Cards are reused for other coins when the filter changes: each keeps the
+// icon, symbol and chain of the coin it shows now (an Ether card once came
+// back with the letter of the coin it showed before).
+TEST_F(HomeEndToEndTest, EachCardShowsItsOwnCoinAfterTheFilterChanges) {
+  resize(500, 800);
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4u; }, 30s));
+  QComboBox* filter = home()->listView()->filterBox();
+  const auto checkCards = [&](size_t expected) {
+    const auto cards = home()->listView()->cards();
+    ASSERT_EQ(cards.size(), expected);
+    for (WalletListItemView* view : cards) {
+      const QString symbol = QString::fromStdString(view->data().coin.dappSymbol.value_or(""));
+      SCOPED_TRACE(symbol.toStdString());
+      ASSERT_TRUE(view->isVisible());
+      auto* icon = view->findChild<CoinIcon*>("coinIcon");
+      ASSERT_NE(icon, nullptr);
+      EXPECT_EQ(icon->letter(), symbol.left(1).toUpper());
+      auto* label = view->findChild<QLabel*>("cardSymbol");
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE(label->text().startsWith(symbol)) << label->text().toStdString();
+      // A token names its chain; a chain's own coin does not.
+      EXPECT_EQ(label->text().endsWith(" (ZTK20/21)"), symbol == "ZUSD");
+    }
+  };
+  // "all", "ZOR", "ETH", "BTC"; back to all between each.
+  const std::vector<std::pair<int, size_t>> steps = {{2, 1}, {0, 4}, {3, 1}, {0, 4}, {1, 2}, {0, 4}};
+  for (const auto& [index, cards] : steps) {
+    SCOPED_TRACE(filter->itemText(index).toStdString());
+    pickFilter(filter, index);
+    ASSERT_EQ(filter->currentIndex(), index);
+    // New cards show from the event loop.
+    ASSERT_TRUE(waitUntil([&] {
+      const auto shown = home()->listView()->cards();
+      return shown.size() == cards &&
+             std::all_of(shown.begin(), shown.end(), [](QWidget* c) { return c->isVisible(); });
+    }));
+    checkCards(cards);
+  }
 }
 
 TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {
