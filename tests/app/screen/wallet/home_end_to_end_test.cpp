@@ -39,6 +39,7 @@
 #include "widget/feedback.h"
 #include "widget/qr_code_widget.h"
 #include "widget/sheet_host.h"
+#include "widget/variable_ink_splash.h"
 
 namespace zw::home {
 namespace {
@@ -205,6 +206,51 @@ TEST_F(HomeEndToEndTest, EachCardShowsItsOwnCoinAfterTheFilterChanges) {
     }));
     checkCards(cards);
   }
+}
+
+// The grey ink of a tap covers the card as it is now and is gone once it
+// faded: none stays on cards that were opened, none keeps an old size when
+// the window turns wide, none is left by a press whose card went away.
+TEST_F(HomeEndToEndTest, TapInkFollowsItsCardAndLeavesNothingBehind) {
+  frame::VariableInkSplash::androidSplashFactory();
+  frame::InkSplashFactory::install(*qApp);
+  resize(500, 800);
+  ASSERT_TRUE(waitUntil([&] { return card("ETH") && card("ZOR") && card("BTC"); }, 30s));
+  const auto overlays = [&] { return home()->findChildren<QWidget*>("inkOverlay"); };
+  const auto shownOverlays = [&] {
+    std::vector<QWidget*> shown;
+    for (QWidget* overlay : overlays()) {
+      if (overlay->isVisible()) shown.push_back(overlay);
+    }
+    return shown;
+  };
+  const auto tapCard = [&](const char* symbol) {
+    QTest::mouseClick(card(symbol)->findChild<QWidget*>("walletCard"), Qt::LeftButton, {},
+                      QPoint(20, 20));
+  };
+  for (const char* symbol : {"ZOR", "ETH", "ZOR", "BTC", "ETH"}) tapCard(symbol);
+  ASSERT_FALSE(shownOverlays().empty()) << "a tap splashes";
+  resize(900, 800);
+  ASSERT_TRUE(home()->isLandscape());
+  for (QWidget* overlay : shownOverlays()) {
+    EXPECT_EQ(overlay->geometry(), overlay->parentWidget()->rect()) << "the ink covers its card";
+  }
+  ASSERT_TRUE(waitUntil([&] { return shownOverlays().empty(); }, 10s))
+      << shownOverlays().size() << " overlays stay";
+
+  // A press dragged off its card and let go elsewhere, the card then
+  // filtered away: its ink fades all the same.
+  resize(500, 800);
+  QWidget* well = card("BTC")->findChild<QWidget*>("walletCard");
+  QTest::mousePress(well, Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_FALSE(shownOverlays().empty());
+  QComboBox* filter = home()->listView()->filterBox();
+  QTest::mouseRelease(filter, Qt::LeftButton, {}, QPoint(5, 5));
+  pickFilter(filter, 2);
+  EXPECT_TRUE(waitUntil([&] { return shownOverlays().empty(); }, 10s));
+  EXPECT_EQ(card("BTC"), nullptr);
+  pickFilter(filter, 0);
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4u; }));
 }
 
 TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {
