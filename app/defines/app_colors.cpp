@@ -1,5 +1,7 @@
 #include "defines/app_colors.h"
 
+#include <QApplication>
+
 namespace zw::frame {
 
 QRgb ColorSwatch::shade(int key) const {
@@ -69,6 +71,13 @@ const TextTheme& AppColors::textThemeDark() {
 
 Brightness AppColors::brightnessOf(const QPalette& palette) {
   return palette.color(QPalette::Window).lightness() < 128 ? Brightness::Dark : Brightness::Light;
+}
+
+Brightness AppColors::brightnessAt(const QWidget& widget) {
+  for (const QWidget* w = &widget; w != nullptr; w = w->parentWidget()) {
+    if (w->palette().color(QPalette::Window).alpha() == 255) return brightnessOf(w->palette());
+  }
+  return brightnessOf(QApplication::palette());
 }
 
 QRgb AppColors::parse(const QString& code) {
