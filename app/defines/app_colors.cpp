@@ -75,7 +75,12 @@ Brightness AppColors::brightnessOf(const QPalette& palette) {
 
 Brightness AppColors::brightnessAt(const QWidget& widget) {
   for (const QWidget* w = &widget; w != nullptr; w = w->parentWidget()) {
-    if (w->palette().color(QPalette::Window).alpha() == 255) return brightnessOf(w->palette());
+    // A style sheet's "background: transparent" leaves no brush at all,
+    // whose colour reads as opaque black.
+    const QBrush& window = w->palette().brush(QPalette::Window);
+    if (window.style() != Qt::NoBrush && window.color().alpha() == 255) {
+      return brightnessOf(w->palette());
+    }
   }
   return brightnessOf(QApplication::palette());
 }

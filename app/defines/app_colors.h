@@ -90,7 +90,7 @@ class AppColors {
   static Brightness brightnessOf(const QPalette& palette);
   // The theme in effect at `widget`: the brightness of the first window
   // colour that is not see-through, from the widget outwards (a scroll
-  // area's viewport has a transparent one), else the application's.
+  // area's viewport has a transparent one or none), else the application's.
   static Brightness brightnessAt(const QWidget& widget);
   // `light` under a light theme in effect at `context`, else `dark`.
   template <class T>
