@@ -1,5 +1,7 @@
 #include "defines/app_colors.h"
 
+#include <QApplication>
+
 namespace zw::frame {
 
 QRgb ColorSwatch::shade(int key) const {
@@ -69,6 +71,18 @@ const TextTheme& AppColors::textThemeDark() {
 
 Brightness AppColors::brightnessOf(const QPalette& palette) {
   return palette.color(QPalette::Window).lightness() < 128 ? Brightness::Dark : Brightness::Light;
+}
+
+Brightness AppColors::brightnessAt(const QWidget& widget) {
+  for (const QWidget* w = &widget; w != nullptr; w = w->parentWidget()) {
+    // A style sheet's "background: transparent" leaves no brush at all,
+    // whose colour reads as opaque black.
+    const QBrush& window = w->palette().brush(QPalette::Window);
+    if (window.style() != Qt::NoBrush && window.color().alpha() == 255) {
+      return brightnessOf(w->palette());
+    }
+  }
+  return brightnessOf(QApplication::palette());
 }
 
 QRgb AppColors::parse(const QString& code) {

@@ -88,10 +88,14 @@ class AppColors {
 
   // Dark when the window colour of the palette is dark.
   static Brightness brightnessOf(const QPalette& palette);
+  // The theme in effect at `widget`: the brightness of the first window
+  // colour that is not see-through, from the widget outwards (a scroll
+  // area's viewport has a transparent one or none), else the application's.
+  static Brightness brightnessAt(const QWidget& widget);
   // `light` under a light theme in effect at `context`, else `dark`.
   template <class T>
   static const T& switchThemeMode(const QWidget& context, const T& light, const T& dark) {
-    return switchThemeMode(brightnessOf(context.palette()), light, dark);
+    return switchThemeMode(brightnessAt(context), light, dark);
   }
   template <class T>
   static const T& switchThemeMode(Brightness brightness, const T& light, const T& dark) {

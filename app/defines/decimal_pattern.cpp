@@ -7,7 +7,6 @@
 #include <string>
 
 #include "defines/translations.h"
-#include "keystore/support_currency.h"
 
 namespace zw::frame {
 namespace {
@@ -37,10 +36,6 @@ QString DecimalPattern::amount(double value) { return current(3).formatDouble(va
 
 QString DecimalPattern::exactUnits(const chain::BigInt& units, unsigned decimals) {
   return current(int(decimals)).formatUnits(units, decimals);
-}
-
-QString DecimalPattern::fiatValue(double value) {
-  return amount(value) + QLatin1Char(' ') + QString::fromStdString(keystore::supportCurrency());
 }
 
 std::optional<QString> DecimalPattern::formatDecimal(std::string_view text) const {

@@ -25,9 +25,6 @@ class DecimalPattern {
   // units / 10^decimals with every digit, in the current locale's
   // pattern: amounts and fees a person confirms are never rounded.
   static QString exactUnits(const chain::BigInt& units, unsigned decimals);
-  // A value in the display currency: the amount, a blank and the currency
-  // code (keystore::supportCurrency).
-  static QString fiatValue(double value);
 
   // A plain decimal text: an optional "-", digits, optionally a point and
   // more digits ("12.5", "0.000021", ".5"). nullopt for anything else,

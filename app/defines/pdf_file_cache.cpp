@@ -41,7 +41,7 @@ class XdgDocumentOpener : public DocumentOpener {
   }
 };
 
-bridge::Port<DocumentOpener>& opener() {
+bridge::Port<DocumentOpener>& documentOpenerPort() {
   static bridge::Port<DocumentOpener> port(
       []() -> std::shared_ptr<DocumentOpener> { return std::make_shared<XdgDocumentOpener>(); });
   return port;
@@ -108,8 +108,8 @@ QCoro::Task<fs::path> PdfFileCache::getSingleFile(QUrl url) {
   co_return co_await bridge::Tasks::run(bridge::Lane::Pool, work);
 }
 
-void setDocumentOpener(std::shared_ptr<DocumentOpener> fake) { opener().set(std::move(fake)); }
+void setDocumentOpener(std::shared_ptr<DocumentOpener> fake) { documentOpenerPort().set(std::move(fake)); }
 
-std::shared_ptr<DocumentOpener> documentOpener() { return opener().get(); }
+std::shared_ptr<DocumentOpener> documentOpener() { return documentOpenerPort().get(); }
 
 }  // namespace zw::frame

@@ -17,7 +17,7 @@ class DesktopUrlOpener : public UrlOpener {
   bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
-bridge::Port<UrlOpener>& opener() {
+bridge::Port<UrlOpener>& urlOpenerPort() {
   static bridge::Port<UrlOpener> port(
       []() -> std::shared_ptr<UrlOpener> { return std::make_shared<DesktopUrlOpener>(); });
   return port;
@@ -37,7 +37,7 @@ QString explorerUrl(config::OriginKey key, Network network, std::string_view pat
 
 }  // namespace
 
-void setUrlOpener(std::shared_ptr<UrlOpener> fake) { opener().set(std::move(fake)); }
+void setUrlOpener(std::shared_ptr<UrlOpener> fake) { urlOpenerPort().set(std::move(fake)); }
 
 void setInAppPageOpener(InAppPageOpener opener) { inAppOpener() = std::move(opener); }
 
@@ -50,7 +50,7 @@ bool webPageLaunch(const std::optional<QString>& url) {
     return false;
   }
   if (const InAppPageOpener& inApp = inAppOpener(); inApp && inApp(parsed)) return true;
-  return opener().get()->open(parsed);
+  return urlOpenerPort().get()->open(parsed);
 }
 
 QString zorScanTxUrl(std::string_view txHash, Network network) {

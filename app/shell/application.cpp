@@ -15,6 +15,7 @@
 #include "shell/wiring.h"
 #include "widget/app_lifecycle.h"
 #include "widget/app_window.h"
+#include "widget/session_lock_watch.h"
 #include "widget/theme.h"
 #include "widget/variable_ink_splash.h"
 
@@ -30,8 +31,10 @@ QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
       co_return;
     }
     window->start();
-    // The desktop portal is asked only now: nothing may slow the first window.
+    // The desktop's services are asked only now: nothing may slow the first
+    // window.
     frame::SystemColorScheme::instance().watchPortal();
+    (new frame::SessionLockWatch(nullptr, window))->watchDesktop();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zorwallet: start-up failed: %s\n", e.what());
     const QString message = frame::tr_("shell_start_failed") + QStringLiteral("\n\n") +

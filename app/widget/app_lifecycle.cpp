@@ -32,25 +32,38 @@ AppLifecycle& AppLifecycle::instance() {
 }
 
 void AppLifecycle::onApplicationState(Qt::ApplicationState state) {
-  switch (state) {
-    case Qt::ApplicationActive:
-      if (!activeOnce_) {
-        activeOnce_ = true;
-        state_ = AppLifecycleState::Resumed;
-        return;
-      }
-      deliver(AppLifecycleState::Resumed);
+  platform_ = state;
+  if (state == Qt::ApplicationActive && !activeOnce_) {
+    activeOnce_ = true;
+    if (windowShown_ && !sessionLocked_) {
+      state_ = AppLifecycleState::Resumed;
       return;
-    case Qt::ApplicationInactive:
-      deliver(AppLifecycleState::Inactive);
-      return;
-    case Qt::ApplicationHidden:
-    case Qt::ApplicationSuspended:
-      // A resumed application passes through inactive on its way out.
-      if (state_ == AppLifecycleState::Resumed) deliver(AppLifecycleState::Inactive);
-      deliver(AppLifecycleState::Paused);
-      return;
+    }
   }
+  settle();
+}
+
+void AppLifecycle::onWindowShown(bool shown) {
+  windowShown_ = shown;
+  settle();
+}
+
+void AppLifecycle::onSessionLocked(bool locked) {
+  sessionLocked_ = locked;
+  settle();
+}
+
+void AppLifecycle::settle() {
+  const bool away = !windowShown_ || sessionLocked_ || platform_ == Qt::ApplicationHidden ||
+                    platform_ == Qt::ApplicationSuspended;
+  if (away) {
+    // A resumed application passes through inactive on its way out.
+    if (state_ == AppLifecycleState::Resumed) deliver(AppLifecycleState::Inactive);
+    deliver(AppLifecycleState::Paused);
+    return;
+  }
+  deliver(platform_ == Qt::ApplicationActive ? AppLifecycleState::Resumed
+                                             : AppLifecycleState::Inactive);
 }
 
 void AppLifecycle::deliver(AppLifecycleState state) {

@@ -6,17 +6,20 @@
 namespace zw::frame {
 
 // The application's lifecycle as the screens see it. On a desktop the
-// application is resumed when it becomes active again (one of its windows
-// takes the focus back) and inactive when it loses the focus; a hidden or
-// suspended application is paused.
+// application is resumed while its window has the focus and inactive while
+// another program has it; it is paused while the person cannot see it: its
+// window minimised or hidden by the window manager, or the desktop session
+// locked (or the platform hid or suspended it).
 enum class AppLifecycleState { Resumed, Inactive, Paused, Detached };
 
 // "AppLifecycleState.resumed" and so on, as the logs write it.
 QString lifecycleText(AppLifecycleState state);
 
-// Turns the application-state changes of Qt into lifecycle states and hands
-// them to every observer. The first activation after start is not a resume:
-// screens load when they start. GUI thread.
+// Turns what the platform reports (the application's focus state, the main
+// window's visibility, the session's lock) into lifecycle states and hands
+// them to every observer. Going from resumed to paused passes through
+// inactive. The first activation after start is not a resume: screens load
+// when they start. GUI thread.
 class AppLifecycle : public QObject {
   Q_OBJECT
 
@@ -28,6 +31,11 @@ class AppLifecycle : public QObject {
 
   // What the platform reports (QGuiApplication::applicationStateChanged).
   void onApplicationState(Qt::ApplicationState state);
+  // The main window was minimised or hidden by the window manager (false),
+  // or is shown again (true).
+  void onWindowShown(bool shown);
+  // The desktop session was locked (true) or unlocked (false).
+  void onSessionLocked(bool locked);
   // One lifecycle state, to every observer.
   void deliver(AppLifecycleState state);
 
@@ -37,7 +45,13 @@ class AppLifecycle : public QObject {
   void changed(zw::frame::AppLifecycleState state);
 
  private:
+  // Delivers the state that the platform's reports add up to.
+  void settle();
+
   AppLifecycleState state_ = AppLifecycleState::Inactive;
+  Qt::ApplicationState platform_ = Qt::ApplicationInactive;
+  bool windowShown_ = true;
+  bool sessionLocked_ = false;
   bool activeOnce_ = false;
 };
 

@@ -1,9 +1,12 @@
 #include "widget/app_window.h"
 
 #include <QEvent>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "widget/app_lifecycle.h"
 #include "widget/theme.h"
 
 namespace zw::frame {
@@ -53,6 +56,23 @@ void AppWindow::setMinimumSize(int width, int height) { QWidget::setMinimumSize(
 
 void AppWindow::showWhenReady() {
   QTimer::singleShot(0, this, [this] { show(); });
+}
+
+void AppWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && isVisible()) {
+    AppLifecycle::instance().onWindowShown(!isMinimized());
+  }
+  QWidget::changeEvent(event);
+}
+
+void AppWindow::hideEvent(QHideEvent* event) {
+  if (event->spontaneous()) AppLifecycle::instance().onWindowShown(false);
+  QWidget::hideEvent(event);
+}
+
+void AppWindow::showEvent(QShowEvent* event) {
+  if (event->spontaneous() && !isMinimized()) AppLifecycle::instance().onWindowShown(true);
+  QWidget::showEvent(event);
 }
 
 void AppWindow::focus() {

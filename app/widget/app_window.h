@@ -40,6 +40,15 @@ class AppWindow : public QWidget, public WindowControl {
   void showWhenReady() override;
   void focus() override;
 
+ protected:
+  // The window manager minimising, hiding or showing the window again is
+  // the application leaving the person's sight or coming back
+  // (AppLifecycle); the program's own hiding (a change of window flags) is
+  // not.
+  void changeEvent(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
   void applyTheme(Brightness brightness);
 

@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include "defines/app_colors.h"
 #include "defines/translations.h"
 #include "network/config/log_print.h"
+#include "wallet/keystore_io/documents_directory.h"
 #include "wallet/keystore_io/end_with_checker.h"
 #include "widget/feedback.h"
 #include "widget/screen_lock_controller.h"
@@ -30,8 +32,10 @@ using namespace std::chrono_literals;
 class DialogFilePicker : public FilePicker {
  public:
   QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
-                                               QStringList extensions) override {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent ? parent->window() : nullptr, title);
+                                               QStringList extensions,
+                                               QString directory) override {
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(parent ? parent->window() : nullptr, title, directory);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -157,8 +161,15 @@ QCoro::Task<void> FileDropWidgetWindow::pick() {
     if (extension.startsWith(u'.')) extension.remove(0, 1);
     bare << extension;
   }
-  // The picker takes the focus from the window, which must not count as
-  // leaving the wallet: the screen lock is paused meanwhile.
+  const std::optional<QString> chosen = co_await pickFile(this, title_, bare);
+  if (!self) co_return;
+  picking_ = false;
+  if (chosen) offer(*chosen);
+}
+
+QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
+                                             QStringList extensions, QString directory) {
+  QPointer<QWidget> owner(parent);
   bool paused = false;
   try {
     co_await ScreenLockController::screenLockPause();
@@ -169,8 +180,8 @@ QCoro::Task<void> FileDropWidgetWindow::pick() {
   std::optional<QString> chosen;
   try {
     std::shared_ptr<FilePicker> port = picker().get();
-    QString title = self ? self->title_ : QString();
-    auto picking = port->pickFile(self, std::move(title), bare);
+    // Named before the co_await: GCC 12 loses temporaries built inside one.
+    auto picking = port->pickFile(owner, title, extensions, directory);
     chosen = co_await std::move(picking);
   } catch (const std::exception& e) {
     config::logPrint(std::string("file picker failed : ") + e.what());
@@ -182,9 +193,28 @@ QCoro::Task<void> FileDropWidgetWindow::pick() {
       config::logPrint(std::string("screen lock unpause failed : ") + e.what());
     }
   }
-  if (!self) co_return;
-  picking_ = false;
-  if (chosen) offer(*chosen);
+  co_return chosen;
+}
+
+QString keystoreFilesFolder() {
+  std::vector<std::filesystem::path> candidates;
+  try {
+    candidates.push_back(wallet::DocumentsDirectory::exportFolder());
+    candidates.push_back(wallet::DocumentsDirectory::documentsDir());
+  } catch (const std::exception& e) {
+    config::logPrint(std::string("documents folder unknown : ") + e.what());
+  }
+  for (const auto& folder : candidates) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return QString::fromStdString(folder.string());
+  }
+  return QDir::homePath();
+}
+
+QCoro::Task<std::optional<QString>> pickKeystoreFile(QWidget* parent, QString title) {
+  const QString folder = keystoreFilesFolder();
+  const QStringList extensions{QStringLiteral("zorkey")};
+  co_return co_await pickFile(parent, title, extensions, folder);
 }
 
 void FileDropWidgetWindow::dragEnterEvent(QDragEnterEvent* event) {

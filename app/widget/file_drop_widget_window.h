@@ -21,14 +21,27 @@ class FilePicker {
   virtual ~FilePicker() = default;
   // One existing file, restricted to `extensions` (without their dots)
   // unless the list is empty; nothing when the person cancels. `title` is
-  // the picker's window title.
+  // the picker's window title; it opens in `directory` (when not empty).
   virtual QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
-                                                       QStringList extensions) = 0;
+                                                       QStringList extensions,
+                                                       QString directory) = 0;
 };
 
 // The system's picker (a Qt file dialog, opened without blocking the
 // window), unless another is set; an empty pointer restores it.
 void setFilePicker(std::shared_ptr<FilePicker> picker);
+
+// The picker in use, with the screen lock paused while it is open: it takes
+// the focus from the window, which is no leaving the wallet.
+QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
+                                             QStringList extensions, QString directory = {});
+
+// Where a person looks for keystore files: the folder export and backup
+// files are written to, else the documents folder, else the home folder
+// (the first of them that exists).
+QString keystoreFilesFolder();
+// A keystore file (".zorkey") picked in keystoreFilesFolder().
+QCoro::Task<std::optional<QString>> pickKeystoreFile(QWidget* parent, QString title);
 
 // The dialog through which a person hands the wallet a file: dropped onto
 // it or chosen with the browse button. It ends with the path of a file that

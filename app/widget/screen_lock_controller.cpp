@@ -162,14 +162,18 @@ void ScreenLockController::onLifecycle(AppLifecycleState state) {
   config::logPrint("[ScreenLockWidget] didChangeAppLifecycleState : " +
                    lifecycleText(state).toStdString());
   switch (state) {
-    case AppLifecycleState::Resumed:
-      if (needLock_) showScreenLock();
-      break;
-    case AppLifecycleState::Inactive:
+    case AppLifecycleState::Paused:
+      // Out of sight (minimised, hidden, the session locked): the lock goes
+      // up now, so the wallet never shows when the window comes back. A
+      // system dialog the wallet opened itself is no leaving.
       needLock_ = !isPaused_;
+      if (needLock_) showScreenLock();
       emit changed();
       break;
-    case AppLifecycleState::Paused:
+    case AppLifecycleState::Resumed:
+    case AppLifecycleState::Inactive:
+      // Another program taking the focus for a while is no reason to ask
+      // for the PIN again.
     case AppLifecycleState::Detached:
       break;
   }

@@ -22,11 +22,13 @@ namespace zw::frame {
 //   locked          locked                            the PIN pad over the veil
 //
 // Start: due. Arming ("screen_lock" = "true", written when the wallet
-// opens) or a resume makes a due lock show, when a PIN is set and no system
-// dialog is open ("screen_lock_pause"). The application becoming inactive
-// makes the lock due again, unless a system dialog is open (then it clears
-// it, so returning from the dialog shows no lock). A correct PIN unlocks.
-// Disarming leaves a shown pad until it is unlocked.
+// opens) makes a due lock show, when a PIN is set and no system dialog is
+// open ("screen_lock_pause"). The application going out of sight (paused:
+// its window minimised or hidden, the desktop session locked) makes the
+// lock due and shows it at once, unless a system dialog is open (then it
+// clears it, so returning from the dialog shows no lock). Losing the focus
+// to another program (inactive) and getting it back change nothing. A
+// correct PIN unlocks. Disarming leaves a shown pad until it is unlocked.
 //
 // Wrong PINs are answered with a growing wait: after the third wrong PIN in
 // a row the pad takes the next one only after 1 s, then 2 s, 4 s and so on,

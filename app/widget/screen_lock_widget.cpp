@@ -32,12 +32,14 @@ class Veil : public QWidget {
 ScreenLockWidget::ScreenLockWidget(QWidget* content, QWidget* parent)
     : QWidget(parent),
       content_(content ? content : new QWidget),
+      notice_(new PinnedNoticeLayer(this)),
       feedback_(new FeedbackLayer(this)),
       lockLayer_(new Veil(this)),
       fade_(new QGraphicsOpacityEffect(lockLayer_)),
       fadeAnimation_(new QPropertyAnimation(fade_, "opacity", this)) {
   content_->setParent(this);
   content_->lower();
+  notice_->raise();
   feedback_->raise();
   lockLayer_->setObjectName(QStringLiteral("screenLockLayer"));
   lockLayer_->setGraphicsEffect(fade_);
@@ -69,6 +71,7 @@ ScreenLockWidget::~ScreenLockWidget() = default;
 void ScreenLockWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   content_->setGeometry(rect());
+  notice_->placeIn(rect());
   feedback_->setGeometry(rect());
   lockLayer_->setGeometry(rect());
 }
@@ -97,8 +100,11 @@ void ScreenLockWidget::showLock() {
   if (lockLayer_->isVisible() && fadeAnimation_->endValue().toDouble() == 1.0) return;
   // Nothing beneath the lock keeps the focus or takes keys and clicks.
   QWidget* focused = QApplication::focusWidget();
-  if (focused && content_->isAncestorOf(focused)) focusBefore_ = focused;
+  if (focused && (content_->isAncestorOf(focused) || notice_->isAncestorOf(focused))) {
+    focusBefore_ = focused;
+  }
   content_->setEnabled(false);
+  notice_->setEnabled(false);
   lockLayer_->show();
   lockLayer_->raise();
   pad_->setFocus(Qt::OtherFocusReason);
@@ -111,6 +117,7 @@ void ScreenLockWidget::showLock() {
 void ScreenLockWidget::hideLock() {
   countdown_.stop();
   content_->setEnabled(true);
+  notice_->setEnabled(true);
   if (focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
   fadeAnimation_->stop();
   fadeAnimation_->setStartValue(fade_->opacity());

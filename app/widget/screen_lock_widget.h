@@ -8,12 +8,13 @@
 
 #include "widget/feedback.h"
 #include "widget/pin_pad.h"
+#include "widget/pinned_notice.h"
 #include "widget/screen_lock_controller.h"
 
 namespace zw::frame {
 
-// What wraps every route: the route content at the bottom, the toast and
-// progress layer above it, and the lock on top, a PIN pad over an opaque veil
+// What wraps every route: the route content at the bottom, the pinned
+// notice and the toast and progress layer above it, and the lock on top, a PIN pad over an opaque veil
 // that fades in and out in 250 ms. While the lock shows, nothing beneath it
 // takes the focus, a click or a key. The state is ScreenLockController's.
 class ScreenLockWidget : public QWidget {
@@ -28,6 +29,7 @@ class ScreenLockWidget : public QWidget {
   ScreenLockController& controller() { return controller_; }
   QWidget* content() const { return content_; }
   FeedbackLayer* feedbackLayer() const { return feedback_; }
+  PinnedNoticeLayer* noticeLayer() const { return notice_; }
   // The pad while the lock shows (fading out included); nullptr otherwise.
   PinPad* pinPad() const { return pad_; }
   bool isLockShown() const { return lockLayer_->isVisible(); }
@@ -51,6 +53,7 @@ class ScreenLockWidget : public QWidget {
   QCoro::Task<void> submit(QString pin);
 
   QWidget* content_;
+  PinnedNoticeLayer* notice_;
   FeedbackLayer* feedback_;
   QWidget* lockLayer_;
   QGraphicsOpacityEffect* fade_;

@@ -166,7 +166,11 @@ void SheetFrame::placePanel() {
   wanted = std::max({wanted, content_->minimumHeight(), content_->minimumSizeHint().height()});
   wanted += margins.top() + margins.bottom();
   if (column->count() > 1) {
-    wanted += column->itemAt(0)->sizeHint().height() + column->spacing();
+    // A long title wraps: its row is as tall as its lines at this width.
+    QLayoutItem* titleRow = column->itemAt(0);
+    wanted += (titleRow->hasHeightForWidth() ? titleRow->heightForWidth(inner)
+                                             : titleRow->sizeHint().height()) +
+              column->spacing();
   }
   const int height = std::min(room, wanted);
   panel_->setGeometry((this->width() - width) / 2, this->height() - height, width, height);

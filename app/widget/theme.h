@@ -13,12 +13,40 @@ class QWidget;
 
 namespace zw::frame {
 
+// The colours one look puts on screen, taken from its colour set. Every
+// text colour reads on each surface it is drawn on (at least 4.5:1, the
+// WCAG AA level for normal text), and outlines and focus marks of controls
+// stand out from the surfaces around them (at least 3:1).
+struct ThemeColors {
+  QRgb window;         // the screens' background
+  QRgb base;           // fields, lists, check boxes
+  QRgb card;           // the cards sheets draw on their panel
+  QRgb text;           // body text and titles
+  QRgb secondaryText;  // captions, hints, labels of values, unselected items
+  QRgb accentText;     // links, selected items, a success state, as text
+  QRgb primary;        // filled buttons, checked boxes
+  QRgb primaryHover;
+  QRgb onPrimary;      // text and marks on `primary`
+  QRgb disabledFill;   // a disabled button
+  QRgb disabledText;   // text on `disabledFill` and disabled text elsewhere
+  QRgb border;         // outlines of fields, combo boxes and check boxes
+  QRgb divider;        // decorative lines
+  QRgb focus;          // the mark of the control with the keyboard focus
+  QRgb error;          // error text and warnings
+  QRgb badge;          // the fill of a count badge, under `onPrimary` text
+};
+
 // The application's two looks, built the same way from the light and the
-// dark colour sets: a palette, one style sheet, and a font that covers Latin
-// and Korean (Noto Sans CJK KR of fonts-noto-cjk). The divider is shade 300
-// of the dark theme colour in the light look and shade 700 in the dark one.
+// dark colour sets: a palette, one style sheet, a style that draws check
+// boxes and focus marks in the look's colours, and a font that covers
+// Latin and Korean (Noto Sans CJK KR of fonts-noto-cjk). The divider is
+// shade 300 of the dark theme colour in the light look and shade 700 in the
+// dark one.
 class Theme {
  public:
+  static const ThemeColors& colors(Brightness brightness);
+  // The colours of the look in effect at `widget`.
+  static const ThemeColors& colorsAt(const QWidget& widget);
   static QPalette palette(Brightness brightness);
   static QString styleSheet(Brightness brightness);
   static QColor dividerColor(Brightness brightness);

@@ -121,19 +121,20 @@ QElapsedTimer& clock() {
 double nowMs() { return static_cast<double>(clock().nsecsElapsed()) / 1e6; }
 
 // Paints the splashes of one ink well on top of it; never takes a click.
+// It covers the well as the well is now (a well that grows or shrinks
+// takes its overlay along) and is hidden whenever no splash is left, so
+// nothing of an old press stays on the well.
 class InkOverlay : public QWidget {
  public:
   explicit InkOverlay(QWidget* well) : QWidget(well) {
+    setObjectName(QStringLiteral("inkOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    hide();
+    well->installEventFilter(this);
     tick_.setInterval(16);
-    QObject::connect(&tick_, &QTimer::timeout, this, [this] {
-      const double now = nowMs();
-      std::erase_if(splashes_, [now](const VariableInkSplash& s) { return s.isDone(now); });
-      update();
-      if (splashes_.empty()) tick_.stop();
-    });
+    QObject::connect(&tick_, &QTimer::timeout, this, [this] { advance(); });
   }
 
   static InkOverlay* of(QWidget* well) {
@@ -162,12 +163,25 @@ class InkOverlay : public QWidget {
     show();
     tick_.start();
   }
+  // The press ended: on the well (confirmed) or elsewhere (cancelled).
   void release(bool confirmed) {
     const double now = nowMs();
     for (auto& splash : splashes_) confirmed ? splash.confirm(now) : splash.cancel(now);
   }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parentWidget()) {
+      if (event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+      } else if (event->type() == QEvent::Hide) {
+        // A well that goes away mid-press never sees its release.
+        release(false);
+      }
+    }
+    return false;
+  }
+
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -190,6 +204,16 @@ class InkOverlay : public QWidget {
   }
 
  private:
+  void advance() {
+    const double now = nowMs();
+    std::erase_if(splashes_, [now](const VariableInkSplash& s) { return s.isDone(now); });
+    update();
+    if (splashes_.empty()) {
+      tick_.stop();
+      hide();
+    }
+  }
+
   std::vector<VariableInkSplash> splashes_;
   QTimer tick_;
 };
@@ -200,6 +224,8 @@ bool isInkWell(QObject* object) {
   return qobject_cast<QAbstractButton*>(widget) || widget->property("inkWell").toBool();
 }
 
+// Starts a splash on the innermost ink well under a press and ends it with
+// the press's release, wherever that release is delivered.
 class InkWellFilter : public QObject {
  public:
   using QObject::QObject;
@@ -208,19 +234,28 @@ class InkWellFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        if (isInkWell(watched) && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-          auto* well = static_cast<QWidget*>(watched);
-          pressed_ = well;
-          InkOverlay::of(well)->press(static_cast<QMouseEvent*>(event)->position());
-        }
+      case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !isInkWell(watched)) break;
+        auto* well = static_cast<QWidget*>(watched);
+        // A press a well inside this one ignored travels on to its parents:
+        // the inner well has its splash already.
+        if (pressed_ && pressTime_ == mouse->timestamp() && well->isAncestorOf(pressed_)) break;
+        end(false);
+        pressed_ = well;
+        pressTime_ = mouse->timestamp();
+        InkOverlay::of(well)->press(mouse->position());
         break;
-      case QEvent::MouseButtonRelease:
-        if (pressed_ && watched == pressed_) {
-          const auto* mouse = static_cast<QMouseEvent*>(event);
-          InkOverlay::of(pressed_)->release(pressed_->rect().contains(mouse->position().toPoint()));
-          pressed_ = nullptr;
-        }
+      }
+      case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !pressed_) break;
+        // The release goes to whichever widget took the press, which may be
+        // one inside the well or around it; where it happened decides.
+        const QPoint at = pressed_->mapFromGlobal(mouse->globalPosition().toPoint());
+        end(pressed_->rect().contains(at));
         break;
+      }
       default:
         break;
     }
@@ -228,7 +263,13 @@ class InkWellFilter : public QObject {
   }
 
  private:
+  void end(bool confirmed) {
+    if (pressed_) InkOverlay::of(pressed_)->release(confirmed);
+    pressed_ = nullptr;
+  }
+
   QPointer<QWidget> pressed_;
+  quint64 pressTime_ = 0;
 };
 
 }  // namespace

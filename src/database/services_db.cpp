@@ -73,4 +73,12 @@ Selectable<ExchangeRatioData> ServicesDb::findExchangeRatio(const std::string& m
               {marketCapId});
 }
 
+Selectable<ExchangeRatioData> ServicesDb::findExchangeRatioIn(const std::string& marketCapId,
+                                                              const std::string& toCurrency) {
+  return rows(exchangeRatio_,
+              "SELECT * FROM exchange_ratio WHERE market_cap_id = ? AND to_currency_symbol = ? "
+              "LIMIT 1",
+              {marketCapId, toCurrency});
+}
+
 }  // namespace zw::db

@@ -135,7 +135,12 @@ class ServicesDb final : public Database {
   // A null contract finds nothing.
   Selectable<CoinInfoData> findCoinInfoByContract(const std::optional<std::string>& contract);
   Selectable<ExchangeRatioData> allExchangeRatio();
+  // Any one row of the market, whatever currency it is priced in.
   Selectable<ExchangeRatioData> findExchangeRatio(const std::string& marketCapId);
+  // The row of the market priced in `toCurrency`. A table that has known
+  // more than one display currency holds a row for each.
+  Selectable<ExchangeRatioData> findExchangeRatioIn(const std::string& marketCapId,
+                                                    const std::string& toCurrency);
 
  private:
   Keystore keystore_;

@@ -83,6 +83,33 @@ TEST_F(ServicesDbTest, OneExchangeRatioRowPerCurrencyPair) {
   EXPECT_EQ(db.findExchangeRatio("zorvane").getSingle().toCurrencySymbol, "KRW");
 }
 
+TEST_F(ServicesDbTest, AMarketPricedInTwoCurrenciesIsFoundInEach) {
+  // A wallet that ran in English and then in Korean: the older row comes
+  // first, so only asking for the currency finds the right one.
+  ServicesDb db;
+  db.exchangeRatio().insertOrUpdate(ExchangeRatioData("ethereum", "ETH", "ETH", "USD", "{1}"));
+  db.exchangeRatio().insertOrUpdate(ExchangeRatioData("ethereum", "ETH", "ETH", "KRW", "{2}"));
+  const std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> table = {
+      {"ethereum", "KRW", "{2}"},
+      {"ethereum", "USD", "{1}"},
+      {"ethereum", "EUR", std::nullopt},
+      {"bitcoin", "KRW", std::nullopt},
+  };
+  for (const auto& [market, currency, body] : table) {
+    const auto row = db.findExchangeRatioIn(market, currency).getSingleOrNull();
+    EXPECT_EQ(row ? std::optional<std::string>(row->body) : std::nullopt, body)
+        << market << " in " << currency;
+  }
+  testing::Recorder<std::optional<ExchangeRatioData>> seen;
+  auto sub = db.findExchangeRatioIn("ethereum", "KRW")
+                 .watchSingleOrNull(inlineExecutor(), seen.onData(), seen.onError());
+  ASSERT_TRUE(seen.waitFor(1));
+  db.exchangeRatio().insertOrUpdate(ExchangeRatioData("ethereum", "ETH", "ETH", "KRW", "{3}"));
+  ASSERT_TRUE(seen.waitFor(2));
+  ASSERT_TRUE(seen.last().value && *seen.last().value);
+  EXPECT_EQ((*seen.last().value)->body, "{3}");
+}
+
 TEST_F(ServicesDbTest, AWatchedMissingRatioIsAnErrorUntilItIsWritten) {
   ServicesDb db;
   testing::Recorder<ExchangeRatioData> seen;

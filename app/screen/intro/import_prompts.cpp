@@ -1,11 +1,9 @@
 #include "screen/intro/import_prompts.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <future>
 #include <mutex>
@@ -16,6 +14,7 @@
 #include "network/config/log_print.h"
 #include "wallet/keystore_io/keystore_import.h"
 #include "widget/feedback.h"
+#include "widget/file_drop_widget_window.h"
 #include "widget/password_field_ex.h"
 #include "widget/sheet_host.h"
 
@@ -85,12 +84,10 @@ QString titleOf(wallet::PasswordQuestion::Purpose purpose) {
 class DesktopImportPrompts : public ImportPrompts {
  public:
   QCoro::Task<std::optional<std::filesystem::path>> pickFile() override {
-    const QString file = QFileDialog::getOpenFileName(
-        QApplication::activeWindow(), frame::tr_("import_keystore"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        QStringLiteral("*.zorkey"));
-    if (file.isEmpty()) co_return std::nullopt;
-    co_return std::filesystem::path(file.toStdString());
+    const std::optional<QString> file =
+        co_await frame::pickKeystoreFile(QApplication::activeWindow(), frame::tr_("import_keystore"));
+    if (!file || file->isEmpty()) co_return std::nullopt;
+    co_return std::filesystem::path(file->toStdString());
   }
 
   QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) override {

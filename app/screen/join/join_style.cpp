@@ -38,8 +38,9 @@ QLabel* title(const QString& text, QWidget* parent) {
 QLabel* body(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setWordWrap(true);
-  label->setStyleSheet(
-      QStringLiteral("color: %1;").arg(QColor::fromRgba(AppColors::colorBermudaGrey).name()));
+  // The look's secondary text colour (the style sheet's), which reads on
+  // either background.
+  label->setObjectName(QStringLiteral("secondaryText"));
   return label;
 }
 
@@ -58,12 +59,8 @@ QPushButton* bottomButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setFixedHeight(48);
   button->setDefault(true);
-  const auto& dark = AppColors::themeColorDark();
-  button->setStyleSheet(
-      QStringLiteral("QPushButton { background: %1; color: white; font-size: 14px; border: none; "
-                     "border-radius: 4px; } QPushButton:disabled { background: %2; color: %3; }")
-          .arg(QColor::fromRgba(AppColors::primaryColor).name(),
-               QColor::fromRgba(dark.shade(200)).name(), QColor::fromRgba(dark.shade(50)).name()));
+  // Colours, the disabled state and the focus ring are the look's.
+  button->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; border-radius: 4px; }"));
   return button;
 }
 

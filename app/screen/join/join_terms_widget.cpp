@@ -156,10 +156,7 @@ TermsContentWidget::TermsContentWidget(const QString& html, QWidget* parent) : Q
   accept_->setObjectName(QStringLiteral("termsAccept"));
   accept_->setFixedHeight(36);
   accept_->setDefault(true);
-  accept_->setStyleSheet(
-      QStringLiteral("QPushButton { background: %1; color: white; font-size: 14px; border: none; "
-                     "border-radius: 4px; }")
-          .arg(QColor::fromRgba(AppColors::primaryColor).name()));
+  accept_->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; border-radius: 4px; }"));
   connect(accept_, &QPushButton::clicked, this,
           [this] { frame::SheetHost::close(this, QVariant(true)); });
   column->addWidget(accept_);

@@ -18,6 +18,7 @@
 #include "network/config/log_print.h"
 #include "wallet/keystore_io/keystore_export.h"
 #include "widget/feedback.h"
+#include "widget/pinned_notice.h"
 #include "widget/navigator.h"
 
 namespace zw::screens {
@@ -144,12 +145,14 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   if (!self) co_return true;
   if (written) {
     backupFile_ = written;
-    feedback.showSuccess(
+    // Where the only copy of the new key outside the wallet went (or that
+    // there is none) stays in sight until the person has seen it and says so.
+    frame::PinnedNotice::instance().show(
         frame::tr_("join_backup_written",
                    {{"file", QString::fromStdString(written->filename().string())}}),
-        2s, false);
+        QString::fromStdString(written->string()));
   } else {
-    feedback.showError(frame::tr_("exporting_keystores_fail"), 2s, false);
+    frame::PinnedNotice::instance().show(frame::tr_("exporting_keystores_fail"));
   }
 
   try {

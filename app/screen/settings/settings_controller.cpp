@@ -365,7 +365,7 @@ void SettingsController::reportExport(const wallet::KeystoreFileResult& result) 
   switch (result.outcome) {
     case Outcome::Written:
       emit message(QStringLiteral("exporting_keystores_completed"), MessageKind::Success,
-                   QString::fromStdString(result.detail));
+                   QString::fromStdString(result.path ? result.path->string() : result.detail));
       break;
     case Outcome::WriteFailed:
       emit message(QStringLiteral("exporting_keystores_fail"), MessageKind::Error,

@@ -20,6 +20,7 @@
 #include "screen/debug/database_viewer_page.h"
 #include "screen/settings/window_settings_ports.h"
 #include "widget/feedback.h"
+#include "widget/pinned_notice.h"
 #include "widget/glyph.h"
 #include "widget/navigator.h"
 
@@ -126,6 +127,13 @@ void SettingsScreen::showMessage(const QString& key, SettingsController::Message
       feedback.showError(text, 2s);
       break;
     case Kind::Success:
+      if (!detail.isEmpty()) {
+        // A file was written (an export): where it went stays in sight
+        // until the person dismisses it.
+        frame::PinnedNotice::instance().show(frame::tr_(key.toStdString()), detail);
+        if (progressId_) feedback.dismiss(*progressId_);
+        break;
+      }
       feedback.showSuccess(text, 2s);
       break;
     case Kind::Info:

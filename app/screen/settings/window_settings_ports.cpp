@@ -1,13 +1,13 @@
 #include "screen/settings/window_settings_ports.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "defines/translations.h"
 #include "screen/settings/pin_pad_overlay.h"
+#include "widget/file_drop_widget_window.h"
 #include "widget/navigator.h"
 #include "widget/password_field_ex.h"
 #include "widget/sheet_host.h"
@@ -81,10 +81,7 @@ QCoro::Task<std::optional<QString>> WindowSettingsPorts::askPassword(
 }
 
 QCoro::Task<std::optional<QString>> WindowSettingsPorts::chooseKeystoreFile() {
-  const QString path = QFileDialog::getOpenFileName(anchor_, frame::tr_("file_picker_title"),
-                                                    QString(), QStringLiteral("*.zorkey"));
-  if (path.isEmpty()) co_return std::nullopt;
-  co_return path;
+  co_return co_await frame::pickKeystoreFile(anchor_, frame::tr_("file_picker_title"));
 }
 
 QCoro::Task<bool> WindowSettingsPorts::confirm(QString title, QString message) {

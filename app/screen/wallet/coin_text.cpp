@@ -7,10 +7,10 @@
 namespace zw::home::coin_text {
 namespace {
 
-std::string_view chainOf(const std::string& currencyId) {
-  std::string_view id = currencyId;
-  if (id.starts_with("0x")) id.remove_prefix(2);
-  return id.substr(0, 2);
+// The two digits of the chain, as a text of its own: callers pass
+// identifiers that only live for their own expression (`value_or("")`).
+std::string chainOf(std::string_view currencyId) {
+  return std::string(stripHexPrefix(currencyId).substr(0, 2));
 }
 
 std::optional<data::CoingeckoExchangeRatioInfo> marketOf(
@@ -45,11 +45,6 @@ std::optional<std::string> chainAddress(const keystore::KeystoreAddresses& walle
   if (chain == "01") return wallet.getEthereum();
   if (chain == "02") return wallet.getBitcoin(isMainNet());
   return std::nullopt;
-}
-
-double priceOf(const std::optional<db::ExchangeRatioData>& ratio) {
-  const auto market = marketOf(ratio);
-  return market ? market->current_price.toDouble() : 0.0;
 }
 
 std::optional<std::string> priceTimeOf(const std::optional<db::ExchangeRatioData>& ratio) {

@@ -26,9 +26,6 @@ std::string balanceKey(const std::string& currencyId, const std::string& pubHash
 // for any other identifier.
 std::optional<std::string> chainAddress(const keystore::KeystoreAddresses& wallet,
                                         const std::string& currencyId);
-// The price of one coin in an exchange-ratio row's body; 0 without a row
-// or a readable price.
-double priceOf(const std::optional<db::ExchangeRatioData>& ratio);
 // The ISO time of the price ("last_updated"), when the body has one.
 std::optional<std::string> priceTimeOf(const std::optional<db::ExchangeRatioData>& ratio);
 // The coin of a coin-list row (its body).

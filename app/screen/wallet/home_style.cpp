@@ -92,8 +92,14 @@ CoinIcon::CoinIcon(int side, QWidget* parent) : QWidget(parent) { setFixedSize(s
 
 void CoinIcon::setCoin(const data::CoinServiceInfo& coin) {
   const QString symbol = QString::fromStdString(coin.dappSymbol.value_or(""));
-  letter_ = symbol.left(1).toUpper();
+  const QString letter = symbol.left(1).toUpper();
   const QString url = QString::fromStdString(coin.symbolImg.value_or(""));
+  // A card handed another coin repaints even when both share an image
+  // address (or have none): the letter alone may have changed.
+  if (letter != letter_) {
+    letter_ = letter;
+    update();
+  }
   if (url == url_) return;
   url_ = url;
   image_ = QImage();

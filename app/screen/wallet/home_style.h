@@ -60,6 +60,9 @@ class CoinIcon : public QWidget {
  public:
   CoinIcon(int side, QWidget* parent = nullptr);
   void setCoin(const data::CoinServiceInfo& coin);
+  // What stands in for the coin's image while it has none: the first letter
+  // of its symbol.
+  const QString& letter() const { return letter_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -13,6 +13,7 @@
 #include "defines/date_time_text.h"
 #include "defines/decimal_pattern.h"
 #include "defines/log_redaction.h"
+#include "defines/display_currency.h"
 #include "defines/translations.h"
 #include "defines/web_page_launch.h"
 #include "screen/wallet/coin_text.h"
@@ -67,7 +68,7 @@ void WalletDetailController::subscribe() {
             emit balanceChanged();
           });
   ratioWatch_ =
-      services->findExchangeRatio(coin_.marketCapId.value_or(""))
+      services->findExchangeRatioIn(coin_.marketCapId.value_or(""), frame::DisplayCurrency::code())
           .watchSingleOrNull(executor, [this](const std::optional<db::ExchangeRatioData>& row) {
             if (row == ratio_) return;
             ratio_ = row;
@@ -136,14 +137,14 @@ QStringList WalletDetailController::infoRows() const {
 
 QString WalletDetailController::fiatValueText() const {
   if (!ratio_ || !balance_) return {};
-  return frame::DecimalPattern::fiatValue(balance_->balance.value_or(0) *
-                                          coin_text::priceOf(ratio_));
+  return frame::DisplayCurrency::valueText(balance_->balance.value_or(0) *
+                                           frame::DisplayCurrency::priceOf(ratio_));
 }
 
 QString WalletDetailController::priceLine() const {
   if (!ratio_) return {};
-  return QStringLiteral("1 ") + text(coin_.dappSymbol) + QStringLiteral(" ≒ ") +
-         frame::DecimalPattern::fiatValue(coin_text::priceOf(ratio_));
+  return frame::DisplayCurrency::priceLine(text(coin_.dappSymbol),
+                                           frame::DisplayCurrency::priceOf(ratio_));
 }
 
 QString WalletDetailController::alias() const { return QString::fromStdString(keystore_.name); }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "defines/decimal_pattern.h"
+#include "defines/display_currency.h"
 #include "keystore/keystore.h"
 #include "screen/wallet/coin_text.h"
 #include "screen/wallet/home_style.h"
@@ -39,7 +40,7 @@ double WalletCardTotals::balanceOf(const WalletCardData& data, const std::string
 
 WalletCardTotals WalletCardTotals::of(const WalletCardData& data) {
   WalletCardTotals totals;
-  totals.price = coin_text::priceOf(data.exchangeRatio);
+  totals.price = frame::DisplayCurrency::priceOf(data.exchangeRatio);
   for (const auto& keystore : data.keystores) {
     totals.totalBalance += balanceOf(data, keystore.pubHash);
   }
@@ -63,12 +64,14 @@ WalletListItemView::WalletListItemView(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(0, 0, 0, 0);
   icon_ = new CoinIcon(kCollapsedIcon, header);
+  icon_->setObjectName("coinIcon");
   row->addWidget(icon_);
   auto* names = new QVBoxLayout();
   names->setSpacing(0);
   name_ = plainLabel({}, 14, true, header);
   name_->setObjectName("cardName");
   symbol_ = plainLabel({}, 10, false, header);
+  symbol_->setObjectName("cardSymbol");
   names->addStretch();
   names->addWidget(name_);
   names->addWidget(symbol_);
@@ -153,6 +156,8 @@ void WalletListItemView::rebuildRows() {
     row.balance = plainLabel({}, 10, false, row.area);
     row.address = plainLabel({}, 10, false, row.area);
     row.value = plainLabel({}, 10, false, row.area);
+    row.balance->setObjectName("rowBalance");
+    row.value->setObjectName("rowValue");
     row.balance->setAlignment(Qt::AlignRight);
     row.value->setAlignment(Qt::AlignRight);
     row.address->setMinimumWidth(40);
@@ -186,12 +191,12 @@ void WalletListItemView::updateTexts() {
     if (label->text() != text) label->setText(text);
   };
   setIfChanged(total_, frame::DecimalPattern::amount(totals.totalBalance));
-  setIfChanged(value_, frame::DecimalPattern::fiatValue(totals.totalValue));
+  setIfChanged(value_, frame::DisplayCurrency::valueText(totals.totalValue));
   const QString symbol = QString::fromStdString(data_.coin.dappSymbol.value_or(""));
   for (auto& row : rows_) {
     const double balance = WalletCardTotals::balanceOf(data_, row.pubHash);
     setIfChanged(row.balance, frame::DecimalPattern::amount(balance) + QLatin1Char(' ') + symbol);
-    setIfChanged(row.value, frame::DecimalPattern::fiatValue(balance * totals.price));
+    setIfChanged(row.value, frame::DisplayCurrency::valueText(balance * totals.price));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,7 +66,7 @@ WalletListView::WalletListView(WalletMainController* home, QWidget* parent)
   badge_ = plainLabel(WalletListController::badgeText(0), 10, true, notices);
   badge_->setObjectName("noticeBadge");
   badge_->setAlignment(Qt::AlignCenter);
-  badge_->setGeometry(18, 0, 18, 14);
+  badge_->setGeometry(16, 0, 20, 14);
   badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
   bar->addWidget(notices);
   column->addWidget(header);
@@ -115,7 +116,7 @@ WalletListView::WalletListView(WalletMainController* home, QWidget* parent)
   connect(home_, &WalletMainController::changed, this, &WalletListView::rebuild);
   connect(list_, &WalletListController::selectedIndexChanged, this, &WalletListView::rebuild);
   connect(list_, &WalletListController::notificationCountChanged, this,
-          [this](int count) { badge_->setText(WalletListController::badgeText(count)); });
+          [this](int count) { showBadge(count); });
   rebuild();
 }
 
@@ -129,6 +130,15 @@ QToolButton* WalletListView::headerButton(int glyph, const QString& name, const 
   button->setIcon(
       frame::glyphIcon(static_cast<frame::Glyph>(glyph), palette().color(QPalette::WindowText)));
   return button;
+}
+
+void WalletListView::showBadge(int count) {
+  badge_->setText(WalletListController::badgeText(count));
+  // A count is a white number on the badge's disc (the look's style sheet);
+  // no count, no disc.
+  badge_->setProperty("count", count > 0);
+  badge_->style()->unpolish(badge_);
+  badge_->style()->polish(badge_);
 }
 
 void WalletListView::setBottomInset(int inset) {

@@ -52,6 +52,7 @@ class WalletListView : public frame::LifecycleState {
 
  private:
   void rebuild();
+  void showBadge(int count);
   QToolButton* headerButton(int glyph, const QString& name, const QString& tip);
 
   WalletMainController* home_;

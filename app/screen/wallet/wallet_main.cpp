@@ -17,6 +17,7 @@
 #include "screen/wallet/wallet_non_selected_view.h"
 #include "widget/glyph.h"
 #include "widget/icon_label_widget.h"
+#include "widget/theme.h"
 #include "widget/navigator.h"
 
 namespace zw::home {
@@ -99,11 +100,11 @@ QWidget* WalletMain::makeTabs(Qt::Orientation orientation) {
                         {WalletTab::SHOPPING, "tab_shopping", frame::Glyph::Add, true},
                         {WalletTab::NOTICE, "tab_notice", frame::Glyph::Info, false}};
   const bool debug = debugMode();
-  const auto& swatch = frame::AppColors::themeColorDark();
-  const QColor normal = QColor::fromRgba(
-      frame::AppColors::switchThemeMode(*this, swatch.shade(700), swatch.shade(600)));
-  const QColor selected = QColor::fromRgba(
-      frame::AppColors::switchThemeMode(*this, frame::AppColors::primaryColor, swatch.shade(300)));
+  // The look's secondary and accent text: both read on the bar's shade in
+  // either look (shade 600 of the dark swatch would not on shade 800).
+  const frame::ThemeColors& colors = frame::Theme::colorsAt(*this);
+  const QColor normal = QColor::fromRgba(colors.secondaryText);
+  const QColor selected = QColor::fromRgba(colors.accentText);
   for (const Item& item : items) {
     if (item.debugOnly && !debug) continue;
     frame::IconLabelWidget::Options options;

@@ -8,6 +8,7 @@
 #include "common/log.h"
 #include "database/db_config.h"
 #include "defines/app_updaters.h"
+#include "defines/display_currency.h"
 #include "defines/translations.h"
 #include "screen/wallet/coin_text.h"
 #include "widget/feedback.h"
@@ -47,7 +48,11 @@ void WalletMainController::subscribe() {
   ratioWatch_ = services->allExchangeRatio().watch(
       executor, [this](const std::vector<db::ExchangeRatioData>& rows) {
         if (!ratios_) ratios_.emplace();
-        for (const auto& row : rows) ratios_->insert_or_assign(row.marketCapId, row);
+        // Prices in another currency (from a run in another locale) stay
+        // out: the cards show the same conversion as the detail.
+        for (const auto& row : rows) {
+          if (frame::DisplayCurrency::isShown(row)) ratios_->insert_or_assign(row.marketCapId, row);
+        }
         emit changed();
       });
 }

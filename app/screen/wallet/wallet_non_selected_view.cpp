@@ -8,6 +8,7 @@
 
 #include "defines/app_colors.h"
 #include "defines/decimal_pattern.h"
+#include "defines/display_currency.h"
 #include "defines/translations.h"
 #include "screen/wallet/home_style.h"
 #include "widget/glyph.h"
@@ -136,8 +137,8 @@ WalletNonSelectedView::WalletNonSelectedView(QWidget* parent)
   auto* total = plainLabel(frame::DecimalPattern::amount(demo_.total()), 16, true, headerRow);
   total->setObjectName("guideTotal");
   total->setAlignment(Qt::AlignRight);
-  auto* value = plainLabel(frame::DecimalPattern::fiatValue(demo_.total() * demo_.price), 12, false,
-                           headerRow);
+  auto* value = plainLabel(frame::DisplayCurrency::valueText(demo_.total() * demo_.price), 12,
+                           false, headerRow);
   value->setAlignment(Qt::AlignRight);
   sums->addWidget(total);
   sums->addWidget(value);
@@ -171,7 +172,7 @@ WalletNonSelectedView::WalletNonSelectedView(QWidget* parent)
     auto* lower = new QHBoxLayout();
     lower->addWidget(plainLabel(frame::tr_("wallet_detail_guide_zor_id"), 9, false, lines), 1);
     lower->addWidget(
-        plainLabel(frame::DecimalPattern::fiatValue(amount * demo_.price), 10, false, lines));
+        plainLabel(frame::DisplayCurrency::valueText(amount * demo_.price), 10, false, lines));
     texts->addLayout(lower);
     coin->addLayout(texts, 1);
     coin->addWidget(arrow(24, 1, lines));

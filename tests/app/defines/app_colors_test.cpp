@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <vector>
 
 namespace zw::frame {
 namespace {
@@ -64,6 +65,36 @@ TEST(AppColorsTest, SwitchThemeModeFollowsThePaletteInEffectAtTheWidget) {
   EXPECT_EQ(&theme, &AppColors::textTheme());
   EXPECT_EQ(AppColors::style(theme, TextRole::Headline1).size, 28);
   EXPECT_EQ(AppColors::style(AppColors::textThemeDark(), TextRole::Caption).color, 0xFFECEFF1u);
+}
+
+// A widget between the screen and a card that draws no background of its
+// own (a scroll area under "background: transparent", a viewport with a
+// see-through colour) says nothing of the look: the first opaque colour
+// outwards does.
+TEST(AppColorsTest, TheLookAtAWidgetSkipsSeeThroughAncestors) {
+  struct Case {
+    const char* name;
+    QBrush between;
+    Brightness expected;
+  };
+  const std::vector<Case> table = {
+      {"no brush", QBrush(Qt::NoBrush), Brightness::Light},
+      {"a transparent colour", QBrush(QColor(0, 0, 0, 0)), Brightness::Light},
+      {"a half-transparent dark colour", QBrush(QColor(0, 0, 0, 128)), Brightness::Light},
+      {"an opaque dark colour", QBrush(QColor(AppColors::backgroundColorDark)), Brightness::Dark},
+  };
+  for (const Case& c : table) {
+    QWidget screen;
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(AppColors::backgroundColor));
+    screen.setPalette(light);
+    QWidget between(&screen);
+    QPalette see = between.palette();
+    see.setBrush(QPalette::Window, c.between);
+    between.setPalette(see);
+    QWidget card(&between);
+    EXPECT_EQ(AppColors::brightnessAt(card), c.expected) << c.name;
+  }
 }
 
 }  // namespace

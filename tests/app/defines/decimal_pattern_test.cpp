@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "defines/translations.h"
-#include "keystore/support_currency.h"
 #include "support/app_test_support.h"
 
 namespace zw::frame {
@@ -65,20 +64,17 @@ TEST(DecimalPatternTest, DoublesAndUnitsAreWrittenFromTheirExactDigits) {
   EXPECT_EQ(pattern(3).formatUnits(chain::BigInt(5), 4), QStringLiteral("0.001"));
 }
 
-// The two helpers every screen writes coins and values with: three fraction
-// digits in the shown locale, a value followed by the display currency.
-TEST(DecimalPatternTest, AmountsAndFiatValuesOfTheScreens) {
+// What every screen writes coins with: three fraction digits in the shown
+// locale.
+TEST(DecimalPatternTest, AmountsOfTheScreens) {
   Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
-  const QString currency = QString::fromStdString(keystore::supportCurrency());
   struct Case {
     double value;
     const char* amount;
   };
   for (const Case& c : {Case{3.75, "3.75"}, Case{0.0001, "0"}, Case{1234.5678, "1,234.568"},
                         Case{0, "0"}, Case{7.5, "7.5"}}) {
-    SCOPED_TRACE(c.amount);
-    EXPECT_EQ(DecimalPattern::amount(c.value), QString::fromLatin1(c.amount));
-    EXPECT_EQ(DecimalPattern::fiatValue(c.value), QString::fromLatin1(c.amount) + " " + currency);
+    EXPECT_EQ(DecimalPattern::amount(c.value), QString::fromLatin1(c.amount)) << c.amount;
   }
 }
 

@@ -76,6 +76,29 @@ ScopedTimeZone::~ScopedTimeZone() {
 }
 
 namespace {
+constexpr const char* kLocaleVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+}  // namespace
+
+ScopedLocale::ScopedLocale(const char* lang) {
+  for (const char* name : kLocaleVariables) {
+    const char* now = std::getenv(name);
+    previous_.push_back(now ? std::optional<std::string>(now) : std::nullopt);
+    unsetenv(name);
+  }
+  setenv("LANG", lang, 1);
+}
+
+ScopedLocale::~ScopedLocale() {
+  for (size_t i = 0; i < std::size(kLocaleVariables); ++i) {
+    if (previous_[i]) {
+      setenv(kLocaleVariables[i], previous_[i]->c_str(), 1);
+    } else {
+      unsetenv(kLocaleVariables[i]);
+    }
+  }
+}
+
+namespace {
 AppEnvironment* g_innermost = nullptr;
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace zw::apptest {
 
@@ -75,6 +76,20 @@ class ScopedTimeZone {
 
  private:
   std::optional<std::string> previous_;
+};
+
+// The device locale the program reads (LANG, with LC_ALL and LC_MESSAGES
+// cleared) for the length of a scope, e.g. "ko_KR.UTF-8": the display
+// currency follows it.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char* lang);
+  ~ScopedLocale();
+  ScopedLocale(const ScopedLocale&) = delete;
+  ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+ private:
+  std::vector<std::optional<std::string>> previous_;
 };
 
 // What the application reads and writes, moved to a fresh temporary folder

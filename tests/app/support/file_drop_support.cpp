@@ -13,10 +13,12 @@
 namespace zw::apptest {
 
 QCoro::Task<std::optional<QString>> FakeFilePicker::pickFile(QWidget*, QString askedTitle,
-                                                             QStringList askedExtensions) {
+                                                             QStringList askedExtensions,
+                                                             QString askedDirectory) {
   ++calls;
   title = askedTitle;
   extensions = askedExtensions;
+  directory = askedDirectory;
   lockPausedDuringPick = screenLockPaused();
   co_return answer;
 }

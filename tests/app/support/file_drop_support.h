@@ -17,12 +17,14 @@ namespace zw::apptest {
 class FakeFilePicker : public frame::FilePicker {
  public:
   QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
-                                               QStringList extensions) override;
+                                               QStringList extensions,
+                                               QString directory) override;
 
   std::optional<QString> answer;
   int calls = 0;
   QString title;
   QStringList extensions;
+  QString directory;
   bool lockPausedDuringPick = false;
 };
 

@@ -20,6 +20,7 @@
 #include "support/app_test_support.h"
 #include "support/start_stand_in.h"
 #include "testnet/demo/demo_wallets.h"
+#include "widget/pinned_notice.h"
 
 namespace zw::apptest {
 
@@ -68,6 +69,8 @@ WalletApp::WalletApp(Options options) {
 
 WalletApp::~WalletApp() {
   window_.reset();
+  // A notice stays up until dismissed, and the next test's window is new.
+  frame::PinnedNotice::instance().dismiss();
   frame::DisplayMetricUtils::setWindowControl(nullptr);
   bridge::Tasks::waitForIdle();
   // The registry's clients keep connections to the network open.

@@ -15,32 +15,73 @@ using namespace std::chrono_literals;
 using apptest::waitUntil;
 using S = AppLifecycleState;
 
-TEST(AppLifecycleTest, ThePlatformsStatesBecomeTheScreensStates) {
+TEST(AppLifecycleTest, ThePlatformsReportsBecomeTheScreensStates) {
+  // What the platform reports: the application's focus state, the main
+  // window leaving sight or coming back, the desktop session's lock.
+  enum class P { Active, Inactive, Hidden, Suspended, Minimised, Restored, Locked, Unlocked };
   struct Row {
     const char* name;
-    std::vector<Qt::ApplicationState> platform;
+    std::vector<P> platform;
     std::vector<S> delivered;
   };
   const std::vector<Row> table = {
-      {"the first activation is no resume", {Qt::ApplicationInactive, Qt::ApplicationActive}, {}},
-      {"focus lost and back",
-       {Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationActive},
-       {S::Inactive, S::Resumed}},
+      {"the first activation is no resume", {P::Inactive, P::Active}, {}},
+      {"focus lost and back", {P::Active, P::Inactive, P::Active}, {S::Inactive, S::Resumed}},
       {"hidden passes through inactive",
-       {Qt::ApplicationActive, Qt::ApplicationHidden, Qt::ApplicationActive},
+       {P::Active, P::Hidden, P::Active},
        {S::Inactive, S::Paused, S::Resumed}},
       {"suspended after inactive",
-       {Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationSuspended},
+       {P::Active, P::Inactive, P::Suspended},
        {S::Inactive, S::Paused}},
-      {"a repeated state is reported once",
-       {Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationInactive},
-       {S::Inactive}},
+      {"a repeated state is reported once", {P::Active, P::Inactive, P::Inactive}, {S::Inactive}},
+      // A window manager minimises a window after its focus went elsewhere.
+      {"minimised and restored",
+       {P::Active, P::Inactive, P::Minimised, P::Restored, P::Active},
+       {S::Inactive, S::Paused, S::Inactive, S::Resumed}},
+      {"minimised while focused",
+       {P::Active, P::Minimised, P::Inactive},
+       {S::Inactive, S::Paused}},
+      {"the focus coming back to a minimised window is no return",
+       {P::Active, P::Minimised, P::Active},
+       {S::Inactive, S::Paused}},
+      {"session locked and unlocked",
+       {P::Active, P::Locked, P::Inactive, P::Active, P::Unlocked},
+       {S::Inactive, S::Paused, S::Resumed}},
+      {"still minimised after the session unlocks",
+       {P::Active, P::Minimised, P::Locked, P::Unlocked},
+       {S::Inactive, S::Paused}},
+      {"a session locked before the first activation",
+       {P::Locked, P::Active, P::Unlocked},
+       {S::Paused, S::Resumed}},
   };
   for (const Row& row : table) {
     AppLifecycle lifecycle;
     std::vector<S> seen;
     QObject::connect(&lifecycle, &AppLifecycle::changed, [&](S state) { seen.push_back(state); });
-    for (const Qt::ApplicationState state : row.platform) lifecycle.onApplicationState(state);
+    for (const P report : row.platform) {
+      switch (report) {
+        case P::Active:
+          lifecycle.onApplicationState(Qt::ApplicationActive);
+          break;
+        case P::Inactive:
+          lifecycle.onApplicationState(Qt::ApplicationInactive);
+          break;
+        case P::Hidden:
+          lifecycle.onApplicationState(Qt::ApplicationHidden);
+          break;
+        case P::Suspended:
+          lifecycle.onApplicationState(Qt::ApplicationSuspended);
+          break;
+        case P::Minimised:
+        case P::Restored:
+          lifecycle.onWindowShown(report == P::Restored);
+          break;
+        case P::Locked:
+        case P::Unlocked:
+          lifecycle.onSessionLocked(report == P::Locked);
+          break;
+      }
+    }
     EXPECT_EQ(seen, row.delivered) << row.name;
   }
   EXPECT_EQ(lifecycleText(S::Resumed), "AppLifecycleState.resumed");

@@ -15,6 +15,8 @@
 #include "support/wallet_app.h"
 #include "widget/screen_lock_controller.h"
 #include "widget/screen_lock_widget.h"
+#include "widget/app_lifecycle.h"
+#include "widget/app_window.h"
 #include "widget/theme.h"
 
 namespace zw::frame {
@@ -140,7 +142,9 @@ class ScreenLockTest : public ::testing::Test {
   apptest::WalletApp app_;
 };
 
-enum class Event { Arm, Disarm, Pause, Unpause, Inactive, Resume, RightPin, WrongPin };
+// Leave: the window minimised or hidden, or the session locked (paused);
+// Inactive: another program took the focus.
+enum class Event { Arm, Disarm, Pause, Unpause, Inactive, Leave, Resume, RightPin, WrongPin };
 
 struct Row {
   const char* name;
@@ -155,32 +159,33 @@ TEST_F(ScreenLockTest, FollowsItsStateTable) {
       {"no PIN: arming shows nothing", false, {Event::Arm}, false, true},
       {"no PIN: leaving and returning shows nothing",
        false,
-       {Event::Arm, Event::Inactive, Event::Resume},
+       {Event::Arm, Event::Leave, Event::Resume},
        false,
        true},
       {"before the wallet opens nothing shows", true, {Event::Resume}, false, true},
       {"a PIN meets the user when the wallet opens", true, {Event::Arm}, true, true},
       {"the right PIN unlocks", true, {Event::Arm, Event::RightPin}, false, false},
       {"a wrong PIN keeps the lock", true, {Event::Arm, Event::WrongPin}, true, true},
-      {"leaving and returning locks again",
+      {"leaving locks at once", true, {Event::Arm, Event::RightPin, Event::Leave}, true, true},
+      {"leaving and returning keeps the lock",
        true,
-       {Event::Arm, Event::RightPin, Event::Inactive, Event::Resume},
+       {Event::Arm, Event::RightPin, Event::Leave, Event::Inactive, Event::Resume},
        true,
        true},
-      {"becoming inactive alone shows nothing yet",
+      {"switching to another program and back shows nothing",
        true,
-       {Event::Arm, Event::RightPin, Event::Inactive},
+       {Event::Arm, Event::RightPin, Event::Inactive, Event::Resume, Event::Inactive},
        false,
-       true},
+       false},
       {"returning from a system dialog shows no lock",
        true,
-       {Event::Arm, Event::RightPin, Event::Pause, Event::Inactive, Event::Resume},
+       {Event::Arm, Event::RightPin, Event::Pause, Event::Leave, Event::Resume},
        false,
        false},
       {"after the dialog leaving locks again",
        true,
-       {Event::Arm, Event::RightPin, Event::Pause, Event::Inactive, Event::Resume, Event::Unpause,
-        Event::Inactive, Event::Resume},
+       {Event::Arm, Event::RightPin, Event::Pause, Event::Leave, Event::Resume, Event::Unpause,
+        Event::Leave, Event::Resume},
        true,
        true},
       {"arming while a dialog is open shows nothing",
@@ -191,12 +196,12 @@ TEST_F(ScreenLockTest, FollowsItsStateTable) {
       {"disarming leaves a shown pad", true, {Event::Arm, Event::Disarm}, true, true},
       {"disarmed: returning shows nothing",
        true,
-       {Event::Arm, Event::RightPin, Event::Disarm, Event::Inactive, Event::Resume},
+       {Event::Arm, Event::RightPin, Event::Disarm, Event::Leave, Event::Resume},
        false,
        true},
       {"arming again shows a due lock",
        true,
-       {Event::Arm, Event::RightPin, Event::Inactive, Event::Arm},
+       {Event::Arm, Event::RightPin, Event::Disarm, Event::Leave, Event::Arm},
        true,
        true},
   };
@@ -226,6 +231,9 @@ TEST_F(ScreenLockTest, FollowsItsStateTable) {
           break;
         case Event::Inactive:
           controller.onLifecycle(AppLifecycleState::Inactive);
+          break;
+        case Event::Leave:
+          controller.onLifecycle(AppLifecycleState::Paused);
           break;
         case Event::Resume:
           controller.onLifecycle(AppLifecycleState::Resumed);
@@ -320,8 +328,9 @@ TEST_F(ScreenLockTest, EachConfigurationResetIsWatchedAgain) {
   EXPECT_TRUE(await(controller.submit(kPin)));
   await(resetMainConfigs());
   pause(controller, true);
-  controller.onLifecycle(AppLifecycleState::Inactive);
-  EXPECT_FALSE(controller.needLock()) << "inactive while the new database says paused";
+  controller.onLifecycle(AppLifecycleState::Paused);
+  EXPECT_FALSE(controller.needLock()) << "left while the new database says paused";
+  EXPECT_FALSE(controller.isLocked());
 }
 
 TEST_F(ScreenLockTest, AClearPinGivesWayToItsHashOnTheFirstUnlock) {
@@ -366,6 +375,47 @@ TEST_F(ScreenLockTest, TheLockCoversTheRoutesFadesAndGivesTheFocusBack) {
   EXPECT_EQ(lock.pinPad(), nullptr);
   EXPECT_TRUE(field->isEnabled());
   EXPECT_TRUE(field->hasFocus()) << "the focus goes back where it was";
+}
+
+// The lock comes back when the window was out of sight, and only then:
+// switching to another program and back asks for nothing.
+TEST_F(ScreenLockTest, TheLockReturnsAfterTheWindowWasMinimisedNotAfterAWindowSwitch) {
+  AppWindow& window = app_.window();
+  ScreenLockWidget& lock = window.screenLock();
+  const auto unlock = [&] {
+    ASSERT_TRUE(waitUntil([&] { return lock.pinPad() != nullptr; }, 2s));
+    QTest::keyClicks(lock.pinPad(), kPin);
+    ASSERT_TRUE(waitUntil([&] { return !lock.isLockShown(); }, 5s));
+  };
+  arm(lock.controller(), true);
+  unlock();
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  ASSERT_TRUE(waitUntil([&] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+
+  // Another program takes the focus and gives it back, twice.
+  for (int i = 0; i < 2; ++i) {
+    emit app->applicationStateChanged(Qt::ApplicationInactive);
+    emit app->applicationStateChanged(Qt::ApplicationActive);
+  }
+  apptest::spin(300ms);
+  EXPECT_FALSE(lock.isLockShown());
+  EXPECT_FALSE(lock.controller().needLock());
+
+  // Minimised: the lock is up before the window shows again.
+  window.showMinimized();
+  ASSERT_TRUE(waitUntil([&] { return lock.isLockShown(); }, 2s));
+  window.showNormal();
+  ASSERT_TRUE(waitUntil([&] { return window.isVisible() && !window.isMinimized(); }));
+  EXPECT_TRUE(lock.isLockShown());
+  EXPECT_TRUE(lock.controller().isLocked());
+  unlock();
+
+  // The desktop session locked and unlocked.
+  AppLifecycle::instance().onSessionLocked(true);
+  EXPECT_TRUE(lock.isLockShown());
+  AppLifecycle::instance().onSessionLocked(false);
+  EXPECT_TRUE(lock.controller().isLocked());
+  unlock();
 }
 
 TEST_F(ScreenLockTest, OnceFadedInNothingOfTheRoutesShowsThrough) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <algorithm>
+#include <cmath>
 
 #include "widget/app_window.h"
 
@@ -44,6 +46,80 @@ TEST(ThemeTest, BothLooksAreBuiltFromTheirColourSets) {
     EXPECT_TRUE(Theme::styleSheet(row.brightness)
                     .contains(QColor::fromRgba(row.divider).name(QColor::HexArgb)));
   }
+}
+
+// The contrast ratio of two opaque colours, as WCAG 2 measures it: from
+// the relative luminance of each, 1:1 up to 21:1.
+double contrast(QRgb a, QRgb b) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const auto luminance = [&](QRgb rgb) {
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+           0.0722 * channel(qBlue(rgb));
+  };
+  const double x = luminance(a);
+  const double y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// Every pair of colours a look draws one on the other reads: text at the
+// AA level for normal text, outlines and focus marks of controls at the
+// level for the parts of controls.
+TEST(ThemeTest, EveryColourReadsOnTheSurfacesItIsDrawnOn) {
+  constexpr double kText = 4.5;
+  constexpr double kControl = 3.0;
+  struct Pair {
+    const char* name;
+    QRgb ThemeColors::*fore;
+    QRgb ThemeColors::*back;
+    double least;
+  };
+  const std::vector<Pair> pairs = {
+      {"text on window", &ThemeColors::text, &ThemeColors::window, kText},
+      {"text on field", &ThemeColors::text, &ThemeColors::base, kText},
+      {"text on card", &ThemeColors::text, &ThemeColors::card, kText},
+      {"caption on window", &ThemeColors::secondaryText, &ThemeColors::window, kText},
+      {"caption on field", &ThemeColors::secondaryText, &ThemeColors::base, kText},
+      {"caption on card", &ThemeColors::secondaryText, &ThemeColors::card, kText},
+      {"accent on window", &ThemeColors::accentText, &ThemeColors::window, kText},
+      {"accent on card", &ThemeColors::accentText, &ThemeColors::card, kText},
+      {"error on window", &ThemeColors::error, &ThemeColors::window, kText},
+      {"error on field", &ThemeColors::error, &ThemeColors::base, kText},
+      {"error on card", &ThemeColors::error, &ThemeColors::card, kText},
+      {"button label", &ThemeColors::onPrimary, &ThemeColors::primary, kText},
+      {"button label under the pointer", &ThemeColors::onPrimary, &ThemeColors::primaryHover,
+       kText},
+      {"disabled button label", &ThemeColors::disabledText, &ThemeColors::disabledFill, kText},
+      {"disabled text on window", &ThemeColors::disabledText, &ThemeColors::window, kText},
+      {"badge count", &ThemeColors::onPrimary, &ThemeColors::badge, kText},
+      {"field outline on field", &ThemeColors::border, &ThemeColors::base, kControl},
+      {"field outline on window", &ThemeColors::border, &ThemeColors::window, kControl},
+      {"focus mark on window", &ThemeColors::focus, &ThemeColors::window, kControl},
+      {"focus mark on field", &ThemeColors::focus, &ThemeColors::base, kControl},
+      {"checked box on field", &ThemeColors::primary, &ThemeColors::base, kControl},
+      {"checked box on window", &ThemeColors::primary, &ThemeColors::window, kControl},
+  };
+  for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+    const ThemeColors& colors = Theme::colors(look);
+    for (const Pair& pair : pairs) {
+      EXPECT_GE(contrast(colors.*pair.fore, colors.*pair.back), pair.least)
+          << pair.name << (look == Brightness::Light ? " (light)" : " (dark)");
+    }
+    // What the palette hands to widgets the style sheet does not reach.
+    const QPalette palette = Theme::palette(look);
+    EXPECT_GE(contrast(palette.color(QPalette::Disabled, QPalette::ButtonText).rgba(),
+                       palette.color(QPalette::Disabled, QPalette::Button).rgba()),
+              kText);
+    EXPECT_GE(contrast(palette.color(QPalette::PlaceholderText).rgba(),
+                       palette.color(QPalette::Base).rgba()),
+              kText);
+  }
+  // The measure itself, on pairs whose ratio is known.
+  EXPECT_NEAR(contrast(0xFF000000, 0xFFFFFFFF), 21.0, 1e-9);
+  EXPECT_NEAR(contrast(0xFF777777, 0xFFFFFFFF), 4.48, 0.01);
+  EXPECT_NEAR(contrast(0xFF123456, 0xFF123456), 1.0, 1e-9);
 }
 
 TEST(ThemeTest, TheWindowFollowsTheSystemBetweenLightAndDark) {

@@ -10,6 +10,7 @@
 
 #include "defines/app_colors.h"
 #include "defines/translations.h"
+#include "widget/theme.h"
 #include "screen/wallet/sheets/label_description_box.h"
 #include "screen/wallet/sheets/label_description_with_button_box.h"
 #include "screen/wallet/sheets/label_long_description_box.h"
@@ -19,45 +20,31 @@ namespace zw::sheets {
 namespace {
 
 using frame::AppColors;
-using frame::Brightness;
-using frame::TextRole;
 
 constexpr int kCornerRadius = 15;
 constexpr int kSpacing = 16;
 
-// The theme in effect around the sheet: its own palette carries the card's
-// colours, so the brightness is read from its parent or the application.
-Brightness brightnessOf(const QWidget& widget) {
+// The look in effect around the sheet: its own palette carries the card's
+// colours, so the look is read from its parent or the application.
+const frame::ThemeColors& colorsOf(const QWidget& widget) {
   const QWidget* around = widget.parentWidget();
-  return AppColors::brightnessOf(around != nullptr ? around->palette() : QApplication::palette());
+  return around != nullptr ? frame::Theme::colorsAt(*around)
+                           : frame::Theme::colors(AppColors::brightnessOf(QApplication::palette()));
 }
 
-const frame::TextTheme& textTheme(const QWidget& widget) {
-  return AppColors::switchThemeMode(brightnessOf(widget), AppColors::textTheme(),
-                                    AppColors::textThemeDark());
-}
-
-QColor cardColor(const QWidget& widget) {
-  return QColor::fromRgba(brightnessOf(widget) == Brightness::Light
-                              ? AppColors::themeColorDark().shade(50)
-                              : AppColors::themeColorDark().shade(800));
-}
-
-QColor primaryColor(const QWidget& widget) {
-  return QColor::fromRgba(AppColors::switchThemeMode(brightnessOf(widget), AppColors::primaryColor,
-                                                     AppColors::primaryColorDark));
-}
+QColor cardColor(const QWidget& widget) { return QColor::fromRgba(colorsOf(widget).card); }
 
 QColor toneColor(const QWidget& widget, HistoryDetailRow::Tone tone) {
+  const frame::ThemeColors& colors = colorsOf(widget);
   switch (tone) {
     case HistoryDetailRow::Tone::Body:
-      return QColor::fromRgba(AppColors::style(textTheme(widget), TextRole::BodyText2).color);
+      return QColor::fromRgba(colors.text);
     case HistoryDetailRow::Tone::Warning:
-      return QColor::fromRgba(AppColors::colorBrinkPink);
+      return QColor::fromRgba(colors.error);
     case HistoryDetailRow::Tone::Success:
-      return primaryColor(widget);
+      return QColor::fromRgba(colors.accentText);
     case HistoryDetailRow::Tone::NativeSuccess:
-      return QColor::fromRgba(brightnessOf(widget) == Brightness::Light
+      return QColor::fromRgba(QColor::fromRgba(colors.window).lightness() >= 128
                                   ? AppColors::themeColor().shade(600)
                                   : AppColors::themeColor().shade(50));
   }
@@ -158,8 +145,7 @@ void HistoryDetailBottomWidget::buildRows() {
   rows_.clear();
   while (QLayoutItem* item = rowsLayout_->takeAt(0)) delete item;
 
-  const QColor labelColor =
-      QColor::fromRgba(AppColors::style(textTheme(*this), TextRole::BodyText1).color);
+  const QColor labelColor = QColor::fromRgba(colorsOf(*this).secondaryText);
   const QColor bodyColor = toneColor(*this, HistoryDetailRow::Tone::Body);
   const std::vector<HistoryDetailRow>& rows = controller_->rows();
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -210,8 +196,7 @@ void HistoryDetailBottomWidget::applyColors() {
   applyingColors_ = true;
   QPalette pal = palette();
   pal.setColor(QPalette::Window, cardColor(*this));
-  const QColor text =
-      QColor::fromRgba(AppColors::style(textTheme(*this), TextRole::BodyText1).color);
+  const QColor text = QColor::fromRgba(colorsOf(*this).text);
   pal.setColor(QPalette::WindowText, text);
   pal.setColor(QPalette::Text, text);
   pal.setColor(QPalette::Base, cardColor(*this));
@@ -222,11 +207,6 @@ void HistoryDetailBottomWidget::applyColors() {
   titleFont.setPixelSize(16);
   titleFont.setBold(true);
   title_->setFont(titleFont);
-  closeButton_->setStyleSheet(
-      QStringLiteral("QPushButton { background: %1; color: white; font-size: 14px; border: none; "
-                     "border-radius: 4px; }"
-                     "QPushButton:focus { border: 2px solid %2; }")
-          .arg(primaryColor(*this).name(), QColor(Qt::white).name()));
   applyingColors_ = false;
 }
 
@@ -278,9 +258,19 @@ void HistoryDetailBottomWidget::changeEvent(QEvent* event) {
   const bool themeChanged = event->type() == QEvent::PaletteChange ||
                             event->type() == QEvent::ApplicationPaletteChange ||
                             event->type() == QEvent::ParentChange;
-  if (themeChanged && !applyingColors_) {
-    applyColors();
-    buildRows();
+  if (themeChanged && !applyingColors_ && !recolorPending_) {
+    // Later, from the event loop: a change of the application's palette or
+    // style sheet reaches every widget from one list, and rebuilding the
+    // rows now would delete widgets still on it.
+    recolorPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          recolorPending_ = false;
+          applyColors();
+          buildRows();
+        },
+        Qt::QueuedConnection);
   }
   QWidget::changeEvent(event);
 }

@@ -69,6 +69,7 @@ class HistoryDetailBottomWidget : public QWidget {
   std::vector<DetailRowBox*> rows_;
   std::vector<HistoryDetailRow> shown_;
   bool applyingColors_ = false;
+  bool recolorPending_ = false;
 };
 
 }  // namespace zw::sheets

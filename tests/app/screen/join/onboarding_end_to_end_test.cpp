@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <deque>
 #include <fstream>
@@ -29,6 +32,8 @@
 #include "testnet/demo/demo_wallets.h"
 #include "wallet/keystore_io/documents_directory.h"
 #include "wallet/keystore_io/keystore_export.h"
+#include "widget/pinned_notice.h"
+#include "widget/screen_lock_widget.h"
 #include "widget/sheet_host.h"
 
 namespace zw::screens {
@@ -241,6 +246,20 @@ TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeS
   EXPECT_EQ(std::filesystem::status(backups[0]).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_TRUE(backupHolds(backups[0], stored));
+
+  // Where the backup went stays on the home screen, past the toasts and
+  // the restart, until the person says they have seen it (Enter).
+  frame::PinnedNoticeLayer* notice = app_.window().screenLock().noticeLayer();
+  ASSERT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->findChild<QTextEdit*>("pinnedNoticeDetail")->toPlainText(),
+            QString::fromStdString(backups[0].string()));
+  EXPECT_TRUE(notice->findChild<QLabel*>("pinnedNoticeText")
+                  ->text()
+                  .contains(QString::fromStdString(backups[0].filename().string())));
+  apptest::spin(2500ms);
+  EXPECT_TRUE(notice->isVisible());
+  QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+  EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(OnboardingTest, AStoredKeystoreGetsThePriorityAfterTheLastAndABackupIsCheckedByReading) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -25,6 +30,10 @@
 #include "wallet/keystore_io/documents_directory.h"
 #include "widget/screen_lock_controller.h"
 #include "widget/screen_lock_widget.h"
+#include "support/file_drop_support.h"
+#include "widget/file_drop_widget_window.h"
+#include "widget/password_field_ex.h"
+#include "widget/pinned_notice.h"
 
 namespace zw::settings {
 namespace {
@@ -263,6 +272,86 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
     EXPECT_TRUE(restored.crypto.verify("Wallet-Pass-8"));
     EXPECT_FALSE(restored.crypto.verify(testnet::DemoData::kPassword));
   }
+  wallet::DocumentsDirectory::setExportFolderOverride(std::nullopt);
+}
+
+// Export and import through the real window's sheets, typed as a person
+// types: the prompts say what they ask for, the exported file's place stays
+// in sight until dismissed, and the import's file dialog opens where the
+// export went.
+TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
+  namespace fs = std::filesystem;
+  const fs::path folder = app_.root() / "exports";
+  fs::create_directories(folder);
+  wallet::DocumentsDirectory::setExportFolderOverride(folder);
+  auto picker = std::make_shared<apptest::FakeFilePicker>();
+  frame::setFilePicker(picker);
+  // The notice outlives windows (an earlier test may have left one up).
+  frame::PinnedNotice::instance().dismiss();
+  // Waits for the password sheet, checks its title, types and confirms.
+  const auto answer = [&](const char* titleKey, const QString& password, bool twice) {
+    ASSERT_TRUE(waitUntil(
+        [&] { return app_.navigator().currentName() == "/settings/password"; }, 30s))
+        << titleKey;
+    QWidget* sheet = app_.navigator().currentWidget();
+    ASSERT_TRUE(waitUntil([&] { return sheet->findChild<QWidget*>("settingsPassword"); }));
+    auto* title = sheet->findChild<QLabel*>("sheetTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), frame::tr_(titleKey));
+    auto* first = sheet->findChild<frame::PasswordFieldEx*>("passwordFirst");
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(first->lineEdit(), password);
+    auto* second = sheet->findChild<frame::PasswordFieldEx*>("passwordSecond");
+    ASSERT_EQ(second != nullptr, twice) << titleKey;
+    if (second) {
+      QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
+      QTest::keyClicks(second->lineEdit(), password);
+    }
+    auto* done = sheet->findChild<QPushButton*>("passwordDone");
+    ASSERT_NE(done, nullptr);
+    // The button's label fits it whole (it was cut off at the bottom).
+    EXPECT_GE(done->height(), done->sizeHint().height());
+    EXPECT_GE(done->mapTo(sheet, QPoint(0, done->height())).y(), 0);
+    EXPECT_LE(done->mapTo(sheet, QPoint(0, done->height())).y(), sheet->height());
+    QTest::keyClick(second ? second->lineEdit() : first->lineEdit(), Qt::Key_Return);
+  };
+
+  QTest::mouseClick(screen()->tile("exportTile"), Qt::LeftButton);
+  answer("exporting_keystores_input_verify_password", QString(testnet::DemoData::kPassword), false);
+  answer("exporting_keystores_input_new_password", "Export-Pass-7", true);
+  frame::PinnedNoticeLayer* notice = app_.window().screenLock().noticeLayer();
+  ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }, 60s));
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  auto* detail = notice->findChild<QTextEdit*>("pinnedNoticeDetail");
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->toPlainText(), QString::fromStdString(files.front().string()));
+  EXPECT_EQ(notice->findChild<QLabel*>("pinnedNoticeText")->text(),
+            frame::tr_("exporting_keystores_completed"));
+  // The whole path shows, however long: its field is as tall as its lines.
+  EXPECT_GE(detail->height(), static_cast<int>(detail->document()->size().height()));
+  // It stays through toasts and a change of route.
+  apptest::spin(2500ms);
+  app_.navigator().push("/settings");
+  ASSERT_TRUE(app_.waitForRoute("/settings"));
+  EXPECT_TRUE(notice->isVisible());
+  // Copied from the field as a person copies it.
+  QTest::mouseClick(detail->viewport(), Qt::LeftButton);
+  QTest::keyClick(detail, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(detail, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(files.front().string()));
+  QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !notice->isVisible(); }));
+
+  // The import's dialog opens in the export folder.
+  picker->answer = std::nullopt;
+  QTest::mouseClick(screen()->tile("importTile"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return picker->calls == 1; }, 30s));
+  EXPECT_EQ(picker->directory, QString::fromStdString(folder.string()));
+  EXPECT_EQ(picker->extensions, QStringList{QStringLiteral("zorkey")});
+  frame::setFilePicker(nullptr);
   wallet::DocumentsDirectory::setExportFolderOverride(std::nullopt);
 }
 

@@ -115,6 +115,53 @@ TEST_F(HomeControllersTest, ABalanceWriteUpdatesTheCardTotalAndItsValue) {
   EXPECT_EQ(card.totalLabel()->text(), "3.75");
 }
 
+// A wallet that ran in English and then in Korean holds the coin's USD
+// price (stored first) beside its KRW one: the card and the detail both
+// show the KRW conversion, never the USD number with a KRW label.
+TEST_F(HomeControllersTest, EveryScreenTakesThePriceOfTheDisplayCurrency) {
+  apptest::ScopedLocale korean("ko_KR.UTF-8");
+  storeFourCoins();
+  dbs_.services->keystore().insertOrUpdate(keystoreRow(one_, 0));
+  dbs_.personal->balance().insertOrUpdate(balanceRow(one_, kEther, 1.75));
+  const auto market = [](const char* currency, double price) {
+    const nlohmann::ordered_json body = {{"id", "ETH-market"}, {"current_price", price}};
+    return db::ExchangeRatioData("ETH-market", "ETH", "ETH", currency, body.dump());
+  };
+  dbs_.services->exchangeRatio().insertOrUpdate(market("USD", 2250));
+  dbs_.services->exchangeRatio().insertOrUpdate(market("KRW", 2925000));
+  const auto ether = coinOf(coinJson(kEther, "ETH", "ETH"));
+
+  WalletMainController home;
+  home.subscribe();
+  WalletDetailController detail(keystoreRow(one_, 0), ether, false);
+  detail.subscribe();
+  ASSERT_TRUE(waitUntil([&] {
+    return home.exchangeRatios() && home.balances().size() == 1 && home.keystores().size() == 1 &&
+           detail.exchangeRatio() && detail.balance();
+  }));
+  WalletListItemView card;
+  WalletCardData data;
+  data.coin = ether;
+  data.keystores = home.keystores();
+  data.balances = &home.balances();
+  data.exchangeRatio = home.exchangeRatioOf(ether);
+  data.selected = true;
+  card.setData(std::move(data));
+  const QString value = "5,118,750 KRW";
+  EXPECT_EQ(card.valueLabel()->text(), value);
+  EXPECT_EQ(card.keystoreRow(0)->findChild<QLabel*>("rowValue")->text(), value);
+  EXPECT_EQ(detail.fiatValueText(), value);
+  EXPECT_EQ(detail.priceLine(), "1 ETH ≒ 2,925,000 KRW");
+
+  // Only the USD price known (the KRW one not fetched yet): the cards get
+  // no price rather than a USD one passed off as KRW.
+  dbs_.services->exchangeRatio().deleteRow(market("KRW", 0));
+  WalletMainController later;
+  later.subscribe();
+  ASSERT_TRUE(waitUntil([&] { return later.exchangeRatios().has_value(); }));
+  EXPECT_EQ(later.exchangeRatioOf(ether), std::nullopt);
+}
+
 TEST_F(HomeControllersTest, TheChainFilterAppliesAtOnceAndFollowsLaterCoinLists) {
   storeFourCoins();
   WalletMainController home;

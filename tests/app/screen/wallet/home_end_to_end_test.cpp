@@ -22,6 +22,7 @@
 #include "screen/wallet/coin_order_controller.h"
 #include "screen/wallet/detail_top_block.h"
 #include "screen/wallet/history_row_view.h"
+#include "screen/wallet/home_style.h"
 #include "screen/wallet/home_ports.h"
 #include "screen/wallet/sheets/receive_bottom_widget.h"
 #include "screen/wallet/sheets/send_bottom_widget.h"
@@ -43,6 +44,7 @@
 #include "widget/file_drop_widget_window.h"
 #include "widget/qr_code_widget.h"
 #include "widget/sheet_host.h"
+#include "widget/variable_ink_splash.h"
 
 namespace zw::home {
 namespace {
@@ -156,6 +158,104 @@ TEST_F(HomeEndToEndTest, ShowsEveryChainsBalanceOverBothDemoWallets) {
   filter->setCurrentIndex(0);
   emit filter->activated(0);
   EXPECT_EQ(home()->listView()->cards().size(), 4u);
+}
+
+// Picks the chain filter's entry as a person does: a click opens the
+// list, the arrow keys walk it from the top, Enter takes the entry.
+void pickFilter(QComboBox* filter, int index) {
+  QTest::mouseClick(filter, Qt::LeftButton);
+  QWidget* popup = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }));
+  QWidget* list = popup->focusWidget() ? popup->focusWidget() : popup;
+  QTest::keyClick(list, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+}
+
+// Cards are reused for other coins when the filter changes: each keeps the
+// icon, symbol and chain of the coin it shows now (an Ether card once came
+// back with the letter of the coin it showed before).
+TEST_F(HomeEndToEndTest, EachCardShowsItsOwnCoinAfterTheFilterChanges) {
+  resize(500, 800);
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4u; }, 30s));
+  QComboBox* filter = home()->listView()->filterBox();
+  const auto checkCards = [&](size_t expected) {
+    const auto cards = home()->listView()->cards();
+    ASSERT_EQ(cards.size(), expected);
+    for (WalletListItemView* view : cards) {
+      const QString symbol = QString::fromStdString(view->data().coin.dappSymbol.value_or(""));
+      SCOPED_TRACE(symbol.toStdString());
+      ASSERT_TRUE(view->isVisible());
+      auto* icon = view->findChild<CoinIcon*>("coinIcon");
+      ASSERT_NE(icon, nullptr);
+      EXPECT_EQ(icon->letter(), symbol.left(1).toUpper());
+      auto* label = view->findChild<QLabel*>("cardSymbol");
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE(label->text().startsWith(symbol)) << label->text().toStdString();
+      // A token names its chain; a chain's own coin does not.
+      EXPECT_EQ(label->text().endsWith(" (ZTK20/21)"), symbol == "ZUSD");
+    }
+  };
+  // "all", "ZOR", "ETH", "BTC"; back to all between each.
+  const std::vector<std::pair<int, size_t>> steps = {{2, 1}, {0, 4}, {3, 1}, {0, 4}, {1, 2}, {0, 4}};
+  for (const auto& [index, cards] : steps) {
+    SCOPED_TRACE(filter->itemText(index).toStdString());
+    pickFilter(filter, index);
+    ASSERT_EQ(filter->currentIndex(), index);
+    // New cards show from the event loop.
+    ASSERT_TRUE(waitUntil([&] {
+      const auto shown = home()->listView()->cards();
+      return shown.size() == cards &&
+             std::all_of(shown.begin(), shown.end(), [](QWidget* c) { return c->isVisible(); });
+    }));
+    checkCards(cards);
+  }
+}
+
+// The grey ink of a tap covers the card as it is now and is gone once it
+// faded: none stays on cards that were opened, none keeps an old size when
+// the window turns wide, none is left by a press whose card went away.
+TEST_F(HomeEndToEndTest, TapInkFollowsItsCardAndLeavesNothingBehind) {
+  frame::VariableInkSplash::androidSplashFactory();
+  frame::InkSplashFactory::install(*qApp);
+  resize(500, 800);
+  ASSERT_TRUE(waitUntil([&] { return card("ETH") && card("ZOR") && card("BTC"); }, 30s));
+  const auto overlays = [&] { return home()->findChildren<QWidget*>("inkOverlay"); };
+  const auto shownOverlays = [&] {
+    std::vector<QWidget*> shown;
+    for (QWidget* overlay : overlays()) {
+      if (overlay->isVisible()) shown.push_back(overlay);
+    }
+    return shown;
+  };
+  const auto tapCard = [&](const char* symbol) {
+    QTest::mouseClick(card(symbol)->findChild<QWidget*>("walletCard"), Qt::LeftButton, {},
+                      QPoint(20, 20));
+  };
+  for (const char* symbol : {"ZOR", "ETH", "ZOR", "BTC", "ETH"}) tapCard(symbol);
+  ASSERT_FALSE(shownOverlays().empty()) << "a tap splashes";
+  resize(900, 800);
+  ASSERT_TRUE(home()->isLandscape());
+  for (QWidget* overlay : shownOverlays()) {
+    EXPECT_EQ(overlay->geometry(), overlay->parentWidget()->rect()) << "the ink covers its card";
+  }
+  ASSERT_TRUE(waitUntil([&] { return shownOverlays().empty(); }, 10s))
+      << shownOverlays().size() << " overlays stay";
+
+  // A press dragged off its card and let go elsewhere, the card then
+  // filtered away: its ink fades all the same.
+  resize(500, 800);
+  QWidget* well = card("BTC")->findChild<QWidget*>("walletCard");
+  QTest::mousePress(well, Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_FALSE(shownOverlays().empty());
+  QComboBox* filter = home()->listView()->filterBox();
+  QTest::mouseRelease(filter, Qt::LeftButton, {}, QPoint(5, 5));
+  pickFilter(filter, 2);
+  EXPECT_TRUE(waitUntil([&] { return shownOverlays().empty(); }, 10s));
+  EXPECT_EQ(card("BTC"), nullptr);
+  pickFilter(filter, 0);
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4u; }));
 }
 
 TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {

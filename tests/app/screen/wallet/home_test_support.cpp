@@ -3,6 +3,7 @@
 #include "chain_client/crypto/ec_key_pair.h"
 #include "chain_client/utils/hex.h"
 #include "database/db_config.h"
+#include "defines/display_currency.h"
 #include "defines/translations.h"
 #include "screen/wallet/coin_text.h"
 #include "support/app_test_support.h"
@@ -58,7 +59,9 @@ db::BalanceData balanceRow(const keystore::Keystore& wallet, const std::string& 
 db::ExchangeRatioData ratioRow(const std::string& marketCapId, double price) {
   const nlohmann::ordered_json body = {
       {"id", marketCapId}, {"current_price", price}, {"last_updated", "2026-12-13T10:00:00.000Z"}};
-  return db::ExchangeRatioData(marketCapId, "USD", marketCapId, "USD", body.dump());
+  // Priced in the display currency, as the updater writes it today.
+  const std::string currency = frame::DisplayCurrency::code();
+  return db::ExchangeRatioData(marketCapId, "USD", marketCapId, currency, body.dump());
 }
 
 }  // namespace zw::home::testing

@@ -159,7 +159,7 @@ TEST_F(HistoryDetailBottomWidgetTest, TheCardTakesTheThemesShade) {
   using frame::AppColors;
   const std::pair<QColor, QRgb> cases[] = {
       {QColor(0xF5, 0xF5, 0xF5), AppColors::themeColorDark().shade(50)},
-      {QColor(0x12, 0x12, 0x12), AppColors::themeColorDark().shade(800)},
+      {QColor(0x12, 0x12, 0x12), AppColors::themeColorDark().shade(900)},
   };
   for (const auto& [window, card] : cases) {
     QPalette palette = frame_.palette();

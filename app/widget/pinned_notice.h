@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QFrame>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class QLabel;
+class QTextEdit;
+class QPushButton;
+
+namespace zw::frame {
+
+// A message the person must not miss (where a new wallet's backup file was
+// written): it stays above the routes, across route changes and the
+// toasts that come and go, until the person dismisses it. One at a time; a
+// new one replaces the old. GUI thread.
+class PinnedNotice : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Message {
+    Message() = default;
+    int id = 0;
+    QString text;
+    // Shown whole and selectable, to be copied (a file's path).
+    QString detail;
+  };
+
+  static PinnedNotice& instance();
+
+  // Returns the id of what it put up.
+  int show(const QString& text, const QString& detail = {});
+  void dismiss();
+  const std::optional<Message>& current() const { return current_; }
+
+ signals:
+  void changed();
+
+ private:
+  PinnedNotice() = default;
+
+  std::optional<Message> current_;
+  int nextId_ = 1;
+};
+
+// Draws the current PinnedNotice as a card across the top of its parent,
+// with the detail in a read-only field that wraps anywhere (a long path is
+// never cut) and an "ok" button that dismisses it; Enter and Esc do too
+// while the card has the focus.
+class PinnedNoticeLayer : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit PinnedNoticeLayer(QWidget* parent = nullptr);
+
+  // Lays the card out at the top of `area` (its parent's coordinates).
+  void placeIn(const QRect& area);
+  QPushButton* okButton() const { return ok_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void follow();
+  void fitDetail();
+
+  QLabel* text_;
+  QTextEdit* detail_;
+  QPushButton* ok_;
+  QRect area_;
+};
+
+}  // namespace zw::frame
