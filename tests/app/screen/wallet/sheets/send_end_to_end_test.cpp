@@ -75,12 +75,17 @@ class SendEndToEndTest : public ::testing::Test {
     bridge::Tasks::waitForIdle();
   }
 
-  // Dismisses every open sheet, as the backdrop does.
+  // Dismisses every open sheet, as the backdrop does, and what the last
+  // step left on screen, so that the next step's message is its own.
   static void closeSheets() {
+    // A flow learns of a close through the event loop and may answer it
+    // with another sheet: settle before looking again.
+    apptest::settleEvents();
     while (auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget())) {
       frame->closeWith(std::nullopt);
-      apptest::spin(std::chrono::milliseconds(20));
+      apptest::settleEvents();
     }
+    frame::Feedback::instance().dismiss();
   }
 
   static data::CoinServiceInfo coin(const std::string& id) {
@@ -109,8 +114,7 @@ class SendEndToEndTest : public ::testing::Test {
           auto* sheet = shown<SendBottomWidget>();
           return sheet && !sheet->controller()->isBusy() &&
                  !sheet->controller()->fees().options.empty();
-        },
-        std::chrono::seconds(20)))
+        }))
         << toastText();
     return task;
   }
@@ -129,8 +133,7 @@ class SendEndToEndTest : public ::testing::Test {
     QTest::keyClicks(sheet->amountField(), amount);
     EXPECT_TRUE(sheet->sendButton()->isEnabled());
     QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
-    if (!waitUntil([] { return shown<GasDisplayBottomWidget>() != nullptr; },
-                   std::chrono::seconds(20))) {
+    if (!waitUntil([] { return shown<GasDisplayBottomWidget>() != nullptr; })) {
       return {};
     }
     std::vector<QString> summary;
@@ -155,7 +158,7 @@ class SendEndToEndTest : public ::testing::Test {
 
   // Waits until the send sheet has closed after a send.
   static bool sent() {
-    return waitUntil([] { return shown<SendBottomWidget>() == nullptr; }, std::chrono::seconds(30));
+    return waitUntil([] { return shown<SendBottomWidget>() == nullptr; });
   }
 
   // The error toast the send ends with; the send sheet stays.
@@ -164,8 +167,7 @@ class SendEndToEndTest : public ::testing::Test {
         [] {
           const auto& current = frame::Feedback::instance().current();
           return current && current->kind == frame::Feedback::Kind::Error;
-        },
-        std::chrono::seconds(30));
+        });
     const auto& current = frame::Feedback::instance().current();
     return current ? current->text : QString();
   }
