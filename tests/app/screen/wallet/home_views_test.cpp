@@ -40,7 +40,7 @@ TEST(WalletCardTest, ExpandsWithItsKeystoreRowsAndReportsTheirTaps) {
 
   data.selected = true;
   card.setData(data);
-  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 1.0; }, std::chrono::seconds(2)));
+  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 1.0; }));
   ASSERT_NE(card.keystoreRow(1), nullptr);
   QStringList texts;
   for (auto* label : card.keystoreRow(0)->findChildren<QLabel*>()) texts << label->text();
@@ -68,10 +68,10 @@ TEST(WalletCardTest, ExpandsWithItsKeystoreRowsAndReportsTheirTaps) {
   data.selected = true;
   card.setData(data);
   EXPECT_EQ(card.expansion(), standing);
-  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 1.0; }, std::chrono::seconds(2)));
+  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 1.0; }));
   data.selected = false;
   card.setData(data);
-  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 0.0; }, std::chrono::seconds(2)));
+  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 0.0; }));
   EXPECT_FALSE(card.keystoreRow(0)->isVisible());
 }
 

@@ -117,7 +117,7 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
           std::chrono::seconds(20)));
       if (sheet) (*approve ? sheet->approveButton() : sheet->declineButton())->click();
     }
-    EXPECT_TRUE(waitUntil([&] { return ended_.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(waitUntil([&] { return ended_.has_value(); }));
     return ended_.value_or(PartnerRequestEnd{});
   }
 
