@@ -55,7 +55,7 @@ TEST_F(SettingsControllerTest, ThePinIsSetTwiceTypedChangedAndRemovedAsItsHash) 
   c.readScreenLockHash();
 
   // Cancelled: nothing stored, the switch stays off.
-  ports_->pads.push_back({.cancel = true});
+  ports_->pads.push_back({.tries = {}, .cancel = true});
   await(c.changeScreenLock(true));
   EXPECT_FALSE(prefs()->containsKey(ScreenLockPin::kPrefScreenLock));
   EXPECT_FALSE(c.isScreenLockOn());
