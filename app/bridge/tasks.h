@@ -5,10 +5,12 @@
 
 #include <QFuture>
 #include <QThreadPool>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -21,11 +23,18 @@ enum class Lane { Keystore, Pool };
 
 namespace detail {
 
+// What a job left, written on the worker and read on the awaiting thread
+// once the lane's future has finished. That future orders the two, but
+// inside a Qt the thread sanitizer does not see into; `written` is the same
+// hand-over made visible to it, and costs one atomic each way.
 template <class T>
 struct Outcome {
   std::optional<T> value;
   std::exception_ptr error;
+  std::atomic<bool> written{false};
+  void publish() { written.store(true, std::memory_order_release); }
   T take() {
+    if (!written.load(std::memory_order_acquire)) throw std::logic_error("taken before written.");
     if (error) std::rethrow_exception(error);
     return std::move(*value);
   }
@@ -34,7 +43,10 @@ struct Outcome {
 template <>
 struct Outcome<void> {
   std::exception_ptr error;
+  std::atomic<bool> written{false};
+  void publish() { written.store(true, std::memory_order_release); }
   void take() {
+    if (!written.load(std::memory_order_acquire)) throw std::logic_error("taken before written.");
     if (error) std::rethrow_exception(error);
   }
 };
@@ -93,6 +105,7 @@ QCoro::Task<std::invoke_result_t<F&>> Tasks::run(Lane lane, F& work) {
     } catch (...) {
       outcome->error = std::current_exception();
     }
+    outcome->publish();
   });
   return detail::awaitOutcome<R>(std::move(done), std::move(outcome));
 }

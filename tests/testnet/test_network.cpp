@@ -130,7 +130,9 @@ void TestNetwork::start(int port) {
   }
   server_->set_socket_options([](socket_t) {});
   thread_ = std::thread([this] { server_->listen_after_bind(); });
-  for (int i = 0; i < 500 && !server_->is_running(); ++i) {
+  // A busy machine may take a while to schedule the new thread.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!server_->is_running()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <future>
 #include <map>
@@ -25,10 +26,11 @@ class SingleFlight {
       std::lock_guard lock(mutex_);
       auto it = inFlight_.find(key);
       if (it != inFlight_.end()) {
-        shared = it->second;
+        shared = it->second.result;
+        ++it->second.joined;
       } else {
         shared = promise.get_future().share();
-        inFlight_.emplace(key, shared);
+        inFlight_.emplace(key, Flight{shared, 0});
         leader = true;
       }
     }
@@ -56,10 +58,21 @@ class SingleFlight {
     std::lock_guard lock(mutex_);
     return inFlight_.count(key) != 0;
   }
+  // How many calls have joined the running call with this key (0 when none
+  // runs).
+  size_t joined(const Key& key) const {
+    std::lock_guard lock(mutex_);
+    const auto it = inFlight_.find(key);
+    return it == inFlight_.end() ? 0 : it->second.joined;
+  }
 
  private:
+  struct Flight {
+    std::shared_future<Result> result;
+    size_t joined = 0;
+  };
   mutable std::mutex mutex_;
-  std::map<Key, std::shared_future<Result>> inFlight_;
+  std::map<Key, Flight> inFlight_;
 };
 
 }  // namespace zw::net

@@ -59,14 +59,23 @@ TEST(GuiCallTest, WhatTheQuestionThrowsReachesTheWorker) {
 
 TEST(GuiCallTest, AWindowThatGoesAwayEndsTheWait) {
   auto* context = new QObject;
-  Worker<int> worker(context, []() -> QCoro::Task<int> {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+  // The question stays open until the test lets it end, so the window goes
+  // away while the worker waits on it.
+  bool asked = false, release = false, ended = false;
+  Worker<int> worker(context, [&]() -> QCoro::Task<int> {
+    asked = true;
+    while (!release) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    ended = true;
     co_return 1;
   });
-  apptest::spin(std::chrono::milliseconds(20));
+  ASSERT_TRUE(waitUntil([&] { return asked; }));
   delete context;
   ASSERT_TRUE(waitUntil([&] { return worker.done.load(); }));
   EXPECT_EQ(worker.error, GuiGoneError().what());
+  EXPECT_FALSE(worker.value);
+  // The question itself still runs to its end.
+  release = true;
+  EXPECT_TRUE(waitUntil([&] { return ended; }));
 }
 
 }  // namespace

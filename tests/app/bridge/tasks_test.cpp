@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -75,18 +76,24 @@ TEST(TasksTest, WhatTheWorkThrowsIsRethrownAtTheAwaitWithItsTypeAndMessage) {
   EXPECT_THROW(await(unhandled()), std::runtime_error);
 }
 
-// How many jobs of a lane overlap when eight are started at once.
-int mostAtOnce(Lane lane) {
+// How many jobs of a lane overlap when eight are started at once. Each job
+// holds its thread until another job runs beside it, or for `alone` when
+// none does: a busy machine may start the threads late, not make a pool
+// look like a single thread.
+int mostAtOnce(Lane lane, std::chrono::milliseconds alone) {
   std::atomic<int> running{0};
   std::atomic<int> most{0};
   std::vector<QCoro::Task<void>> tasks;
   for (int i = 0; i < 8; ++i) {
-    auto job = [&] {
+    auto job = [&running, &most, alone] {
       const int now = ++running;
       int seen = most.load();
       while (now > seen && !most.compare_exchange_weak(seen, now)) {
       }
-      QThread::msleep(30);
+      const auto deadline = std::chrono::steady_clock::now() + alone;
+      while (most.load() < 2 && std::chrono::steady_clock::now() < deadline) {
+        QThread::msleep(1);
+      }
       --running;
     };
     tasks.push_back(Tasks::run(lane, job));
@@ -96,21 +103,31 @@ int mostAtOnce(Lane lane) {
 }
 
 TEST(TasksTest, TheKeystoreLaneRunsOneJobAtATimeThePoolSeveral) {
-  EXPECT_EQ(mostAtOnce(Lane::Keystore), 1);
-  EXPECT_GE(mostAtOnce(Lane::Pool), 2);
+  EXPECT_EQ(mostAtOnce(Lane::Keystore, 30ms), 1);
+  EXPECT_GE(mostAtOnce(Lane::Pool, 60s), 2);
 }
 
 TEST(TasksTest, TheEventLoopKeepsRunningWhileWorkIsUnderWay) {
-  int ticks = 0;
+  // The work ends only once the loop has ticked a few times meanwhile, so a
+  // blocked loop fails (at the wait's bound) however fast or slow the machine.
+  std::atomic<int> ticks{0};
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
   timer.start(10);
-  auto flow = []() -> QCoro::Task<void> {
-    auto slow = [] { QThread::msleep(300); };
+  std::atomic<int> ticksWhileWorking{0};
+  auto flow = [&]() -> QCoro::Task<void> {
+    auto slow = [&] {
+      const int before = ticks.load();
+      const auto deadline = std::chrono::steady_clock::now() + 60s;
+      while (ticks.load() < before + 3 && std::chrono::steady_clock::now() < deadline) {
+        QThread::msleep(1);
+      }
+      ticksWhileWorking = ticks.load() - before;
+    };
     co_await Tasks::run(Lane::Keystore, slow);
   };
   await(flow());
-  EXPECT_GE(ticks, 10);
+  EXPECT_GE(ticksWhileWorking.load(), 3);
 }
 
 // The nice value of the calling thread.

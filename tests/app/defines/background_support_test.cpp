@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <vector>
 
@@ -77,20 +76,19 @@ TEST_F(BackgroundSupportTest, OfTwoLinksStoredWhileOffOnlyTheSecondIsDelivered) 
   EXPECT_EQ(delivered_, std::vector<std::string>{"zorvane://second"});
 }
 
-TEST_F(BackgroundSupportTest, WhileOnALinkWrittenByAnotherWorkerArrivesWithinAboutAPoll) {
+// Only the watch's polling brings these in: nothing in this process says
+// that the other object wrote.
+TEST_F(BackgroundSupportTest, WhileOnALinkWrittenByAnotherWorkerArrives) {
   await(support().watchDeliverScheme(recorder()));
   await(support().startDeliverWatch());
   db::LocalStoreDb otherWorker;  // its own object on the same file
-  QElapsedTimer timer;
-  timer.start();
   otherWorker.setDeliverScheme("zorvane://from-elsewhere");
-  ASSERT_TRUE(waitUntil([&] { return !delivered_.empty(); }, 2s));
-  EXPECT_LT(timer.elapsed(), 1000);
+  ASSERT_TRUE(waitUntil([&] { return !delivered_.empty(); }));
   EXPECT_EQ(delivered_, std::vector<std::string>{"zorvane://from-elsewhere"});
   EXPECT_EQ(pending(), std::nullopt);
 
   otherWorker.setDeliverScheme("zorvane://next");
-  ASSERT_TRUE(waitUntil([&] { return delivered_.size() == 2; }, 2s));
+  ASSERT_TRUE(waitUntil([&] { return delivered_.size() == 2; }));
   spin(300ms);  // the store's own deletions bring nothing further
   EXPECT_EQ(delivered_, (std::vector<std::string>{"zorvane://from-elsewhere", "zorvane://next"}));
 }

@@ -151,7 +151,7 @@ TEST_F(GuardTest, ThePrimaryHearsEachHandOverOnce) {
   EXPECT_EQ(received.count(), 0);  // what was there before is not a hand-over
 
   SingleInstanceGuard::handOver(dir(), QStringLiteral("7"), QStringLiteral("zorvane://one"));
-  ASSERT_TRUE(waitUntil([&] { return received.count() == 1; }, 2s));
+  ASSERT_TRUE(waitUntil([&] { return received.count() == 1; }));
   EXPECT_EQ(received.at(0).at(0).toString(), QStringLiteral("zorvane://one"));
 
   SingleInstanceGuard::handOver(dir(), QStringLiteral("42"), QStringLiteral("zorvane://self"));
@@ -162,13 +162,13 @@ TEST_F(GuardTest, ThePrimaryHearsEachHandOverOnce) {
   EXPECT_EQ(received.count(), 1);
 
   SingleInstanceGuard::handOver(dir(), QStringLiteral("9"), QStringLiteral("type=cc"));
-  ASSERT_TRUE(waitUntil([&] { return received.count() == 2; }, 2s));
+  ASSERT_TRUE(waitUntil([&] { return received.count() == 2; }));
   EXPECT_EQ(received.at(1).at(0).toString(), QStringLiteral("type=cc"));
 
   fs::remove(dir() / "app.ipc");
   spin(250ms);
   SingleInstanceGuard::handOver(dir(), QStringLiteral("10"), QStringLiteral("zorvane://again"));
-  ASSERT_TRUE(waitUntil([&] { return received.count() == 3; }, 2s));
+  ASSERT_TRUE(waitUntil([&] { return received.count() == 3; }));
   EXPECT_EQ(received.at(2).at(0).toString(), QStringLiteral("zorvane://again"));
   spin(250ms);
   EXPECT_EQ(received.count(), 3);

@@ -110,7 +110,7 @@ TEST_F(WiringTest, APaymentLinkOpensTheSendSheetFilledIn) {
     sheets::SendBottomWidget* send = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (send = sheet<sheets::SendBottomWidget>("send")) != nullptr; }, 10s));
-    ASSERT_TRUE(waitUntil([&] { return !send->amountField()->text().isEmpty(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !send->amountField()->text().isEmpty(); }));
     EXPECT_EQ(send->recipientField()->text().toLower().toStdString(), recipient);
     EXPECT_EQ(send->amountField()->text(), QStringLiteral("1"));
     app_->navigator().popUntil("/");

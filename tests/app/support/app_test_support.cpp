@@ -1,5 +1,7 @@
 #include "support/app_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -45,15 +47,43 @@ void spin(std::chrono::milliseconds duration) {
   }
 }
 
+void settleEvents() {
+  // A delivered event may post another (a resumed coroutine ends a route,
+  // which deletes its widget later): a few rounds reach the end of such
+  // chains without waiting on anything that has yet to happen.
+  for (int round = 0; round < 8; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+}
+
+namespace {
+
+// Each test starts from a settled event loop, and nothing a test queued is
+// left undelivered when the program ends.
+class SettleAfterEachTest : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { settleEvents(); }
+};
+
+}  // namespace
+
+void settleAfterEachTest() {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new SettleAfterEachTest);
+}
+
 namespace detail {
 
-void runUntil(const bool& done) {
+void runUntil(const bool& done, std::chrono::milliseconds timeout) {
   QElapsedTimer timer;
   timer.start();
   QTimer wake;  // a waiting loop looks at `done` at least this often
   wake.start(20);
   while (!done) {
-    if (timer.elapsed() > 60000) throw std::runtime_error("a task did not finish within a minute");
+    if (timer.elapsed() > timeout.count()) {
+      throw std::runtime_error("a task did not finish within " +
+                               std::to_string(timeout.count() / 1000) + " s");
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
 }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -19,10 +20,24 @@ using namespace std::chrono_literals;
 // The source tree (from $ZW_SOURCE_DIR, which CTest sets).
 fs::path sourceDir();
 
+// How long a wait for something that is bound to happen may take before
+// the test gives up: long, as a fully busy machine may be many times slower
+// than a quiet one; a wait that succeeds returns at once.
+inline constexpr std::chrono::seconds kPatience{60};
+
 // Runs the event loop until `done` holds or `timeout` passes; `done()` then.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s);
-// Runs the event loop for `duration`.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kPatience);
+// Runs the event loop for `duration`. Only for showing that something does
+// not happen: never as a wait for something that will.
 void spin(std::chrono::milliseconds duration);
+
+// Delivers what is queued on the event loop (resumed waits, queued calls,
+// deferred deletions), and what that queues in turn, so that what one test
+// left behind runs before the next test starts and before the program
+// ends.
+void settleEvents();
+// Has settleEvents() run after every test (the test programs' main()).
+void settleAfterEachTest();
 
 namespace detail {
 template <class T>
@@ -37,33 +52,38 @@ struct Finished<void> {
   bool done = false;
 };
 
+// Owns the task and shares where its result goes: should the wait give up,
+// a task that ends later writes into storage that still lives, not into
+// the stack of a call that has returned.
 template <class T>
-QCoro::Task<void> finish(QCoro::Task<T>& task, Finished<T>& into) {
+QCoro::Task<void> finish(QCoro::Task<T> task, std::shared_ptr<Finished<T>> into) {
   try {
     if constexpr (std::is_void_v<T>) {
       co_await task;
     } else {
-      into.value.emplace(co_await task);
+      T value = co_await task;
+      into->value.emplace(std::move(value));
     }
   } catch (...) {
-    into.error = std::current_exception();
+    into->error = std::current_exception();
   }
-  into.done = true;
+  into->done = true;
 }
 
-// Runs the event loop until `done` or a minute has passed (then throws).
-void runUntil(const bool& done);
+// Runs the event loop until `done`; throws when it has not happened within
+// `timeout` (only a task that hangs gets there).
+void runUntil(const bool& done, std::chrono::milliseconds timeout);
 }  // namespace detail
 
 // Runs the event loop until the task finishes; its value, or what it threw
 // (QCoro::waitFor would wait for ever on a task that throws).
 template <class T>
-T await(QCoro::Task<T> task) {
-  detail::Finished<T> finished;
-  auto runner = detail::finish(task, finished);
-  detail::runUntil(finished.done);
-  if (finished.error) std::rethrow_exception(finished.error);
-  if constexpr (!std::is_void_v<T>) return std::move(*finished.value);
+T await(QCoro::Task<T> task, std::chrono::milliseconds timeout = 4 * kPatience) {
+  auto finished = std::make_shared<detail::Finished<T>>();
+  auto runner = detail::finish(std::move(task), finished);
+  detail::runUntil(finished->done, timeout);
+  if (finished->error) std::rethrow_exception(finished->error);
+  if constexpr (!std::is_void_v<T>) return std::move(*finished->value);
 }
 
 // The process's time zone (TZ) for the length of a scope, e.g. "Asia/Seoul".

@@ -96,10 +96,11 @@ void WalletApp::start(const QString& route) {
   window_->start(route);
   // The window a person works in is the active one (focus, keys).
   window_->activateWindow();
-  if (!QTest::qWaitForWindowActive(window_.get(), 5000)) {
+  if (!QTest::qWaitForWindowActive(window_.get(), static_cast<int>(
+                                                     std::chrono::milliseconds(kPatience).count()))) {
     throw std::runtime_error("the window did not become active");
   }
-  if (!waitForRoute(route, std::chrono::seconds(10))) {
+  if (!waitForRoute(route)) {
     throw std::runtime_error("the route " + route.toStdString() + " did not show");
   }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "support/app_test_support.h"
 #include "testnet/local_test_network.h"
 #include "widget/app_window.h"
 
@@ -57,10 +58,9 @@ class WalletApp {
   void storeDemoWallets();
 
   // Runs the start-up on the window and shows `route`; throws when the
-  // start-up fails or the route does not show within 10 s.
+  // start-up fails or the route does not show (kPatience).
   void start(const QString& route = QStringLiteral("/"));
-  bool waitForRoute(const QString& name,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  bool waitForRoute(const QString& name, std::chrono::milliseconds timeout = kPatience);
 
   frame::AppWindow& window() { return *window_; }
   frame::Navigator& navigator() { return window_->navigator(); }

@@ -8,7 +8,18 @@
 #include <cstdio>
 #include <memory>
 
+#include "support/app_test_support.h"
 #include "support/xvfb_display.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Debian's browser engine deletes some of its own objects through a pointer
+// whose static type has another size than the object it made: AddressSanitizer
+// reports a new-delete type mismatch with both ends inside
+// libQt6WebEngineCore. Its suppression files cannot name that kind of report,
+// so the check is off for this one program only (the engine's); every other
+// test program keeps it, and ASAN_OPTIONS still overrides this default.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -35,6 +46,7 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     QApplication app(argc, argv);
+    zw::apptest::settleAfterEachTest();
     result = RUN_ALL_TESTS();
   }
   return result;

@@ -97,7 +97,7 @@ TEST_F(FeedbackTest, AScopeLeavesWhatReplacedItsProgress) {
 TEST_F(FeedbackTest, AToastGoesAfterItsDurationAProgressStays) {
   feedback().showToast("brief", 40ms);
   EXPECT_EQ(shown(), Kind::Toast);
-  EXPECT_TRUE(waitUntil([] { return !feedback().isShow(); }, 2s));
+  EXPECT_TRUE(waitUntil([] { return !feedback().isShow(); }));
 
   feedback().showProgress("long");
   apptest::spin(120ms);

@@ -119,7 +119,7 @@ class PdfViewWidgetTest : public ::testing::Test {
       closed = true;
     };
     auto running = flow();
-    EXPECT_TRUE(waitUntil([&] { return closed; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(waitUntil([&] { return closed; }));
     EXPECT_EQ(navigator_.routeNames(), QStringList{"/"});
   }
   QString toast() const {

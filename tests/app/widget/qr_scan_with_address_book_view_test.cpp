@@ -175,14 +175,17 @@ TEST_F(QrScanWithAddressBookViewTest, AFavouriteIsRenamedUnlessTheNewNameIsEmpty
     // The camera waits while the name is asked, and looks again once done.
     EXPECT_FALSE(frames_->running);
     ASSERT_TRUE(waitUntil([&] { return frames_->running; }));
-    const auto row = stored("000000000001", "00112233445566778899");
     if (name.isEmpty()) {
-      EXPECT_EQ(row->name, "wallet_send_address_book_my");
+      spin(300ms);  // nothing is to happen: time in which it would show
+      EXPECT_EQ(stored("000000000001", "00112233445566778899")->name,
+                "wallet_send_address_book_my");
       EXPECT_FALSE(Feedback::instance().isShow());
     } else {
-      EXPECT_EQ(row->name, "Savings");
-      EXPECT_EQ(Feedback::instance().current()->text,
-                tr_("wallet_send_address_book_edit_modify_done"));
+      ASSERT_TRUE(waitUntil([&] {
+        const auto& shown = Feedback::instance().current();
+        return shown && shown->text == tr_("wallet_send_address_book_edit_modify_done");
+      }));
+      EXPECT_EQ(stored("000000000001", "00112233445566778899")->name, "Savings");
     }
   }
   // The editor is prefilled with the name as shown: a key reads translated.

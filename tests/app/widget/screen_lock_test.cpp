@@ -361,17 +361,17 @@ TEST_F(ScreenLockTest, TheLockCoversTheRoutesFadesAndGivesTheFocusBack) {
   EXPECT_LT(fade->opacity(), 1.0) << "it fades in";
   EXPECT_FALSE(field->hasFocus()) << "nothing beneath keeps the focus";
   EXPECT_FALSE(field->isEnabled());
-  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }, 2s));
+  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }));
 
   PinPad* pad = lock.pinPad();
   ASSERT_NE(pad, nullptr);
   QTest::keyClicks(pad, "000000");
-  ASSERT_TRUE(waitUntil([&] { return pad->message() == tr_("screen_lock_wrong_pin"); }, 5s));
+  ASSERT_TRUE(waitUntil([&] { return pad->message() == tr_("screen_lock_wrong_pin"); }));
   EXPECT_TRUE(lock.isLockShown());
   QTest::keyClicks(pad, kPin);
-  ASSERT_TRUE(waitUntil([&] { return !lock.controller().isLocked(); }, 5s));
+  ASSERT_TRUE(waitUntil([&] { return !lock.controller().isLocked(); }));
   EXPECT_TRUE(lock.isLockShown()) << "it fades out";
-  ASSERT_TRUE(waitUntil([&] { return !lock.isLockShown(); }, 2s));
+  ASSERT_TRUE(waitUntil([&] { return !lock.isLockShown(); }));
   EXPECT_EQ(lock.pinPad(), nullptr);
   EXPECT_TRUE(field->isEnabled());
   EXPECT_TRUE(field->hasFocus()) << "the focus goes back where it was";
@@ -432,7 +432,7 @@ TEST_F(ScreenLockTest, OnceFadedInNothingOfTheRoutesShowsThrough) {
   arm(lock.controller(), true);
   auto* fade = static_cast<QGraphicsOpacityEffect*>(
       lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
-  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }, 2s));
+  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }));
 
   // The same lock over routes of two colours looks the same, pixel by pixel.
   const QImage overRed = lock.grab().toImage();
@@ -447,7 +447,7 @@ TEST_F(ScreenLockTest, ThePadsTextsAreLightOnTheVeilInBothLooks) {
   arm(lock.controller(), true);
   auto* fade = static_cast<QGraphicsOpacityEffect*>(
       lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
-  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }, 2s));
+  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }));
   PinPad* pad = lock.pinPad();
   ASSERT_NE(pad, nullptr);
   pad->setMessage(tr_("screen_lock_wrong_pin"));

@@ -194,7 +194,8 @@ TEST_F(ConfigurationTest, ResetTellsEachSubscriberInOrderOnItsThreadWithTheNewOb
   });
   initConfig();
   db::memoryDb()->nodes().insertOrUpdate(db::Node("0x01", 1, "{}"));
-  for (int i = 0; i < 400 && delivered != 1; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (delivered != 1 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(delivered, 1);

@@ -29,7 +29,7 @@ TEST(BoundedPool, NeverRunsMoreJobsAtOnceThanItsBoundAndRunsThemAll) {
           }
           // Hold the thread until the pool has had the chance to fill up, so a
           // loaded machine cannot make a sound pool look under-used.
-          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
           while (peak.load() < static_cast<int>(bound) &&
                  std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -62,13 +62,15 @@ TEST(BoundedPool, CancelDropsJobsThatHaveNotStarted) {
   std::future<void> first;
   {
     BoundedPool pool(1);
+    std::promise<void> started;
     first = pool.submit([&] {
+      started.set_value();
       released.wait();
       ++ran;
     });
     for (int i = 0; i < 5; ++i) queued.push_back(pool.submit([&] { ++ran; }));
     // The one worker is held by the first job, so the rest are still queued.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    started.get_future().wait();
     pool.cancel();
     release.set_value();
   }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -37,11 +38,18 @@ class Gate {
   bool open_ = false;
 };
 
-void waitUntilRunning(const SingleFlight<std::string, int>& flight, const std::string& key) {
-  for (int i = 0; i < 2000 && !flight.isRunning(key); ++i) {
+// Polls `done` until it holds or a minute (a generous bound for a busy
+// machine) has passed; `done()` then.
+bool eventually(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ASSERT_TRUE(flight.isRunning(key));
+  return done();
+}
+
+void waitUntilRunning(const SingleFlight<std::string, int>& flight, const std::string& key) {
+  ASSERT_TRUE(eventually([&] { return flight.isRunning(key); }));
 }
 
 TEST(SingleFlight, CallsWithTheSameKeyJoinTheRunningOne) {
@@ -58,8 +66,8 @@ TEST(SingleFlight, CallsWithTheSameKeyJoinTheRunningOne) {
   for (int i = 0; i < 4; ++i) {
     joined.push_back(std::async(std::launch::async, [&] { return flight.run("a", work); }));
   }
-  // Give the joiners time to arrive before the first call may finish.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Every joiner has arrived before the first call may finish.
+  ASSERT_TRUE(eventually([&] { return flight.joined("a") == 4; }));
   gate.open();
   EXPECT_EQ(first.get(), 10);
   for (auto& f : joined) EXPECT_EQ(f.get(), 10);
@@ -96,7 +104,7 @@ TEST(SingleFlight, JoinersReceiveTheFailureAndTheKeyIsFreedAfterIt) {
   auto first = std::async(std::launch::async, [&] { return flight.run("k", failing); });
   waitUntilRunning(flight, "k");
   auto joiner = std::async(std::launch::async, [&] { return flight.run("k", failing); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(eventually([&] { return flight.joined("k") == 1; }));
   gate.open();
   for (auto* f : {&first, &joiner}) {
     try {

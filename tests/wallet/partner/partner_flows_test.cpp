@@ -76,14 +76,16 @@ class FakeOverlay : public PartnerOverlay {
   void dismiss() override { up = false; }
 };
 
-// The wall clock, moved on by hand; waits are recorded, not slept.
+// A clock that stands at the moment the test began and moves only by hand,
+// so what a flow stamps is exact however slow the machine; waits are
+// recorded, not slept.
 class FakeClock : public PartnerClock {
  public:
   int64_t offset = 0;
   std::vector<std::chrono::milliseconds> waits;
-  int64_t nowMillis() const override { return real.nowMillis() + offset; }
+  int64_t nowMillis() const override { return start + offset; }
   void wait(std::chrono::milliseconds duration) override { waits.push_back(duration); }
-  SystemPartnerClock real;
+  const int64_t start = SystemPartnerClock().nowMillis();
 };
 
 // The program's chain port, with the addresses of the clients it made.
@@ -208,8 +210,7 @@ TEST_F(PartnerFlowsTest, MutualAuthenticationStoresTheVerifiedSession) {
   EXPECT_EQ(seen[0].walletPubKeyHash, keystore_.pubHash);
   EXPECT_EQ(seen[0].nonceRequest["serviceId"], "zorvaneAPICommon");
   EXPECT_EQ(seen[0].walletZorId, std::string(account_).substr(2));
-  EXPECT_NEAR(std::stod(seen[0].walletTimestamp), static_cast<double>(clock_.nowMillis() / 1000),
-              2.0);
+  EXPECT_EQ(seen[0].walletTimestamp, std::to_string(clock_.nowMillis() / 1000));
   EXPECT_EQ(seen[0].walletNonce.size(), 64u);
   EXPECT_TRUE(seen[0].sendSignRequest["message"]["nonce"].is_null());
   EXPECT_EQ(seen[0].sendSignRequest["sign"]["zorId"], account_);
@@ -247,8 +248,7 @@ TEST_F(PartnerFlowsTest, SessionExpiryAndReplacement) {
   partner_->setMessageTimestamp("12.5");  // not whole seconds: 30 days from now
   openSession("s-1");
   const auto first = *db::personalizeDb()->findSession("s-1").getSingleOrNull();
-  EXPECT_NEAR(static_cast<double>(db::toUnixSeconds(*first.timestamp)),
-              static_cast<double>(clock_.nowMillis() / 1000 + 30 * 24 * 3600), 5.0);
+  EXPECT_EQ(db::toUnixSeconds(*first.timestamp), clock_.nowMillis() / 1000 + 30 * 24 * 3600);
 
   openSession("s-1");
   const auto sessions = db::personalizeDb()->findSession("s-1").get();

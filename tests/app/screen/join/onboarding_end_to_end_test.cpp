@@ -99,7 +99,7 @@ class OnboardingTest : public ::testing::Test {
   void startOnTheIntroduction() {
     test::setNotices(app_, nlohmann::json::array());
     app_.start();
-    ASSERT_TRUE(app_.waitForRoute("/intro", 10s));
+    ASSERT_TRUE(app_.waitForRoute("/intro"));
   }
   apptest::WalletApp app_;
 };
@@ -228,7 +228,7 @@ TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeS
   click(form->createButton());
 
   // Stored, backed up, restarted at the splash, and on to the home screen.
-  ASSERT_TRUE(app_.waitForRoute("/wallet_main", 20s));
+  ASSERT_TRUE(app_.waitForRoute("/wallet_main"));
   EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/wallet_main"}));
   const auto rows = db::serviceDb()->allKeystoreList().get();
   ASSERT_EQ(rows.size(), 1u);
@@ -286,7 +286,7 @@ TEST_F(OnboardingTest, AStoredKeystoreGetsThePriorityAfterTheLastAndABackupIsChe
   EXPECT_TRUE(backupHolds(*controller.backupFile(), *keystore));
   EXPECT_FALSE(backupHolds(*controller.backupFile(), other));
   EXPECT_FALSE(backupHolds(app_.root() / "missing.zorkey", *keystore));
-  ASSERT_TRUE(app_.waitForRoute("/wallet_main", 20s)) << "restarted at the splash";
+  ASSERT_TRUE(app_.waitForRoute("/wallet_main")) << "restarted at the splash";
 }
 
 TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
@@ -326,7 +326,7 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
   EXPECT_EQ(prompts->asked,
             (std::vector<Purpose>{Purpose::ImportFilePassword, Purpose::ImportFilePassword,
                                   Purpose::ImportNewWalletPassword}));
-  ASSERT_TRUE(app_.waitForRoute("/wallet_main", 10s));
+  ASSERT_TRUE(app_.waitForRoute("/wallet_main"));
   EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/wallet_main"}))
       << "nothing left beneath the home screen";
   const auto rows = db::serviceDb()->allKeystoreList().get();

@@ -75,7 +75,7 @@ TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
       waitUntil([&] { return pad()->pad()->message() == frame::tr_("settings_lock_mismatch"); }));
   QTest::keyClicks(pad()->pad(), "246801");
   QTest::keyClicks(pad()->pad(), "246801");
-  ASSERT_TRUE(waitUntil([&] { return box("lockSwitch") && box("lockSwitch")->isChecked(); }, 5s));
+  ASSERT_TRUE(waitUntil([&] { return box("lockSwitch") && box("lockSwitch")->isChecked(); }));
   EXPECT_EQ(app_.navigator().currentName(), "/settings");
   const auto stored =
       config::getSharedPreferences()->getString(frame::ScreenLockPin::kPrefScreenLock);
@@ -88,7 +88,7 @@ TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
   ASSERT_TRUE(waitUntil([&] { return screenLock.controller().isLocked(); }));
   ASSERT_TRUE(waitUntil([&] { return screenLock.pinPad() != nullptr; }));
   QTest::keyClicks(screenLock.pinPad(), "246801");
-  ASSERT_TRUE(waitUntil([&] { return !screenLock.controller().isLocked(); }, 5s));
+  ASSERT_TRUE(waitUntil([&] { return !screenLock.controller().isLocked(); }));
   await(frame::ScreenLockController::setLaunchState(false));
 }
 
@@ -99,20 +99,20 @@ TEST_F(SettingsEndToEndTest, TheHiddenEntryThenTheTestNetworkAndBack) {
     QTest::mouseClick(screen()->tile("versionTile"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
   QTest::keyClicks(pad()->pad(), "7310");
-  ASSERT_TRUE(waitUntil([&] { return box("networkSwitch") != nullptr; }, 5s));
+  ASSERT_TRUE(waitUntil([&] { return box("networkSwitch") != nullptr; }));
   EXPECT_TRUE(config::isDebugMode());
 
   box("networkSwitch")->click();
-  ASSERT_TRUE(waitUntil([&] { return config::network() == Network::TEST_NET; }, 10s));
-  ASSERT_TRUE(app_.waitForRoute("/", 10s)) << "it starts over at the splash screen";
+  ASSERT_TRUE(waitUntil([&] { return config::network() == Network::TEST_NET; }));
+  ASSERT_TRUE(app_.waitForRoute("/")) << "it starts over at the splash screen";
   EXPECT_EQ(app_.navigator().routeNames(), QStringList{"/"});
 
   openSettings();
   ASSERT_NE(box("networkSwitch"), nullptr);
   EXPECT_TRUE(box("networkSwitch")->isChecked());
   box("networkSwitch")->click();
-  ASSERT_TRUE(waitUntil([&] { return config::network() == Network::MAIN_NET; }, 10s));
-  ASSERT_TRUE(app_.waitForRoute("/", 10s));
+  ASSERT_TRUE(waitUntil([&] { return config::network() == Network::MAIN_NET; }));
+  ASSERT_TRUE(app_.waitForRoute("/"));
   EXPECT_FALSE(db::serviceDb()->allKeystoreList().get().empty()) << "the demo wallets are back";
 }
 
@@ -166,7 +166,7 @@ TEST_F(SettingsEndToEndTest, TheServiceDatabaseViewerShowsKeystoresWithoutSecret
   ASSERT_TRUE(app_.waitForRoute("/settings/database"));
   auto* page = qobject_cast<debug::DatabaseViewerPage*>(app_.navigator().currentPage());
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return page->isLoaded(); }, 10s));
+  ASSERT_TRUE(waitUntil([&] { return page->isLoaded(); }));
   const int keystore = page->tablePicker()->findText("keystore", Qt::MatchStartsWith);
   ASSERT_GE(keystore, 0);
   page->tablePicker()->setCurrentIndex(keystore);

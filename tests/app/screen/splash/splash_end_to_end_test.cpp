@@ -87,9 +87,10 @@ TEST_F(SplashStepsTest, AFailedStepStopsTheRestShowsWhyAndRetriesFromThere) {
     EXPECT_FALSE(steps.errorKey().isEmpty()) << row.name;
     EXPECT_FALSE(steps.running());
     EXPECT_EQ(steps.initialized(), row.failed == SplashStep::UpdateNotifications) << row.name;
-    if (row.failed == SplashStep::PullNodes) {
-      EXPECT_EQ(requests(app_.network().appService().coinListPath()), 0u) << "no later step runs";
-    }
+    // No later step ran: none left its result. (The started window reloads
+    // the coin list on its own, so the requests on the wire do not tell.)
+    EXPECT_EQ(steps.coinServiceInfoList().has_value(), row.failed == SplashStep::UpdateNotifications)
+        << row.name;
     EXPECT_FALSE(steps.popupList().has_value()) << row.name;
 
     app_.network().network().clearFaults();
@@ -130,19 +131,19 @@ TEST_F(SplashRouteTest, NoWalletLeadsToTheIntroductionAfterTheNoticesUnlessHidde
   test::setNotices(app_, {test::localNotice(app_.network(), "First", "WEB", "https://a.example/1"),
                           test::localNotice(app_.network(), "Second", "IN", "zorvane://x")});
   app_.start();
-  ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; }, 10s)) << "the notices show";
+  ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; })) << "the notices show";
   EXPECT_EQ(popup()->pages()->count(), 2);
   ASSERT_NE(popup()->doNotShowTodayButton(), nullptr);
   EXPECT_EQ(app_.navigator().routeNames().first(), "/") << "the launch waits for the notices";
   click(popup()->doNotShowTodayButton());
-  ASSERT_TRUE(app_.waitForRoute("/intro", 10s));
+  ASSERT_TRUE(app_.waitForRoute("/intro"));
   EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/intro"}));
   EXPECT_EQ(config::getSharedPreferences()->getString(kPrefDoNotShowMeToday),
             todayStamp().toStdString());
 
   // Back at "/" the same day: the notices stay hidden.
   app_.navigator().reset("/");
-  ASSERT_TRUE(app_.waitForRoute("/intro", 10s));
+  ASSERT_TRUE(app_.waitForRoute("/intro"));
   EXPECT_EQ(popup(), nullptr);
 }
 
@@ -150,7 +151,7 @@ TEST_F(SplashRouteTest, StoredWalletsLeadToTheHomeScreen) {
   app_.storeDemoWallets();
   config::getSharedPreferences()->setString(kPrefDoNotShowMeToday, todayStamp().toStdString());
   app_.start();
-  ASSERT_TRUE(app_.waitForRoute("/wallet_main", 10s));
+  ASSERT_TRUE(app_.waitForRoute("/wallet_main"));
   EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/wallet_main"}));
 }
 
@@ -160,14 +161,14 @@ TEST_F(SplashRouteTest, AFailedStepShowsItsErrorAndTryAgainGoesOn) {
   app_.start();
   auto* splash = test::top<Splash>(app_);
   ASSERT_NE(splash, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return splash->retryButton()->isVisible(); }, 10s));
+  ASSERT_TRUE(waitUntil([&] { return splash->retryButton()->isVisible(); }));
   EXPECT_FALSE(splash->errorLabel()->text().isEmpty());
   EXPECT_EQ(splash->statusLabel()->text(), frame::tr_("initializing"));
   EXPECT_EQ(app_.navigator().currentName(), "/") << "no launch without the node list";
   app_.network().network().clearFaults();
   test::setNotices(app_, nlohmann::json::array());
   click(splash->retryButton());
-  ASSERT_TRUE(app_.waitForRoute("/intro", 10s));
+  ASSERT_TRUE(app_.waitForRoute("/intro"));
 }
 
 // A fake browser: remembers what it was asked to open.

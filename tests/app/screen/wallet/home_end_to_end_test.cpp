@@ -104,7 +104,7 @@ class HomeEndToEndTest : public ::testing::Test {
   // Expands the coin's card and taps the row of the wallet at `row`.
   void openCoin(const char* symbol, int row = 0) {
     WalletListItemView* view = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (view = card(symbol)) != nullptr; }, 20s)) << symbol;
+    ASSERT_TRUE(waitUntil([&] { return (view = card(symbol)) != nullptr; })) << symbol;
     if (view->expansion() == 0.0) {
       QTest::mouseClick(view->findChild<QWidget*>("walletCard"), Qt::LeftButton, {},
                         QPoint(20, 20));
@@ -282,7 +282,7 @@ TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(
       waitUntil([&] { return detail->topBlock()->balanceLabel()->text() == "1,250.5"; }, 20s));
-  ASSERT_TRUE(waitUntil([&] { return detail->rows().size() >= 2; }, 20s));
+  ASSERT_TRUE(waitUntil([&] { return detail->rows().size() >= 2; }));
 
   const auto& wallet = testnet::DemoData::wallets()[0];
   const auto& other = testnet::DemoData::wallets()[1];
@@ -311,7 +311,7 @@ TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
 
   // A row opens the history detail sheet; Esc closes it.
   QTest::mouseClick(detail->rows()[0], Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "history_detail"; }, 10s));
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "history_detail"; }));
   QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
 
@@ -333,7 +333,7 @@ TEST_F(HomeEndToEndTest, TheDetailsSendAndReceiveButtonsOpenTheRealSheets) {
   };
 
   QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "send"; }, 10s));
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "send"; }));
   auto* send = qobject_cast<sheets::SendBottomWidget*>(sheetContent());
   ASSERT_NE(send, nullptr);
   EXPECT_EQ(send->recipientField()->text(), QStringLiteral("0x")) << "nothing prefilled";
@@ -341,11 +341,11 @@ TEST_F(HomeEndToEndTest, TheDetailsSendAndReceiveButtonsOpenTheRealSheets) {
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
 
   QTest::mouseClick(detail->receiveButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "receive"; }, 10s));
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "receive"; }));
   auto* receive = qobject_cast<sheets::ReceiveBottomWidget*>(sheetContent());
   ASSERT_NE(receive, nullptr);
   const auto& wallet = testnet::DemoData::wallets()[0];
-  ASSERT_TRUE(waitUntil([&] { return !receive->addressLabel()->text().isEmpty(); }, 10s));
+  ASSERT_TRUE(waitUntil([&] { return !receive->addressLabel()->text().isEmpty(); }));
   EXPECT_EQ(receive->addressLabel()->text().toLower().toStdString(), wallet.zorAccount);
   QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
@@ -355,7 +355,7 @@ TEST_F(HomeEndToEndTest, TheDetailsSendAndReceiveButtonsOpenTheRealSheets) {
 }
 
 TEST_F(HomeEndToEndTest, ReorderingCoinsIsFollowedByTheHomeScreen) {
-  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4; }, 20s));
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4; }));
   auto* list = home()->listView();
   QTest::mouseClick(list->findChild<QWidget*>("editButton"), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/coin_list_edit"));
@@ -404,7 +404,7 @@ TEST_F(HomeEndToEndTest, ReorderingCoinsIsFollowedByTheHomeScreen) {
   controller->tap(List::Unselected, 0);
   QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
-  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4; }, 10s));
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4; }));
 }
 
 // The scan button of a desktop: a picture of a QR code, picked with the
@@ -577,7 +577,7 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
 
   shown.clear();
   QTest::mouseClick(view->keyButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return view->isKeyShown(); }, 30s));
+  ASSERT_TRUE(waitUntil([&] { return view->isKeyShown(); }));
   EXPECT_EQ(shown.back(), frame::Feedback::Kind::Success);
   EXPECT_FALSE(frame::Feedback::instance().isProgress()) << "the progress overlay is down";
   const std::string wif = keystore::BitcoinWifTools::wifFromPrivateKey(wallet.privateKey, true);
@@ -592,7 +592,7 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
   WalletBtcDetailView::setClipboardLifetime(300ms);
   view->copyKey();
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), wif);
-  ASSERT_TRUE(waitUntil([&] { return QApplication::clipboard()->text().isEmpty(); }, 3s));
+  ASSERT_TRUE(waitUntil([&] { return QApplication::clipboard()->text().isEmpty(); }));
   view->copyKey();
   QApplication::clipboard()->setText("something else");
   apptest::spin(600ms);

@@ -51,7 +51,7 @@ TEST(WalletCardTest, ExpandsWithItsKeystoreRowsAndReportsTheirTaps) {
 
   data.selected = true;
   card.setData(data);
-  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 1.0; }, std::chrono::seconds(2)));
+  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 1.0; }));
   EXPECT_EQ(headerSizes(), std::make_tuple(64, 18, 16, 12));
   ASSERT_NE(card.keystoreRow(1), nullptr);
   QStringList texts;
@@ -80,10 +80,10 @@ TEST(WalletCardTest, ExpandsWithItsKeystoreRowsAndReportsTheirTaps) {
   data.selected = true;
   card.setData(data);
   EXPECT_EQ(card.expansion(), standing);
-  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 1.0; }, std::chrono::seconds(2)));
+  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 1.0; }));
   data.selected = false;
   card.setData(data);
-  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 0.0; }, std::chrono::seconds(2)));
+  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 0.0; }));
   EXPECT_FALSE(card.keystoreRow(0)->isVisible());
   EXPECT_EQ(headerSizes(), std::make_tuple(32, 14, 14, 10));
 }

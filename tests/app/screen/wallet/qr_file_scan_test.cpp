@@ -63,7 +63,7 @@ class QrFileScanTest : public ::testing::Test {
     auto running = flow();
     EXPECT_TRUE(waitUntil([&] { return stage_.fileDialog() != nullptr; }));
     apptest::dropFiles(stage_.fileDialog(), {QString::fromStdString(path.string())});
-    EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }, 20s));
+    EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     return outcome.value_or(QrFileScan::Outcome::Failed);
   }
   QString toast() const {
@@ -93,7 +93,7 @@ TEST_F(QrFileScanTest, EveryKindOfLinkInAPictureReachesTheDispatcher) {
       const QString name = QStringLiteral("code%1.").arg(++n) + format;
       const fs::path path = file(name, apptest::encodeImage(apptest::qrImage(link), format));
       EXPECT_EQ(dropAndScan(path), QrFileScan::Outcome::Delivered);
-      ASSERT_TRUE(waitUntil([&] { return !delivered_.empty(); }, 5s));
+      ASSERT_TRUE(waitUntil([&] { return !delivered_.empty(); }));
       EXPECT_EQ(delivered_, std::vector<QString>{link});
       EXPECT_FALSE(Feedback::instance().isProgress());
     }

@@ -81,11 +81,11 @@ TEST_F(LinkHandOverTest, AShareLinkGivenToASecondProcessOpensTheFilledSendSheetI
 
 TEST_F(LinkHandOverTest, AnUnsupportedLinkOnlyToastsInTheFirst) {
   QProcess& first = start({});
-  ASSERT_TRUE(waitUntil([&] { return out(first).contains(u"ready "); }, 30s));
+  ASSERT_TRUE(waitUntil([&] { return out(first).contains(u"ready "); }));
   QProcess& second = start({QStringLiteral("type=storecouponqr;")});
   ASSERT_TRUE(second.waitForFinished(30000));
   EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_TRUE(waitUntil([&] { return out(first).contains(u"toast "); }, 15s));
+  EXPECT_TRUE(waitUntil([&] { return out(first).contains(u"toast "); }));
   EXPECT_FALSE(out(first).contains(u"send-sheet"));
 }
 

@@ -115,7 +115,7 @@ class WebEngineTest : public ::testing::Test {
   static QVariant run(PlatformWebViewController& controller, const QString& script) {
     std::optional<QVariant> result;
     controller.evaluateJs(script, [&](const QVariant& value) { result = value; });
-    EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, 10s)) << script.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return result.has_value(); })) << script.toStdString();
     return result.value_or(QVariant());
   }
   static json results(PlatformWebViewController& controller) {
@@ -144,7 +144,7 @@ TEST_F(WebEngineTest, TheEngineIsLoadedOnlyWhenAPageIsFirstShown) {
   const qint64 shown = timer.elapsed();
   EXPECT_TRUE(WebEngineLoader::isLoaded());
   EXPECT_TRUE(engineInProcess());
-  ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Bridge test"); }, 60s));
+  ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Bridge test"); }));
   std::printf(
       "engine: loaded and view made in %lld ms; first page after %lld ms; "
       "resident memory +%ld MB\n",
@@ -158,7 +158,7 @@ TEST_F(WebEngineTest, APageCallsEveryHandlerAndGetsTheReplies) {
   PlatformWebBrowser browser(url("/app"));
   browser.resize(400, 700);
   browser.show();
-  ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Bridge test"); }, 60s));
+  ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Bridge test"); }));
   auto& controller = browser.controller();
   auto call = [&](const QString& script) { run(controller, script); };
   saveScreenshot(browser, "in_app_browser.png");
@@ -238,7 +238,7 @@ TEST_F(WebEngineTest, APageCallsEveryHandlerAndGetsTheReplies) {
 
   // "loadUrl" in this page, then "clearHistory".
   call(QStringLiteral("zorwallet.loadUrl({url: '") + url("/second") + QStringLiteral("'})"));
-  ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Second"); }, 20s));
+  ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Second"); }));
   EXPECT_TRUE(browser.canGoBackState());
   EXPECT_TRUE(browser.backButton()->isEnabled());
   call(QStringLiteral("zorwallet.clearHistory()"));
@@ -259,7 +259,7 @@ TEST_F(WebEngineTest, LinksToOtherSitesAndToTheWalletLeaveThePageWhereItIs) {
   PlatformWebBrowser browser(url("/app"));
   browser.resize(400, 700);
   browser.show();
-  ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Bridge test"); }, 60s));
+  ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Bridge test"); }));
   auto& controller = browser.controller();
 
   run(controller, QStringLiteral("document.getElementById('elsewhere').click()"));
@@ -284,7 +284,7 @@ TEST_F(WebEngineTest, PagesGetNoLocationCameraOrMicrophone) {
   PlatformWebBrowser browser(url("/app"));
   browser.resize(400, 700);
   browser.show();
-  ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Bridge test"); }, 60s));
+  ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Bridge test"); }));
   auto& controller = browser.controller();
   run(controller, QStringLiteral("navigator.geolocation.getCurrentPosition("
                                  "  function () { window.results.geolocation = 'granted'; },"
@@ -320,7 +320,7 @@ TEST_F(WebEngineTest, AServerOfAnotherAuthorityIsRefused) {
   MobileWebView view(QString::fromStdString(impostor.url("/app")), &controller, &handler, 0.0);
   view.resize(400, 700);
   view.show();
-  ASSERT_TRUE(waitUntil([&] { return !errors.empty(); }, 30s));
+  ASSERT_TRUE(waitUntil([&] { return !errors.empty(); }));
   EXPECT_TRUE(log.contains("[BadCertificate] 127.0.0.1")) << log.text();
   EXPECT_TRUE(impostor.requestsTo("/app").empty());
 }
@@ -343,7 +343,7 @@ TEST_F(WebEngineTest, PlainHttpLoadsOnlyOnLoopbackUnderTheTestSwitch) {
   WebPolicy::setLoopbackHttpAllowed(true);
   PlatformWebBrowser browser(page);
   browser.show();
-  EXPECT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Second"); }, 30s));
+  EXPECT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Second"); }));
   WebPolicy::setLoopbackHttpAllowed(false);
 }
 

@@ -56,7 +56,7 @@ TEST_F(WebWiringTest, TheReceiverWrapsTheWindowAndStoredLinksReachTheRealShell) 
   const QString token = QString::fromLatin1(testnet::DemoData::kTokenCurrencyId);
   apptest::await(frame::BackgroundSupport::pendingScheme(
       QStringLiteral("zorvane://transaction?wid=%1&t=ab12&v=de0b6b3a7640000").arg(token)));
-  ASSERT_TRUE(waitUntil([&] { return !sheets->sendSheets.empty(); }, 10s));
+  ASSERT_TRUE(waitUntil([&] { return !sheets->sendSheets.empty(); }));
   const SendSheetRequest& request = sheets->sendSheets.front();
   EXPECT_EQ(request.coin.currencyId.value_or(""), token.toStdString());
   EXPECT_EQ(request.networkCoin.currencyId.value_or(""), "000000000001");
@@ -66,7 +66,7 @@ TEST_F(WebWiringTest, TheReceiverWrapsTheWindowAndStoredLinksReachTheRealShell) 
 
   // A link the wallet does not offer ends as a toast in the window's slot.
   apptest::await(frame::BackgroundSupport::pendingScheme(QStringLiteral("zorvane://storecoupon")));
-  ASSERT_TRUE(waitUntil([] { return Feedback::instance().isShow(); }, 10s));
+  ASSERT_TRUE(waitUntil([] { return Feedback::instance().isShow(); }));
   EXPECT_EQ(Feedback::instance().current()->text, frame::tr_("not_supported"));
   EXPECT_EQ(sheets->sendSheets.size(), 1u);
 }
@@ -91,25 +91,23 @@ class FrameWebShellTest : public WebWiringTest {
 
 TEST_F(FrameWebShellTest, PagesAndSheetsGoOnTheNavigatorAndEndWhenPopped) {
   QPointer<QWidget> page = new QLabel(QStringLiteral("page"));
-  apptest::detail::Finished<void> pageDone;
-  auto pushed = shell_.pushPage(page);
-  auto pageWatch = apptest::detail::finish(pushed, pageDone);
+  auto pageDone = std::make_shared<apptest::detail::Finished<void>>();
+  auto pageWatch = apptest::detail::finish(shell_.pushPage(page), pageDone);
   EXPECT_EQ(navigator().currentName(), FrameWebShell::kPageRoute);
   EXPECT_EQ(navigator().currentPage(), page.data());
 
   QPointer<QWidget> sheet = new QLabel(QStringLiteral("sheet"));
-  apptest::detail::Finished<void> sheetDone;
-  auto opened = shell_.openSheet(sheet);
-  auto sheetWatch = apptest::detail::finish(opened, sheetDone);
+  auto sheetDone = std::make_shared<apptest::detail::Finished<void>>();
+  auto sheetWatch = apptest::detail::finish(shell_.openSheet(sheet), sheetDone);
   EXPECT_EQ(navigator().routeNames(), (QStringList{"/", FrameWebShell::kPageRoute, "sheet"}));
   EXPECT_TRUE(sheet->isVisibleTo(&app_.window()));
   EXPECT_EQ(navigator().currentPage(), page.data()) << "a sheet leaves its page beneath it";
 
   shell_.popTop();
-  ASSERT_TRUE(waitUntil([&] { return sheetDone.done; }));
-  EXPECT_FALSE(pageDone.done);
+  ASSERT_TRUE(waitUntil([&] { return sheetDone->done; }));
+  EXPECT_FALSE(pageDone->done);
   shell_.popTop();
-  ASSERT_TRUE(waitUntil([&] { return pageDone.done; }));
+  ASSERT_TRUE(waitUntil([&] { return pageDone->done; }));
   EXPECT_EQ(navigator().routeNames(), QStringList{"/"});
   // Ended routes are deleted later; the web layer's widgets go with them.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

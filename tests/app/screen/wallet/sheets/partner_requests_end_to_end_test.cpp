@@ -128,7 +128,7 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
       shown_.push_back(navigator_.currentName() + u':' + lines.front());
       QTest::mouseClick(approve ? sheet->approveButton() : sheet->declineButton(), Qt::LeftButton);
     }
-    EXPECT_TRUE(waitUntil([&] { return ended_.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(waitUntil([&] { return ended_.has_value(); }));
     return ended_.value_or(PartnerRequestEnd{});
   }
 

@@ -271,7 +271,7 @@ TEST_F(PartnerSigningSheetTest, TheOverlayTakesDownOnlyItsOwnProgress) {
   // An error that replaced the overlay stays when the flow dismisses.
   std::thread([&] { overlay.showWaiting(); }).join();
   ASSERT_TRUE(waitUntil([] { return frame::Feedback::instance().isProgress(); }));
-  frame::Feedback::instance().showError(QStringLiteral("failed"), std::chrono::seconds(5));
+  frame::Feedback::instance().showError(QStringLiteral("failed"), std::chrono::minutes(5));
   std::thread([&] { overlay.dismiss(); }).join();
   apptest::spin(std::chrono::milliseconds(30));
   ASSERT_TRUE(frame::Feedback::instance().isShow());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -68,7 +69,7 @@ class PasswordSheetTest : public ::testing::Test {
   }
 
   bool showsFace(Face face) {
-    return waitUntil([&] { return view_->shownFace() == face; }, std::chrono::seconds(5));
+    return waitUntil([&] { return view_->shownFace() == face; });
   }
 
   static inline keystore::Keystore first_;
@@ -200,10 +201,20 @@ TEST_F(PasswordSheetTest, AnAcceptedPromptRegistersThenRecallsThePassword) {
 TEST_F(PasswordSheetTest, AFailingStoreLeavesTheWaitingFaceAfterTwoSeconds) {
   store_->failing = true;
   unlock_->accept = false;
-  open(true, true, false);
-  apptest::spin(std::chrono::milliseconds(1500));
-  EXPECT_EQ(view_->shownFace(), Face::Waiting);
+  // When the face changes is taken from the sheet's own signal, so a busy
+  // machine only makes the wait look longer, never shorter.
+  QElapsedTimer sinceOpen;
+  sinceOpen.start();
+  PasswordBottomWidget* sheet = open(true, true, false);
+  EXPECT_EQ(sheet->shownFace(), Face::Waiting);
+  std::optional<qint64> leftWaiting;
+  QObject::connect(sheet->controller(), &PasswordSheetController::changed, sheet, [&] {
+    if (!leftWaiting && sheet->shownFace() != Face::Waiting) leftWaiting = sinceOpen.elapsed();
+  });
   ASSERT_TRUE(showsFace(Face::DirectInput));
+  ASSERT_TRUE(leftWaiting.has_value());
+  // A coarse timer may fire up to 5 % early.
+  EXPECT_GE(*leftWaiting, PasswordSheetController::kDeviceCheckWait.count() * 95 / 100);
 }
 
 class PasswordSheetOnNavigatorTest : public PasswordSheetTest {

@@ -105,12 +105,17 @@ class SendEndToEndTest : public ::testing::Test {
     bridge::Tasks::waitForIdle();
   }
 
-  // Dismisses every open sheet, as the backdrop does.
+  // Dismisses every open sheet, as the backdrop does, and what the last
+  // step left on screen, so that the next step's message is its own.
   static void closeSheets() {
+    // A flow learns of a close through the event loop and may answer it
+    // with another sheet: settle before looking again.
+    apptest::settleEvents();
     while (auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget())) {
       frame->closeWith(std::nullopt);
-      apptest::spin(std::chrono::milliseconds(20));
+      apptest::settleEvents();
     }
+    frame::Feedback::instance().dismiss();
   }
 
   static data::CoinServiceInfo coin(const std::string& id) {
@@ -137,8 +142,7 @@ class SendEndToEndTest : public ::testing::Test {
           auto* sheet = shown<SendBottomWidget>();
           return sheet && !sheet->controller()->isBusy() &&
                  !sheet->controller()->fees().options.empty();
-        },
-        20s);
+        });
   }
 
   // Opens the send sheet of `id` and waits until its fees are there.
@@ -243,8 +247,7 @@ class SendEndToEndTest : public ::testing::Test {
         [] {
           auto* sheet = shown<SendBottomWidget>();
           return sheet && sheet->showsOutcome();
-        },
-        30s);
+        });
   }
   // Leaves the outcome with its own button; the sheet closes.
   static void finish() {
@@ -258,8 +261,7 @@ class SendEndToEndTest : public ::testing::Test {
         [] {
           const auto& current = frame::Feedback::instance().current();
           return current && current->kind == frame::Feedback::Kind::Error;
-        },
-        30s);
+        });
     const auto& current = frame::Feedback::instance().current();
     return current ? current->text : QString();
   }
