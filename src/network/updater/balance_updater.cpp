@@ -37,7 +37,7 @@ using updater::requireGoodReply;
 // A quantity that does not read must never become a stored zero.
 using chain::parseQuantity;
 
-constexpr unsigned kChainDecimals = 18;
+using updater::kChainDecimals;
 constexpr unsigned kBitcoinDecimals = 8;
 
 using Coin = updater::CoinRef;
