@@ -42,6 +42,7 @@
 #include "screen/wallet/coin_text.h"
 #include "screen/wallet/wallet_detail_controller.h"
 #include "screen/wallet/wallet_detail_page.h"
+#include "screen/wallet/wallet_detail_view.h"
 #include "screen/wallet/wallet_list_item_view.h"
 #include "screen/wallet/wallet_list_view.h"
 #include "screen/wallet/wallet_main_controller.h"
@@ -303,6 +304,7 @@ void BM_OpenCoinWithHistory(benchmark::State& state) {
   for (auto _ : state) {
     std::unique_ptr<home::WalletDetailPage> page;
     PaintWatch watch;
+    bool askedPaint = false;
     stretches.push_back(probeWhile([&](std::function<void()> done) {
       // Opened from a tap: the page is made and shown by one event.
       QTimer::singleShot(0, [&, done] {
@@ -314,7 +316,16 @@ void BM_OpenCoinWithHistory(benchmark::State& state) {
         auto* poll = new QTimer(page.get());
         poll->setInterval(1);
         QObject::connect(poll, &QTimer::timeout, [&, poll, controller, done] {
-          if (!controller->historyArrived() || controller->histories().size() != kHistoryRows) {
+          // Every row made, then the frame after it painted.
+          auto* detail = qobject_cast<home::WalletDetailView*>(page->view());
+          if (!controller->historyArrived() || controller->histories().size() != kHistoryRows ||
+              detail->rows().size() != kHistoryRows) {
+            return;
+          }
+          if (!askedPaint) {
+            askedPaint = true;
+            watch.painted = false;
+            page->update();
             return;
           }
           if (!watch.painted) return;
