@@ -53,6 +53,7 @@
 namespace {
 
 using namespace zw;
+using appspeed::PaintWatch;
 using appspeed::StallProbe;
 
 constexpr int kWallets = 20;
@@ -60,16 +61,6 @@ constexpr int kCoins = 10;
 constexpr int kHistoryRows = 100;
 constexpr double kFrameMs = 16;
 const char* const kPassword = "demo password";
-
-// Notes whether a widget painted since the flag was last cleared.
-class PaintWatch : public QObject {
- public:
-  bool painted = false;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-};
 
 struct Stretch {
   double workMs = 0;

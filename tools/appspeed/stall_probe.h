@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QTimer>
 
@@ -43,6 +44,16 @@ class StallProbe {
   qint64 last_ = -1;
   qint64 longest_ = 0;
   qint64 at_ = 0;
+};
+
+// Notes whether the widgets it watches painted since the flag was cleared.
+class PaintWatch : public QObject {
+ public:
+  bool painted = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return false;
+  }
 };
 
 }  // namespace zw::appspeed
