@@ -2,11 +2,10 @@
 #include <QApplication>
 
 #include "shell/application.h"
-#include "widget/webview/web_engine_loader.h"
 
 int main(int argc, char** argv) {
-  // Loads nothing: the browser engine comes only with the first page shown.
-  zw::web::WebEngineLoader::prepareApplication();
+  // Nothing of the browser engine before the first window, not even the
+  // OpenGL context it shares: it comes with the first page shown.
   QApplication app(argc, argv);
   return zw::shell::runApplication(app);
 }

@@ -2,6 +2,7 @@
 # write's commit to the card's repaint.
 if(ZW_APP)
   add_executable(bench_home ${CMAKE_CURRENT_LIST_DIR}/home_bench.cpp)
+  target_include_directories(bench_home PRIVATE ${PROJECT_SOURCE_DIR}/tools/appspeed)
   target_link_libraries(bench_home PRIVATE zw_home benchmark::benchmark)
   zw_app_level(bench_home OFF)
 endif()

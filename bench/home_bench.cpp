@@ -21,20 +21,12 @@
 #include "screen/wallet/wallet_list_item_view.h"
 #include "screen/wallet/wallet_list_view.h"
 #include "screen/wallet/wallet_main_controller.h"
+#include "stall_probe.h"
 
 namespace {
 
 using namespace zw;
-
-// Notes when the label paints.
-class PaintWatch : public QObject {
- public:
-  bool painted = false;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-};
+using appspeed::PaintWatch;
 
 db::BalanceData balance(const std::string& pubHash, double amount) {
   return db::BalanceData(pubHash, "000000000001", amount, 0.0, 0.0, 0.0, "{}");

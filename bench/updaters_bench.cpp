@@ -4,6 +4,11 @@
 // 20 ms as a distant server would: once with the queries running as built,
 // once one request at a time.
 //
+// The verdicts are ratios taken within the run, so a loaded machine does not
+// change them: the concurrent refresh against its floor (the longest chain
+// of replies one pair waits for, times the reply delay; goal 1.3 at most),
+// and against the sequential run (goal 0.1 at most).
+//
 // ganache runs every call on one JavaScript thread, so under eight concurrent
 // callers it, not the updater, would set the pace (a real Ethereum node
 // answers calls in parallel). The chain does not change while the benchmark
@@ -11,6 +16,10 @@
 // each still held back 20 ms by the network.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -147,26 +156,85 @@ Scene& scene() {
   return instance;
 }
 
+// The longest chain of replies one pair of the scene waits for: an ERC-20
+// token whose receipt does not answer asks its decimals, its receipt and its
+// balance; the receipt token two; every other coin one.
+int longestChain(const Scene& s) {
+  int longest = 0;
+  for (const auto& coin : s.coins) {
+    int replies = 1;
+    if (coin.currencyId.rfind("01", 0) == 0 && !coin.contract.value_or("").empty()) {
+      replies = "0x" + *coin.contract == s.bed->context->receiptTokenContract ? 2 : 3;
+    }
+    longest = std::max(longest, replies);
+  }
+  return longest;
+}
+
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+double median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples.empty() ? 0 : samples[samples.size() / 2];
+}
+
+// Median refresh time of each mode, for the ratio the sequential run reports.
+std::map<std::size_t, double>& medians() {
+  static std::map<std::size_t, double> byConcurrency;
+  return byConcurrency;
+}
+
 void BM_UpdateBalances(benchmark::State& state, std::size_t concurrency) {
   Scene& s = scene();
   s.bed->context->balanceConcurrency = concurrency;
   std::size_t rows = 0;
+  std::vector<double> samples;
   for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
     const net::BalanceMap map = net::runBalanceUpdate(*s.bed->context, s.wallets, s.coins);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    state.SetIterationTime(seconds);
+    samples.push_back(seconds * 1000);
     rows = map.size();
     benchmark::DoNotOptimize(rows);
   }
   if (rows != kWallets * s.coins.size()) state.SkipWithError("not every pair answered");
+  const double floorMs = longestChain(s) * static_cast<double>(kReplyDelay.count());
+  const double ms = median(samples);
+  medians()[concurrency] = ms;
   state.counters["pairs"] = static_cast<double>(rows);
+  state.counters["median_ms"] = ms;
+  state.counters["floor_ms"] = floorMs;
+  state.counters["over_floor"] = ms / floorMs;
+  const auto concurrent = medians().find(net::UpdaterContext{}.balanceConcurrency);
+  if (concurrency == 1 && concurrent != medians().end()) {
+    const double share = concurrent->second / ms;
+    state.counters["concurrent_share"] = share;
+    std::printf(
+        "refresh of %d wallets x %zu coins, replies held %lld ms (load average %s):\n"
+        "  concurrent %.1f ms = %.2f x its floor of %.0f ms (goal <= 1.3)\n"
+        "  sequential %.1f ms; concurrent / sequential = %.3f (goal <= 0.1)\n",
+        kWallets, s.coins.size(), static_cast<long long>(kReplyDelay.count()),
+        loadAverage().c_str(), concurrent->second, concurrent->second / floorMs, floorMs, ms,
+        share);
+    std::fflush(stdout);
+  }
 }
 
-BENCHMARK_CAPTURE(BM_UpdateBalances, concurrent, std::size_t{8})
+// As the program runs it: every pair in flight at once.
+BENCHMARK_CAPTURE(BM_UpdateBalances, concurrent, net::UpdaterContext{}.balanceConcurrency)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(5);
 BENCHMARK_CAPTURE(BM_UpdateBalances, sequential, std::size_t{1})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(2);
 
 }  // namespace

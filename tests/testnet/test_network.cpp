@@ -3,14 +3,22 @@
 #include <httplib.h>
 
 #include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <stdexcept>
 
 namespace zw::testnet {
 namespace {
 
-// Server threads: enough that clients which keep connections open (and so
-// hold a thread each) and concurrent callers never queue behind each other.
-constexpr std::size_t kServerThreads = 64;
+// The library serves a connection on one thread for as long as the client
+// keeps it open. Clients keep dozens of connections to one host open at
+// once, so the server makes a thread for every connection that finds none
+// idle, up to this many.
+constexpr std::size_t kMaxServerThreads = 1024;
 
 // A stalled request never holds a server thread longer than this.
 constexpr auto kStallLimit = std::chrono::seconds(120);
@@ -25,6 +33,56 @@ bool sameName(const std::string& a, const std::string& b) {
   }
   return true;
 }
+
+// The server's threads, made as connections arrive and kept until the
+// server stops.
+class ConnectionThreads : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> job) override {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    if (jobs_.size() > idle_ && threads_.size() < kMaxServerThreads) {
+      threads_.emplace_back([this] { work(); });
+    }
+    wake_.notify_one();
+  }
+
+  void shutdown() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& thread : threads_) thread.join();
+  }
+
+ private:
+  void work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (!jobs_.empty()) {
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        job();
+        job = nullptr;
+        lock.lock();
+        continue;
+      }
+      if (stopping_) return;
+      ++idle_;
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      --idle_;
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  std::size_t idle_ = 0;
+  bool stopping_ = false;
+};
 
 }  // namespace
 
@@ -94,7 +152,7 @@ void TestNetwork::start(int port) {
     out.status = reply.status;
     out.set_content(reply.body, reply.contentType.c_str());
   };
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  server_->new_task_queue = [] { return new ConnectionThreads; };
   // Small replies go out at once instead of waiting for the client's ACK.
   server_->set_tcp_nodelay(true);
   // The library's default also sets SO_REUSEPORT, which would let a second

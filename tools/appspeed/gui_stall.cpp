@@ -16,6 +16,7 @@
 #include "chain_client/crypto/ec_key_pair.h"
 #include "common/secure_memory.h"
 #include "keystore/keystore.h"
+#include "stall_probe.h"
 #include "widget/app_window.h"
 #include "widget/feedback.h"
 
@@ -23,40 +24,7 @@ namespace {
 
 using namespace zw;
 
-// Ticks as often as the loop lets it and keeps the longest gap.
-class StallProbe {
- public:
-  StallProbe() {
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const qint64 now = clock_.nsecsElapsed();
-      if (last_ >= 0 && now - last_ > longest_) {
-        longest_ = now - last_;
-        at_ = last_;
-      }
-      last_ = now;
-    });
-  }
-  void start() {
-    longest_ = 0;
-    last_ = -1;
-    clock_.start();
-    timer_.start();
-  }
-  double stop() {
-    timer_.stop();
-    return static_cast<double>(longest_) / 1e6;
-  }
-  // When the longest stall began, from start().
-  double at() const { return static_cast<double>(at_) / 1e6; }
-
- private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 last_ = -1;
-  qint64 longest_ = 0;
-  qint64 at_ = 0;
-};
+using appspeed::StallProbe;
 
 QCoro::Task<void> measure(keystore::Keystore* keystore) {
   StallProbe probe;

@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "defines/translations.h"
 #include "screen/wallet/coin_sheets.h"
@@ -14,6 +16,15 @@
 #include "screen/wallet/wallet_detail_controller.h"
 
 namespace zw::home {
+namespace {
+
+// A hundred history rows are three hundred widgets, a tenth of a second of
+// the GUI thread made at once: they are made a few at a time, one turn of
+// the event loop each, so that the window keeps answering and painting
+// while a long history fills in.
+constexpr std::size_t kHistoryRowsPerTurn = 8;
+
+}  // namespace
 
 WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
                                    const data::CoinServiceInfo& coin, QWidget* parent)
@@ -69,9 +80,17 @@ void WalletDetailView::onResume() {
 void WalletDetailView::rebuildHistory() {
   for (auto* row : rows_) delete row;
   rows_.clear();
+  addHistoryRows(++historyGeneration_, 0);
+}
+
+void WalletDetailView::addHistoryRows(quint64 generation, std::size_t from) {
+  if (generation != historyGeneration_) return;
   const auto& coin = controller_->coin();
   const auto& keystore = controller_->keystore();
-  for (const auto& history : controller_->histories()) {
+  const auto& histories = controller_->histories();
+  const std::size_t end = std::min(histories.size(), from + kHistoryRowsPerTurn);
+  for (std::size_t i = from; i < end; ++i) {
+    const db::HistoryData& history = histories[i];
     auto* row = new HistoryRowView(HistoryRowModel::describe(keystore, coin, history), this);
     const db::HistoryData captured = history;
     connect(row, &HistoryRowView::tapped, this, [this, captured] {
@@ -79,6 +98,9 @@ void WalletDetailView::rebuildHistory() {
     });
     historyLayout_->addWidget(row);
     rows_.push_back(row);
+  }
+  if (end < histories.size()) {
+    QTimer::singleShot(0, this, [this, generation, end] { addHistoryRows(generation, end); });
   }
 }
 

@@ -47,6 +47,7 @@ class WalletDetailView : public frame::LifecycleState {
 
  private:
   void rebuildHistory();
+  void addHistoryRows(quint64 generation, std::size_t from);
 
   WalletDetailController* controller_;
   DetailTopBlock* top_;
@@ -55,6 +56,8 @@ class WalletDetailView : public frame::LifecycleState {
   QScrollArea* scroll_;
   QVBoxLayout* historyLayout_;
   std::vector<HistoryRowView*> rows_;
+  // Counts rebuilds: a rebuild still filling in stops once a newer began.
+  quint64 historyGeneration_ = 0;
 };
 
 }  // namespace zw::home

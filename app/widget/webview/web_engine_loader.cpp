@@ -2,10 +2,18 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QStringList>
+#include <QSurfaceFormat>
 
 #include "network/config/log_print.h"
+
+// Qt's process-wide OpenGL context that every other context shares with
+// (exported by QtGui for the engines that need one, not declared in a
+// public header).
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace zw::web {
 namespace {
@@ -37,11 +45,28 @@ QStringList candidates() {
   return paths;
 }
 
+// The engine draws through OpenGL contexts shared with the application's.
+// Qt makes the shared context while the application starts when
+// Qt::AA_ShareOpenGLContexts is set, which loads the OpenGL driver into
+// every start (under a virtual display, software rendering with its
+// compiler: a quarter of a second and some 60 MB before the first window);
+// it is made here instead, just before the engine comes. It lives as long
+// as the process, as Qt's own would.
+void shareOpenGlContexts() {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (qt_gl_global_share_context()) return;
+  auto* context = new QOpenGLContext;
+  context->setFormat(QSurfaceFormat::defaultFormat());
+  if (!context->create()) config::logPrint("web engine : no shared OpenGL context");
+  qt_gl_set_global_share_context(context);
+}
+
 }  // namespace
 
 WebEngine& WebEngineLoader::engine() {
   if (gOverride) return *gOverride;
   if (gLoaded) return *gLoaded;
+  shareOpenGlContexts();
   QStringList failures;
   for (const QString& path : candidates()) {
     if (!QFileInfo::exists(path)) continue;
@@ -67,9 +92,5 @@ bool WebEngineLoader::isLoaded() { return gLoaded != nullptr; }
 void WebEngineLoader::setEngine(WebEngine* engine) { gOverride = engine; }
 
 void WebEngineLoader::setSearchPaths(QStringList paths) { gSearchPaths = std::move(paths); }
-
-void WebEngineLoader::prepareApplication() {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
 
 }  // namespace zw::web

@@ -16,7 +16,8 @@ class EngineUnavailableError : public std::runtime_error {
 
 // Loads the browser engine the first time a page is shown, never before:
 // the plugin "zw_web_engine.so" next to the program, else the one of the
-// build tree. Use from the GUI thread.
+// build tree, after the OpenGL context the engine shares with the
+// application. Use from the GUI thread.
 class WebEngineLoader {
  public:
   // The engine; loads the plugin on the first call. Throws
@@ -31,10 +32,6 @@ class WebEngineLoader {
   // Where the plugin is looked for, in order; empty: next to the program,
   // then in the build tree.
   static void setSearchPaths(QStringList paths);
-
-  // Must run before the QApplication is made: the engine shares the
-  // application's OpenGL contexts. Loads nothing.
-  static void prepareApplication();
 };
 
 }  // namespace zw::web

@@ -4,10 +4,19 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <pthread.h>
 
-#include <array>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "chain_client/http/uri.h"
 #include "common/log.h"
@@ -15,8 +24,12 @@
 namespace zw::chain {
 namespace {
 
-// Idle handles kept per client; each may hold one open connection.
-constexpr std::size_t kMaxIdleHandles = 8;
+// Easy handles kept for the next transfers (a handle costs a few buffers;
+// connections live in the client's cache, not in handles).
+constexpr std::size_t kMaxIdleHandles = 16;
+// How long the client's thread sleeps at most when nothing happens; a new
+// request or a close wakes it at once.
+constexpr int kPollMs = 1000;
 
 std::once_flag g_curlGlobalInit;
 std::mutex g_defaultsMutex;
@@ -46,13 +59,47 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// What the callbacks of one transfer write into.
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
+
+// A request on its way: what was asked, who hears of the end, and the
+// client it keeps alive meanwhile.
+struct Job {
+  HttpRequest request;
+  Uri uri;
+  HttpClient::Completion done;
+  std::shared_ptr<const HttpClient> client;
+};
+
+// One request under way on an easy handle: the callbacks write into it.
 struct Transfer {
-  const std::atomic<bool>* closed = nullptr;
+  explicit Transfer(Job job) : job(std::move(job)) {}
+  Job job;
+  HeaderList headers;
   std::size_t maxBody = 0;
   bool tooLarge = false;
   HttpResponse response;
+  char errorText[CURL_ERROR_SIZE] = {};
 };
+
+// Hands the outcome over. The job lets go of its client first: whoever
+// waits on the outcome may be waiting for the client to go too.
+void complete(Job& job, HttpResponse response, std::exception_ptr failure) {
+  HttpClient::Completion done = std::move(job.done);
+  job.client.reset();
+  try {
+    done(std::move(response), failure);
+  } catch (...) {
+    // A completion's own failure has nowhere to go.
+  }
+}
+
+std::exception_ptr clientClosed(const std::string& url) {
+  return std::make_exception_ptr(
+      HttpError(HttpError::Kind::ClientClosed, "HTTP request to " + url + " failed: the client was closed"));
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -83,11 +130,6 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* t = static_cast<Transfer*>(user);
-  return t->closed->load() ? 1 : 0;  // non-zero aborts the transfer
-}
-
 // Adds the configured CA file to the store libcurl has already filled with
 // the system's certificates, so it is trusted in addition, not instead.
 CURLcode addExtraCa(CURL*, void* sslContext, void* user) {
@@ -99,10 +141,6 @@ CURLcode addExtraCa(CURL*, void* sslContext, void* user) {
   }
   return CURLE_OK;
 }
-
-struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 HttpError::Kind kindOf(CURLcode code) {
   switch (code) {
@@ -139,8 +177,6 @@ HttpError::Kind kindOf(CURLcode code) {
       return HttpError::Kind::Other;
   }
 }
-
-using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 
 // The request's headers as libcurl's list. "Name;" is libcurl's spelling of
 // a header sent with an empty value.
@@ -209,26 +245,19 @@ void setMethodAndBody(CURL* easy, const HttpRequest& request) {
   }
 }
 
-// The callbacks that fill the transfer and stop it when its client closes.
+// The callbacks that fill the transfer.
 void setCallbacks(CURL* easy, Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
 }
 
 // Why a transfer that ended with `rc` gave no response. A certificate that
 // did not verify is logged even with every log switch off.
-HttpError failureOf(CURLcode rc, const HttpRequest& request, const Uri& uri,
-                    const Transfer& transfer, const HttpClientOptions& options, bool closed,
-                    const std::string& detail) {
-  const std::string prefix = "HTTP request to " + request.url + " failed: ";
-  if (rc == CURLE_ABORTED_BY_CALLBACK && closed) {
-    return HttpError(HttpError::Kind::ClientClosed, prefix + "the client was closed");
-  }
+HttpError failureOf(CURLcode rc, const Transfer& transfer, const HttpClientOptions& options) {
+  const std::string prefix = "HTTP request to " + transfer.job.request.url + " failed: ";
   if (rc == CURLE_WRITE_ERROR && transfer.tooLarge) {
     return HttpError(HttpError::Kind::ResponseTooLarge,
                      prefix + "response body larger than " +
@@ -240,10 +269,11 @@ HttpError failureOf(CURLcode rc, const HttpRequest& request, const Uri& uri,
   }
   const HttpError::Kind kind = kindOf(rc);
   if (kind == HttpError::Kind::BadCertificate) {
-    logAlways(LogChannel::Main, "[BadCertificate] " + uri.hostPort());
+    logAlways(LogChannel::Main, "[BadCertificate] " + transfer.job.uri.hostPort());
   }
   std::string message = prefix + curl_easy_strerror(rc);
-  if (!detail.empty()) message += " (" + std::string(trim(detail)) + ")";
+  const std::string_view detail = trim(transfer.errorText);
+  if (!detail.empty()) message += " (" + std::string(detail) + ")";
   return HttpError(kind, message);
 }
 
@@ -274,42 +304,224 @@ void setDefaultHttpClientOptions(HttpClientOptions options) {
   g_defaults = std::move(options);
 }
 
-// DNS answers and TLS sessions shared by every handle of one client. The
-// connection cache itself is not shared through this object: libcurl does not
-// support sharing connections between threads, so connections are reused by
-// recycling idle handles instead.
-struct HttpClient::Shared {
-  CURLSH* share = nullptr;
-  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
-
-  Shared() {
-    share = curl_share_init();
-    if (share == nullptr) throw std::bad_alloc();
-    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Shared::lock);
-    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
-    curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+// The client's own thread and what only that thread touches: one libcurl
+// multi handle, whose cache keeps the open connections of every request of
+// the client, the easy handles of the transfers under way, and the requests
+// waiting for room. Other threads only hand requests in and ask it to
+// close, through the queue under `mutex_`, and wake it.
+//
+// The thread holds the engine while it runs, so a client dropped from one of
+// its own completions (on this thread) lets the thread finish and free the
+// engine itself.
+class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
+ public:
+  explicit Engine(const HttpClientOptions& options)
+      : options_(options),
+        maxInMulti_(2 * std::max<std::size_t>(1, options.maxConnectionsPerHost)) {
+    share_ = curl_share_init();
+    multi_ = curl_multi_init();
+    if (share_ == nullptr || multi_ == nullptr) {
+      release();
+      throw std::bad_alloc();
+    }
+    // One thread drives every handle, so the share object needs no locks.
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS,
+                      static_cast<long>(std::max<std::size_t>(1, options.maxConnectionsPerHost)));
+    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(maxInMulti_));
   }
-  ~Shared() { curl_share_cleanup(share); }
 
-  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
-    static_cast<Shared*>(user)->locks[static_cast<size_t>(data)].lock();
+  ~Engine() { release(); }
+
+  // From any thread. False when the engine is closed: nothing was taken.
+  bool submit(Job& job) {
+    bool wake = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (closed_) return false;
+      // Only the first of a burst wakes the thread; it takes the whole queue.
+      wake = incoming_.empty();
+      incoming_.push_back(std::move(job));
+      if (!thread_.joinable()) {
+        thread_ = std::thread([self = shared_from_this()] { self->run(); });
+      }
+    }
+    if (wake) curl_multi_wakeup(multi_);
+    return true;
   }
-  static void unlock(CURL*, curl_lock_data data, void* user) {
-    static_cast<Shared*>(user)->locks[static_cast<size_t>(data)].unlock();
+
+  // Every request under way or waiting fails with ClientClosed, on this
+  // engine's thread; later ones are refused.
+  void close() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    curl_multi_wakeup(multi_);
   }
-};
 
-struct HttpClient::Handle {
-  CURL* easy = nullptr;
-  char errorText[CURL_ERROR_SIZE] = {};
+  // Closes and waits for the thread, unless this is that thread: then it is
+  // left to finish on its own.
+  void shutdown() {
+    close();
+    std::thread thread;
+    {
+      std::lock_guard lock(mutex_);
+      thread.swap(thread_);
+    }
+    if (!thread.joinable()) return;
+    if (thread.get_id() == std::this_thread::get_id()) {
+      thread.detach();
+    } else {
+      thread.join();
+    }
+  }
 
-  Handle() {
-    easy = curl_easy_init();
+  bool onOwnThread() const { return ownThread_.load() == std::this_thread::get_id(); }
+
+ private:
+  void run() {
+    ownThread_.store(std::this_thread::get_id());
+    pthread_setname_np(pthread_self(), "zw-http");
+    for (;;) {
+      std::deque<Job> arrived;
+      bool closing = false;
+      {
+        std::lock_guard lock(mutex_);
+        arrived.swap(incoming_);
+        closing = closed_;
+      }
+      for (Job& job : arrived) waiting_.push_back(std::move(job));
+      if (closing) {
+        failEverything();
+        return;
+      }
+      while (active_.size() < maxInMulti_ && !waiting_.empty()) {
+        Job job = std::move(waiting_.front());
+        waiting_.pop_front();
+        begin(std::move(job));
+      }
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      const bool finished = collectFinished();
+      // A finished transfer may have made room for a waiting one, or its
+      // completion may have started another: look again before sleeping.
+      if (finished) continue;
+      curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+    }
+  }
+
+  void begin(Job job) {
+    auto transfer = std::make_unique<Transfer>(std::move(job));
+    transfer->maxBody = options_.maxResponseBytes;
+    CURL* easy = nullptr;
+    try {
+      transfer->headers = headerListOf(transfer->job.request.headers);
+      easy = takeEasy();
+    } catch (...) {
+      complete(transfer->job, {}, std::current_exception());
+      return;
+    }
+    const HttpRequest& request = transfer->job.request;
+    setConnection(easy, request, options_, share_, transfer->errorText);
+    setMethodAndBody(easy, request);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers.get());
+    setCallbacks(easy, *transfer);
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+      giveBack(easy);
+      complete(transfer->job, {},
+               std::make_exception_ptr(HttpError(
+                   HttpError::Kind::Other, "HTTP request to " + request.url + " failed: cannot start")));
+      return;
+    }
+    active_.emplace(easy, std::move(transfer));
+  }
+
+  // Hands over every transfer that ended; true when there was one.
+  bool collectFinished() {
+    bool any = false;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      CURL* easy = message->easy_handle;
+      const CURLcode rc = message->data.result;
+      long status = 0;
+      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+      curl_multi_remove_handle(multi_, easy);
+      const auto found = active_.find(easy);
+      if (found == active_.end()) continue;
+      std::unique_ptr<Transfer> transfer = std::move(found->second);
+      active_.erase(found);
+      std::exception_ptr failure;
+      if (rc != CURLE_OK) failure = std::make_exception_ptr(failureOf(rc, *transfer, options_));
+      giveBack(easy);
+      transfer->response.status = status;
+      complete(transfer->job, rc == CURLE_OK ? std::move(transfer->response) : HttpResponse{},
+               failure);
+      any = true;
+    }
+    return any;
+  }
+
+  void failEverything() {
+    for (auto& [easy, transfer] : active_) {
+      curl_multi_remove_handle(multi_, easy);
+      giveBack(easy);
+      complete(transfer->job, {}, clientClosed(transfer->job.request.url));
+    }
+    active_.clear();
+    for (Job& job : waiting_) complete(job, {}, clientClosed(job.request.url));
+    waiting_.clear();
+  }
+
+  CURL* takeEasy() {
+    if (!idle_.empty()) {
+      CURL* easy = idle_.back();
+      idle_.pop_back();
+      return easy;
+    }
+    CURL* easy = curl_easy_init();
     if (easy == nullptr) throw std::bad_alloc();
+    return easy;
   }
-  ~Handle() { curl_easy_cleanup(easy); }
+
+  // The handle forgets the transfer (its header list and buffers go with
+  // it) and waits for the next one, or goes.
+  void giveBack(CURL* easy) {
+    curl_easy_reset(easy);
+    if (idle_.size() < kMaxIdleHandles) {
+      idle_.push_back(easy);
+    } else {
+      curl_easy_cleanup(easy);
+    }
+  }
+
+  // Handles go before the multi and the share object they used.
+  void release() {
+    for (CURL* easy : idle_) curl_easy_cleanup(easy);
+    idle_.clear();
+    if (multi_ != nullptr) curl_multi_cleanup(multi_);
+    if (share_ != nullptr) curl_share_cleanup(share_);
+    multi_ = nullptr;
+    share_ = nullptr;
+  }
+
+  const HttpClientOptions options_;
+  const std::size_t maxInMulti_;
+  CURLM* multi_ = nullptr;
+  CURLSH* share_ = nullptr;
+  std::atomic<std::thread::id> ownThread_{};
+
+  std::mutex mutex_;
+  std::deque<Job> incoming_;
+  bool closed_ = false;
+  std::thread thread_;
+
+  // The engine's thread only.
+  std::deque<Job> waiting_;
+  std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;
+  std::vector<CURL*> idle_;
 };
 
 std::shared_ptr<HttpClient> HttpClient::create() { return create(defaultHttpClientOptions()); }
@@ -320,40 +532,13 @@ std::shared_ptr<HttpClient> HttpClient::create(HttpClientOptions options) {
 }
 
 HttpClient::HttpClient(HttpClientOptions options)
-    : options_(std::move(options)), shared_(std::make_unique<Shared>()) {}
+    : options_(std::move(options)), engine_(std::make_shared<Engine>(options_)) {}
 
-HttpClient::~HttpClient() {
-  // Every handle is back here by now (a request holds the client alive), and
-  // handles must go before the share object they use.
-  idle_.clear();
-  shared_.reset();
-}
+HttpClient::~HttpClient() { engine_->shutdown(); }
 
 void HttpClient::close() {
   closed_.store(true);
-  std::vector<std::unique_ptr<Handle>> dropped;
-  {
-    std::lock_guard lock(idleMutex_);
-    dropped.swap(idle_);
-  }
-}
-
-std::unique_ptr<HttpClient::Handle> HttpClient::takeHandle() {
-  {
-    std::lock_guard lock(idleMutex_);
-    if (!idle_.empty()) {
-      auto handle = std::move(idle_.back());
-      idle_.pop_back();
-      return handle;
-    }
-  }
-  return std::make_unique<Handle>();
-}
-
-void HttpClient::returnHandle(std::unique_ptr<Handle> handle) {
-  if (closed_.load()) return;
-  std::lock_guard lock(idleMutex_);
-  if (idle_.size() < kMaxIdleHandles && !closed_.load()) idle_.push_back(std::move(handle));
+  engine_->close();
 }
 
 HttpResponse HttpClient::post(const std::string& url, std::string body, HttpHeaders headers) {
@@ -364,40 +549,40 @@ HttpResponse HttpClient::get(const std::string& url, HttpHeaders headers) {
   return send(HttpRequest{"GET", url, std::move(headers), {}});
 }
 
+void HttpClient::start(HttpRequest request, Completion done) {
+  std::optional<Uri> uri;
+  try {
+    uri = parsedUrl(request.url);
+  } catch (...) {
+    done({}, std::current_exception());
+    return;
+  }
+  Job job{std::move(request), std::move(*uri), std::move(done), shared_from_this()};
+  if (closed_.load() || !engine_->submit(job)) {
+    job.client.reset();
+    const std::string url = job.request.url;
+    done = std::move(job.done);
+    done({}, std::make_exception_ptr(HttpError(
+                 HttpError::Kind::ClientClosed, "HTTP request to " + url + " failed: the client is closed")));
+  }
+}
+
 HttpResponse HttpClient::send(const HttpRequest& request) {
-  const auto self = shared_from_this();  // alive until this request is over
-  if (closed_.load()) {
-    throw HttpError(HttpError::Kind::ClientClosed,
-                    "HTTP request to " + request.url + " failed: the client is closed");
+  if (engine_->onOwnThread()) {
+    throw std::logic_error("HttpClient::send called from one of the client's own completions");
   }
-  const Uri uri = parsedUrl(request.url);
-  const HeaderList headers = headerListOf(request.headers);
-  Transfer transfer;
-  transfer.closed = &closed_;
-  transfer.maxBody = options_.maxResponseBytes;
-
-  std::unique_ptr<Handle> handle = takeHandle();
-  CURL* easy = handle->easy;
-  curl_easy_reset(easy);  // keeps the handle's open connections
-  handle->errorText[0] = '\0';
-  setConnection(easy, request, options_, shared_->share, handle->errorText);
-  setMethodAndBody(easy, request);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
-  setCallbacks(easy, transfer);
-
-  const CURLcode rc = curl_easy_perform(easy);
-  long status = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-  const std::string detail = handle->errorText;
-  // The handle must not point at this frame's header list once we return.
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-  returnHandle(std::move(handle));
-
-  if (rc != CURLE_OK) {
-    throw failureOf(rc, request, uri, transfer, options_, closed_.load(), detail);
-  }
-  transfer.response.status = status;
-  return std::move(transfer.response);
+  // Shared with the completion: the promise must outlive its set_value call,
+  // which may still be returning when get() wakes.
+  auto promise = std::make_shared<std::promise<HttpResponse>>();
+  std::future<HttpResponse> answer = promise->get_future();
+  start(request, [promise](HttpResponse response, std::exception_ptr failure) {
+    if (failure) {
+      promise->set_exception(failure);
+    } else {
+      promise->set_value(std::move(response));
+    }
+  });
+  return answer.get();
 }
 
 }  // namespace zw::chain

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "chain_client/http/http_client_options.h"
 #include "chain_client/http/http_error.h"
@@ -11,17 +11,22 @@
 
 namespace zw::chain {
 
-// The program's HTTP client. Each request runs on an easy handle of its own,
-// so requests from several threads proceed at once; idle handles are kept for
-// reuse together with their open connections, and all of them share one
-// cache of DNS answers and TLS sessions. TLS peer and host verification are
-// always on.
+// The program's HTTP client. One thread of its own carries every request of
+// the client at once: requests from any number of callers are in flight
+// together, share the client's open connections (kept alive, at most
+// `maxConnectionsPerHost` to one host, the rest queued), its cache of DNS
+// answers and its TLS sessions. TLS peer and host verification are always
+// on.
 //
 // Always held by shared_ptr: a request keeps its client alive, so closing or
 // dropping a client while a request is under way is safe; that request then
 // fails with HttpError kind ClientClosed.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:
+  // How a started request ends: its response, or why there is none (what
+  // send() would throw). Called exactly once.
+  using Completion = std::function<void(HttpResponse response, std::exception_ptr failure)>;
+
   static std::shared_ptr<HttpClient> create();
   static std::shared_ptr<HttpClient> create(HttpClientOptions options);
 
@@ -31,31 +36,34 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
 
   // Sends the request and returns whatever response arrives, any status.
   // HttpError when no response arrives. The request's body is sent as given.
+  // Must not be called from a completion of this client (it would wait on
+  // the thread that has to answer it): std::logic_error.
   HttpResponse send(const HttpRequest& request);
   HttpResponse post(const std::string& url, std::string body, HttpHeaders headers = {});
   HttpResponse get(const std::string& url, HttpHeaders headers = {});
 
-  // Ends the client: requests under way fail soon after (within about a
-  // second for one waiting on a silent peer), later ones fail at once.
+  // Sends the request without waiting for it. `done` runs on the client's
+  // own thread when the exchange ends, or at once on the caller's thread
+  // when the request cannot start (a closed client, a URL that does not
+  // parse). It must return quickly and never wait for another request of
+  // this client; starting one is fine. What it throws is dropped.
+  void start(HttpRequest request, Completion done);
+
+  // Ends the client: requests under way and queued fail at once, later ones
+  // fail when started.
   void close();
   bool isClosed() const { return closed_.load(); }
 
   const HttpClientOptions& options() const { return options_; }
 
  private:
-  struct Shared;
-  struct Handle;
+  class Engine;
 
   explicit HttpClient(HttpClientOptions options);
 
-  std::unique_ptr<Handle> takeHandle();
-  void returnHandle(std::unique_ptr<Handle> handle);
-
   const HttpClientOptions options_;
   std::atomic<bool> closed_{false};
-  std::unique_ptr<Shared> shared_;
-  std::mutex idleMutex_;
-  std::vector<std::unique_ptr<Handle>> idle_;
+  std::shared_ptr<Engine> engine_;
 };
 
 }  // namespace zw::chain

@@ -19,6 +19,11 @@ struct HttpClientOptions {
   std::string extraCaFile;
   // A body larger than this fails the request instead of filling memory.
   std::size_t maxResponseBytes = 32 * 1024 * 1024;
+  // Open connections to one host at once, each kept alive for the next
+  // request; requests beyond it wait for a free one. A balance refresh puts
+  // all its requests to a node in flight together, and its first wave of a
+  // few hundred small calls should take a few round trips, not dozens.
+  std::size_t maxConnectionsPerHost = 64;
 };
 
 // The options every client gets when none are given. Thread-safe.

@@ -10,4 +10,9 @@ std::string ServiceAPI::post(std::string_view method, nlohmann::ordered_json par
   return postRequest(uri, method, params, service_.client());
 }
 
+void ServiceAPI::start(std::string_view method, nlohmann::ordered_json params,
+                       RpcBodyDone done) const {
+  startJsonRpc(zw::LogChannel::Web3Zor, service_.nodeUri(), method, params, service_.client(), std::move(done));
+}
+
 }  // namespace zw::chain

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+
+#include "chain_client/core/request/post_request.h"
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,9 @@ class ServiceAPI {
   // Parses the node URL (UriFormatError before anything is sent), then posts
   // the call and returns the reply body.
   std::string post(std::string_view method, nlohmann::ordered_json params) const;
+  // The same call without waiting (startJsonRpc); a node URL that does not
+  // parse is handed to `done` at once.
+  void start(std::string_view method, nlohmann::ordered_json params, RpcBodyDone done) const;
 
   const Web3Service& service_;
 };

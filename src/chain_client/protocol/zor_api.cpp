@@ -22,6 +22,10 @@ GetDepositResponse ZorAPI::getDeposit(const std::string& address) const {
   return GetDepositResponse::fromJsonString(post("zor_getDeposit", {address, "latest"}));
 }
 
+void ZorAPI::startGetDeposit(const std::string& address, RpcDone<GetDepositResponse> done) const {
+  start("zor_getDeposit", {address, "latest"}, readInto(std::move(done)));
+}
+
 CallResponse ZorAPI::call(const std::string& from, const std::string& to, const Bytes& data,
                           const ZorCallOptions& options) const {
   nlohmann::ordered_json callObject;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "chain_client/core/request/rpc_answer.h"
 #include "chain_client/core/response/call_response.h"
 #include "chain_client/core/response/get_balance_response.h"
 #include "chain_client/core/response/get_deposit_response.h"
@@ -35,6 +36,8 @@ class ZorAPI : public ServiceAPI {
   GetTransactionCountResponse getTransactionCount(const std::string& address) const;
   // [address, "latest"]
   GetDepositResponse getDeposit(const std::string& address) const;
+  // The same without waiting: `done` runs on the HTTP client's thread.
+  void startGetDeposit(const std::string& address, RpcDone<GetDepositResponse> done) const;
   // [{"from","to","gas","gasPrice","value","data","type"}, defaultBlockParameter]
   CallResponse call(const std::string& from, const std::string& to, const Bytes& data,
                     const ZorCallOptions& options = {}) const;

@@ -12,4 +12,9 @@ GetContractAccountResponse ZtkAPI::getContractAccount(const std::string& contrac
       post("ztk_getContractAccount", {contract, account, "latest"}));
 }
 
+void ZtkAPI::startGetContractAccount(const std::string& contract, const std::string& account,
+                                     RpcDone<GetContractAccountResponse> done) const {
+  start("ztk_getContractAccount", {contract, account, "latest"}, readInto(std::move(done)));
+}
+
 }  // namespace zw::chain

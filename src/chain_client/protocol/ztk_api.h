@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "chain_client/core/request/rpc_answer.h"
 #include "chain_client/core/response/get_contract_account_response.h"
 #include "chain_client/core/response/get_contract_response.h"
 #include "chain_client/protocol/service_api.h"
@@ -18,6 +19,9 @@ class ZtkAPI : public ServiceAPI {
   // [contract, account, "latest"]
   GetContractAccountResponse getContractAccount(const std::string& contract,
                                                 const std::string& account) const;
+  // The same without waiting: `done` runs on the HTTP client's thread.
+  void startGetContractAccount(const std::string& contract, const std::string& account,
+                               RpcDone<GetContractAccountResponse> done) const;
 };
 
 }  // namespace zw::chain

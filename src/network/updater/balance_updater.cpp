@@ -1,6 +1,8 @@
 #include "network/updater/balance_updater.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <exception>
 #include <future>
 #include <numeric>
@@ -19,7 +21,7 @@
 #include "data/coin_service_info.h"
 #include "database/batch.h"
 #include "keystore/keystore_addresses.h"
-#include "network/updater/bounded_pool.h"
+#include "network/updater/in_flight_window.h"
 #include "network/updater/updater_support.h"
 #include "network/updater/whole_coins.h"
 
@@ -35,7 +37,7 @@ using updater::requireGoodReply;
 // A quantity that does not read must never become a stored zero.
 using chain::parseQuantity;
 
-constexpr unsigned kChainDecimals = 18;
+using updater::kChainDecimals;
 constexpr unsigned kBitcoinDecimals = 8;
 
 using Coin = updater::CoinRef;
@@ -75,17 +77,74 @@ std::vector<WalletEntry> readWallets(const std::vector<db::KeystoreData>& rows) 
   return entries;
 }
 
-db::BalanceData zorvaneRow(const chain::Web3Service& client, const Coin& coin,
-                           const Wallet& wallet) {
-  if (!coin.contract) {
-    const auto reply = client.zor().getDeposit(wallet.getZorId());
-    requireGoodReply(reply);
-    const chain::Deposit& deposit = *reply.result();
-    return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(deposit.balance()), kChainDecimals),
-                   0.0, wholeCoins(parseQuantity(deposit.deposit()), kChainDecimals),
-                   reply.toJson().dump());
+// One pair's query runs as a chain of replies: each reply's completion
+// (on the HTTP client's thread) reads it and starts the next request, so no
+// thread waits for a reply. `Finish` takes the pair's outcome; only its
+// first call counts.
+class Finish {
+ public:
+  explicit Finish(std::function<void(Outcome)> deliver)
+      : state_(std::make_shared<State>(std::move(deliver))) {}
+  void operator()(Outcome outcome) const {
+    if (!state_->done.exchange(true)) state_->deliver(std::move(outcome));
   }
-  const auto reply = client.ztk().getContractAccount(*coin.contract, wallet.getZorId());
+
+ private:
+  struct State {
+    explicit State(std::function<void(Outcome)> d) : deliver(std::move(d)) {}
+    std::function<void(Outcome)> deliver;
+    std::atomic<bool> done{false};
+  };
+  std::shared_ptr<State> state_;
+};
+
+// Runs one step of a pair that reads a reply: its row (if any), or what it
+// throws logged on the family's channel as a pair without a row. Anything
+// thrown that is not a std::exception ends the run, as it would have
+// reached the caller.
+template <class Step>
+Outcome outcomeOf(LogChannel channel, Step&& step) {
+  try {
+    return Outcome{step(), nullptr};
+  } catch (const std::exception& e) {
+    logPrint(channel, e.what());
+    return Outcome{};
+  } catch (...) {
+    return fatal();
+  }
+}
+
+template <class Step>
+void finishWith(const Finish& finish, LogChannel channel, Step&& step) {
+  finish(outcomeOf(channel, std::forward<Step>(step)));
+}
+
+// Runs a step of a pair that yields no row (reading a reply on the way,
+// starting a request). True when it went through; when it throws, the pair
+// ends as outcomeOf says and false comes back.
+template <class Step>
+bool attempt(const Finish& finish, LogChannel channel, Step&& step) {
+  bool through = false;
+  Outcome failed = outcomeOf(channel, [&]() -> std::optional<db::BalanceData> {
+    step();
+    through = true;
+    return std::nullopt;
+  });
+  if (!through) finish(std::move(failed));
+  return through;
+}
+
+db::BalanceData depositRow(const chain::GetDepositResponse& reply, const Coin& coin,
+                           const Wallet& wallet) {
+  requireGoodReply(reply);
+  const chain::Deposit& deposit = *reply.result();
+  return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(deposit.balance()), kChainDecimals),
+                 0.0, wholeCoins(parseQuantity(deposit.deposit()), kChainDecimals),
+                 reply.toJson().dump());
+}
+
+db::BalanceData contractAccountRow(const chain::GetContractAccountResponse& reply,
+                                   const Coin& coin, const Wallet& wallet) {
   requireGoodReply(reply);
   const chain::ContractAccount& account = *reply.result();
   // Every token of the chain counts in 18 decimals, whatever the coin list says.
@@ -94,10 +153,27 @@ db::BalanceData zorvaneRow(const chain::Web3Service& client, const Coin& coin,
                  reply.toJson().dump());
 }
 
-db::BalanceData etherRow(const chain::eth::Web3Service& client, const Coin& coin,
+void queryZorvane(const std::shared_ptr<chain::Web3Service>& client, const Coin& coin,
+                  const Wallet& wallet, const Finish& finish) {
+  constexpr LogChannel channel = LogChannel::Web3Zor;
+  attempt(finish, channel, [&] {
+    if (!coin.contract) {
+      client->zor().startGetDeposit(
+          wallet.getZorId(), [&coin, &wallet, finish](chain::RpcAnswer<chain::GetDepositResponse> a) {
+            finishWith(finish, channel, [&] { return depositRow(a.get(), coin, wallet); });
+          });
+      return;
+    }
+    client->ztk().startGetContractAccount(
+        *coin.contract, wallet.getZorId(),
+        [&coin, &wallet, finish](chain::RpcAnswer<chain::GetContractAccountResponse> a) {
+          finishWith(finish, channel, [&] { return contractAccountRow(a.get(), coin, wallet); });
+        });
+  });
+}
+
+db::BalanceData etherRow(const chain::eth::GetBalanceResponse& reply, const Coin& coin,
                          const Wallet& wallet) {
-  const std::string address = wallet.ethereum ? wallet.ethereum->getAddress() : std::string();
-  const auto reply = client.eth().getBalance(address);
   requireGoodReply(reply);
   return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(*reply.result()), kChainDecimals),
                  0.0, 0.0, reply.toJson().dump());
@@ -125,11 +201,25 @@ BigInt decimalAmount(const std::string& text, const char* name) {
   return *value;
 }
 
-db::BalanceData receiptRow(const chain::eth::Web3Service& client, const Coin& coin,
-                           const Wallet& wallet, const std::string& owner,
-                           const std::string& receiptContract, const BigInt& decimals) {
-  const ErcFunction function = ErcFunction::receiptAccountOf(owner);
-  const auto reply = client.eth().call(owner, receiptContract, ErcFunctionCoder::encode(function));
+// What a token pair has learnt before its last reply.
+struct TokenQuery {
+  std::string token;
+  std::string receiptContract;
+  std::string owner;
+  BigInt decimals;
+};
+
+BigInt decimalsOf(const chain::eth::CallResponse& reply) {
+  logLazy(LogChannel::Web3Eth,
+          [&] { return "erc call [decimals] response : " + reply.toJson().dump(); });
+  requireGoodReply(reply);
+  const std::string_view digits = stripHexPrefix(*reply.result());
+  return digits.empty() ? BigInt(0) : chain::parseHexBigInt(digits);
+}
+
+db::BalanceData receiptRow(const chain::eth::CallResponse& reply, const Coin& coin,
+                           const Wallet& wallet, const TokenQuery& query) {
+  const ErcFunction function = ErcFunction::receiptAccountOf(query.owner);
   logLazy(LogChannel::Web3Eth,
           [&] { return "erc call [receiptAccountOf] response : " + reply.toJson().dump(); });
   requireGoodReply(reply);
@@ -142,35 +232,15 @@ db::BalanceData receiptRow(const chain::eth::Web3Service& client, const Coin& co
   if (!object.is_object()) throw std::runtime_error("receiptAccountOf answered no JSON object");
   const auto receipt = chain::eth::ZorReceiptAccountOf::fromJson(object);
 
+  const BigInt& decimals = query.decimals;
   const double available = wholeCoins(decimalAmount(receipt.availableBalance(), "availableBalance"), decimals);
   const double charge = wholeCoins(decimalAmount(receipt.chargeAmount(), "chargeAmount"), decimals);
   const double unlock = wholeCoins(decimalAmount(receipt.unlockAmount(), "unlockAmount"), decimals);
   return makeRow(wallet.pubHash, coin, available, charge - unlock, charge, reply.toJson().dump());
 }
 
-db::BalanceData tokenRow(const UpdaterContext& context, const chain::eth::Web3Service& client,
-                         const Coin& coin, const Wallet& wallet) {
-  std::string token = *coin.contract;
-  std::string receiptContract = token;
-  if (token == context.receiptTokenContract) receiptContract = context.receiptAccountContract;
-  const std::string owner = wallet.getEthereum();
-
-  const auto decimalsReply =
-      client.eth().call(owner, token, ErcFunctionCoder::encode(ErcFunction::decimals()));
-  logLazy(LogChannel::Web3Eth,
-          [&] { return "erc call [decimals] response : " + decimalsReply.toJson().dump(); });
-  requireGoodReply(decimalsReply);
-  const std::string_view decimalDigits = stripHexPrefix(*decimalsReply.result());
-  const BigInt decimals = decimalDigits.empty() ? BigInt(0) : chain::parseHexBigInt(decimalDigits);
-
-  try {
-    return receiptRow(client, coin, wallet, owner, receiptContract, decimals);
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Web3Eth, e.what());
-  }
-
-  const auto reply =
-      client.eth().call(owner, token, ErcFunctionCoder::encode(ErcFunction::balanceOf(owner)));
+db::BalanceData heldTokenRow(const chain::eth::CallResponse& reply, const Coin& coin,
+                             const Wallet& wallet, const BigInt& decimals) {
   logLazy(LogChannel::Web3Eth,
           [&] { return "erc call [balanceOf] response : " + reply.toJson().dump(); });
   requireGoodReply(reply);
@@ -185,11 +255,75 @@ db::BalanceData tokenRow(const UpdaterContext& context, const chain::eth::Web3Se
   return makeRow(wallet.pubHash, coin, wholeCoins(held, decimals), 0.0, 0.0, reply.toJson().dump());
 }
 
-std::optional<db::BalanceData> bitcoinRow(const UpdaterContext& context, chain::HttpClient& http,
-                                          const Coin& coin, const Wallet& wallet) {
-  const std::string address = wallet.getBitcoin(true);
-  const chain::HttpResponse response = http.get(
-      context.bitcoinBalanceOrigin + "/balance?active=" + updater::encodeQueryValue(address));
+using EthClient = std::shared_ptr<chain::eth::Web3Service>;
+using CallAnswer = chain::RpcAnswer<chain::eth::CallResponse>;
+
+// The token's own balanceOf, when the receipt contract gave no balance.
+void queryHeldToken(const EthClient& client, const Coin& coin, const Wallet& wallet,
+                    std::shared_ptr<const TokenQuery> query, const Finish& finish) {
+  constexpr LogChannel channel = LogChannel::Web3Eth;
+  attempt(finish, channel, [&] {
+    client->eth().startCall(
+        query->owner, query->token, ErcFunctionCoder::encode(ErcFunction::balanceOf(query->owner)),
+        [&coin, &wallet, query, finish](CallAnswer a) {
+          finishWith(finish, channel,
+                     [&] { return heldTokenRow(a.get(), coin, wallet, query->decimals); });
+        });
+  });
+}
+
+// An ERC-20 token: its decimals, then its receipt; the token's balanceOf
+// only when the receipt gives no balance.
+void queryToken(const UpdaterContext& context, const EthClient& client, const Coin& coin,
+                const Wallet& wallet, const Finish& finish) {
+  constexpr LogChannel channel = LogChannel::Web3Eth;
+  attempt(finish, channel, [&] {
+    auto query = std::make_shared<TokenQuery>();
+    query->token = *coin.contract;
+    query->receiptContract = query->token;
+    if (query->token == context.receiptTokenContract) {
+      query->receiptContract = context.receiptAccountContract;
+    }
+    query->owner = wallet.getEthereum();
+    const std::string owner = query->owner;
+    const std::string token = query->token;
+    auto onDecimals = [client, &coin, &wallet, query, finish](CallAnswer a) {
+      if (!attempt(finish, channel, [&] { query->decimals = decimalsOf(a.get()); })) return;
+      attempt(finish, channel, [&] {
+        const std::shared_ptr<const TokenQuery> known = query;
+        auto onReceipt = [client, &coin, &wallet, known, finish](CallAnswer receipt) {
+          Outcome outcome =
+              outcomeOf(channel, [&] { return receiptRow(receipt.get(), coin, wallet, *known); });
+          if (outcome.row || outcome.fatal) {
+            finish(std::move(outcome));
+            return;
+          }
+          queryHeldToken(client, coin, wallet, known, finish);
+        };
+        client->eth().startCall(known->owner, known->receiptContract,
+                                ErcFunctionCoder::encode(ErcFunction::receiptAccountOf(known->owner)),
+                                std::move(onReceipt));
+      });
+    };
+    client->eth().startCall(owner, token, ErcFunctionCoder::encode(ErcFunction::decimals()),
+                            std::move(onDecimals));
+  });
+}
+
+void queryEther(const EthClient& client, const Coin& coin, const Wallet& wallet,
+                const Finish& finish) {
+  constexpr LogChannel channel = LogChannel::Web3Eth;
+  attempt(finish, channel, [&] {
+    const std::string address = wallet.ethereum ? wallet.ethereum->getAddress() : std::string();
+    client->eth().startGetBalance(
+        address, [&coin, &wallet, finish](chain::RpcAnswer<chain::eth::GetBalanceResponse> a) {
+          finishWith(finish, channel, [&] { return etherRow(a.get(), coin, wallet); });
+        });
+  });
+}
+
+std::optional<db::BalanceData> bitcoinRow(const chain::HttpResponse& response, const Coin& coin,
+                                          const Wallet& wallet, const std::string& address) {
   logLazy(LogChannel::Btc, [&] { return "getBalanceResponse : " + response.body; });
   if (response.status != 200) return std::nullopt;
   const data::BitcoinBalance reply =
@@ -200,13 +334,31 @@ std::optional<db::BalanceData> bitcoinRow(const UpdaterContext& context, chain::
                  0.0, 0.0, entry->toJson().dump());
 }
 
-// One wallet in one coin. The failures that end the whole run (a body that
-// does not read, no client in the registry) come back as `fatal`; every
-// failure of the query itself is logged on the family's channel and gives
-// no row.
-Outcome pairBalance(const UpdaterContext& context, const Coin& coin, const WalletEntry& entry,
-                    chain::HttpClient& bitcoinHttp) {
-  if (entry.unreadable) return Outcome{std::nullopt, entry.unreadable};
+void queryBitcoin(const UpdaterContext& context, chain::HttpClient& http, const Coin& coin,
+                  const Wallet& wallet, const Finish& finish) {
+  constexpr LogChannel channel = LogChannel::Btc;
+  attempt(finish, channel, [&] {
+    std::string address = wallet.getBitcoin(true);
+    chain::HttpRequest request{
+        "GET", context.bitcoinBalanceOrigin + "/balance?active=" + updater::encodeQueryValue(address),
+        {}, {}};
+    http.start(std::move(request), [&coin, &wallet, address, finish](chain::HttpResponse response,
+                                                                      std::exception_ptr failure) {
+      finishWith(finish, channel, [&] {
+        if (failure) std::rethrow_exception(failure);
+        return bitcoinRow(response, coin, wallet, address);
+      });
+    });
+  });
+}
+
+// Starts one wallet's query in one coin. The failures that end the whole
+// run (a body that does not read, no client in the registry) are the
+// outcome's `fatal`, at once; every failure of the query itself is logged
+// on the family's channel and gives no row.
+void startPair(const UpdaterContext& context, const Coin& coin, const WalletEntry& entry,
+               chain::HttpClient& bitcoinHttp, const Finish& finish) {
+  if (entry.unreadable) return finish(Outcome{std::nullopt, entry.unreadable});
   const Wallet& wallet = *entry.addresses;
 
   switch (coin.family) {
@@ -215,42 +367,26 @@ Outcome pairBalance(const UpdaterContext& context, const Coin& coin, const Walle
       try {
         client = context.web3->anyZorWeb3Service();
       } catch (...) {
-        return fatal();
+        return finish(fatal());
       }
-      try {
-        return Outcome{zorvaneRow(*client, coin, wallet), nullptr};
-      } catch (const std::exception& e) {
-        logPrint(LogChannel::Web3Zor, e.what());
-        return {};
-      }
+      return queryZorvane(client, coin, wallet, finish);
     }
     case CoinFamily::Ethereum: {
-      std::shared_ptr<chain::eth::Web3Service> client;
+      EthClient client;
       try {
         client = context.web3->ethWeb3Service();
       } catch (...) {
-        return fatal();
+        return finish(fatal());
       }
-      try {
-        return Outcome{coin.contract ? tokenRow(context, *client, coin, wallet)
-                                     : etherRow(*client, coin, wallet),
-                       nullptr};
-      } catch (const std::exception& e) {
-        logPrint(LogChannel::Web3Eth, e.what());
-        return {};
-      }
+      if (coin.contract) return queryToken(context, client, coin, wallet, finish);
+      return queryEther(client, coin, wallet, finish);
     }
     case CoinFamily::Bitcoin:
-      try {
-        return Outcome{bitcoinRow(context, bitcoinHttp, coin, wallet), nullptr};
-      } catch (const std::exception& e) {
-        logPrint(LogChannel::Btc, e.what());
-        return {};
-      }
+      return queryBitcoin(context, bitcoinHttp, coin, wallet, finish);
     case CoinFamily::Other:
       break;
   }
-  return {};
+  finish(Outcome{});
 }
 
 // How many replies a pair waits for, one after the other: an ERC-20 token
@@ -290,59 +426,73 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
   const ClientCloser bitcoinHttp{context.newHttpClient()};
   // Each body is read once per run, for its addresses only.
   const std::vector<WalletEntry> walletEntries = readWallets(wallets);
+
+  // Coins are read in order; a coin that does not read ends the run after
+  // the pairs of the coins before it.
+  std::vector<Coin> queried;
+  std::exception_ptr coinFailure;
+  for (const db::CoinInfoData& coinRow : coins) {
+    try {
+      Coin coin = updater::readCoinRow(coinRow);
+      if (isQueried(coin, context.network)) queried.push_back(std::move(coin));
+    } catch (...) {
+      coinFailure = std::current_exception();
+      break;
+    }
+  }
+
+  // The pairs in the sequential order (coin by coin, wallet by wallet).
+  struct Pair {
+    const Coin* coin;
+    const WalletEntry* wallet;
+    int replies;
+  };
+  std::vector<Pair> pairs;
+  for (const Coin& coin : queried) {
+    for (const WalletEntry& wallet : walletEntries) {
+      pairs.push_back({&coin, &wallet, repliesOf(coin, context)});
+    }
+  }
+  std::vector<std::promise<Outcome>> promised(pairs.size());
   std::vector<std::future<Outcome>> pending;
+  pending.reserve(pairs.size());
+  for (auto& promise : promised) pending.push_back(promise.get_future());
+
   std::exception_ptr failure;
   BalanceMap map;
   std::vector<db::BalanceData> rows;
   {
-    // Coins are read in order; a coin that does not read ends the run after
-    // the pairs of the coins before it.
-    std::vector<Coin> queried;
-    std::exception_ptr coinFailure;
-    for (const db::CoinInfoData& coinRow : coins) {
-      try {
-        Coin coin = updater::readCoinRow(coinRow);
-        if (isQueried(coin, context.network)) queried.push_back(std::move(coin));
-      } catch (...) {
-        coinFailure = std::current_exception();
-        break;
-      }
-    }
-
-    // The pairs in the sequential order (coin by coin, wallet by wallet),
-    // started longest first so that no long pair is left to run alone at the
-    // end.
-    struct Pair {
-      const Coin* coin;
-      const WalletEntry* wallet;
-      int replies;
-    };
-    std::vector<Pair> pairs;
-    for (const Coin& coin : queried) {
-      for (const WalletEntry& wallet : walletEntries) {
-        pairs.push_back({&coin, &wallet, repliesOf(coin, context)});
-      }
-    }
+    // Every pair is put in flight at once (the HTTP clients bound what goes
+    // on the wire), the pairs that wait for the most replies first, so that
+    // no long chain is left to run alone at the end.
     std::vector<std::size_t> startOrder(pairs.size());
     std::iota(startOrder.begin(), startOrder.end(), std::size_t{0});
     std::stable_sort(startOrder.begin(), startOrder.end(), [&](std::size_t a, std::size_t b) {
       return pairs[a].replies > pairs[b].replies;
     });
-    BoundedPool pool(context.balanceConcurrency);
-    pending.resize(pairs.size());
+    std::vector<InFlightWindow::Job> jobs;
+    jobs.reserve(pairs.size());
     for (const std::size_t i : startOrder) {
-      pending[i] = pool.submit([&context, pair = pairs[i], &bitcoinHttp] {
-        return pairBalance(context, *pair.coin, *pair.wallet, *bitcoinHttp.client);
+      jobs.emplace_back([&context, pair = pairs[i], promise = &promised[i],
+                         http = bitcoinHttp.client.get()](InFlightWindow::Finished finished) {
+        const Finish finish([promise, finished = std::move(finished)](Outcome outcome) {
+          promise->set_value(std::move(outcome));
+          finished();
+        });
+        startPair(context, *pair.coin, *pair.wallet, *http, finish);
       });
     }
+    // Declared after everything its jobs refer to: it waits for them first.
+    InFlightWindow window(context.balanceConcurrency);
+    window.start(std::move(jobs));
 
     // Outcomes are taken in the sequential order, up to the first that ends
-    // the run; the pairs after it are dropped or left to finish unheard.
+    // the run; the pairs after it are not started or finish unheard.
     for (auto& outcomeFuture : pending) {
       Outcome outcome = outcomeFuture.get();
       if (outcome.fatal) {
         failure = outcome.fatal;
-        pool.cancel();
+        window.stop();
         break;
       }
       if (outcome.row) {

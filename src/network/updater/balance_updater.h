@@ -20,7 +20,9 @@ namespace zw::net {
 // Bitcoin balance service, on the main network only. Any other coin is
 // skipped.
 //
-// The queries run `context.balanceConcurrency` at a time; the result map
+// The queries are all in flight together (at most
+// `context.balanceConcurrency` of them), none holding a thread while it
+// waits for a reply; the result map
 // and the stored rows are exactly those of asking each coin, and within it
 // each wallet, one after the other in the order given. A pair whose query
 // fails gets no row and no entry and the run goes on; a wallet or coin body

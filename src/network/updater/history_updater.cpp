@@ -27,7 +27,7 @@ using updater::CoinFamily;
 using updater::CoinRef;
 using updater::logLazy;
 
-constexpr unsigned kChainDecimals = 18;
+using updater::kChainDecimals;
 constexpr int64_t kMaxUnixSeconds = 9'000'000'000;
 constexpr const char* kRewardAddress = "00010000000000030002";
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +72,10 @@ struct UpdaterContext {
   std::string receiptTokenContract;
   std::string receiptAccountContract;
 
-  // How many balance queries run at once; 1 sends one request at a time.
-  std::size_t balanceConcurrency = 8;
+  // How many wallet-and-coin balance queries are under way at once: all of
+  // them by default (the HTTP clients bound the connections to each host);
+  // 1 sends one request at a time.
+  std::size_t balanceConcurrency = std::numeric_limits<std::size_t>::max();
 
   // The context of the current configuration: its network and databases,
   // the node registry, the REST layer (post, get, User-Agent, common body),

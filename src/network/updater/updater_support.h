@@ -20,6 +20,9 @@ namespace zw::net::updater {
 enum class CoinFamily { Zorvane, Ethereum, Bitcoin, Other };
 CoinFamily coinFamily(std::string_view currencyId);
 
+// The decimals of the Zorvane and Ethereum chains' own coins.
+constexpr unsigned kChainDecimals = 18;
+
 // The part of a coin row the updaters work from, read from the row's body.
 struct CoinRef {
   std::string currencyId;

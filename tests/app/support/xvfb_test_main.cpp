@@ -40,9 +40,8 @@ int main(int argc, char** argv) {
           "--use-fake-device-for-media-stream "
           "--disable-background-networking --disable-component-update --disable-sync "
           "--disable-domain-reliability --no-pings");
-  // The engine shares the application's OpenGL contexts; set before the
-  // application is made.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // As in the program, the OpenGL context the engine shares is made when the
+  // engine is first loaded, not with the application.
   int result = 0;
   {
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include "chain_client/eth/protocol/web3_service.h"
 #include "chain_client/http/uri.h"
 #include "common/log.h"
+#include "support/started_call.h"
 #include "testnet/json_rpc_endpoint.h"
 #include "testnet/test_network.h"
 
@@ -67,6 +68,19 @@ TEST_F(EthClientTest, EachMethodSendsItsParamsTable) {
        },
        R"(["0xf86b"])"},
       {"eth_sendRawTransaction", [&](auto& e) { e.sendRawTransaction({}); }, R"(["0x"])"},
+      // The forms that do not wait send exactly what the waiting ones do.
+      {"eth_getBalance",
+       [&](auto& e) {
+         testing::replyOfStarted<GetBalanceResponse>(
+             [&](auto done) { e.startGetBalance(from, std::move(done)); });
+       },
+       R"([")" + from + R"(","latest"])"},
+      {"eth_call",
+       [&](auto& e) {
+         testing::replyOfStarted<CallResponse>(
+             [&](auto done) { e.startCall(from, to, Bytes{0x31, 0x3c, 0xe5, 0x67}, std::move(done)); });
+       },
+       R"([{"from":")" + from + R"(","to":")" + to + R"(","data":"0x313ce567"},"latest"])"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.params);

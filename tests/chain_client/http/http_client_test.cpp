@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "testnet/test_network.h"
 
@@ -165,6 +170,221 @@ TEST(HttpClient, CloseEndsRequestsUnderWayAndRefusesLaterOnes) {
     EXPECT_EQ(e.kind(), HttpError::Kind::ClientClosed);
   }
   network.releaseStalls();
+}
+
+// A route that holds the first requests until `gathered` of them are in it
+// at once (or a generous time has passed), lets every later one through, and
+// records how many were ever in at once and on which connections they came.
+class GatheringRoute {
+ public:
+  GatheringRoute(TestNetwork& network, const std::string& path, std::size_t gathered)
+      : gathered_(gathered) {
+    network.route("GET", path, [this](const RecordedRequest& r) {
+      std::unique_lock lock(mutex_);
+      ports_.insert(r.header("REMOTE_PORT").value_or("?"));
+      peak_ = std::max(peak_, ++inside_);
+      if (inside_ >= gathered_) released_ = true;
+      changed_.notify_all();
+      changed_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
+      --inside_;
+      return Reply::text(200, "text/plain", "ok");
+    });
+  }
+  std::size_t peak() {
+    std::lock_guard lock(mutex_);
+    return peak_;
+  }
+  std::set<std::string> ports() {
+    std::lock_guard lock(mutex_);
+    return ports_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  const std::size_t gathered_;
+  bool released_ = false;
+  std::size_t inside_ = 0;
+  std::size_t peak_ = 0;
+  std::set<std::string> ports_;
+};
+
+// Collects the outcomes of started requests.
+class Outcomes {
+ public:
+  HttpClient::Completion completion() {
+    return [this](HttpResponse response, std::exception_ptr failure) {
+      std::lock_guard lock(mutex_);
+      if (failure) {
+        try {
+          std::rethrow_exception(failure);
+        } catch (const HttpError& e) {
+          kinds_.push_back(e.kind());
+        } catch (...) {
+          kinds_.push_back(HttpError::Kind::Other);
+        }
+      } else {
+        statuses_.push_back(response.status);
+      }
+      changed_.notify_all();
+    };
+  }
+  // Waits until `count` outcomes are in; false after a generous time.
+  bool waitFor(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(60),
+                             [&] { return statuses_.size() + kinds_.size() >= count; });
+  }
+  std::vector<long> statuses() {
+    std::lock_guard lock(mutex_);
+    return statuses_;
+  }
+  std::vector<HttpError::Kind> kinds() {
+    std::lock_guard lock(mutex_);
+    return kinds_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<long> statuses_;
+  std::vector<HttpError::Kind> kinds_;
+};
+
+TEST(HttpClient, RequestsOfOneClientAreInFlightTogetherWithinTheBoundPerHost) {
+  struct Case {
+    std::size_t bound;
+    std::size_t requests;
+  };
+  // Every request at once below the bound; never more than the bound, on
+  // as many connections, above it.
+  for (const Case c : {Case{64, 40}, Case{3, 12}}) {
+    SCOPED_TRACE(c.bound);
+    TestNetwork network;
+    const std::size_t wave = std::min(c.bound, c.requests);
+    GatheringRoute route(network, "/gather", wave);
+    HttpClientOptions options = quick(std::chrono::seconds(60));
+    options.maxConnectionsPerHost = c.bound;
+    const auto client = HttpClient::create(options);
+    Outcomes outcomes;
+    for (std::size_t i = 0; i < c.requests; ++i) {
+      client->start(HttpRequest{"GET", network.url("/gather"), {}, {}}, outcomes.completion());
+    }
+    ASSERT_TRUE(outcomes.waitFor(c.requests));
+    EXPECT_EQ(outcomes.statuses(), std::vector<long>(c.requests, 200));
+    EXPECT_EQ(route.peak(), wave);
+    EXPECT_EQ(route.ports().size(), wave);
+    // The connections stay open for the next requests.
+    for (std::size_t i = 0; i < wave; ++i) {
+      client->start(HttpRequest{"GET", network.url("/gather"), {}, {}}, outcomes.completion());
+    }
+    ASSERT_TRUE(outcomes.waitFor(c.requests + wave));
+    EXPECT_EQ(route.ports().size(), wave);
+  }
+}
+
+TEST(HttpClient, CloseFailsEveryRequestUnderWayOrWaiting) {
+  TestNetwork network;
+  network.injectFault("/stall", Fault::stall(), 100);
+  HttpClientOptions options = quick(std::chrono::seconds(60));
+  options.maxConnectionsPerHost = 2;
+  auto client = HttpClient::create(options);
+  Outcomes outcomes;
+  // Two stall on the wire, four wait for a connection.
+  for (int i = 0; i < 6; ++i) {
+    client->start(HttpRequest{"GET", network.url("/stall"), {}, {}}, outcomes.completion());
+  }
+  ASSERT_TRUE(network.waitForStall(std::chrono::seconds(10)));
+  client->close();
+  ASSERT_TRUE(outcomes.waitFor(6));
+  EXPECT_EQ(outcomes.kinds(), std::vector<HttpError::Kind>(6, HttpError::Kind::ClientClosed));
+  network.releaseStalls();
+}
+
+TEST(HttpClient, RequestsThatCannotStartAnswerAtOnceOnTheCallersThread) {
+  TestNetwork network;
+  const auto client = HttpClient::create(quick());
+  struct Case {
+    const char* name;
+    std::string url;
+    bool closeFirst;
+    HttpError::Kind kind;
+  };
+  const Case cases[] = {
+      {"not a URL", "no scheme here", false, HttpError::Kind::InvalidUrl},
+      {"closed client", network.url("/x"), true, HttpError::Kind::ClientClosed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.closeFirst) client->close();
+    Outcomes outcomes;
+    const auto caller = std::this_thread::get_id();
+    std::thread::id answeredOn;
+    auto completion = outcomes.completion();
+    client->start(HttpRequest{"GET", c.url, {}, {}},
+                  [&](HttpResponse response, std::exception_ptr failure) {
+                    answeredOn = std::this_thread::get_id();
+                    completion(std::move(response), failure);
+                  });
+    EXPECT_EQ(answeredOn, caller);
+    EXPECT_EQ(outcomes.kinds(), std::vector<HttpError::Kind>{c.kind});
+  }
+  EXPECT_TRUE(network.requests().empty());
+}
+
+TEST(HttpClient, ACompletionMayStartRequestsButNeverWaitOnItsClient) {
+  TestNetwork network;
+  network.route("GET", "/n", [](const RecordedRequest& r) {
+    return Reply::text(200, "text/plain", r.queryValue("i"));
+  });
+  auto client = HttpClient::create(quick());
+  std::promise<std::vector<std::string>> chained;
+  std::vector<std::string> bodies;
+  std::string refusal;
+  // Three requests, each started from the completion of the one before;
+  // the last one also tries to wait on the client, which must refuse.
+  std::function<void(int)> next = [&](int i) {
+    client->start(HttpRequest{"GET", network.url("/n?i=" + std::to_string(i)), {}, {}},
+                  [&, i](HttpResponse response, std::exception_ptr failure) {
+                    bodies.push_back(failure ? "failed" : response.body);
+                    if (i < 3) return next(i + 1);
+                    try {
+                      client->get(network.url("/n?i=4"));
+                    } catch (const std::logic_error& e) {
+                      refusal = e.what();
+                    }
+                    chained.set_value(bodies);
+                  });
+  };
+  next(1);
+  auto done = chained.get_future();
+  ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(done.get(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_FALSE(refusal.empty());
+  // Waiting from any other thread still works.
+  EXPECT_EQ(client->get(network.url("/n?i=5")).body, "5");
+}
+
+TEST(HttpClient, AClientDroppedInItsOwnCompletionEndsCleanly) {
+  TestNetwork network;
+  network.route("GET", "/x", [](const RecordedRequest&) { return Reply::text(200, "text/plain", "x"); });
+  std::weak_ptr<HttpClient> watch;
+  std::promise<long> answered;
+  {
+    auto client = HttpClient::create(quick());
+    watch = client;
+    // The completion holds the last reference and lets it go on the
+    // client's own thread.
+    client->start(HttpRequest{"GET", network.url("/x"), {}, {}},
+                  [held = client, &answered](HttpResponse response, std::exception_ptr) mutable {
+                    held.reset();
+                    answered.set_value(response.status);
+                  });
+  }
+  auto status = answered.get_future();
+  ASSERT_EQ(status.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(status.get(), 200);
+  EXPECT_TRUE(watch.expired());
 }
 
 TEST(HttpClient, ProcessDefaultsApplyToNewClients) {

@@ -11,6 +11,7 @@
 #include "chain_client/protocol/web3_service.h"
 #include "chain_client/utils/json_format_error.h"
 #include "common/log.h"
+#include "support/started_call.h"
 #include "testnet/scoped_http_client_options.h"
 #include "testnet/test_network.h"
 #include "testnet/zor_node.h"
@@ -53,6 +54,19 @@ TEST_F(ZorClientTest, EachMethodSendsItsParamsTable) {
       {"zor_getDeposit", [&](auto& s) { s.zor().getDeposit(a); }, R"([")" + a + R"(","latest"])"},
       {"ztk_getContract", [&](auto& s) { s.ztk().getContract(c); }, R"([")" + c + R"(","latest"])"},
       {"ztk_getContractAccount", [&](auto& s) { s.ztk().getContractAccount(c, a); },
+       R"([")" + c + R"(",")" + a + R"(","latest"])"},
+      // The forms that do not wait send exactly what the waiting ones do.
+      {"zor_getDeposit",
+       [&](auto& s) {
+         testing::replyOfStarted<GetDepositResponse>(
+             [&](auto done) { s.zor().startGetDeposit(a, std::move(done)); });
+       },
+       R"([")" + a + R"(","latest"])"},
+      {"ztk_getContractAccount",
+       [&](auto& s) {
+         testing::replyOfStarted<GetContractAccountResponse>(
+             [&](auto done) { s.ztk().startGetContractAccount(c, a, std::move(done)); });
+       },
        R"([")" + c + R"(",")" + a + R"(","latest"])"},
       // The id goes out exactly as given: no prefix added or removed.
       {"citizen_getCitizenByZorID", [&](auto& s) { s.citizen().getCitizenByZorID("00ab"); },
@@ -123,6 +137,21 @@ TEST_F(ZorClientTest, RepliesReadThroughTheirGetters) {
   EXPECT_EQ(contract.getContract().symbol(), "TTK");
   const auto holding = service_.ztk().getContractAccount(ZorNode::kContract, ZorNode::kAccount);
   EXPECT_EQ(holding.getContractAccount().getBalance(), 1000);
+  // The forms that do not wait read the same replies, with and without an
+  // open client.
+  for (const bool open : {false, true}) {
+    if (open) service_.open();
+    EXPECT_EQ(testing::replyOfStarted<GetDepositResponse>([&](auto done) {
+                service_.zor().startGetDeposit(ZorNode::kAccount, std::move(done));
+              }).getDeposit().getDeposit(),
+              10000000000);
+    EXPECT_EQ(testing::replyOfStarted<GetContractAccountResponse>([&](auto done) {
+                service_.ztk().startGetContractAccount(ZorNode::kContract, ZorNode::kAccount,
+                                                       std::move(done));
+              }).getContractAccount().getBalance(),
+              1000);
+  }
+  service_.close();
   const auto citizen = service_.citizen().getCitizenByZorID(ZorNode::kAccount);
   ASSERT_TRUE(citizen.result());
   EXPECT_EQ(citizen.result()->zorId(), ZorNode::kAccount);
@@ -169,6 +198,8 @@ TEST_F(ZorClientTest, BadRepliesTable) {
     const char* name;
     RpcOverride answer;
     Expect expect;
+    // Also checked on a started deposit call, whose result is a record.
+    bool deposit = true;
   };
   const Case cases[] = {
       {"not JSON", RpcOverride::http(Fault::rawBody("this is not json")), Expect::Format},
@@ -177,7 +208,7 @@ TEST_F(ZorClientTest, BadRepliesTable) {
       {"empty body", RpcOverride::http(Fault::rawBody("")), Expect::Format},
       {"JSON array", RpcOverride::http(Fault::rawBody("[]")), Expect::Type},
       {"numeric result", RpcOverride::result(5), Expect::Type},
-      {"object result", RpcOverride::result(json{{"balance", "0x1"}}), Expect::Type},
+      {"object result", RpcOverride::result(json{{"balance", "0x1"}}), Expect::Type, false},
       {"numeric jsonrpc", RpcOverride::reply({{"id", 1}, {"jsonrpc", 2}, {"result", "0x1"}}),
        Expect::Type},
       {"error as text", RpcOverride::reply({{"id", 1}, {"error", "boom"}}), Expect::Type},
@@ -192,11 +223,9 @@ TEST_F(ZorClientTest, BadRepliesTable) {
   };
   testnet::ScopedHttpClientOptions shortTimeout(testnet::ScopedHttpClientOptions::withTimeouts(
       std::chrono::milliseconds(2000), std::chrono::milliseconds(1500)));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    node_.override("zor_getBalance", c.answer, 1);
+  const auto expectFailure = [](const Case& c, const std::function<void()>& call) {
     try {
-      service_.zor().getBalance(ZorNode::kAccount);
+      call();
       ADD_FAILURE() << "no failure";
     } catch (const JsonFormatError&) {
       EXPECT_EQ(c.expect, Expect::Format);
@@ -209,6 +238,19 @@ TEST_F(ZorClientTest, BadRepliesTable) {
       EXPECT_EQ(c.expect, Expect::Timeout) << e.what();
       EXPECT_EQ(e.kind(), HttpError::Kind::Timeout) << e.what();
     }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    node_.override("zor_getBalance", c.answer, 1);
+    expectFailure(c, [&] { service_.zor().getBalance(ZorNode::kAccount); });
+    network_.releaseStalls();
+    // The form that does not wait fails the same way.
+    if (!c.deposit) continue;
+    node_.override("zor_getDeposit", c.answer, 1);
+    expectFailure(c, [&] {
+      testing::replyOfStarted<GetDepositResponse>(
+          [&](auto done) { service_.zor().startGetDeposit(ZorNode::kAccount, std::move(done)); });
+    });
     network_.releaseStalls();
   }
   // The node is fine again once the faults are used up.
@@ -229,6 +271,13 @@ TEST(ZorClientTransport, ConnectionRefusedFailsWithTheHttpError) {
   } catch (const HttpError& e) {
     EXPECT_EQ(e.kind(), HttpError::Kind::ConnectFailed) << e.what();
   }
+  try {
+    testing::replyOfStarted<GetDepositResponse>(
+        [&](auto done) { service.zor().startGetDeposit(ZorNode::kAccount, std::move(done)); });
+    FAIL() << "no failure";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), HttpError::Kind::ConnectFailed) << e.what();
+  }
 }
 
 TEST(ZorClientTransport, MalformedNodeUrlFailsBeforeSending) {
@@ -238,6 +287,11 @@ TEST(ZorClientTransport, MalformedNodeUrlFailsBeforeSending) {
     Web3Service service(url, "");
     EXPECT_THROW(service.zor().getBalance(ZorNode::kAccount), UriFormatError) << url;
     EXPECT_THROW(service.bgw().getMaterials(ZorNode::kAccount), FormatError) << url;
+    EXPECT_THROW(testing::replyOfStarted<GetDepositResponse>([&](auto done) {
+                   service.zor().startGetDeposit(ZorNode::kAccount, std::move(done));
+                 }),
+                 UriFormatError)
+        << url;
   }
   EXPECT_TRUE(network.requests().empty());
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <future>
 #include <map>
 #include <memory>
@@ -564,7 +566,8 @@ TEST_F(BalanceUpdaterTest, ConcurrentRunMatchesOneRequestAtATime) {
       [&](db::Batch& batch) { batch.deleteAll(bed_->personalizeDb->balance()); });
   ASSERT_TRUE(bed_->balances().empty());
 
-  bed_->context->balanceConcurrency = 8;
+  // As the program runs it: every pair in flight at once.
+  bed_->context->balanceConcurrency = UpdaterContext{}.balanceConcurrency;
   const BalanceMap concurrent = run(wallets, coins);
   EXPECT_EQ(concurrent.size(), 13u);  // 5 coins x 3 wallets, less two failures, wallet 1 once
   // Bodies carry each reply's request id, which differs between the runs.
@@ -585,6 +588,47 @@ TEST_F(BalanceUpdaterTest, ConcurrentRunMatchesOneRequestAtATime) {
   for (const auto& [key, row] : sequentialRows) {
     EXPECT_EQ(withoutIds(concurrentRows.at(key)), withoutIds(row)) << key;
   }
+}
+
+TEST_F(BalanceUpdaterTest, EveryPairIsInFlightAtOnce) {
+  // The zorvane node and the Ethereum node hold each reply until the first
+  // request of every pair has arrived: a run that waits for one reply before
+  // it sends another request, or that runs a few pairs at a time, never
+  // gathers them all.
+  constexpr std::size_t kWallets = 8;
+  constexpr std::size_t kPairs = 2 * kWallets;
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::size_t inside = 0;
+  std::size_t peak = 0;
+  bool released = false;
+  const auto gather = [&] {
+    std::unique_lock lock(mutex);
+    peak = std::max(peak, ++inside);
+    if (inside >= kPairs) released = true;
+    arrived.notify_all();
+    arrived.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+    --inside;
+  };
+  bed_->zor.override("zor_getDeposit", RpcOverride{[&](const nlohmann::json& request) {
+                       gather();
+                       return RpcOverride::result({{"account", request["params"][0]},
+                                                   {"balance", "0xde0b6b3a7640000"},
+                                                   {"deposit", "0x0"}})
+                           .answer(request);
+                     }},
+                     testnet::TestNetwork::kAlways);
+  bed_->eth->override("eth_getBalance", RpcOverride{[&](const nlohmann::json& request) {
+                        gather();
+                        return RpcOverride::result("0x0").answer(request);
+                      }},
+                      testnet::TestNetwork::kAlways);
+  std::vector<TestWallet> wallets;
+  for (std::size_t i = 0; i < kWallets; ++i) wallets.push_back(makeWallet(static_cast<int>(10 + i)));
+
+  const BalanceMap map = run(wallets, {coinRow(kZor, "ZOR"), coinRow(kEther, "ETH")});
+  EXPECT_EQ(map.size(), kPairs);
+  EXPECT_EQ(peak, kPairs);
 }
 
 TEST_F(BalanceUpdaterTest, SameCallsJoinOneRunOthersRunOnTheirOwn) {

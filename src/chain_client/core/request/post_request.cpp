@@ -1,15 +1,41 @@
 #include "chain_client/core/request/post_request.h"
 
+#include <optional>
+
 #include "chain_client/core/request/json_rpc.h"
 
 namespace zw::chain {
+namespace {
+
+HttpRequest rpcRequest(const Uri& uri, std::string body) {
+  return HttpRequest{
+      "POST", uri.text(), {{"Content-Type", "application/json; charset=utf-8"}}, std::move(body)};
+}
+
+// Logs the exchange and gives the body of a 200 response; any other status
+// is RpcStatusError.
+std::string replyBody(zw::LogChannel channel, const Uri& uri, std::string_view method,
+                      const nlohmann::ordered_json& params, const std::string& body,
+                      HttpResponse& response) {
+  const bool ok = response.status == 200;
+  // The line is only built when someone reads it: a refresh sends hundreds.
+  if (zw::isLogEnabled(channel)) {
+    zw::logPrint(channel, "nodePath : " + uri.text() + ", rpcMethod: " + std::string(method) +
+                              ", params : " + params.dump() + "\nrequestBody : " + body +
+                              "\nresponse.statusCode : " + std::to_string(response.status) +
+                              "\nresponseBody : " + (ok ? response.body : std::string("null")));
+  }
+  if (!ok) throw RpcStatusError(response.status);
+  return std::move(response.body);
+}
+
+}  // namespace
 
 std::string postJsonRpc(zw::LogChannel channel, const Uri& uri, std::string_view method,
                         const nlohmann::ordered_json& params,
                         const std::shared_ptr<HttpClient>& client) {
   const std::string body = jsonrpc(method, params).dump();
-  HttpRequest request{
-      "POST", uri.text(), {{"Content-Type", "application/json; charset=utf-8"}}, body};
+  const HttpRequest request = rpcRequest(uri, body);
 
   HttpResponse response;
   if (client) {
@@ -24,15 +50,45 @@ std::string postJsonRpc(zw::LogChannel channel, const Uri& uri, std::string_view
     }
     oneOff->close();
   }
+  return replyBody(channel, uri, method, params, body, response);
+}
 
-  const bool ok = response.status == 200;
-  std::string line = "nodePath : " + uri.text() + ", rpcMethod: " + std::string(method) +
-                     ", params : " + params.dump() + "\nrequestBody : " + body +
-                     "\nresponse.statusCode : " + std::to_string(response.status) +
-                     "\nresponseBody : " + (ok ? response.body : std::string("null"));
-  zw::logPrint(channel, line);
-  if (!ok) throw RpcStatusError(response.status);
-  return std::move(response.body);
+void startJsonRpc(zw::LogChannel channel, const Uri& uri, std::string_view method,
+                  const nlohmann::ordered_json& params, const std::shared_ptr<HttpClient>& client,
+                  RpcBodyDone done) {
+  std::string body = jsonrpc(method, params).dump();
+  HttpRequest request = rpcRequest(uri, body);
+  const std::shared_ptr<HttpClient> via = client ? client : HttpClient::create();
+  // A client made for this call alone is closed once the call ends.
+  const std::shared_ptr<HttpClient> oneOff = client ? nullptr : via;
+  auto finish = [channel, uri, method = std::string(method), params, body = std::move(body),
+                 oneOff, done = std::move(done)](HttpResponse response,
+                                                 std::exception_ptr failure) mutable {
+    if (oneOff) oneOff->close();
+    std::string reply;
+    if (!failure) {
+      try {
+        reply = replyBody(channel, uri, method, params, body, response);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+    done(std::move(reply), failure);
+  };
+  via->start(std::move(request), std::move(finish));
+}
+
+void startJsonRpc(zw::LogChannel channel, const std::string& nodeUri, std::string_view method,
+                  const nlohmann::ordered_json& params, const std::shared_ptr<HttpClient>& client,
+                  RpcBodyDone done) {
+  std::optional<Uri> uri;
+  try {
+    uri.emplace(Uri::parse(nodeUri));
+  } catch (...) {
+    done({}, std::current_exception());
+    return;
+  }
+  startJsonRpc(channel, *uri, method, params, client, std::move(done));
 }
 
 std::string postRequest(const Uri& uri, std::string_view method,

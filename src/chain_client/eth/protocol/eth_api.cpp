@@ -1,9 +1,29 @@
 #include "chain_client/eth/protocol/eth_api.h"
 
 namespace zw::chain::eth {
+namespace {
+
+nlohmann::ordered_json callParams(const std::string& from, const std::string& to,
+                                  const std::optional<Bytes>& data,
+                                  const std::string& defaultBlockParameter) {
+  nlohmann::ordered_json callObject;
+  callObject["from"] = from;
+  callObject["to"] = to;
+  callObject["data"] = "0x" + (data ? hex::encode(*data) : std::string());
+  nlohmann::ordered_json params = nlohmann::ordered_json::array();
+  params.push_back(std::move(callObject));
+  params.push_back(defaultBlockParameter);
+  return params;
+}
+
+}  // namespace
 
 GetBalanceResponse EthAPI::getBalance(const std::string& address) const {
   return GetBalanceResponse::fromJsonString(post("eth_getBalance", {address, "latest"}));
+}
+
+void EthAPI::startGetBalance(const std::string& address, RpcDone<GetBalanceResponse> done) const {
+  start("eth_getBalance", {address, "latest"}, readInto(std::move(done)));
 }
 
 GetTransactionCountResponse EthAPI::getTransactionCount(const std::string& address) const {
@@ -30,14 +50,13 @@ EstimateResponse EthAPI::estimateGas(const std::string& to, const Bytes& data,
 CallResponse EthAPI::call(const std::string& from, const std::string& to,
                           const std::optional<Bytes>& data,
                           const std::string& defaultBlockParameter) const {
-  nlohmann::ordered_json callObject;
-  callObject["from"] = from;
-  callObject["to"] = to;
-  callObject["data"] = "0x" + (data ? hex::encode(*data) : std::string());
-  nlohmann::ordered_json params = nlohmann::ordered_json::array();
-  params.push_back(std::move(callObject));
-  params.push_back(defaultBlockParameter);
-  return CallResponse::fromJsonString(post("eth_call", std::move(params)));
+  return CallResponse::fromJsonString(
+      post("eth_call", callParams(from, to, data, defaultBlockParameter)));
+}
+
+void EthAPI::startCall(const std::string& from, const std::string& to,
+                       const std::optional<Bytes>& data, RpcDone<CallResponse> done) const {
+  start("eth_call", callParams(from, to, data, "latest"), readInto(std::move(done)));
 }
 
 SendTransactionResponse EthAPI::sendRawTransaction(const Bytes& signedTransaction) const {

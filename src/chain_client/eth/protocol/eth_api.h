@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "chain_client/core/request/rpc_answer.h"
 #include "chain_client/eth/core/response/call_response.h"
 #include "chain_client/eth/core/response/estimate_response.h"
 #include "chain_client/eth/core/response/get_balance_response.h"
@@ -22,6 +23,8 @@ class EthAPI : public ServiceAPI {
 
   // [address, "latest"]
   GetBalanceResponse getBalance(const std::string& address) const;
+  // The same without waiting: `done` runs on the HTTP client's thread.
+  void startGetBalance(const std::string& address, RpcDone<GetBalanceResponse> done) const;
   // [address, "pending"]
   GetTransactionCountResponse getTransactionCount(const std::string& address) const;
   // []
@@ -34,6 +37,10 @@ class EthAPI : public ServiceAPI {
   CallResponse call(const std::string& from, const std::string& to,
                     const std::optional<Bytes>& data = std::nullopt,
                     const std::string& defaultBlockParameter = "latest") const;
+  // The same at the latest block without waiting: `done` runs on the HTTP
+  // client's thread.
+  void startCall(const std::string& from, const std::string& to, const std::optional<Bytes>& data,
+                 RpcDone<CallResponse> done) const;
   // ["0x" + lower-case hex of the signed transaction]
   SendTransactionResponse sendRawTransaction(const Bytes& signedTransaction) const;
 };

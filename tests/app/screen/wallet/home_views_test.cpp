@@ -1,4 +1,5 @@
-// Widgets of the home screen drawn offscreen: a card, the guide.
+// Widgets of the home screen drawn offscreen: a card, the guide, a coin's
+// history.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -9,7 +10,10 @@
 #include "defines/translations.h"
 #include "home_test_support.h"
 #include "screen/wallet/coin_text.h"
+#include "screen/wallet/history_row_view.h"
 #include "screen/wallet/home_style.h"
+#include "screen/wallet/wallet_detail_controller.h"
+#include "screen/wallet/wallet_detail_view.h"
 #include "screen/wallet/wallet_list_item_view.h"
 #include "screen/wallet/wallet_non_selected_view.h"
 #include "support/app_test_support.h"
@@ -86,6 +90,51 @@ TEST(WalletCardTest, ExpandsWithItsKeystoreRowsAndReportsTheirTaps) {
   ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 0.0; }));
   EXPECT_FALSE(card.keystoreRow(0)->isVisible());
   EXPECT_EQ(headerSizes(), std::make_tuple(32, 14, 14, 10));
+}
+
+// A long history fills in a few rows per turn of the event loop; a history
+// that changes meanwhile replaces the rows being made, never adds to them.
+TEST(CoinHistoryTest, ShowsEveryRowOnceInOrderWhenTheHistoryChangesWhileFilling) {
+  testing::useEnglish();
+  testing::HomeDatabases dbs;
+  const auto wallet = walletOf(1);
+  // A coin of no chain family: nothing the detail starts reaches a network.
+  const auto coin = coinOf({{"currencyId", "090000000001"}, {"dapp_symbol", "ZZ"},
+                            {"dapp_type", "ZOR"}, {"name", "Zed"}});
+  const auto now = std::chrono::system_clock::now();
+  auto historyRow = [&](int i) {
+    return db::HistoryData(wallet.pubHash, "090000000001", "tx" + std::to_string(i), 1,
+                           "from" + std::to_string(i), "to", 1.0 + i, 0.01,
+                           now - std::chrono::minutes(200 - i), std::nullopt, "{}");
+  };
+  std::vector<db::HistoryData> rows;
+  for (int i = 0; i < 90; ++i) rows.push_back(historyRow(i));
+  dbs.personal->batch([&](db::Batch& batch) { batch.insertOrUpdateAll(dbs.personal->history(), rows); });
+
+  WalletDetailView view(keystoreRow(wallet, 0), coin);
+  view.resize(420, 700);
+  view.show();
+  ASSERT_TRUE(apptest::waitUntil([&] { return !view.rows().empty(); }, std::chrono::seconds(20)));
+  // The first rows are up and the rest still to come: a newer row arrives.
+  dbs.personal->history().insertOrUpdate(historyRow(90));
+
+  const auto* controller = view.findChild<WalletDetailController*>();
+  ASSERT_NE(controller, nullptr);
+  auto settled = [&] {
+    const auto& histories = controller->histories();
+    if (histories.size() != 91 || view.rows().size() != histories.size()) return false;
+    for (std::size_t i = 0; i < histories.size(); ++i) {
+      const auto expected = HistoryRowModel::describe(controller->keystore(), coin, histories[i]);
+      const auto& shown = view.rows()[i]->model();
+      if (shown.title != expected.title || shown.time != expected.time) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(apptest::waitUntil(settled, std::chrono::seconds(20)));
+  // Nothing of the replaced fill comes after, however many turns it had left.
+  for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(view.rows().size(), 91u);
+  EXPECT_EQ(view.findChildren<HistoryRowView*>().size(), 91);
 }
 
 TEST(GuideTest, DemoNumbersStayInTheirRangesAndAddUp) {
