@@ -154,9 +154,8 @@ class Scene {
     }
     for (int c = 0; c < kCoins; ++c) {
       data::CoinServiceInfo coin;
-      char id[13];
-      std::snprintf(id, sizeof id, "09%010d", c + 1);
-      coin.currencyId = id;
+      const std::string number = std::to_string(c + 1);
+      coin.currencyId = "09" + std::string(10 - number.size(), '0') + number;
       coin.dappSymbol = "C" + std::to_string(c);
       coin.dappType = "ZOR";
       coin.name = "Coin " + std::to_string(c);
