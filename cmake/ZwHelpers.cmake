@@ -69,7 +69,7 @@ function(zw_add_app_library name)
     list(APPEND sources ${found})
   endforeach()
   add_library(${name} STATIC ${sources})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  zw_fast_moc(${name})
   list(TRANSFORM ARG_DIRS PREPEND ${PROJECT_SOURCE_DIR}/app/ OUTPUT_VARIABLE owned)
   set_property(TARGET ${name} PROPERTY ZW_DIRS ${owned})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/app)
@@ -174,4 +174,16 @@ function(zw_write_library_manifest file)
                        "set(ZW_LINKS_${library} \"${linked}\")\n")
   endforeach()
   file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
+endfunction()
+
+# Runs moc through cmake/zw-moc.in for `target` (AUTOMOC), so it does not
+# walk the compiler's own include folders.
+function(zw_fast_moc target)
+  set(wrapper ${PROJECT_BINARY_DIR}/zw-moc)
+  get_target_property(ZW_REAL_MOC Qt6::moc IMPORTED_LOCATION)
+  list(JOIN CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES ":" ZW_MOC_DROPPED_DIRS)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/zw-moc.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOMOC_EXECUTABLE ${wrapper})
 endfunction()

@@ -106,9 +106,9 @@ class OnboardingTest : public ::testing::Test {
 
 TEST_F(OnboardingTest, AKeyIsRegisteredWaitedForAndSealedUnderItsPassword) {
   startBeside();
-  // The program's own scrypt cost: the window must keep turning while it runs.
-  // A cost that takes a noticeable while (32 MiB), well above the tests' own.
-  const keystore::ScryptCost cost{32768, 8, 1};
+  // The window must keep turning while scrypt runs. A cost that takes a
+  // noticeable while (64 MiB), well above the tests' own.
+  const keystore::ScryptCost cost{65536, 8, 1};
   keystore::ScryptKdfParams::setFreshCost(cost);
   KeyCreationController controller;
   QElapsedTimer clock;
@@ -126,7 +126,16 @@ TEST_F(OnboardingTest, AKeyIsRegisteredWaitedForAndSealedUnderItsPassword) {
   const auto keystore = apptest::await(controller.generateKey("Savings", "pass-1234"));
   beat.stop();
   ASSERT_TRUE(keystore.has_value()) << controller.lastError().toStdString();
-  EXPECT_LT(longestGap, 250) << "the GUI thread kept turning while scrypt ran";
+  // A GUI thread that ran scrypt itself would stand still for a whole
+  // derivation; one derivation, timed here on this machine as loaded as it
+  // is, is the yardstick (a fixed limit fails a busy machine).
+  QElapsedTimer derivation;
+  derivation.start();
+  ASSERT_FALSE(keystore->crypto.deriveKey("pass-1234").empty());
+  const qint64 oneDerivation = derivation.elapsed();
+  EXPECT_LT(longestGap, oneDerivation * 3 / 4)
+      << "the GUI thread kept turning while scrypt ran (longest pause " << longestGap
+      << " ms, one derivation " << oneDerivation << " ms)";
   EXPECT_EQ(keystore->crypto.getKdfParams().n(), cost.n);
 
   // The registration carried the form's values and the configured contact.
