@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "support/app_test_support.h"
 #include "widget/app_window.h"
@@ -156,6 +157,17 @@ int pixelsOf(const QImage& image, const QRect& area, QRgb rgb) {
   return count;
 }
 
+// Whether the pixels of `rgb` in `area` make a shape pointing down: its
+// top row wider than its bottom row (a bar or a box would not be).
+bool pointsDown(const QImage& image, const QRect& area, QRgb rgb) {
+  std::vector<int> rows;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const int n = pixelsOf(image, QRect(area.left(), y, area.width(), 1), rgb);
+    if (n > 0) rows.push_back(n);
+  }
+  return rows.size() >= 3 && rows.front() > rows.back() + 2;
+}
+
 // A combo box shows where it opens: an arrow in its drop-down area, of the
 // text colour (the disabled text colour when it is off), in both looks, and
 // its focus ring stays around it when focused.
@@ -180,6 +192,7 @@ TEST(ThemeTest, ComboBoxesDrawTheirArrowInTheLooksTextColour) {
 
     const QImage idle = combo->grab().toImage();
     EXPECT_GE(pixelsOf(idle, dropDown, c.text), 8) << "the arrow, solid in the text colour";
+    EXPECT_TRUE(pointsDown(idle, dropDown, c.text)) << "an arrow, not a bar";
 
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_Tab);
@@ -192,7 +205,7 @@ TEST(ThemeTest, ComboBoxesDrawTheirArrowInTheLooksTextColour) {
     combo->setEnabled(false);
     const QImage off = combo->grab().toImage();
     EXPECT_EQ(pixelsOf(off, dropDown, c.text), 0);
-    EXPECT_GE(pixelsOf(off, dropDown, c.disabledText), 8) << "a disabled box's arrow";
+    EXPECT_TRUE(pointsDown(off, dropDown, c.disabledText)) << "a disabled box's arrow";
   }
   Theme::apply(before);
 }
