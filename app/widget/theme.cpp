@@ -202,7 +202,9 @@ QString Theme::styleSheet(Brightness brightness) {
   const auto& caption = AppColors::style(text, TextRole::BodyText2);
   // A focused button keeps its fill and gets a ring of the text colour
   // around it: a ring of the focus colour would vanish into a filled
-  // button of the same colour.
+  // button of the same colour. A combo box's arrow is an image of the
+  // look's text colour (its disabled text colour when off): a test holds
+  // the two together.
   return QStringLiteral(R"(
 QPushButton { background: %1; color: %2; border: 2px solid transparent; border-radius: 8px;
   padding: 7px 16px; font-weight: 700; }
@@ -219,6 +221,8 @@ QComboBox { background: %8; color: %4; border: 1px solid %9; border-radius: 6px;
 QComboBox:focus { border: 2px solid %10; padding: 3px 25px 3px 8px; }
 QComboBox:disabled { color: %6; }
 QComboBox::drop-down { border: none; width: 22px; }
+QComboBox::down-arrow { image: url(:/theme/combo-arrow-%18.svg); width: 10px; height: 6px; }
+QComboBox::down-arrow:disabled { image: url(:/theme/combo-arrow-%18-disabled.svg); }
 QComboBox QAbstractItemView { background: %8; color: %4; selection-background-color: %1;
   selection-color: %2; border: 1px solid %9; }
 QToolButton { background: transparent; border: none; border-radius: 6px; padding: 4px; }
@@ -240,7 +244,8 @@ QLabel#noticeBadge[count="true"] { background: %17; color: %2; border-radius: 7p
       .arg(title.size)
       .arg(hex(c.error))
       .arg(caption.size)
-      .arg(hex(c.secondaryText), hex(c.divider), hex(c.badge));
+      .arg(hex(c.secondaryText), hex(c.divider), hex(c.badge),
+           brightness == Brightness::Light ? QStringLiteral("light") : QStringLiteral("dark"));
 }
 
 QFont Theme::font() {

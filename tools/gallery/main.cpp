@@ -1,28 +1,46 @@
-// The program's window with one of the shared widgets up, for pictures of
-// them (scripts/screenshots) and for looking at them by hand:
+// The program's window with one of the shared widgets up, or on one of the
+// wallet's screens reached as a person reaches it, for pictures of them
+// (scripts/screenshots) and for looking at them by hand:
 //
 //   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop
+//   zw_gallery home|detail|send|summary|receive|history|settings
 //
 // It runs the program's own start-up (so it wants the same environment:
-// ZW_DATA_DIR, XDG_CONFIG_HOME) and logs "[Gallery] ready" once the widget
-// shows.
+// ZW_DATA_DIR, XDG_CONFIG_HOME; the wallet's screens want a data folder
+// with keystores, as the test network's --demo-wallets stores them) and logs
+// "[Gallery] ready" once the widget shows, or "[Gallery] failed: " with the
+// step that did not come and ends.
 #include <qcoro/qcorotimer.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <functional>
 
 #include "defines/screen_lock_pin.h"
 #include "defines/start_up.h"
 #include "defines/translations.h"
 #include "network/config/configuration.h"
+#include "screen/wallet/detail_top_block.h"
+#include "screen/wallet/history_row_view.h"
+#include "screen/wallet/sheets/gas_display_bottom_widget.h"
 #include "screen/wallet/sheets/partner_signing_sheet.h"
+#include "screen/wallet/sheets/receive_bottom_widget.h"
+#include "screen/wallet/sheets/send_bottom_widget.h"
 #include "screen/wallet/sheets/sheets.h"
 #include "screen/wallet/qr_file_scan.h"
+#include "screen/wallet/wallet_detail_page.h"
+#include "screen/wallet/wallet_detail_view.h"
+#include "screen/wallet/wallet_list_item_view.h"
+#include "screen/wallet/wallet_list_view.h"
+#include "screen/wallet/wallet_main.h"
 #include "shell/routes.h"
+#include "shell/wiring.h"
 #include "widget/app_window.h"
 #include "widget/feedback.h"
 #include "widget/file_drop_widget_window.h"
@@ -60,6 +78,112 @@ QWidget* passwordForm() {
   return form;
 }
 
+// Waits for `done` on the event loop, for as long as a slow machine may
+// need; false when it never came.
+QCoro::Task<bool> until(std::function<bool()> done) {
+  for (int i = 0; i < 1200; ++i) {
+    if (done()) co_return true;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+  }
+  co_return false;
+}
+
+template <class W>
+W* shownSheet(frame::Navigator& navigator) {
+  auto* frame = qobject_cast<frame::SheetFrame*>(navigator.currentWidget());
+  return frame ? qobject_cast<W*>(frame->content()) : nullptr;
+}
+
+// Clicks at the end of a field, where a person clicks to type into it.
+void clickInto(QWidget* area) {
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 2, area->height() / 2));
+}
+
+// The wallet's screens, reached from the home with clicks and keys: the
+// first demo wallet's ZOR detail, its sheets and the settings. The step
+// that did not come, or empty.
+QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
+  frame::Navigator& navigator = window->navigator();
+  const auto home = [&navigator] { return qobject_cast<home::WalletMain*>(navigator.currentPage()); };
+  const auto zorCard = [&home]() -> home::WalletListItemView* {
+    if (!home()) return nullptr;
+    for (auto* card : home()->listView()->cards()) {
+      if (card->data().coin.dappSymbol == "ZOR" && !card->totalLabel()->text().isEmpty() &&
+          card->totalLabel()->text() != u"0") {
+        return card;
+      }
+    }
+    return nullptr;
+  };
+  // Lambdas are named before they are awaited on: GCC 12 miscompiles one
+  // with captures written inside a co_await expression.
+  const std::function<bool()> homeShown = [&] { return zorCard() != nullptr; };
+  if (!co_await until(homeShown)) co_return QStringLiteral("home");
+  if (scene == u"home") co_return QString();
+  if (scene == u"settings") {
+    QTest::mouseClick(home()->listView()->findChild<QToolButton*>("settingsButton"),
+                      Qt::LeftButton);
+    const std::function<bool()> settingsShown = [&] {
+      return navigator.currentName() == u"/settings";
+    };
+    co_return co_await until(settingsShown) ? QString() : scene;
+  }
+
+  home::WalletListItemView* card = zorCard();
+  QTest::mouseClick(card->findChild<QWidget*>("walletCard"), Qt::LeftButton, {}, QPoint(20, 20));
+  const std::function<bool()> expanded = [&] { return card->expansion() == 1.0; };
+  if (!co_await until(expanded)) co_return QStringLiteral("card");
+  QTest::mouseClick(card->keystoreRow(0), Qt::LeftButton);
+  home::WalletDetailView* detail = nullptr;
+  const std::function<bool()> detailShown = [&] {
+    auto* page = qobject_cast<home::WalletDetailPage*>(navigator.currentPage());
+    detail = page ? qobject_cast<home::WalletDetailView*>(page->view()) : nullptr;
+    return detail && detail->rows().size() >= 2 &&
+           !detail->topBlock()->balanceLabel()->text().isEmpty();
+  };
+  if (!co_await until(detailShown)) co_return QStringLiteral("detail");
+  if (scene == u"detail") co_return QString();
+
+  if (scene == u"history") {
+    QTest::mouseClick(detail->rows()[0], Qt::LeftButton);
+    const std::function<bool()> historyShown = [&] {
+      return navigator.currentName() == u"history_detail";
+    };
+    if (!co_await until(historyShown)) co_return scene;
+  } else if (scene == u"receive") {
+    QTest::mouseClick(detail->receiveButton(), Qt::LeftButton);
+    const std::function<bool()> receiveShown = [&] {
+      auto* sheet = shownSheet<sheets::ReceiveBottomWidget>(navigator);
+      return sheet && !sheet->addressLabel()->text().isEmpty();
+    };
+    if (!co_await until(receiveShown)) co_return scene;
+  } else if (scene == u"send" || scene == u"summary") {
+    QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+    sheets::SendBottomWidget* sheet = nullptr;
+    const std::function<bool()> feesShown = [&] {
+      sheet = shownSheet<sheets::SendBottomWidget>(navigator);
+      return sheet && !sheet->controller()->isBusy() &&
+             !sheet->controller()->fees().options.empty();
+    };
+    if (!co_await until(feesShown)) co_return QStringLiteral("send");
+    // Typed as a person does: the field puts the "0x" in front by itself.
+    clickInto(sheet->recipientField()->viewport());
+    QTest::keyClicks(sheet->recipientField(), QStringLiteral("0000000000000b0b0001"));
+    clickInto(sheet->amountField());
+    QTest::keyClicks(sheet->amountField(), QStringLiteral("12.5"));
+    if (scene == u"summary") {
+      QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+      const std::function<bool()> summaryShown = [&] {
+        return shownSheet<sheets::GasDisplayBottomWidget>(navigator) != nullptr;
+      };
+      if (!co_await until(summaryShown)) co_return scene;
+    }
+  } else {
+    co_return QStringLiteral("unknown scene ") + scene;
+  }
+  co_return QString();
+}
+
 QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
   const auto result = co_await frame::StartUp::run(frame::StartUpOptions({}, window));
   if (!result.run) {
@@ -73,7 +197,17 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(50));
   }
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-  if (scene == u"sheet") {
+  static const QStringList kWalletScenes = {"home",    "detail",  "send",    "summary",
+                                            "receive", "history", "settings"};
+  if (kWalletScenes.contains(scene)) {
+    const QString missing = co_await walletScene(window, scene);
+    if (!missing.isEmpty()) {
+      std::printf("[Gallery] failed: %s\n", qPrintable(missing));
+      std::fflush(stdout);
+      QCoreApplication::exit(1);
+      co_return;
+    }
+  } else if (scene == u"sheet") {
     frame::SheetOptions options(frame::tr_("wallet_send_input_password_title"));
     options.icon = frame::Glyph::Lock;
     frame::SheetHost::open(passwordForm(), options);
@@ -115,6 +249,8 @@ int main(int argc, char** argv) {
   frame::InkSplashFactory::install(app);
   const QString scene = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("sheet");
   frame::AppWindow window(shell::shellRoutes());
+  // The sheets the screens open through their ports, as in the program.
+  shell::wireScreens(window);
   QTimer::singleShot(0, &window, [&window, scene] { show(&window, scene); });
   return app.exec();
 }

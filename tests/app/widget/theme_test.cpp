@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFontInfo>
+#include <QLineEdit>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "support/app_test_support.h"
 #include "widget/app_window.h"
 
 namespace zw::frame {
@@ -141,6 +146,68 @@ TEST(ThemeTest, TheWindowFollowsTheSystemBetweenLightAndDark) {
   EXPECT_EQ(window.brightness(), Brightness::Light) << "other settings change nothing";
   scheme.onPortalSetting("org.freedesktop.appearance", "color-scheme",
                          QVariant(before == Brightness::Dark ? 1u : 2u));
+}
+
+// Pixels of exactly `rgb` inside `area` of `image`.
+int pixelsOf(const QImage& image, const QRect& area, QRgb rgb) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) count += image.pixel(x, y) == rgb;
+  }
+  return count;
+}
+
+// Whether the pixels of `rgb` in `area` make a shape pointing down: its
+// top row wider than its bottom row (a bar or a box would not be).
+bool pointsDown(const QImage& image, const QRect& area, QRgb rgb) {
+  std::vector<int> rows;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const int n = pixelsOf(image, QRect(area.left(), y, area.width(), 1), rgb);
+    if (n > 0) rows.push_back(n);
+  }
+  return rows.size() >= 3 && rows.front() > rows.back() + 2;
+}
+
+// A combo box shows where it opens: an arrow in its drop-down area, of the
+// text colour (the disabled text colour when it is off), in both looks, and
+// its focus ring stays around it when focused.
+TEST(ThemeTest, ComboBoxesDrawTheirArrowInTheLooksTextColour) {
+  const Brightness before = SystemColorScheme::instance().brightness();
+  for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(brightness == Brightness::Light ? "light" : "dark");
+    Theme::apply(brightness);
+    const ThemeColors& c = Theme::colors(brightness);
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(10, 10, 200, 36);
+    auto* combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("A"), QStringLiteral("B")});
+    combo->setGeometry(10, 56, 200, 36);
+    window.resize(220, 102);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The drop-down area: the right end of the box, inside its border.
+    const QRect dropDown(combo->width() - 24, 4, 20, combo->height() - 8);
+
+    const QImage idle = combo->grab().toImage();
+    EXPECT_GE(pixelsOf(idle, dropDown, c.text), 8) << "the arrow, solid in the text colour";
+    EXPECT_TRUE(pointsDown(idle, dropDown, c.text)) << "an arrow, not a bar";
+
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(apptest::waitUntil([&] { return combo->hasFocus(); }));
+    const QImage focused = combo->grab().toImage();
+    EXPECT_GE(pixelsOf(focused, dropDown, c.text), 8) << "the arrow stays when focused";
+    EXPECT_GE(pixelsOf(focused, QRect(0, 0, 3, focused.height()), c.focus), focused.height() / 2)
+        << "the focus ring on the left edge";
+
+    combo->setEnabled(false);
+    const QImage off = combo->grab().toImage();
+    EXPECT_EQ(pixelsOf(off, dropDown, c.text), 0);
+    EXPECT_TRUE(pointsDown(off, dropDown, c.disabledText)) << "a disabled box's arrow";
+  }
+  Theme::apply(before);
 }
 
 TEST(ThemeTest, TheFontCoversLatinAndKorean) {
