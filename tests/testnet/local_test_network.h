@@ -48,6 +48,7 @@ class LocalTestNetwork {
   Gateway& gateway() { return *gateway_; }
   // Node `number` (1-based).
   ZorNode& node(int number) { return *nodes_.at(static_cast<size_t>(number - 1)); }
+  int nodeCount() const { return static_cast<int>(nodes_.size()); }
   ZorExplorer& explorer() { return *explorer_; }
   AppService& appService() { return *appService_; }
   CitizenRegistration& citizenRegistration() { return *citizenRegistration_; }

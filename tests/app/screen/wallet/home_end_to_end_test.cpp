@@ -615,8 +615,8 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
 // A send as a person makes it from a coin's detail, on the demo network
 // whose nodes keep the books: after a refresh the sender's balance has lost
 // the amount and the fee, the recipient's has the amount, and both show the
-// new transaction first. A send beyond the balance ends with the node's
-// refusal shown as a failure, and moves nothing.
+// new transaction first. A send the node's balance no longer covers ends
+// with the node's refusal shown as a failure, and moves nothing.
 TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefresh) {
   const auto sheetOf = [&]() -> QWidget* {
     auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
@@ -683,23 +683,33 @@ TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefres
   }, 30s));
   QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
-  // 12.5 and the fee of 0.0049 gone.
-  EXPECT_TRUE(refreshShows(detail, "1,237.9951", "12.5 ZOR sent"))
+  // 12.5 and the fee of 0.0049 gone (shown to three places).
+  EXPECT_TRUE(refreshShows(detail, "1,237.995", "12.5 ZOR sent"))
       << detail->topBlock()->balanceLabel()->text().toStdString() << " / "
       << (detail->rows().empty() ? "" : detail->rows()[0]->model().title.toStdString());
   shot("after-send");
 
-  // More than is left: the node refuses, the sheet says so, nothing moves.
-  sendByHand(detail, two.zorAccount, "1237.9951");
+  // The account was spent down elsewhere since the refresh: the sheet still
+  // offers the old balance, the node refuses, the sheet says so and stays.
+  for (int n = 1; n <= app_->network().nodeCount(); ++n) {
+    app_->network().node(n).setBalance(testnet::DemoData::wallets()[0].zorAccount,
+                                       "0x4563918244f40000");  // 5 ZOR
+  }
+  sendByHand(detail, two.zorAccount, "10");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(waitUntil([] {
     const auto& current = frame::Feedback::instance().current();
     return current && current->kind == frame::Feedback::Kind::Error;
   }, 30s));
-  EXPECT_NE(qobject_cast<sheets::SendBottomWidget*>(sheetOf()), nullptr) << "the sheet stays";
+  EXPECT_TRUE(frame::Feedback::instance().current()->text.startsWith(
+      QStringLiteral("The transaction could not be sent.")))
+      << frame::Feedback::instance().current()->text.toStdString();
+  sheet = qobject_cast<sheets::SendBottomWidget*>(sheetOf());
+  ASSERT_NE(sheet, nullptr) << "the sheet stays";
+  EXPECT_FALSE(sheet->showsOutcome());
   QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
-  EXPECT_TRUE(refreshShows(detail, "1,237.9951", "12.5 ZOR sent"));
+  EXPECT_TRUE(refreshShows(detail, "5", "12.5 ZOR sent")) << "nothing moved";
 
   QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
