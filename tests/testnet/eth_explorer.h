@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,12 @@ namespace zw::testnet {
 // at most `offset` entries. Addresses compare without regard to letter case.
 // A query it does not know gets the explorer's error form, whose "result" is
 // a text.
+//
+// Following a node (followNode), it also lists what that node mined: before
+// each answer it reads the blocks mined since the last one it read, their
+// transactions and receipts, and indexes each transaction under its sender
+// and recipient and each ERC-20 Transfer event under both sides and the
+// emitting contract. What a node mined comes before the added entries.
 class EthExplorer : public RouteModule {
  public:
   static constexpr const char* kApiPath = "/eth-explorer/api";
@@ -34,13 +41,27 @@ class EthExplorer : public RouteModule {
   void addTransaction(const std::string& address, nlohmann::json record);
   void addTokenTransfer(const std::string& address, const std::string& contract,
                         nlohmann::json record);
+  // Lists what the Ethereum node at `nodeUrl` (JSON-RPC) mined, from its
+  // first block. Set before the explorer serves.
+  void followNode(std::string nodeUrl);
 
  private:
+  // Called with mutex_ held.
+  void readNewBlocks();
+  void indexTransaction(const nlohmann::json& block, const nlohmann::json& tx);
+  nlohmann::json tokenFacts(const std::string& contract);
   TestNetwork& network_;
   const std::string path_;
   mutable std::mutex mutex_;
   std::map<std::string, std::vector<nlohmann::json>> transactions_;
   std::map<std::pair<std::string, std::string>, std::vector<nlohmann::json>> transfers_;
+  std::string nodeUrl_;
+  int64_t nextBlock_ = 0;
+  // Newest first, as mined.
+  std::map<std::string, std::vector<nlohmann::json>> minedTransactions_;
+  std::map<std::pair<std::string, std::string>, std::vector<nlohmann::json>> minedTransfers_;
+  // tokenName, tokenSymbol, tokenDecimal of each contract seen.
+  std::map<std::string, nlohmann::json> tokens_;
 };
 
 }  // namespace zw::testnet

@@ -30,6 +30,17 @@ LocalTestNetwork::LocalTestNetwork(Options options) {
   gateway_ = &network_->mount<Gateway>();
   for (int n = 1; n <= options.nodes; ++n) nodes_.push_back(&gateway_->addZorNode(n, nodeZorId(n)));
   explorer_ = &network_->mount<ZorExplorer>();
+  // One chain behind every node: what one node accepts reaches the others
+  // and the explorer before its sender has the hash, so any node the
+  // wallet asks next, and its next history refresh, see it.
+  for (ZorNode* node : nodes_) {
+    node->onAccepted([this, node](const ZorNode::AcceptedTransaction& tx) {
+      for (ZorNode* other : nodes_) {
+        if (other != node) other->apply(tx);
+      }
+      explorer_->recordAccepted(tx);
+    });
+  }
   // The same paths as the server list below.
   appService_ = &network_->mount<AppService>("/app");
   citizenRegistration_ = &network_->mount<CitizenRegistration>("/ca");
@@ -45,6 +56,7 @@ LocalTestNetwork::LocalTestNetwork(Options options) {
   ethExplorer_ = &network_->mount<EthExplorer>("/ethscan/api");
   gasStation_ = &network_->mount<GasStation>();
   if (ganache_) {
+    ethExplorer_->followNode(ganache_->url());
     const std::string target = ganache_->url() + "/";
     network_->route("POST", kEthPath, [target](const RecordedRequest& request) {
       return forwardPost(target, request);

@@ -19,11 +19,13 @@
 namespace zw::testnet {
 
 // The whole local test network behind one port of 127.0.0.1: the gateway
-// with its zorvane nodes (GET /v1/rpc/nodes, POST /v1/rpc/node/<n>), the
+// with its zorvane nodes (GET /v1/rpc/nodes, POST /v1/rpc/node/<n>; a
+// transaction one of them accepts is applied on all of them and listed by
+// the explorer), the
 // zorvane explorer (GET /main/txs..., /ztk-20/...), the application service
 // under /app, the citizen registration under /ca, the market data (GET
 // /api/v3/coins/markets), the Bitcoin balances (GET /balance), the Ethereum
-// explorer (GET /ethscan/api), the gas prices (GET /json/ethgasAPI.json),
+// explorer (GET /ethscan/api; it lists what ganache mined), the gas prices (GET /json/ethgasAPI.json),
 // and an Ethereum node (ganache) behind POST
 // /eth. Other services mount their
 // routes on the same network as they come. The wallet is pointed at it by
@@ -46,6 +48,7 @@ class LocalTestNetwork {
   Gateway& gateway() { return *gateway_; }
   // Node `number` (1-based).
   ZorNode& node(int number) { return *nodes_.at(static_cast<size_t>(number - 1)); }
+  int nodeCount() const { return static_cast<int>(nodes_.size()); }
   ZorExplorer& explorer() { return *explorer_; }
   AppService& appService() { return *appService_; }
   CitizenRegistration& citizenRegistration() { return *citizenRegistration_; }

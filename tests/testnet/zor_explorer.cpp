@@ -1,5 +1,6 @@
 #include "testnet/zor_explorer.h"
 
+#include <ctime>
 #include <optional>
 
 namespace zw::testnet {
@@ -22,6 +23,27 @@ std::optional<long> positive(const std::optional<std::string>& text) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+// Smallest units of 18 decimals as the explorer writes amounts: whole coins
+// in decimal, without trailing zeros ("1000.5", "0.0049", "12").
+std::string wholeCoinText(const chain::BigInt& units) {
+  const chain::BigInt scale("1000000000000000000");
+  const bool negative = units < 0;
+  const chain::BigInt magnitude = negative ? chain::BigInt(-units) : units;
+  std::string fraction = chain::BigInt(magnitude % scale + scale).str().substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return (negative ? "-" : "") + chain::BigInt(magnitude / scale).str() +
+         (fraction.empty() ? "" : "." + fraction);
+}
+
+std::string localTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+  return text;
 }
 
 }  // namespace
@@ -67,6 +89,42 @@ void ZorExplorer::addTransfer(const std::string& contract, const std::string& zo
     list.insert(list.begin(), transfer);
   }
   if (isNew) routeContract(contract);
+}
+
+void ZorExplorer::recordAccepted(const ZorNode::AcceptedTransaction& tx) {
+  long block;
+  {
+    std::lock_guard lock(mutex_);
+    block = nextBlock_++;
+  }
+  const nlohmann::json entry = {{"blockNumber", std::to_string(block)},
+                                {"blockHash", "0xb" + std::to_string(block)},
+                                {"transactionIndex", 0},
+                                {"hash", tx.hash},
+                                {"from", tx.from},
+                                {"to", tx.to},
+                                {"value", wholeCoinText(tx.value)},
+                                {"gasUsed", tx.gasLimit.str()},
+                                {"gasPrice", tx.gasPrice.str()},
+                                {"input", "0x" + chain::hex::encode(tx.data)},
+                                {"status", 1},
+                                {"type", tx.type == 0 ? "ORIGINAL" : "ZTK"},
+                                {"timestamp", localTimeNow()}};
+  if (!tx.tokenRecipient.empty()) {
+    putTransaction(tx.hash, entry);
+    const nlohmann::json transfer = {{"ztkType", "ZTK20"},
+                                     {"txHash", tx.hash},
+                                     {"contract", tx.to},
+                                     {"from", tx.from},
+                                     {"to", tx.tokenRecipient},
+                                     {"status", 1},
+                                     {"amount", wholeCoinText(tx.tokenAmount)}};
+    addTransfer(tx.to, tx.from, transfer);
+    if (tx.tokenRecipient != tx.from) addTransfer(tx.to, tx.tokenRecipient, transfer);
+    return;
+  }
+  addTransaction(tx.from, entry);
+  if (tx.type == 0 && tx.to != tx.from) addTransaction(tx.to, entry);
 }
 
 void ZorExplorer::routeTransaction(const std::string& hash) {

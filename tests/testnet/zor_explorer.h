@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testnet/test_network.h"
+#include "testnet/zor_node.h"
 
 namespace zw::testnet {
 
@@ -33,6 +34,12 @@ class ZorExplorer : public RouteModule {
   // `zorId`'s list on `contract`.
   void addTransfer(const std::string& contract, const std::string& zorId,
                    const nlohmann::json& transfer);
+  // Lists a transaction a node of the chain accepted, as the explorer
+  // indexes a new block: a coin transfer in the main lists of both sender
+  // and recipient, a token transfer readable by hash and in both sides'
+  // lists on its contract, any other call in the sender's main list. Each
+  // gets the next block number and the current local time.
+  void recordAccepted(const ZorNode::AcceptedTransaction& tx);
 
  private:
   void routeTransaction(const std::string& hash);
@@ -44,6 +51,8 @@ class ZorExplorer : public RouteModule {
   std::map<std::string, std::vector<nlohmann::json>> byAddress_;
   std::map<std::string, nlohmann::json> byHash_;
   std::map<std::string, std::map<std::string, std::vector<nlohmann::json>>> byContract_;
+  // Above the blocks of any canned history.
+  long nextBlock_ = 100000;
 };
 
 }  // namespace zw::testnet

@@ -8,7 +8,9 @@
 #include "chain_client/crypto/hash.h"
 #include "chain_client/utils/hex.h"
 #include "chain_client/utils/rlp.h"
+#include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_gas.h"
+#include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
 
 namespace zw::testnet {
@@ -71,6 +73,42 @@ std::string pubKeyHashOf(const chain::Bytes& publicKey) {
   return chain::hex::encode(chain::Bytes(digest.end() - 20, digest.end()));
 }
 
+std::string quantityText(const chain::BigInt& value) {
+  return "0x" + chain::BigIntExtension::toHexString(value);
+}
+
+chain::BigInt quantityOf(const nlohmann::json& text) {
+  return text.is_string() ? chain::HexToDecimals::hexToBigInt(text.get<std::string>())
+                          : chain::BigInt(0);
+}
+
+// The recipient ("0x" + hex) and amount of a token payload that transfers;
+// nullopt for any other call, which moves no tokens.
+std::optional<std::pair<std::string, chain::BigInt>> tokenTransferOf(
+    const chain::ZtkStruct& payload) {
+  const chain::ZtkMethod* method = &payload.method();
+  const bool transfer = (dynamic_cast<const chain::Ztk20Struct*>(&payload) != nullptr &&
+                         dynamic_cast<const chain::Ztk20Transfer*>(method) != nullptr) ||
+                        (dynamic_cast<const chain::Ztk21Struct*>(&payload) != nullptr &&
+                         dynamic_cast<const chain::Ztk21Transfer*>(method) != nullptr) ||
+                        (dynamic_cast<const chain::Ztk22Struct*>(&payload) != nullptr &&
+                         dynamic_cast<const chain::Ztk22Transfer*>(method) != nullptr);
+  const auto& params = method->getParams();
+  if (!transfer || params.size() < 2 || !params[0].isBytes() || !params[1].isBytes()) {
+    return std::nullopt;
+  }
+  return std::make_pair("0x" + chain::hex::encode(params[0].bytes()),
+                        chain::HexToBigInt::bigInt(params[1].bytes()));
+}
+
+nlohmann::json emptyContractAccount() {
+  return {{"balance", "0x0"},
+          {"index", nlohmann::json::array()},
+          {"lockBalance", "0x0"},
+          {"state", nullptr},
+          {"stateCode", "0x0"}};
+}
+
 }  // namespace
 
 ZorNode::ZorNode(TestNetwork& network, std::string path)
@@ -118,7 +156,7 @@ void ZorNode::install() {
     std::lock_guard lock(stateMutex_);
     auto it = deposits_.find(p[0]);
     if (it != deposits_.end()) return it->second;
-    return {{"account", p[0]}, {"balance", "0x0"}, {"deposit", "0x0"}};
+    return {{"account", p[0]}, {"balance", quantityText(balanceOf(p[0]))}, {"deposit", "0x0"}};
   });
   method("zor_call", [this](const nlohmann::json& params) -> nlohmann::json {
     if (!params.is_array() || params.size() != 2 || !params[0].is_object() ||
@@ -141,17 +179,23 @@ void ZorNode::install() {
     if (!isHexQuantity(p[0], false)) rejectParams("expected 0x-prefixed hex");
     const chain::Bytes raw = chain::hex::decode(p[0].substr(2));
     const std::string hash = "0x" + chain::hex::encode(chain::Brevik_Hash::sha3_256(raw));
-    std::lock_guard lock(stateMutex_);
-    sent_.push_back(p[0]);
-    if (verifying_) {
-      AcceptedTransaction accepted = verify(p[0]);
-      accepted.hash = hash;
-      const std::string next = "0x" + chain::BigIntExtension::toHexString(accepted.nonce + 1);
-      counts_[accepted.from] = next;
-      if (auto it = materials_.find(accepted.from); it != materials_.end()) {
-        it->second["nonce"] = next;
+    std::optional<AcceptedTransaction> taken;
+    {
+      std::lock_guard lock(stateMutex_);
+      sent_.push_back(p[0]);
+      if (verifying_) {
+        AcceptedTransaction accepted = verify(p[0]);
+        accepted.hash = hash;
+        checkFunds(accepted);
+        applyLocked(accepted);
+        accepted_.push_back(accepted);
+        taken = std::move(accepted);
       }
-      accepted_.push_back(std::move(accepted));
+    }
+    // Outside the lock: a listener may apply it to other nodes, which may
+    // in turn be asked about this one.
+    if (taken) {
+      for (const auto& listener : listeners_) listener(*taken);
     }
     return hash;
   });
@@ -168,11 +212,7 @@ void ZorNode::install() {
     if (contracts_.count(p[0]) == 0) throw RpcFailure(-32000, "contract not found");
     auto it = contractAccounts_.find({p[0], p[1]});
     if (it != contractAccounts_.end()) return it->second;
-    return {{"balance", "0x0"},
-            {"index", nlohmann::json::array()},
-            {"lockBalance", "0x0"},
-            {"state", nullptr},
-            {"stateCode", "0x0"}};
+    return emptyContractAccount();
   });
   method("citizen_getCitizenByZorID", [this](const nlohmann::json& params) -> nlohmann::json {
     const auto p = expectStrings(params, 2, {"latest"});
@@ -192,6 +232,8 @@ void ZorNode::install() {
 void ZorNode::setBalance(const std::string& address, const std::string& quantity) {
   std::lock_guard lock(stateMutex_);
   balances_[address] = quantity;
+  // One figure: the deposit record reads the same balance.
+  if (auto it = deposits_.find(address); it != deposits_.end()) it->second["balance"] = quantity;
 }
 
 void ZorNode::setTransactionCount(const std::string& address, const std::string& quantity) {
@@ -290,6 +332,10 @@ ZorNode::AcceptedTransaction ZorNode::verify(const std::string& rawHex) const {
     }
     if (tx.value != 0) refuse("a token call carries no value");
     if (tx.gasLimit < chain::calcZtkNeedGas(*payload)) refuse("gas limit below the token gas");
+    if (auto transfer = tokenTransferOf(*payload)) {
+      tx.tokenRecipient = std::move(transfer->first);
+      tx.tokenAmount = transfer->second;
+    }
   } else {
     if (!tx.data.empty()) refuse("a coin transfer carries no data");
     if (tx.gasLimit < 21000) refuse("intrinsic gas too low");
@@ -337,6 +383,58 @@ ZorNode::AcceptedTransaction ZorNode::verify(const std::string& rawHex) const {
     refuse("nonce " + tx.nonce.str() + " is not the pending nonce " + expected.str());
   }
   return tx;
+}
+
+void ZorNode::checkFunds(const AcceptedTransaction& tx) const {
+  if (balanceOf(tx.from) < tx.value + tx.fee()) {
+    throw RpcFailure(-32000, "insufficient funds for gas * price + value");
+  }
+  if (tx.tokenRecipient.empty()) return;
+  auto holding = contractAccounts_.find({tx.to, tx.from});
+  const chain::BigInt held =
+      holding == contractAccounts_.end() ? chain::BigInt(0) : quantityOf(holding->second.value("balance", nlohmann::json("0x0")));
+  if (held < tx.tokenAmount) throw RpcFailure(-32000, "insufficient token balance");
+}
+
+void ZorNode::applyLocked(const AcceptedTransaction& tx) {
+  setBalanceLocked(tx.from, balanceOf(tx.from) - tx.value - tx.fee());
+  if (tx.value != 0) setBalanceLocked(tx.to, balanceOf(tx.to) + tx.value);
+  if (!tx.tokenRecipient.empty()) {
+    const auto move = [this, &tx](const std::string& holder, const chain::BigInt& by) {
+      auto [it, added] = contractAccounts_.try_emplace({tx.to, holder}, emptyContractAccount());
+      if (added) {
+        it->second["state"] = "normal";
+        it->second["stateCode"] = "0x1";
+      }
+      it->second["balance"] = quantityText(quantityOf(it->second["balance"]) + by);
+    };
+    move(tx.from, -tx.tokenAmount);
+    move(tx.tokenRecipient, tx.tokenAmount);
+  }
+  const std::string next = quantityText(tx.nonce + 1);
+  counts_[tx.from] = next;
+  if (auto it = materials_.find(tx.from); it != materials_.end()) it->second["nonce"] = next;
+}
+
+chain::BigInt ZorNode::balanceOf(const std::string& address) const {
+  auto it = balances_.find(address);
+  return it == balances_.end() ? chain::BigInt(0) : chain::HexToDecimals::hexToBigInt(it->second);
+}
+
+void ZorNode::setBalanceLocked(const std::string& address, const chain::BigInt& value) {
+  balances_[address] = quantityText(value);
+  if (auto it = deposits_.find(address); it != deposits_.end()) {
+    it->second["balance"] = balances_[address];
+  }
+}
+
+void ZorNode::apply(const AcceptedTransaction& tx) {
+  std::lock_guard lock(stateMutex_);
+  applyLocked(tx);
+}
+
+void ZorNode::onAccepted(std::function<void(const AcceptedTransaction&)> listener) {
+  listeners_.push_back(std::move(listener));
 }
 
 std::vector<std::string> ZorNode::sentTransactions() const {

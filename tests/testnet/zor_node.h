@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -32,7 +33,8 @@ class ZorNode : public JsonRpcEndpoint {
 
   explicit ZorNode(TestNetwork& network, std::string path = "/zor");
 
-  // Fixture setters; the values are JSON as the node sends them.
+  // Fixture setters; the values are JSON as the node sends them. A balance
+  // is also the balance of the address's deposit record, when it has one.
   void setBalance(const std::string& address, const std::string& quantity);
   void setTransactionCount(const std::string& address, const std::string& quantity);
   void setDeposit(const std::string& address, nlohmann::json deposit);
@@ -62,6 +64,12 @@ class ZorNode : public JsonRpcEndpoint {
     std::vector<std::string> warrantNodes;
     std::string signerPubKeyHash;   // 40 hex digits, recovered from the signature
     bool recoveryIdAsByte = false;  // v written as one byte (00..03), not as 80 for 0
+    // A token call that transfers: "0x" + the recipient's hex, and the amount.
+    // Empty and 0 for a coin transfer or another call.
+    std::string tokenRecipient;
+    chain::BigInt tokenAmount;
+    // What the sender pays the chain: gas price x gas limit.
+    chain::BigInt fee() const { return gasPrice * gasLimit; }
   };
 
   // From now on zor_sendRawTransaction checks each transaction as a node of
@@ -73,14 +81,34 @@ class ZorNode : public JsonRpcEndpoint {
   // taken over this chain id and fork id, recovers to the key registered for
   // `from` (setSigner); the nonce is the account's pending count. An accepted
   // transaction raises the pending count (and the materials' nonce).
+  //
+  // It also keeps the books as the chain does: a transaction is refused
+  // (-32000 "insufficient funds for gas * price + value") unless the sender's
+  // balance covers its value and its fee, and a token transfer (-32000
+  // "insufficient token balance") unless the sender holds the amount on the
+  // contract. An accepted one moves the value (or the tokens) from the sender
+  // to the recipient and takes the fee from the sender's balance; the
+  // balance, the deposit's balance and the contract account then read so.
   void verifyTransactions(int64_t chainId, int64_t forkId);
   // The public-key hash (40 hex digits, with or without "0x") that signs
   // for the account.
   void setSigner(const std::string& account, const std::string& pubKeyHash);
   std::vector<AcceptedTransaction> acceptedTransactions() const;
 
+  // Told of every transaction this node accepts, after it is applied here
+  // and before the sender has the hash. Set before the node serves.
+  void onAccepted(std::function<void(const AcceptedTransaction&)> listener);
+  // Applies a transaction another node of the same chain accepted, as the
+  // block that holds it reaches this node: the same moves and nonce.
+  void apply(const AcceptedTransaction& tx);
+
  private:
   void install();
+  // Both called with stateMutex_ held.
+  void checkFunds(const AcceptedTransaction& tx) const;
+  void applyLocked(const AcceptedTransaction& tx);
+  chain::BigInt balanceOf(const std::string& address) const;
+  void setBalanceLocked(const std::string& address, const chain::BigInt& value);
   // Throws RpcFailure when the node would refuse the transaction.
   AcceptedTransaction verify(const std::string& rawHex) const;
 
@@ -101,6 +129,7 @@ class ZorNode : public JsonRpcEndpoint {
   std::optional<ChainIdentity> verifying_;
   std::map<std::string, std::string> signers_;
   std::vector<AcceptedTransaction> accepted_;
+  std::vector<std::function<void(const AcceptedTransaction&)>> listeners_;
 };
 
 }  // namespace zw::testnet

@@ -92,12 +92,13 @@ Arguments parse(int argc, char** argv) {
 
 // The wallet's configuration (its selected network) decides which
 // databases receive the keystores.
-void storeDemoWallets(const std::filesystem::path& configDir, const std::filesystem::path& data) {
+void storeDemoWallets(const std::filesystem::path& configDir, const std::filesystem::path& data,
+                      const zw::testnet::DemoSeed& seeded) {
   zw::db::setApplicationSupportDirectory(std::filesystem::absolute(data));
   zw::config::setConfigDir(configDir);
   zw::config::initConfig();
   using zw::testnet::DemoData;
-  if (DemoData::storeWallets(DemoData::kPassword)) {
+  if (DemoData::storeWallets(DemoData::kPassword, seeded)) {
     std::cout << "stored the demo wallets in " << data.string() << "\n";
   }
   for (const auto& wallet : DemoData::wallets()) {
@@ -127,8 +128,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path assets =
         args.assets.empty() ? dir / "assets" : std::filesystem::absolute(args.assets);
     local.writeClientFiles(configDir, assets);
-    if (args.demo) zw::testnet::DemoData::seed(local);
-    if (!args.demoWallets.empty()) storeDemoWallets(configDir, args.demoWallets);
+    zw::testnet::DemoSeed seeded;
+    if (args.demo) seeded = zw::testnet::DemoData::seed(local);
+    if (!args.demoWallets.empty()) storeDemoWallets(configDir, args.demoWallets, seeded);
 
     std::cout << "local test network on " << local.network().origin() << "\n"
               << "  gateway     " << local.network().url(zw::testnet::Gateway::kNodesPath) << " ("

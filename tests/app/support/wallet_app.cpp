@@ -45,7 +45,7 @@ WalletApp::WalletApp(Options options) {
       fs::copy(entry.path(), assetDir() / "resources/raws" / entry.path().filename());
     }
   }
-  if (options.demo) testnet::DemoData::seed(*network_);
+  if (options.demo) seeded_ = testnet::DemoData::seed(*network_);
 
   db::setApplicationSupportDirectory(appDir());
   config::setConfigDir(configDir());
@@ -87,7 +87,7 @@ WalletApp::~WalletApp() {
 
 void WalletApp::storeDemoWallets() {
   config::initConfig();
-  testnet::DemoData::storeWallets(testnet::DemoData::kPassword);
+  testnet::DemoData::storeWallets(testnet::DemoData::kPassword, seeded_);
 }
 
 void WalletApp::start(const QString& route) {

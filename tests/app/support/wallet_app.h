@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "support/app_test_support.h"
+#include "testnet/demo/demo_wallets.h"
 #include "testnet/local_test_network.h"
 #include "widget/app_window.h"
 
@@ -73,6 +74,7 @@ class WalletApp {
  private:
   fs::path root_;
   std::unique_ptr<testnet::LocalTestNetwork> network_;
+  testnet::DemoSeed seeded_;
   std::unique_ptr<frame::AppWindow> window_;
 };
 

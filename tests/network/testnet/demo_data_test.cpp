@@ -9,9 +9,14 @@
 #include "database/db_config.h"
 #include "keystore/scrypt_kdf_params.h"
 #include "network/updater/data_refresh.h"
+#include "network/initialize/node_list.h"
 #include "network/updater/history_updater.h"
 #include "support/services_fixture.h"
+#include "testnet/contract_deployer.h"
 #include "testnet/demo/demo_wallets.h"
+#include "wallet/transaction/raw_transaction_util.h"
+#include "wallet/transaction/value_converter.h"
+#include "wallet/wallet_error.h"
 
 namespace zw::testnet {
 namespace {
@@ -21,7 +26,7 @@ class DemoDataTest : public zw::testing::ServicesFixture {
   void SetUp() override {
     keystore::ScryptKdfParams::setFreshCost({1024, 1, 1});
     LocalTestNetwork& local = local_.emplace(LocalTestNetwork::Options{});
-    DemoData::seed(local);
+    seeded_ = DemoData::seed(local);
     local.writeClientFiles(dir_ / "xdg/zorwallet", dir_ / "assets");
     config::setConfigDir(dir_ / "xdg/zorwallet");
     config::setAssetRoot(dir_ / "assets");
@@ -35,11 +40,52 @@ class DemoDataTest : public zw::testing::ServicesFixture {
     keystore::ScryptKdfParams::setFreshCost(keystore::ScryptKdfParams::kStandardCost);
   }
   std::optional<LocalTestNetwork> local_;
+  DemoSeed seeded_;
+
+  // What a refresh of the home screen does: balances, then histories.
+  static void refresh() {
+    auto context = std::make_shared<net::UpdaterContext>(net::UpdaterContext::fromConfiguration());
+    auto coinLists = std::make_shared<net::CoinListUpdater>(context);
+    auto balances = std::make_shared<net::BalanceUpdater>(context);
+    net::DataRefresh(context, coinLists, balances).refreshData();
+    net::HistoryUpdater(context).updateHistories(db::serviceDb()->allKeystoreList().get(),
+                                                 db::serviceDb()->selectedCoinInfoList().get());
+  }
+  static double balanceOf(const DemoWallet& wallet, const std::string& currency) {
+    for (const auto& row : db::personalizeDb()->allBalance().get()) {
+      if (row.pubHash == wallet.pubHash && row.currencyId == currency) return row.balance.value_or(-1);
+    }
+    return -1;
+  }
+  static std::vector<db::HistoryData> historyOf(const DemoWallet& wallet,
+                                                const std::string& currency) {
+    return db::personalizeDb()->findHistories(wallet.pubHash, currency, 100).get();
+  }
+
+  // What the send sheet does once the person confirmed: the typed amount,
+  // the gas calculation and the send with the password, on whichever node
+  // the wallet picks.
+  static std::string send(const DemoWallet& from, const std::string& currency,
+                          const std::string& typed, const std::string& recipient) {
+    const wallet::WalletContext context = wallet::WalletContext::fromConfiguration();
+    const data::CoinServiceInfo coin = data::CoinServiceInfo::fromJson(
+        zw::Json::parse(db::serviceDb()->findCoinInfo(currency).getSingle().body));
+    const chain::BigInt amount = wallet::ValueConverter::decimalStringToBigInt(
+        typed, wallet::RawTransactionUtil::amountDecimals(context, coin), "en_US");
+    const wallet::CalcResult calc =
+        wallet::RawTransactionUtil::calcZorGas(context, coin, recipient, amount);
+    const keystore::Keystore keystore = DemoData::keystoreOf(from, DemoData::kPassword);
+    return wallet::RawTransactionUtil::sendTransaction(
+        context,
+        wallet::SendRequest::fromCalculation(coin, calc, recipient,
+                                             chain::BigInt("100000000000")),
+        keystore, DemoData::kPassword);
+  }
 };
 
 TEST_F(DemoDataTest, TheWalletsOpenWithThePasswordAndShowBalancesAndHistoriesOnEveryChain) {
-  ASSERT_TRUE(DemoData::storeWallets(DemoData::kPassword));
-  EXPECT_FALSE(DemoData::storeWallets(DemoData::kPassword)) << "a folder with keystores stays";
+  ASSERT_TRUE(DemoData::storeWallets(DemoData::kPassword, seeded_));
+  EXPECT_FALSE(DemoData::storeWallets(DemoData::kPassword, seeded_)) << "a folder with keystores stays";
   const auto rows = db::serviceDb()->allKeystoreList().get();
   ASSERT_EQ(rows.size(), DemoData::wallets().size());
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -52,7 +98,9 @@ TEST_F(DemoDataTest, TheWalletsOpenWithThePasswordAndShowBalancesAndHistoriesOnE
     EXPECT_EQ(key, wallet.privateKey);
   }
   const auto coins = db::serviceDb()->selectedCoinInfoList().get();
-  ASSERT_EQ(coins.size(), 4u) << "the demo coins are shown from the start";
+  ASSERT_EQ(coins.size(), 5u) << "the demo coins are shown from the start";
+  ASSERT_EQ(coins[4].currencyId, DemoData::kStableTokenCurrencyId);
+  EXPECT_EQ(coins[4].contract, seeded_.stableTokenContract.substr(2));
 
   auto context = std::make_shared<net::UpdaterContext>(net::UpdaterContext::fromConfiguration());
   auto coinLists = std::make_shared<net::CoinListUpdater>(context);
@@ -75,13 +123,95 @@ TEST_F(DemoDataTest, TheWalletsOpenWithThePasswordAndShowBalancesAndHistoriesOnE
     EXPECT_DOUBLE_EQ(balanceOf(DemoData::kTokenCurrencyId), 300 * n) << w.name;
     EXPECT_DOUBLE_EQ(balanceOf("010000000002"), 1.5 * n + 0.25) << w.name;
     EXPECT_DOUBLE_EQ(balanceOf("020000000003"), 0.0315 * n) << w.name;
+    EXPECT_DOUBLE_EQ(balanceOf(DemoData::kStableTokenCurrencyId), 250 * n) << w.name;
     for (const auto& [currency, count] : std::vector<std::pair<std::string, size_t>>{
              {"000000000001", 2}, {DemoData::kTokenCurrencyId, 1}, {"010000000002", 1}}) {
       EXPECT_EQ(db::personalizeDb()->findHistories(w.pubHash, currency, 100).get().size(), count)
           << w.name << " " << currency;
     }
+    // The Ether row is the funding ganache mined, not a made-up one.
+    const auto ether = db::personalizeDb()->findHistories(w.pubHash, "010000000002", 1).get();
+    ASSERT_EQ(ether.size(), 1u);
+    const ContractDeployer node(local_->ganache()->url(), "");
+    const nlohmann::json mined = node.call("eth_getTransactionByHash", {ether[0].txId});
+    ASSERT_TRUE(mined.is_object()) << ether[0].txId;
+    EXPECT_EQ(asciiLower(mined["to"].get<std::string>()), w.ethAddress);
+    EXPECT_DOUBLE_EQ(ether[0].amount.value_or(0), 1.5 * n + 0.25);
   }
   EXPECT_FALSE(db::serviceDb()->allExchangeRatio().get().empty()) << "prices came too";
+}
+
+// A send between the demo wallets shows on the next refresh as on a chain:
+// balances moved (the fee taken from the sender), a new history row on both
+// sides, newest first; a send the balance cannot cover is refused and moves
+// nothing.
+TEST_F(DemoDataTest, ASendBetweenTheDemoWalletsShowsInBothAfterARefresh) {
+  ASSERT_TRUE(DemoData::storeWallets(DemoData::kPassword, seeded_));
+  ASSERT_EQ(net::updateNodeList().size(), 3u);
+  refresh();
+  const DemoWallet& one = DemoData::wallets()[0];
+  const DemoWallet& two = DemoData::wallets()[1];
+  const std::string zor = "000000000001";
+  const std::string token = DemoData::kTokenCurrencyId;
+  ASSERT_DOUBLE_EQ(balanceOf(one, zor), 1250.5);
+  ASSERT_DOUBLE_EQ(balanceOf(two, token), 600);
+
+  struct Step {
+    const DemoWallet& from;
+    const DemoWallet& to;
+    std::string currency;
+    const char* typed;
+  };
+  const Step steps[] = {{one, two, zor, "12.5"}, {two, one, token, "100"}};
+  std::vector<std::string> hashes;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.typed);
+    hashes.push_back(send(step.from, step.currency, step.typed, step.to.zorAccount));
+  }
+  try {
+    send(one, zor, "1250", two.zorAccount);
+    ADD_FAILURE() << "a send beyond the balance was taken";
+  } catch (const wallet::WalletError& error) {
+    EXPECT_EQ(error.kind(), wallet::WalletError::Kind::TransactionRejected);
+    EXPECT_NE(std::string(error.what()).find("insufficient funds"), std::string::npos)
+        << error.what();
+  }
+
+  refresh();
+  const double coinFee = 49000 * 100e9 / 1e18;
+  EXPECT_NEAR(balanceOf(one, zor), 1250.5 - 12.5 - coinFee, 1e-9);
+  // The token call's fee, whichever node took it, is the sender's too.
+  double tokenFee = -1;
+  for (int n = 1; n <= 3; ++n) {
+    for (const auto& tx : local_->node(n).acceptedTransactions()) {
+      if (tx.hash == hashes[1]) tokenFee = static_cast<double>(tx.fee()) / 1e18;
+    }
+  }
+  ASSERT_GT(tokenFee, 0);
+  EXPECT_NEAR(balanceOf(two, zor), 2501 + 12.5 - tokenFee, 1e-9);
+  EXPECT_DOUBLE_EQ(balanceOf(one, token), 300 + 100);
+  EXPECT_DOUBLE_EQ(balanceOf(two, token), 600 - 100);
+
+  struct Seen {
+    const DemoWallet& wallet;
+    std::string currency;
+    std::string hash;
+    size_t rows;
+  };
+  const Seen seen[] = {{one, zor, hashes[0], 3},
+                       {two, zor, hashes[0], 3},
+                       {one, token, hashes[1], 2},
+                       {two, token, hashes[1], 2}};
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.wallet.name + " " + s.currency);
+    const auto rows = historyOf(s.wallet, s.currency);
+    ASSERT_EQ(rows.size(), s.rows);
+    EXPECT_EQ(rows.front().txId, s.hash) << "the new one first";
+    EXPECT_DOUBLE_EQ(rows.front().amount.value_or(0), s.currency == zor ? 12.5 : 100);
+    EXPECT_EQ(rows.front().status, 1);
+  }
+  EXPECT_DOUBLE_EQ(historyOf(one, zor).front().fee.value_or(0), coinFee);
+  EXPECT_DOUBLE_EQ(historyOf(two, token).front().fee.value_or(0), tokenFee);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "network/initialize/node_list.h"
 #include "network/initialize/web3_provider.h"
 #include "support/services_fixture.h"
+#include "testnet/contract_deployer.h"
 
 namespace zw::testnet {
 namespace {
@@ -57,6 +58,72 @@ TEST_F(LocalTestNetworkTest, WalletReachesNodesThroughTheGatewayAndEthereumThrou
   const auto funded = eth->eth().getBalance(local.ganache()->accounts().at(0).address);
   EXPECT_FALSE(funded.hasError());
   EXPECT_GT(funded.getBalance(), 0);
+}
+
+// The Ethereum explorer lists what ganache mined, read from ganache: each
+// side's transactions and ERC-20 transfers, newest first, in the explorer's
+// own form, and nothing for an address ganache never saw.
+TEST(LocalEthereumExplorer, ListsWhatGanacheMinedForBothSidesNewestFirst) {
+  LocalTestNetwork local(LocalTestNetwork::Options{});
+  const std::string funder = local.ganache()->accounts().at(0).address;
+  const std::string holder = local.ganache()->accounts().at(1).address;
+  const std::string stranger = "0x" + std::string(40, '7');
+  const ContractDeployer deployer(local.ganache()->url(), funder);
+  const ContractDeployer asHolder(local.ganache()->url(), holder);
+  const std::string token = deployer.deploy("TestToken", ContractDeployer::word("6"));
+  // 2.5 ether to the holder; 7 of the token minted to it, 1.25 of them sent back.
+  deployer.transact(holder, "0x", "0x22b1c8c1227a0000");
+  deployer.transact(token, "0x40c10f19" + ContractDeployer::word(holder) + ContractDeployer::word("6acfc0"));
+  asHolder.transact(token, "0xa9059cbb" + ContractDeployer::word(funder) +
+                               ContractDeployer::word("1312d0"));
+
+  httplib::Client client("127.0.0.1", local.network().port());
+  const auto query = [&](const std::string& parameters) {
+    const auto reply = client.Get("/ethscan/api?module=account&" + parameters);
+    EXPECT_TRUE(reply && reply->status == 200);
+    return reply ? nlohmann::json::parse(reply->body) : nlohmann::json();
+  };
+  const auto minedHash = [&](const nlohmann::json& record) {
+    const nlohmann::json tx = deployer.call("eth_getTransactionByHash", {record["hash"]});
+    return tx.is_object() ? tx["hash"].get<std::string>() : std::string();
+  };
+
+  const nlohmann::json holderTxs = query("action=txlist&address=" + holder + "&offset=100");
+  ASSERT_EQ(holderTxs["status"], "1") << holderTxs.dump();
+  const auto& list = holderTxs["result"];
+  ASSERT_EQ(list.size(), 2u) << "the transfer it sent, then the ether it got";
+  EXPECT_EQ(list[0]["from"], holder);
+  EXPECT_EQ(list[0]["to"], token);
+  EXPECT_EQ(list[1]["from"], funder);
+  EXPECT_EQ(list[1]["value"], "2500000000000000000");
+  EXPECT_EQ(list[1]["txreceipt_status"], "1");
+  EXPECT_EQ(list[1]["isError"], "0");
+  EXPECT_EQ(list[1]["gasUsed"], "21000");
+  for (const auto& record : list) {
+    EXPECT_EQ(minedHash(record), record["hash"]) << "a transaction ganache mined";
+    EXPECT_GT(std::stoll(record["blockNumber"].get<std::string>()), 0);
+    EXPECT_GT(std::stoll(record["timeStamp"].get<std::string>()), 1600000000);
+  }
+  EXPECT_GT(std::stoll(list[0]["blockNumber"].get<std::string>()),
+            std::stoll(list[1]["blockNumber"].get<std::string>()));
+  EXPECT_EQ(query("action=txlist&address=" + holder + "&offset=1")["result"].size(), 1u);
+
+  for (const std::string& side : {holder, funder}) {
+    SCOPED_TRACE(side);
+    const nlohmann::json transfers =
+        query("action=tokentx&contractaddress=" + token + "&address=" + side + "&offset=100");
+    ASSERT_EQ(transfers["result"].size(), 1u) << "a mint is no transfer";
+    const auto& transfer = transfers["result"][0];
+    EXPECT_EQ(transfer["from"], holder);
+    EXPECT_EQ(transfer["to"], funder);
+    EXPECT_EQ(transfer["value"], "1250000");
+    EXPECT_EQ(transfer["tokenDecimal"], "6");
+    EXPECT_EQ(transfer["contractAddress"], token);
+    EXPECT_EQ(minedHash(transfer), transfer["hash"]);
+  }
+  const nlohmann::json none = query("action=txlist&address=" + stranger);
+  EXPECT_EQ(none["status"], "0");
+  EXPECT_TRUE(none["result"].empty());
 }
 
 TEST(TestNetworkPort, AGivenPortIsUsedAndATakenOneRefused) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <tuple>
+#include <vector>
 
 #include "chain_client/crypto/ec_key_pair.h"
 #include "chain_client/ztk/ztk_calls.h"
@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kZor = "000000000001";
 constexpr const char* kEther = "010000000002";
 constexpr const char* kBitcoin = "020000000003";
+constexpr int64_t kZorChainId = 7;
+constexpr int64_t kZorForkId = 2;
 
 DemoWallet makeWallet(const std::string& name, uint8_t seed, const std::string& citizenId,
                       int64_t account) {
@@ -84,6 +86,30 @@ nlohmann::json ethTransfer(const std::string& hash, const std::string& from, con
           {"confirmations", "12"}};
 }
 
+struct DemoCoin {
+  std::string currencyId;
+  std::string symbol;
+  std::string network;
+  std::string contract;  // hex digits without "0x"; empty for a chain's coin
+  std::string marketCapId;
+};
+
+// The demo coin list, in the order shown.
+std::vector<DemoCoin> demoCoins(const DemoSeed& seeded) {
+  std::vector<DemoCoin> coins = {
+      {kZor, "ZOR", "ZOR", "", "zorvane"},
+      {DemoData::kTokenCurrencyId, "ZUSD", "ZOR", std::string(DemoData::kTokenContract).substr(2), ""},
+      {kEther, "ETH", "ETH", "", "ethereum"},
+      {kBitcoin, "BTC", "BTC", "", "bitcoin"},
+  };
+  // Last: where a folder kept from before the token gets it too.
+  if (!seeded.stableTokenContract.empty()) {
+    coins.push_back({DemoData::kStableTokenCurrencyId, "TUSD", "ETH",
+                     seeded.stableTokenContract.substr(2), ""});
+  }
+  return coins;
+}
+
 std::string hashOf(int wallet, int n) {
   char hash[67];
   std::snprintf(hash, sizeof hash, "0x%062x%02x", 0xde30 + wallet, n);
@@ -100,7 +126,22 @@ const std::vector<DemoWallet>& DemoData::wallets() {
   return list;
 }
 
-void DemoData::seed(LocalTestNetwork& network) {
+DemoSeed DemoData::seed(LocalTestNetwork& network) {
+  DemoSeed seeded;
+  GanacheNode* ganache = network.ganache();
+  if (ganache) {
+    // Deployed first, by ganache's first account: the same address on
+    // every start, so a wallet folder kept from an earlier run still finds it.
+    ContractDeployer deployer(ganache->url(), ganache->accounts().front().address);
+    seeded.stableTokenContract = deployer.deploy("TestToken", ContractDeployer::word("6"));
+    for (size_t i = 0; i < wallets().size(); ++i) {
+      // 250 and 500 of it, in its six decimals; mint(address,uint256).
+      const chain::BigInt units = chain::BigInt(250000000) * chain::BigInt(i + 1);
+      deployer.transact(seeded.stableTokenContract,
+                        "0x40c10f19" + ContractDeployer::word(wallets()[i].ethAddress) +
+                            ContractDeployer::word(chain::BigIntExtension::toHexString(units)));
+    }
+  }
   // Notices that stay on this machine: no picture to fetch, one shown as a
   // document, one opening the test network's own page.
   nlohmann::json notices = AppService::defaultInitReply();
@@ -124,12 +165,11 @@ void DemoData::seed(LocalTestNetwork& network) {
         {"seq", "2"},
         {"link_Type", "WEB"}}});
   network.appService().setInitReply(notices);
-  network.appService().setCoins(nlohmann::json::array({
-      AppService::coin(kZor, "ZOR", "ZOR", "", "zorvane"),
-      AppService::coin(kTokenCurrencyId, "ZUSD", "ZOR", std::string(kTokenContract).substr(2), ""),
-      AppService::coin(kEther, "ETH", "ETH", "", "ethereum"),
-      AppService::coin(kBitcoin, "BTC", "BTC", "", "bitcoin"),
-  }));
+  nlohmann::json coinList = nlohmann::json::array();
+  for (const DemoCoin& c : demoCoins(seeded)) {
+    coinList.push_back(AppService::coin(c.currencyId, c.symbol, c.network, c.contract, c.marketCapId));
+  }
+  network.appService().setCoins(coinList);
   for (const char* currency : {"USD", "KRW"}) {
     const double rate = std::string(currency) == "KRW" ? 1300.0 : 1.0;
     network.marketData().setPrice("zorvane", "zor", currency, 0.42 * rate);
@@ -153,6 +193,15 @@ void DemoData::seed(LocalTestNetwork& network) {
           w.zorAccount,
           {{"account", w.zorAccount}, {"balance", wei(1250500 * n)}, {"deposit", "0x0"}});
       zor->setBalance(w.zorAccount, wei(1250500 * n));
+      // The node checks what the wallet sends, signed over these materials,
+      // and keeps the books: a send moves the balances and shows in the
+      // explorer.
+      zor->setSigner(w.zorAccount, w.pubHash);
+      zor->setMaterials(w.zorAccount, {{"chainId", kZorChainId},
+                                       {"forkId", kZorForkId},
+                                       {"nodeId", LocalTestNetwork::nodeZorId(node)},
+                                       {"nonce", "0x0"}});
+      zor->verifyTransactions(kZorChainId, kZorForkId);
       zor->setContract(kTokenContract, {{"cpoint", "0x1"},
                                         {"total", wei(1000000000)},
                                         {"creator", w.zorAccount},
@@ -192,15 +241,18 @@ void DemoData::seed(LocalTestNetwork& network) {
                                     {"to", w.zorAccount},
                                     {"status", 1},
                                     {"amount", "300"}});
-    network.ethExplorer().addTransaction(
-        w.ethAddress, ethTransfer(hashOf(n, 4), other.ethAddress, w.ethAddress,
-                                  "1500000000000000000", 1709370000 + n, 19000000 + n));
     network.bitcoinBalance().setBalance(w.btcAddress, 3150000 * n, 2);
-    if (GanacheNode* ganache = network.ganache()) {
+    if (ganache) {
+      // Listed by the explorer as ganache mined it.
       ContractDeployer funder(ganache->url(), ganache->accounts().front().address);
       funder.transact(w.ethAddress, "0x", wei(1500 * n + 250));
+    } else {
+      network.ethExplorer().addTransaction(
+          w.ethAddress, ethTransfer(hashOf(n, 4), other.ethAddress, w.ethAddress,
+                                    "1500000000000000000", 1709370000 + n, 19000000 + n));
     }
   }
+  return seeded;
 }
 
 keystore::Keystore DemoData::keystoreOf(const DemoWallet& wallet, const std::string& password) {
@@ -223,31 +275,33 @@ keystore::Keystore DemoData::keystoreOf(const DemoWallet& wallet, const std::str
   return keystore;
 }
 
-bool DemoData::storeWallets(const std::string& password) {
+bool DemoData::storeWallets(const std::string& password, const DemoSeed& seeded) {
   auto services = db::serviceDb();
-  if (!services->allKeystoreList().get().empty()) return false;
-  int64_t priority = 0;
-  for (const DemoWallet& wallet : wallets()) {
-    const keystore::Keystore keystore = keystoreOf(wallet, password);
-    services->keystore().insertOrUpdate(
-        db::KeystoreData(wallet.pubHash, priority++, keystore.toJson().dump()));
+  const bool fresh = services->allKeystoreList().get().empty();
+  if (fresh) {
+    int64_t priority = 0;
+    for (const DemoWallet& wallet : wallets()) {
+      const keystore::Keystore keystore = keystoreOf(wallet, password);
+      services->keystore().insertOrUpdate(
+          db::KeystoreData(wallet.pubHash, priority++, keystore.toJson().dump()));
+    }
   }
   int64_t order = 0;
-  for (const auto& [currency, symbol, network, contract] :
-       {std::tuple<std::string, std::string, std::string, std::string>{kZor, "ZOR", "ZOR", ""},
-        {kTokenCurrencyId, "ZUSD", "ZOR", std::string(kTokenContract).substr(2)},
-        {kEther, "ETH", "ETH", ""},
-        {kBitcoin, "BTC", "BTC", ""}}) {
+  for (const DemoCoin& c : demoCoins(seeded)) {
+    const int64_t position = order++;
+    // A kept folder keeps its coins as the person left them.
+    if (!fresh && services->findCoinInfo(c.currencyId).getSingleOrNull()) continue;
     data::CoinServiceInfo info;
-    info.currencyId = currency;
-    info.contract = contract;
-    info.dappSymbol = symbol;
-    info.dappType = network;
+    info.currencyId = c.currencyId;
+    info.contract = c.contract;
+    info.dappSymbol = c.symbol;
+    info.dappType = c.network;
     services->coinInfo().insertOrUpdate(db::CoinInfoData(
-        currency, symbol, network, contract.empty() ? std::optional<std::string>() : contract,
-        order++, info.toJson().dump()));
+        c.currencyId, c.symbol, c.network,
+        c.contract.empty() ? std::optional<std::string>() : c.contract, position,
+        info.toJson().dump()));
   }
-  return true;
+  return fresh;
 }
 
 }  // namespace zw::testnet

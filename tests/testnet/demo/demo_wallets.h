@@ -24,6 +24,13 @@ struct DemoWallet {
 // balances and histories on every chain, for `make run` and the end-to-end
 // tests of the screens. The keys are fixed and public: for the local test
 // network only.
+// What DemoData::seed set up beyond its fixed data.
+struct DemoSeed {
+  // The 6-decimal ERC-20 token ganache holds for both wallets ("0x" + 40
+  // lower-case hex digits); empty when the network runs no Ethereum.
+  std::string stableTokenContract;
+};
+
 class DemoData {
  public:
   // Meets the strength rule of new passwords.
@@ -31,14 +38,18 @@ class DemoData {
   // A ZTK20 token of the zorvane chain in the coin list.
   static constexpr const char* kTokenCurrencyId = "000000000101";
   static constexpr const char* kTokenContract = "0x00000000000000000000000000000000000d3e10";
+  // The 6-decimal ERC-20 token on ganache.
+  static constexpr const char* kStableTokenCurrencyId = "010000000116";
 
   static const std::vector<DemoWallet>& wallets();
 
-  // The coin list (ZOR, its ZTK20 token, Ether, Bitcoin), prices in USD and
-  // KRW, the balances of both wallets on every chain (Ether sent from the
-  // node's funded account when the network runs Ethereum) and a few
-  // transactions of each in the explorers.
-  static void seed(LocalTestNetwork& network);
+  // The coin list (ZOR, its ZTK20 token, Ether, Bitcoin, and the 6-decimal
+  // ERC-20 token when the network runs Ethereum), prices in USD and KRW, the
+  // balances of both wallets on every chain (Ether and the token sent from
+  // the node's funded account), and a few transactions of each in the
+  // zorvane explorer. The nodes check what the wallets send and keep the
+  // books. On Ethereum, the explorer lists what ganache mined.
+  static DemoSeed seed(LocalTestNetwork& network);
 
   // The wallet's keystore as key creation makes it, encrypted under
   // `password` with the scrypt cost new keystores get (slow at the
@@ -47,8 +58,9 @@ class DemoData {
 
   // Writes both keystores and the demo coins (shown, in order) into the
   // databases of the configuration's selected network, unless a keystore
-  // is there already. True when it wrote them.
-  static bool storeWallets(const std::string& password);
+  // is there already; a folder with keystores only gets the demo coins it
+  // lacks (a token added since it was made). True when it wrote keystores.
+  static bool storeWallets(const std::string& password, const DemoSeed& seeded = {});
 };
 
 }  // namespace zw::testnet

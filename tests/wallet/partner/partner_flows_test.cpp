@@ -124,6 +124,7 @@ class PartnerFlowsTest : public testing::WalletTest {
         nullptr));
     node_->setSigner(account_, keystore_.pubHash);
     node_->setTransactionCount(account_, "0x5");
+    node_->setBalance(account_, "0x3635c9adc5dea00000");  // 1,000 ZOR: what the partners ask
     node_->verifyTransactions(1, 0);
     partner_ = &partnerNet_.mount<PartnerService>(*node_, node_->url());
 

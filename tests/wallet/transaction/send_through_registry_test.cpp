@@ -62,6 +62,7 @@ TEST_F(RegistrySendTest, TypedAmountReachesTheNodeThroughTheGatewayProxy) {
   const std::string account = keystore.getZorId();
   node_->setSigner(account, keystore.pubHash);
   node_->setTransactionCount(account, "0x3");
+  node_->setBalance(account, "0x3635c9adc5dea00000");  // 1,000 ZOR
   node_->verifyTransactions(2, 0);  // TEST_NET, no materials for the account
 
   data::CoinServiceInfo coin;

@@ -77,9 +77,28 @@ class ZorSendTest : public testing::WalletTest {
     node_->setContract("0x" + std::string(kTokenContract), contractOfType("ztk20"));
   }
 
+  // The node keeps the books: the account holds enough ZOR and tokens for
+  // every send of these tests.
   void registerAccount(ZorNode& node) {
     node.setSigner(account_, keystore_.pubHash);
     node.setTransactionCount(account_, "0x5");
+    node.setBalance(account_, "0xd3c21bcecceda1000000");  // 1,000,000 ZOR
+    for (const char* contract : {kTokenContract, "000000000000000c0de3"}) {
+      node.setContractAccount("0x" + std::string(contract), account_,
+                              {{"balance", "0xd3c21bcecceda1000000"}, {"state", "normal"}});
+    }
+  }
+
+  // What the node answers for the account now, as the balance updater
+  // reads it: the deposit's balance and the contract account's.
+  BigInt zorOf(const std::string& account) const {
+    return BigInt(registryClient_->zor().getDeposit(account).getDeposit().balance());
+  }
+  BigInt tokensOf(const std::string& account) const {
+    return BigInt(registryClient_->ztk()
+                      .getContractAccount("0x" + std::string(kTokenContract), account)
+                      .getContractAccount()
+                      .getBalance());
   }
 
   // What the send sheet does once the user confirmed: the configuration's
@@ -248,6 +267,79 @@ TEST_F(ZorSendMainNetTest, TokenTransfersCarryTheAmountInTheirPayload) {
   }
   const auto decoded = chain::ZtkStruct::fromRawData(accepted[0].data);
   EXPECT_EQ(decoded->method().name(), "TRANSFER");
+}
+
+// The node keeps the books as the chain does: it refuses what the balance
+// cannot cover, with the node's words, and moves what it takes.
+TEST_F(ZorSendMainNetTest, TheNodeMovesWhatItTakesAndRefusesWhatTheBalanceCannotCover) {
+  node_->setMaterials(
+      account_, {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}});
+  node_->verifyTransactions(7, 2);
+  const BigInt zor("1000000000000000000");
+  const BigInt coinFee = 49000 * kZorGasPrice;  // 0.0049 ZOR
+  struct Case {
+    const char* what;
+    BigInt zorHeld;
+    BigInt tokensHeld;
+    bool token;
+    const char* typed;
+    const char* refusal;  // empty: accepted
+    BigInt moved;         // what reaches the recipient
+  };
+  const Case cases[] = {
+      {"coin within the balance", 10 * zor, 0, false, "2.5", "", 25 * zor / 10},
+      {"coin and fee exactly the balance", zor + coinFee, 0, false, "1", "", zor},
+      {"coin whose fee the balance misses", 10 * zor, 0, false, "10",
+       "insufficient funds for gas * price + value", 0},
+      {"token within its holding", zor, 300 * zor, true, "300", "", 300 * zor},
+      {"token beyond its holding", zor, 300 * zor, true, "300.000000000000000001",
+       "insufficient token balance", 0},
+      {"token whose fee the coin balance misses", 0, 300 * zor, true, "1",
+       "insufficient funds for gas * price + value", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    node_->setBalance(account_, "0x" + chain::BigIntExtension::toHexString(c.zorHeld));
+    node_->setContractAccount("0x" + std::string(kTokenContract), account_,
+                              {{"balance", "0x" + chain::BigIntExtension::toHexString(c.tokensHeld)},
+                               {"state", "normal"}});
+    const std::string recipient = "0x0000000000000b0b" + std::string(c.token ? "0002" : "0003");
+    const BigInt recipientZor = zorOf(recipient);
+    const BigInt recipientTokens = tokensOf(recipient);
+    const size_t acceptedBefore = node_->acceptedTransactions().size();
+
+    if (*c.refusal != '\0') {
+      try {
+        send(c.token ? tokenCoin() : zorCoin(), c.typed, recipient);
+        ADD_FAILURE() << "accepted";
+      } catch (const WalletError& error) {
+        EXPECT_EQ(error.kind(), WalletError::Kind::TransactionRejected);
+        EXPECT_EQ(std::string(error.what()),
+                  nlohmann::json({{"code", -32000}, {"message", c.refusal}}).dump());
+      }
+      EXPECT_EQ(node_->acceptedTransactions().size(), acceptedBefore);
+      EXPECT_EQ(zorOf(account_), c.zorHeld) << "a refused send moves nothing";
+      EXPECT_EQ(tokensOf(account_), c.tokensHeld);
+      EXPECT_EQ(zorOf(recipient), recipientZor);
+      EXPECT_EQ(tokensOf(recipient), recipientTokens);
+      continue;
+    }
+    send(c.token ? tokenCoin() : zorCoin(), c.typed, recipient);
+    const auto accepted = node_->acceptedTransactions();
+    ASSERT_EQ(accepted.size(), acceptedBefore + 1);
+    const BigInt fee = accepted.back().gasLimit * kZorGasPrice;
+    if (!c.token) {
+      EXPECT_EQ(fee, coinFee);
+    }
+    EXPECT_EQ(zorOf(account_), c.zorHeld - fee - (c.token ? BigInt(0) : c.moved));
+    EXPECT_EQ(zorOf(recipient), recipientZor + (c.token ? BigInt(0) : c.moved));
+    EXPECT_EQ(tokensOf(account_), c.tokensHeld - (c.token ? c.moved : BigInt(0)));
+    EXPECT_EQ(tokensOf(recipient), recipientTokens + (c.token ? c.moved : BigInt(0)));
+  }
+  // Refusals leave the nonce where it was: the next send takes the next one.
+  const auto accepted = node_->acceptedTransactions();
+  ASSERT_EQ(accepted.size(), 3u);
+  EXPECT_EQ(accepted[2].nonce, 7);
 }
 
 TEST_F(ZorSendMainNetTest, GasCalculationForCoinsAndUnsupportedTokens) {

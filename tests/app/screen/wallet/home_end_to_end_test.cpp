@@ -24,6 +24,8 @@
 #include "screen/wallet/history_row_view.h"
 #include "screen/wallet/home_style.h"
 #include "screen/wallet/home_ports.h"
+#include "screen/wallet/sheets/gas_display_bottom_widget.h"
+#include "screen/wallet/sheets/password_bottom_widget.h"
 #include "screen/wallet/sheets/receive_bottom_widget.h"
 #include "screen/wallet/sheets/send_bottom_widget.h"
 #include "screen/wallet/wallet_btc_detail_view.h"
@@ -132,7 +134,8 @@ apptest::WalletApp* HomeEndToEndTest::app_ = nullptr;
 
 TEST_F(HomeEndToEndTest, ShowsEveryChainsBalanceOverBothDemoWallets) {
   ASSERT_NE(home(), nullptr);
-  const std::map<std::string, QString> totals = {{"ZOR", "3,751.5"}, {"ZUSD", "900"}, {"ETH", "5"}};
+  const std::map<std::string, QString> totals = {
+      {"ZOR", "3,751.5"}, {"ZUSD", "900"}, {"ETH", "5"}, {"TUSD", "750"}};
   for (const auto& [symbol, total] : totals) {
     SCOPED_TRACE(symbol);
     ASSERT_TRUE(waitUntil(
@@ -153,11 +156,11 @@ TEST_F(HomeEndToEndTest, ShowsEveryChainsBalanceOverBothDemoWallets) {
   QComboBox* filter = home()->listView()->filterBox();
   filter->setCurrentIndex(filter->findData(QStringLiteral("ETH")));
   emit filter->activated(filter->currentIndex());
-  ASSERT_EQ(home()->listView()->cards().size(), 1u);
+  ASSERT_EQ(home()->listView()->cards().size(), 2u) << "Ether and its 6-decimal token";
   EXPECT_EQ(home()->listView()->cards()[0]->data().coin.dappSymbol, "ETH");
   filter->setCurrentIndex(0);
   emit filter->activated(0);
-  EXPECT_EQ(home()->listView()->cards().size(), 4u);
+  EXPECT_EQ(home()->listView()->cards().size(), 5u);
 }
 
 // Picks the chain filter's entry as a person does: a click opens the
@@ -178,7 +181,7 @@ void pickFilter(QComboBox* filter, int index) {
 // back with the letter of the coin it showed before).
 TEST_F(HomeEndToEndTest, EachCardShowsItsOwnCoinAfterTheFilterChanges) {
   resize(500, 800);
-  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4u; }, 30s));
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5u; }, 30s));
   QComboBox* filter = home()->listView()->filterBox();
   const auto checkCards = [&](size_t expected) {
     const auto cards = home()->listView()->cards();
@@ -198,7 +201,7 @@ TEST_F(HomeEndToEndTest, EachCardShowsItsOwnCoinAfterTheFilterChanges) {
     }
   };
   // "all", "ZOR", "ETH", "BTC"; back to all between each.
-  const std::vector<std::pair<int, size_t>> steps = {{2, 1}, {0, 4}, {3, 1}, {0, 4}, {1, 2}, {0, 4}};
+  const std::vector<std::pair<int, size_t>> steps = {{2, 2}, {0, 5}, {3, 1}, {0, 5}, {1, 2}, {0, 5}};
   for (const auto& [index, cards] : steps) {
     SCOPED_TRACE(filter->itemText(index).toStdString());
     pickFilter(filter, index);
@@ -255,7 +258,7 @@ TEST_F(HomeEndToEndTest, TapInkFollowsItsCardAndLeavesNothingBehind) {
   EXPECT_TRUE(waitUntil([&] { return shownOverlays().empty(); }, 10s));
   EXPECT_EQ(card("BTC"), nullptr);
   pickFilter(filter, 0);
-  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4u; }));
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5u; }));
 }
 
 TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {
@@ -355,7 +358,7 @@ TEST_F(HomeEndToEndTest, TheDetailsSendAndReceiveButtonsOpenTheRealSheets) {
 }
 
 TEST_F(HomeEndToEndTest, ReorderingCoinsIsFollowedByTheHomeScreen) {
-  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4; }));
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5; }));
   auto* list = home()->listView();
   QTest::mouseClick(list->findChild<QWidget*>("editButton"), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/coin_list_edit"));
@@ -376,7 +379,7 @@ TEST_F(HomeEndToEndTest, ReorderingCoinsIsFollowedByTheHomeScreen) {
         std::string shown;
         for (auto* card : home()->listView()->cards())
           shown += card->data().coin.dappSymbol.value_or("") + " ";
-        return shown == "ZOR ETH ZUSD ";
+        return shown == "ZOR ETH ZUSD TUSD ";
       },
       10s));
 
@@ -393,7 +396,7 @@ TEST_F(HomeEndToEndTest, ReorderingCoinsIsFollowedByTheHomeScreen) {
   QTest::mouseClick(editor->findChild<QToolButton*>("backButton"), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
   apptest::spin(200ms);
-  EXPECT_EQ(home()->listView()->cards().size(), 3u);
+  EXPECT_EQ(home()->listView()->cards().size(), 4u);
   QTest::mouseClick(list->findChild<QWidget*>("editButton"), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/coin_list_edit"));
   editor = qobject_cast<WalletCoinOrderEdit*>(app_->navigator().currentPage());
@@ -404,7 +407,7 @@ TEST_F(HomeEndToEndTest, ReorderingCoinsIsFollowedByTheHomeScreen) {
   controller->tap(List::Unselected, 0);
   QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
-  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 4; }));
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5; }));
 }
 
 // The scan button of a desktop: a picture of a QR code, picked with the
@@ -607,6 +610,119 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
   // Tapping the selected coin again brings the guide back.
   openCoin("BTC");
   EXPECT_NE(qobject_cast<WalletNonSelectedView*>(home()->detailPane()), nullptr);
+}
+
+// A send as a person makes it from a coin's detail, on the demo network
+// whose nodes keep the books: after a refresh the sender's balance has lost
+// the amount and the fee, the recipient's has the amount, and both show the
+// new transaction first. A send the node's balance no longer covers ends
+// with the node's refusal shown as a failure, and moves nothing.
+TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefresh) {
+  const auto sheetOf = [&]() -> QWidget* {
+    auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+    return frame ? frame->content() : nullptr;
+  };
+  // Click, type, click, type the password: the whole send by hand.
+  const auto sendByHand = [&](WalletDetailView* detail, const std::string& recipient,
+                              const QString& amount) {
+    QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+    sheets::SendBottomWidget* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      sheet = qobject_cast<sheets::SendBottomWidget*>(sheetOf());
+      return sheet && !sheet->controller()->isBusy() &&
+             !sheet->controller()->fees().options.empty();
+    }, 20s));
+    QWidget* area = sheet->recipientField()->viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 2, area->height() - 2));
+    QTest::keyClicks(sheet->recipientField(), QString::fromStdString(recipient).mid(2));
+    ASSERT_EQ(sheet->recipientField()->text().toStdString(), recipient);
+    QTest::mouseClick(sheet->amountField(), Qt::LeftButton);
+    QTest::keyClicks(sheet->amountField(), amount);
+    ASSERT_TRUE(sheet->sendButton()->isEnabled());
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    sheets::GasDisplayBottomWidget* summary = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      return (summary = qobject_cast<sheets::GasDisplayBottomWidget*>(sheetOf())) != nullptr;
+    }, 20s));
+    QTest::mouseClick(summary->okButton(), Qt::LeftButton);
+    sheets::PasswordBottomWidget* password = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      password = qobject_cast<sheets::PasswordBottomWidget*>(sheetOf());
+      return password &&
+             password->shownFace() != sheets::PasswordSheetController::Face::Waiting;
+    }));
+    QTest::keyClicks(password->passwordField()->lineEdit(), testnet::DemoData::kPassword);
+    QTest::keyClick(password->passwordField()->lineEdit(), Qt::Key_Return);
+  };
+  const auto refreshShows = [&](WalletDetailView* detail, const QString& balance,
+                                const QString& newest) {
+    QTest::mouseClick(detail->topBlock()->findChild<QToolButton*>("detailRefresh"),
+                      Qt::LeftButton);
+    return waitUntil(
+        [&] {
+          return detail->topBlock()->balanceLabel()->text() == balance &&
+                 !detail->rows().empty() && detail->rows()[0]->model().title == newest;
+        },
+        30s);
+  };
+
+  const auto& two = testnet::DemoData::wallets()[1];
+  WalletDetailPage* page = nullptr;
+  WalletDetailView* detail = nullptr;
+  openDetailPage("ZOR", page, detail);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(
+      waitUntil([&] { return detail->topBlock()->balanceLabel()->text() == "1,250.5"; }, 20s));
+
+  sendByHand(detail, two.zorAccount, "12.5");
+  if (HasFatalFailure()) return;
+  sheets::SendBottomWidget* sheet = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    sheet = qobject_cast<sheets::SendBottomWidget*>(sheetOf());
+    return sheet && sheet->showsOutcome();
+  }, 30s));
+  QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+  // 12.5 and the fee of 0.0049 gone (shown to three places).
+  EXPECT_TRUE(refreshShows(detail, "1,237.995", "12.5 ZOR sent"))
+      << detail->topBlock()->balanceLabel()->text().toStdString() << " / "
+      << (detail->rows().empty() ? "" : detail->rows()[0]->model().title.toStdString());
+  shot("after-send");
+
+  // The account was spent down elsewhere since the refresh: the sheet still
+  // offers the old balance, the node refuses, the sheet says so and stays.
+  for (int n = 1; n <= app_->network().nodeCount(); ++n) {
+    app_->network().node(n).setBalance(testnet::DemoData::wallets()[0].zorAccount,
+                                       "0x4563918244f40000");  // 5 ZOR
+  }
+  sendByHand(detail, two.zorAccount, "10");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitUntil([] {
+    const auto& current = frame::Feedback::instance().current();
+    return current && current->kind == frame::Feedback::Kind::Error;
+  }, 30s));
+  EXPECT_TRUE(frame::Feedback::instance().current()->text.startsWith(
+      QStringLiteral("The transaction could not be sent.")))
+      << frame::Feedback::instance().current()->text.toStdString();
+  sheet = qobject_cast<sheets::SendBottomWidget*>(sheetOf());
+  ASSERT_NE(sheet, nullptr) << "the sheet stays";
+  EXPECT_FALSE(sheet->showsOutcome());
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+  EXPECT_TRUE(refreshShows(detail, "5", "12.5 ZOR sent")) << "nothing moved";
+
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  openCoin("ZOR", 1);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+  page = qobject_cast<WalletDetailPage*>(app_->navigator().currentPage());
+  ASSERT_NE(page, nullptr);
+  detail = qobject_cast<WalletDetailView*>(page->view());
+  ASSERT_NE(detail, nullptr);
+  EXPECT_TRUE(refreshShows(detail, "2,513.5", "12.5 ZOR received"))
+      << detail->topBlock()->balanceLabel()->text().toStdString();
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
 }
 
 }  // namespace

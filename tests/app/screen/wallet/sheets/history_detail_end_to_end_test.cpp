@@ -81,6 +81,10 @@ TEST_F(HistoryDetailEndToEndTest, ASentTokenTransferOpensWithItsDecodedTransfer)
   node.verifyTransactions(7, 2);
   node.setContract("0x" + std::string(kContract),
                    {{"name", "Token"}, {"symbol", "TTK"}, {"type", "ztk20"}});
+  // What the transfer and its fee need.
+  node.setBalance(account, "0xde0b6b3a7640000");  // 1 ZOR
+  node.setContractAccount("0x" + std::string(kContract), account,
+                          {{"balance", "0x1bc16d674ec80000"}, {"state", "normal"}});  // 2 TTK
   const json coins = json::array({testnet::AppService::coin("000000000001", "ZOR", "ZOR"),
                                   testnet::AppService::coin(kTokenId, "TTK", "ZOR", kContract)});
   for (const auto& entry : coins) {

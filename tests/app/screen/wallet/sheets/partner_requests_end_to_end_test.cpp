@@ -66,6 +66,7 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
     node_ = &local_->node(1);
     node_->setSigner(keystore_.getZorId(), keystore_.pubHash);
     node_->setTransactionCount(keystore_.getZorId(), "0x3");
+    node_->setBalance(keystore_.getZorId(), "0xde0b6b3a7640000");  // 1 ZOR: what partners ask
     node_->verifyTransactions(1, 0);
     partnerNet_.emplace(ca_.issue());
     partner_ = &partnerNet_->mount<PartnerService>(*node_, node_->url());
