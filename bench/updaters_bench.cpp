@@ -1,8 +1,9 @@
 // The balance updater over 20 wallets in 10 coins (ZOR, four chain tokens,
 // Ether, three ERC-20 tokens of which one answers through the receipt
 // contract, Bitcoin) against the local test network, each reply held back
-// 20 ms as a distant server would: once with the queries running as built,
-// once one request at a time.
+// 20 ms as a distant server would: with the queries running as built (and
+// the same with one wallet, and with nothing held, to show the machine's own
+// share), then one request at a time.
 //
 // The verdicts are ratios taken within the run, so a loaded machine does not
 // change them: the concurrent refresh against its floor (the longest chain
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -178,61 +180,118 @@ std::string loadAverage() {
   return one + " " + five + " " + fifteen;
 }
 
+// The CPU time of the whole process (the updater, the HTTP clients and the
+// test network's server threads), in milliseconds.
+double processCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
-// Median refresh time of each mode, for the ratio the sequential run reports.
-std::map<std::size_t, double>& medians() {
-  static std::map<std::size_t, double> byConcurrency;
-  return byConcurrency;
+// Median refresh time of each run, by its name, for the ratios the later
+// runs report.
+std::map<std::string, double>& medians() {
+  static std::map<std::string, double> byName;
+  return byName;
 }
 
-void BM_UpdateBalances(benchmark::State& state, std::size_t concurrency) {
+std::map<std::string, double>& cpuMedians() {
+  static std::map<std::string, double> byName;
+  return byName;
+}
+
+// One refresh setting: how many pairs go out at once, over how many of the
+// scene's wallets, with replies held how long.
+struct Run {
+  const char* name;
+  std::size_t concurrency;
+  int wallets;
+  std::chrono::milliseconds delay;
+};
+
+const Run kConcurrent{"concurrent", net::UpdaterContext{}.balanceConcurrency, kWallets,
+                      kReplyDelay};
+// The machine's own share of a refresh: the same pairs with nothing held, so
+// what the concurrent run takes above its floor can be split into waiting
+// and work.
+const Run kUnheld{"concurrent_unheld", net::UpdaterContext{}.balanceConcurrency, kWallets,
+                  std::chrono::milliseconds(0)};
+const Run kOneWallet{"concurrent_one_wallet", net::UpdaterContext{}.balanceConcurrency, 1,
+                     kReplyDelay};
+const Run kSequential{"sequential", 1, kWallets, kReplyDelay};
+
+void BM_UpdateBalances(benchmark::State& state, const Run& run) {
   Scene& s = scene();
-  s.bed->context->balanceConcurrency = concurrency;
+  s.bed->context->balanceConcurrency = run.concurrency;
+  s.bed->network.setReplyDelay(run.delay);
+  const std::vector<db::KeystoreData> wallets(s.wallets.begin(), s.wallets.begin() + run.wallets);
   std::size_t rows = 0;
   std::vector<double> samples;
+  std::vector<double> cpu;
   for (auto _ : state) {
+    const double cpuBefore = processCpuMs();
     const auto started = std::chrono::steady_clock::now();
-    const net::BalanceMap map = net::runBalanceUpdate(*s.bed->context, s.wallets, s.coins);
+    const net::BalanceMap map = net::runBalanceUpdate(*s.bed->context, wallets, s.coins);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     state.SetIterationTime(seconds);
     samples.push_back(seconds * 1000);
+    cpu.push_back(processCpuMs() - cpuBefore);
     rows = map.size();
     benchmark::DoNotOptimize(rows);
   }
-  if (rows != kWallets * s.coins.size()) state.SkipWithError("not every pair answered");
-  const double floorMs = longestChain(s) * static_cast<double>(kReplyDelay.count());
+  if (rows != run.wallets * s.coins.size()) state.SkipWithError("not every pair answered");
+  const double floorMs = longestChain(s) * static_cast<double>(run.delay.count());
   const double ms = median(samples);
-  medians()[concurrency] = ms;
+  medians()[run.name] = ms;
+  cpuMedians()[run.name] = median(cpu);
   state.counters["pairs"] = static_cast<double>(rows);
   state.counters["median_ms"] = ms;
-  state.counters["floor_ms"] = floorMs;
-  state.counters["over_floor"] = ms / floorMs;
-  const auto concurrent = medians().find(net::UpdaterContext{}.balanceConcurrency);
-  if (concurrency == 1 && concurrent != medians().end()) {
-    const double share = concurrent->second / ms;
-    state.counters["concurrent_share"] = share;
-    std::printf(
-        "refresh of %d wallets x %zu coins, replies held %lld ms (load average %s):\n"
-        "  concurrent %.1f ms = %.2f x its floor of %.0f ms (goal <= 1.3)\n"
-        "  sequential %.1f ms; concurrent / sequential = %.3f (goal <= 0.1)\n",
-        kWallets, s.coins.size(), static_cast<long long>(kReplyDelay.count()),
-        loadAverage().c_str(), concurrent->second, concurrent->second / floorMs, floorMs, ms,
-        share);
-    std::fflush(stdout);
+  state.counters["process_cpu_ms"] = median(cpu);
+  if (floorMs > 0) {
+    state.counters["floor_ms"] = floorMs;
+    state.counters["over_floor"] = ms / floorMs;
   }
+  // The last run reports the comparison.
+  if (std::string(run.name) != kSequential.name) return;
+  const double concurrent = medians()[kConcurrent.name];
+  const double concurrentCpu = cpuMedians()[kConcurrent.name];
+  const double unheld = medians()[kUnheld.name];
+  const double oneWallet = medians()[kOneWallet.name];
+  state.counters["concurrent_share"] = concurrent / ms;
+  std::printf(
+      "refresh of %d wallets x %zu coins, replies held %lld ms (load average %s):\n"
+      "  concurrent %.1f ms = %.2f x its floor of %.0f ms (goal <= 1.3), "
+      "using %.1f ms of CPU in the whole process\n"
+      "  sequential %.1f ms; concurrent / sequential = %.3f (goal <= 0.1)\n"
+      "  the same pairs, nothing held: %.1f ms (floor + this = %.2f x the floor)\n"
+      "refresh of 1 wallet x %zu coins, replies held %lld ms: %.1f ms = %.2f x the floor\n",
+      kWallets, s.coins.size(), static_cast<long long>(kReplyDelay.count()),
+      loadAverage().c_str(), concurrent, concurrent / floorMs, floorMs, concurrentCpu, ms, concurrent / ms,
+      unheld, (floorMs + unheld) / floorMs, s.coins.size(),
+      static_cast<long long>(kReplyDelay.count()), oneWallet, oneWallet / floorMs);
+  std::fflush(stdout);
 }
 
 // As the program runs it: every pair in flight at once.
-BENCHMARK_CAPTURE(BM_UpdateBalances, concurrent, net::UpdaterContext{}.balanceConcurrency)
+BENCHMARK_CAPTURE(BM_UpdateBalances, concurrent, kConcurrent)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
-BENCHMARK_CAPTURE(BM_UpdateBalances, sequential, std::size_t{1})
+BENCHMARK_CAPTURE(BM_UpdateBalances, concurrent_unheld, kUnheld)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_UpdateBalances, concurrent_one_wallet, kOneWallet)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_UpdateBalances, sequential, kSequential)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(2);

@@ -2,10 +2,11 @@
 // took until its window titled TITLE was mapped, then its resident memory a
 // few seconds later, and ends it:
 //
-//   zw_window_timer TITLE [--settle SECONDS] -- PROGRAM [ARGS...]
+//   zw_window_timer TITLE [--settle SECONDS] [--smaps] -- PROGRAM [ARGS...]
 //
-// prints "first_window_ms N" and "rss_kb N"; exits 1 when no such window
-// appears within 60 s.
+// prints "first_window_ms N" and "rss_kb N", and with --smaps that memory by
+// what it holds ("rss_heap_kb N", "rss_gl_driver_kb N", ...); exits 1 when
+// no such window appears within 60 s.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,7 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,20 +55,74 @@ long rssKb(pid_t pid) {
   return -1;
 }
 
+bool contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+// What a mapping of /proc/<pid>/smaps holds, by its path.
+std::string kindOf(const std::string& path, const std::string& program) {
+  if (path.empty() || path == "[heap]" || contains(path, "[anon")) return "heap";
+  if (path == "[stack]") return "stack";
+  if (path[0] == '[') return "kernel";
+  if (contains(path, ".ttf") || contains(path, ".otf") || contains(path, ".ttc") ||
+      contains(path, "fontconfig")) {
+    return "fonts";
+  }
+  if (contains(path, "/dri/") || contains(path, "libGL") || contains(path, "libEGL") ||
+      contains(path, "libgallium") || contains(path, "libLLVM") || contains(path, "libglapi") ||
+      contains(path, "libdrm") || contains(path, "libvulkan") || contains(path, "/memfd:")) {
+    return "gl_driver";
+  }
+  if (contains(path, "libQt6")) return "qt_libraries";
+  if (path == program) return "program";
+  if (contains(path, ".so")) return "other_libraries";
+  return "other_files";
+}
+
+// Resident memory by kind, from the mappings' "Rss:" lines.
+std::map<std::string, long> rssByKind(pid_t pid) {
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  char program[4096] = {};
+  const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
+  const ssize_t n = readlink(exe.c_str(), program, sizeof program - 1);
+  const std::string programPath = n > 0 ? std::string(program, static_cast<size_t>(n)) : "";
+  std::map<std::string, long> kb;
+  std::string line;
+  std::string kind;
+  while (std::getline(smaps, line)) {
+    if (line.rfind("Rss:", 0) == 0) {
+      kb[kind] += std::strtol(line.c_str() + 4, nullptr, 10);
+      continue;
+    }
+    // A mapping's header: address range, permissions, offset, device, inode
+    // and, for a file, its path.
+    const size_t dash = line.find('-');
+    if (dash == std::string::npos || dash == 0 || line.find(':') < dash) continue;
+    std::istringstream fields(line);
+    std::string range, perms, offset, device, inode, path;
+    fields >> range >> perms >> offset >> device >> inode;
+    std::getline(fields >> std::ws, path);
+    kind = kindOf(path, programPath);
+  }
+  return kb;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   int settle = 3;
+  bool smaps = false;
   size_t dash = 0;
   while (dash < args.size() && args[dash] != "--") ++dash;
   if (dash == 0 || dash + 1 >= args.size()) {
-    std::fprintf(stderr, "usage: zw_window_timer TITLE [--settle SECONDS] -- PROGRAM [ARGS...]\n");
+    std::fprintf(stderr, "usage: zw_window_timer TITLE [--settle SECONDS] [--smaps] -- PROGRAM [ARGS...]\n");
     return 2;
   }
   const std::string wanted = args[0];
-  for (size_t i = 1; i + 1 < dash; ++i) {
-    if (args[i] == "--settle") settle = std::atoi(args[i + 1].c_str());
+  for (size_t i = 1; i < dash; ++i) {
+    if (args[i] == "--settle" && i + 1 < dash) settle = std::atoi(args[i + 1].c_str());
+    if (args[i] == "--smaps") smaps = true;
   }
 
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -116,6 +173,9 @@ int main(int argc, char** argv) {
   }
   std::this_thread::sleep_for(std::chrono::seconds(settle));
   std::printf("first_window_ms %.1f\nrss_kb %ld\n", *firstWindowMs, rssKb(child));
+  if (smaps) {
+    for (const auto& [kind, kb] : rssByKind(child)) std::printf("rss_%s_kb %ld\n", kind.c_str(), kb);
+  }
   std::fflush(stdout);
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
