@@ -1,8 +1,5 @@
 #include "screen/join/join.h"
 
-#include <qcoro/qcorosignal.h>
-
-#include <QPointer>
 #include <QVariantAnimation>
 
 #include "screen/join/join_create_key_widget.h"
@@ -30,9 +27,8 @@ void Join::place(double position) {
   createKey_->setVisible(position > 0.0);
 }
 
-QCoro::Task<void> Join::gotoCreateKey() {
-  if (page_ == 1) co_return;
-  QPointer<Join> self(this);
+void Join::gotoCreateKey() {
+  if (page_ == 1) return;
   page_ = 1;
   auto* move = new QVariantAnimation(this);
   move->setDuration(kPageMs);
@@ -41,11 +37,13 @@ QCoro::Task<void> Join::gotoCreateKey() {
   move->setEasingCurve(frame::PagedView::fastOutSlowIn());
   connect(move, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& value) { place(value.toDouble()); });
+  // A connection, not a wait: should the screen close mid-move, the
+  // animation goes with it and nothing is left waiting for its end.
+  connect(move, &QAbstractAnimation::finished, this, [this] {
+    place(1.0);
+    createKey_->nameField()->lineEdit()->setFocus();
+  });
   move->start(QAbstractAnimation::DeleteWhenStopped);
-  co_await qCoro(move, &QVariantAnimation::finished);
-  if (!self) co_return;
-  place(1.0);
-  createKey_->nameField()->lineEdit()->setFocus();
 }
 
 }  // namespace zw::screens

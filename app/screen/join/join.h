@@ -1,7 +1,5 @@
 #pragma once
 
-#include <qcoro/qcorotask.h>
-
 #include <QWidget>
 
 namespace zw::screens {
@@ -21,8 +19,8 @@ class Join : public QWidget {
   JoinTermsWidget* termsPage() const { return terms_; }
   JoinCreateKeyWidget* createKeyPage() const { return createKey_; }
   int currentPage() const { return page_; }
-  // Moves to the key-creation form; resolves when it shows.
-  QCoro::Task<void> gotoCreateKey();
+  // Slides to the key-creation form, which takes the focus once it shows.
+  void gotoCreateKey();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
