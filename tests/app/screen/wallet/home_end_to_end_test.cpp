@@ -116,6 +116,13 @@ class HomeEndToEndTest : public ::testing::Test {
   }
 
   // In a narrow window, the coin's detail as a page of its own.
+  // The first demo wallet's ZOR detail, once it shows the stored balance.
+  void openZorDetailAtItsBalance(WalletDetailPage*& page, WalletDetailView*& detail) {
+    openDetailPage("ZOR", page, detail);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(
+        waitUntil([&] { return detail->topBlock()->balanceLabel()->text() == "1,250.5"; }, 20s));
+  }
   void openDetailPage(const char* symbol, WalletDetailPage*& page, WalletDetailView*& detail) {
     resize(500, 800);
     openCoin(symbol);
@@ -281,10 +288,8 @@ TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {
 TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
   WalletDetailPage* page = nullptr;
   WalletDetailView* detail = nullptr;
-  openDetailPage("ZOR", page, detail);
+  openZorDetailAtItsBalance(page, detail);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(
-      waitUntil([&] { return detail->topBlock()->balanceLabel()->text() == "1,250.5"; }, 20s));
   ASSERT_TRUE(waitUntil([&] { return detail->rows().size() >= 2; }));
 
   const auto& wallet = testnet::DemoData::wallets()[0];
@@ -669,10 +674,8 @@ TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefres
   const auto& two = testnet::DemoData::wallets()[1];
   WalletDetailPage* page = nullptr;
   WalletDetailView* detail = nullptr;
-  openDetailPage("ZOR", page, detail);
+  openZorDetailAtItsBalance(page, detail);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(
-      waitUntil([&] { return detail->topBlock()->balanceLabel()->text() == "1,250.5"; }, 20s));
 
   sendByHand(detail, two.zorAccount, "12.5");
   if (HasFatalFailure()) return;
