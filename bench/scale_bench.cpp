@@ -96,7 +96,6 @@ void untilPainted(QWidget& widget, const std::function<bool()>& done) {
 }
 
 std::string tokenContract(int t) {
-  const std::string number = std::to_string(0xc001 + t);
   char hex[8];
   std::snprintf(hex, sizeof hex, "%04x", 0xc001 + t);
   return std::string(36, '0') + hex;
