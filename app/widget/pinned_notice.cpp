@@ -44,6 +44,13 @@ void PinnedNotice::dismiss() {
 PinnedNoticeLayer::PinnedNoticeLayer(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("pinnedNotice"));
   setFocusPolicy(Qt::NoFocus);
+  connect(&PinnedNotice::instance(), &PinnedNotice::changed, this, &PinnedNoticeLayer::follow);
+  follow();
+}
+
+void PinnedNoticeLayer::build() {
+  // Made with the first notice, not with the window: its text field is
+  // among the costliest widgets to make, and most runs never pin a notice.
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 14, 16, 12);
   column->setSpacing(8);
@@ -72,8 +79,6 @@ PinnedNoticeLayer::PinnedNoticeLayer(QWidget* parent) : QFrame(parent) {
   buttons->addWidget(ok_);
   column->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, [] { PinnedNotice::instance().dismiss(); });
-  connect(&PinnedNotice::instance(), &PinnedNotice::changed, this, &PinnedNoticeLayer::follow);
-  follow();
 }
 
 void PinnedNoticeLayer::placeIn(const QRect& area) {
@@ -95,6 +100,7 @@ void PinnedNoticeLayer::follow() {
     if (hadFocus && parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
     return;
   }
+  if (!text_) build();
   text_->setText(message->text);
   detail_->setPlainText(message->detail);
   detail_->setVisible(!message->detail.isEmpty());
@@ -111,7 +117,7 @@ void PinnedNoticeLayer::fitDetail() {
 }
 
 bool PinnedNoticeLayer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == detail_->viewport() && event->type() == QEvent::Resize) {
+  if (detail_ && watched == detail_->viewport() && event->type() == QEvent::Resize) {
     const int before = detail_->height();
     fitDetail();
     if (detail_->height() != before) placeIn(area_);
