@@ -17,10 +17,10 @@
 #include "common/app_config.h"
 #include "database/app_support_dir.h"
 #include "database/db_config.h"
-#include "screen/wallet/coin_text.h"
-#include "screen/wallet/wallet_list_item_view.h"
-#include "screen/wallet/wallet_list_view.h"
-#include "screen/wallet/wallet_main_controller.h"
+#include "home/coin_text.h"
+#include "home/wallet_list_item_view.h"
+#include "home/wallet_list_view.h"
+#include "home/wallet_main_controller.h"
 #include "stall_probe.h"
 
 namespace {

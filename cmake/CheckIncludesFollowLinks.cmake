@@ -3,7 +3,7 @@
 # of another library of the tree that it does not link (directly or through
 # a library it links): the folders and the link graph say the same thing.
 # MANIFEST is written by zw_write_library_manifest; ROOTS are the folders
-# quoted includes are resolved against ("widget/theme.h" under app/).
+# quoted includes are resolved against ("frame/widget/theme.h" under app/).
 cmake_policy(VERSION 3.25)
 if(NOT MANIFEST OR NOT ROOTS)
   message(FATAL_ERROR "MANIFEST and ROOTS must be set")

@@ -19,7 +19,7 @@ if(ZW_BENCH)
 endif()
 if(ZW_APP)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Concurrent Test Multimedia)
-  # Only the web engine plugin (app/widget/webview/engine) links these.
+  # Only the web engine plugin (app/web_engine) links these.
   find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineWidgets WebChannel)
   find_package(QCoro6 REQUIRED COMPONENTS Core)
   # QR codes: read from pictures and camera frames; made by the tests.

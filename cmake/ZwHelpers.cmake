@@ -56,22 +56,16 @@ endfunction()
 # the shared precompiled header of Qt and nlohmann-json (built once, in
 # zw_app_pch, and reused), and tests that run without a display.
 
-# zw_add_app_library(<name> [CORE] DIRS <folders under app/...> LIBS <targets...>)
-# The library of the .cpp files directly in the folders (not in their
-# subfolders, which are other targets). CORE: QtCore only, no widgets.
-# Include app headers by their path below app/ ("defines/translations.h").
+# zw_add_app_library(<name> [CORE] LIBS <targets...>)
+# The library of the folder it is called in, with every file below it: as
+# under src/, a folder of app/ is one library. CORE: QtCore only, no widgets.
+# Include app headers by their path below app/ ("frame/defines/translations.h").
 function(zw_add_app_library name)
-  cmake_parse_arguments(ARG "CORE" "" "DIRS;LIBS" ${ARGN})
-  set(sources "")
-  foreach(dir ${ARG_DIRS})
-    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/${dir}/*.cpp
-                                      ${PROJECT_SOURCE_DIR}/app/${dir}/*.h)
-    list(APPEND sources ${found})
-  endforeach()
+  cmake_parse_arguments(ARG "CORE" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+                                              ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources})
   zw_fast_moc(${name})
-  list(TRANSFORM ARG_DIRS PREPEND ${PROJECT_SOURCE_DIR}/app/ OUTPUT_VARIABLE owned)
-  set_property(TARGET ${name} PROPERTY ZW_DIRS ${owned})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/app)
   zw_app_level(${name} "${ARG_CORE}")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
@@ -120,8 +114,8 @@ endfunction()
 # The libraries of src/ and app/ as the include check sees them (written to
 # `file` at configure time): each library's folders, the headers it lists
 # itself, and every library it links directly or through another one. A
-# library under src/ owns its folder and all below it; one of app/ owns
-# exactly the folders named in its ZW_DIRS property (zw_add_app_library).
+# library owns its folder and all below it, or the folders its ZW_DIRS
+# property names.
 function(zw_write_library_manifest file)
   set(pending ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/app)
   set(libraries "")

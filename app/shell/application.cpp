@@ -10,16 +10,16 @@
 
 #include "bridge/error_key.h"
 #include "bridge/start_trace.h"
-#include "defines/start_up.h"
-#include "defines/translations.h"
+#include "frame/defines/start_up.h"
+#include "frame/defines/translations.h"
 #include "network/config/asset_bundle.h"
 #include "shell/routes.h"
 #include "shell/wiring.h"
-#include "widget/app_lifecycle.h"
-#include "widget/app_window.h"
-#include "widget/session_lock_watch.h"
-#include "widget/theme.h"
-#include "widget/variable_ink_splash.h"
+#include "frame/widget/app_lifecycle.h"
+#include "frame/widget/app_window.h"
+#include "frame/widget/session_lock_watch.h"
+#include "frame/widget/theme.h"
+#include "frame/widget/variable_ink_splash.h"
 
 namespace zw::shell {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "common/secure_memory.h"
-#include "screen/wallet/sheets/partner_error_text.h"
-#include "screen/wallet/sheets/sheets.h"
-#include "widget/webview/zor_wallet_web_handler.h"
+#include "sheets/partner_error_text.h"
+#include "sheets/sheets.h"
+#include "web/webview/zor_wallet_web_handler.h"
 
 namespace zw::shell {
 namespace {

@@ -7,8 +7,8 @@
 #include <QString>
 #include <optional>
 
-#include "screen/wallet/sheets/partner_requests.h"
-#include "widget/webview/web_ports.h"
+#include "sheets/partner_requests.h"
+#include "web/webview/web_ports.h"
 
 // The screen libraries reach the ones above or beside them through ports;
 // these adapters fill them with the real sheets and flows.

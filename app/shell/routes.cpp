@@ -1,12 +1,12 @@
 #include "shell/routes.h"
 
-#include "screen/debug/touch_speed_test.h"
-#include "screen/intro/intro.h"
-#include "screen/join/join.h"
-#include "screen/settings/settings_screen.h"
-#include "screen/splash/splash.h"
-#include "screen/wallet/wallet_coin_order_edit.h"
-#include "screen/wallet/wallet_main.h"
+#include "screens/debug/touch_speed_test.h"
+#include "screens/intro/intro.h"
+#include "screens/join/join.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/splash/splash.h"
+#include "home/wallet_coin_order_edit.h"
+#include "home/wallet_main.h"
 
 namespace zw::shell {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widget/navigator.h"
+#include "frame/widget/navigator.h"
 
 namespace zw::shell {
 

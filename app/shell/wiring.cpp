@@ -3,16 +3,16 @@
 #include <memory>
 #include <utility>
 
-#include "screen/notification/deep_link_hook.h"
-#include "screen/notification/notice_dialog.h"
-#include "screen/notification/notification_popup_widget.h"
-#include "screen/wallet/home_ports.h"
-#include "screen/wallet/sheets/sheets.h"
+#include "screens/notification/deep_link_hook.h"
+#include "screens/notification/notice_dialog.h"
+#include "screens/notification/notification_popup_widget.h"
+#include "home/home_ports.h"
+#include "sheets/sheets.h"
 #include "shell/port_adapters.h"
-#include "widget/navigator.h"
-#include "widget/qr_scan_with_address_book_view.h"
-#include "widget/scheme/deep_link_dispatcher.h"
-#include "widget/webview/web_wiring.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/qr_scan_with_address_book_view.h"
+#include "web/scheme/deep_link_dispatcher.h"
+#include "web/webview/web_wiring.h"
 
 // One include and one call per screen library that needs wiring, each list
 // sorted, so that libraries landing side by side merge line by line.

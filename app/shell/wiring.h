@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widget/app_window.h"
+#include "frame/widget/app_window.h"
 
 namespace zw::shell {
 

@@ -17,8 +17,8 @@
 #include "common/secure_memory.h"
 #include "keystore/keystore.h"
 #include "stall_probe.h"
-#include "widget/app_window.h"
-#include "widget/feedback.h"
+#include "frame/widget/app_window.h"
+#include "frame/widget/feedback.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "common/atomic_file_writer.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
-#include "wallet/keystore_io/documents_directory.h"
+#include "common/documents_directory.h"
 #include "wallet/keystore_io/keystore_renewal.h"
 #include "wallet/keystore_io/progress_scope.h"
 

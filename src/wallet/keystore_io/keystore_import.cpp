@@ -9,7 +9,7 @@
 #include "common/secure_memory.h"
 #include "database/db_config.h"
 #include "keystore/keystore_error.h"
-#include "wallet/keystore_io/end_with_checker.h"
+#include "common/end_with_checker.h"
 #include "wallet/keystore_io/keystore_renewal.h"
 #include "wallet/keystore_io/progress_scope.h"
 #include "wallet/keystore_io/utf8_text.h"

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "widget/qr_frame_source.h"
+#include "frame/widget/qr_frame_source.h"
 
 namespace zw::apptest {
 

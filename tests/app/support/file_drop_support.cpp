@@ -8,7 +8,7 @@
 #include "database/db_config.h"
 #include "database/memory_db.h"
 #include "support/app_test_support.h"
-#include "widget/sheet_host.h"
+#include "frame/widget/sheet_host.h"
 
 namespace zw::apptest {
 

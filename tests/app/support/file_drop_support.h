@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "widget/file_drop_widget_window.h"
-#include "widget/navigator.h"
+#include "frame/widget/file_drop_widget_window.h"
+#include "frame/widget/navigator.h"
 
 namespace zw::apptest {
 

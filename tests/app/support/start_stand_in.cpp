@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "widget/navigator.h"
+#include "frame/widget/navigator.h"
 
 namespace zw::apptest {
 

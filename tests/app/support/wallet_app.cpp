@@ -8,8 +8,8 @@
 #include "bridge/tasks.h"
 #include "database/app_support_dir.h"
 #include "database/db_config.h"
-#include "defines/display_metric_utils.h"
-#include "defines/start_up.h"
+#include "frame/defines/display_metric_utils.h"
+#include "frame/defines/start_up.h"
 #include "keystore/scrypt_kdf_params.h"
 #include "network/config/asset_bundle.h"
 #include "network/config/config_dir.h"
@@ -20,7 +20,7 @@
 #include "support/app_test_support.h"
 #include "support/start_stand_in.h"
 #include "testnet/demo/demo_wallets.h"
-#include "widget/pinned_notice.h"
+#include "frame/widget/pinned_notice.h"
 
 namespace zw::apptest {
 

@@ -8,7 +8,7 @@
 #include "support/app_test_support.h"
 #include "testnet/demo/demo_wallets.h"
 #include "testnet/local_test_network.h"
-#include "widget/app_window.h"
+#include "frame/widget/app_window.h"
 
 namespace zw::apptest {
 

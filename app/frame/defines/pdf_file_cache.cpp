@@ -1,0 +1,115 @@
+#include "frame/defines/pdf_file_cache.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+#include "bridge/port.h"
+#include "bridge/tasks.h"
+#include "chain_client/http/http_client.h"
+#include "database/app_support_dir.h"
+#include "frame/defines/loopback_host.h"
+#include "network/config/atomic_file.h"
+#include "network/config/log_print.h"
+
+namespace zw::frame {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex& folderMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+fs::path& folderSetting() {
+  static fs::path folder;
+  return folder;
+}
+std::atomic<bool>& loopbackHttp() {
+  static std::atomic<bool> allow{false};
+  return allow;
+}
+
+class XdgDocumentOpener : public DocumentOpener {
+ public:
+  bool open(const QString& path) override {
+    // An argument list, never a command line: the path reaches no shell.
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+  }
+};
+
+bridge::Port<DocumentOpener>& documentOpenerPort() {
+  static bridge::Port<DocumentOpener> port(
+      []() -> std::shared_ptr<DocumentOpener> { return std::make_shared<XdgDocumentOpener>(); });
+  return port;
+}
+
+bool cachedPdf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char head[5] = {};
+  in.read(head, sizeof head);
+  return in.gcount() == sizeof head && PdfFileCache::isPdf(QByteArray(head, sizeof head));
+}
+
+fs::path fetch(const QUrl& url, const fs::path& folder) {
+  const QString key = QString::fromLatin1(
+      QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha256).toHex());
+  const fs::path file = folder / (key.toStdString() + ".pdf");
+  if (cachedPdf(file)) return file;
+
+  chain::HttpClientOptions options = chain::defaultHttpClientOptions();
+  options.maxResponseBytes = PdfFileCache::kMaxDocumentBytes;
+  const chain::HttpResponse response =
+      chain::HttpClient::create(options)->get(url.toString(QUrl::FullyEncoded).toStdString());
+  if (response.status != 200) {
+    throw PdfCacheError("document download failed with status " + std::to_string(response.status));
+  }
+  if (!PdfFileCache::isPdf(QByteArray::fromStdString(response.body.substr(0, 5)))) {
+    throw PdfCacheError("downloaded document is not a PDF");
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  if (ec) throw PdfCacheError("document cache folder unusable: " + ec.message());
+  config::writeFileAtomically(file, response.body);
+  return file;
+}
+
+}  // namespace
+
+void PdfFileCache::setFolder(fs::path folder) {
+  std::lock_guard lock(folderMutex());
+  folderSetting() = std::move(folder);
+}
+
+fs::path PdfFileCache::folder() {
+  std::lock_guard lock(folderMutex());
+  return folderSetting().empty() ? db::applicationSupportDirectory() / "pdf_cache"
+                                 : folderSetting();
+}
+
+void PdfFileCache::setAllowLoopbackHttp(bool allow) { loopbackHttp() = allow; }
+
+bool PdfFileCache::isAllowed(const QUrl& url) {
+  if (!url.isValid() || url.host().isEmpty()) return false;
+  const QString scheme = url.scheme().toLower();
+  return scheme == QLatin1String("https") ||
+         (scheme == QLatin1String("http") && loopbackHttp() && isLoopbackHost(url.host()));
+}
+
+bool PdfFileCache::isPdf(const QByteArray& bytes) { return bytes.startsWith("%PDF-"); }
+
+QCoro::Task<fs::path> PdfFileCache::getSingleFile(QUrl url) {
+  if (!isAllowed(url)) throw PdfCacheError("refused document address");
+  auto work = [url, folder = folder()] { return fetch(url, folder); };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, work);
+}
+
+void setDocumentOpener(std::shared_ptr<DocumentOpener> fake) { documentOpenerPort().set(std::move(fake)); }
+
+std::shared_ptr<DocumentOpener> documentOpener() { return documentOpenerPort().get(); }
+
+}  // namespace zw::frame

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <QStringList>
+
+#include "frame/defines/window_control.h"
+
+namespace zw::frame {
+
+// A class with a constructor rather than an aggregate, so that it can be
+// made inside a co_await expression (see Tasks::run).
+struct StartUpOptions {
+  explicit StartUpOptions(QStringList arguments, WindowControl* window = nullptr)
+      : arguments(std::move(arguments)), window(window) {}
+
+  // The command line without the program's name; only the first text can be
+  // a deep link.
+  QStringList arguments;
+  // The main window; none when started without one.
+  WindowControl* window = nullptr;
+};
+
+struct StartUpResult {
+  // False: this process is a later instance (or could not start) and ends
+  // with `exitCode` before showing anything.
+  bool run = true;
+  int exitCode = 0;
+};
+
+// The start-up of the main program, in this order: the local channel store,
+// the translations, the instance tag, the link recognition (origins and the
+// selected network), the single-instance guard with the hand-over of a link
+// to the running instance, the minimum window size and the configuration
+// reset, then the font's licence entry. A later instance hands over its link (when it has one) and
+// gets {run = false, exitCode = 0}. A guard that cannot even try its lock prints why to standard
+// error and gets exit code 1. Every other failure is thrown to the caller, which reports it and
+// exits.
+class StartUp {
+ public:
+  static QCoro::Task<StartUpResult> run(StartUpOptions options);
+
+  // The instance tag: the wall-clock time of the start-up in whole
+  // milliseconds since the epoch, as decimal digits; empty before.
+  static QString instanceId();
+};
+
+// The configuration reset, each step finished before the next: the
+// configuration (preferences, origins, network, databases, log switches),
+// the User-Agent, the server lists, deep-link delivery off, the status-bar
+// height, the always-on-top state. Catches nothing: the first failure ends
+// it. Session announces the new databases (as the core reports them).
+QCoro::Task<void> resetMainConfigs();
+
+}  // namespace zw::frame

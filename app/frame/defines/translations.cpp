@@ -1,0 +1,153 @@
+#include "frame/defines/translations.h"
+
+#include <QtGlobal>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "common/json_reader.h"
+#include "common/locale_platform.h"
+#include "network/config/asset_bundle.h"
+#include "network/config/atomic_file.h"
+
+namespace zw::frame {
+namespace {
+
+using Table = std::map<std::string, QString, std::less<>>;
+
+struct State {
+  Table english;
+  Table korean;
+  std::string locale{Translations::kEnglish};
+};
+
+std::mutex& stateMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::shared_ptr<const State>& currentState() {
+  static std::shared_ptr<const State> state = std::make_shared<State>();
+  return state;
+}
+
+std::shared_ptr<const State> snapshot() {
+  std::lock_guard lock(stateMutex());
+  return currentState();
+}
+
+Table parseTable(const std::string& name, const std::string& text) {
+  nlohmann::json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw TranslationError(name + " is not JSON: " + e.what());
+  }
+  if (!doc.is_object()) throw TranslationError(name + " is not a JSON object");
+  Table table;
+  for (const auto& [key, value] : doc.items()) {
+    if (!value.is_string()) {
+      throw TranslationError(name + ": the value of \"" + key + "\" is not a text");
+    }
+    table.emplace(key, QString::fromStdString(value.get<std::string>()));
+  }
+  return table;
+}
+
+std::string fileName(std::string_view locale) { return std::string(locale) + ".json"; }
+
+std::string assetName(std::string_view locale) {
+  return std::string(Translations::kFolder) + "/" + fileName(locale);
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::string text;
+  if (!config::readWholeFile(path, text)) {
+    throw config::AssetError("missing translation file " + path.string());
+  }
+  return text;
+}
+
+void install(Table english, Table korean, std::string_view formedLocale) {
+  auto next = std::make_shared<State>();
+  next->english = std::move(english);
+  next->korean = std::move(korean);
+  next->locale = std::string(Translations::localeFor(formedLocale));
+  std::lock_guard lock(stateMutex());
+  currentState() = std::move(next);
+}
+
+// A missing key is a fault of the program; say so once per key.
+void reportMissing(std::string_view key) {
+  static std::mutex mutex;
+  static std::set<std::string, std::less<>> reported;
+  std::lock_guard lock(mutex);
+  if (reported.find(key) != reported.end()) return;
+  reported.emplace(key);
+  qWarning("translation missing: %.*s", static_cast<int>(key.size()), key.data());
+}
+
+}  // namespace
+
+void Translations::initialize() {
+  const std::string en = config::loadAssetString(assetName(kEnglish));
+  const std::string ko = config::loadAssetString(assetName(kKorean));
+  install(parseTable(assetName(kEnglish), en), parseTable(assetName(kKorean), ko),
+          LocalePlatform::formedLocaleName());
+}
+
+void Translations::initialize(const std::filesystem::path& folder, std::string_view formedLocale) {
+  const auto en = folder / fileName(kEnglish);
+  const auto ko = folder / fileName(kKorean);
+  install(parseTable(en.string(), readFile(en)), parseTable(ko.string(), readFile(ko)),
+          formedLocale);
+}
+
+std::string_view Translations::localeFor(std::string_view formedLocale) {
+  return formedLocale.substr(0, 3) == "ko_" || formedLocale == "ko" ? kKorean : kEnglish;
+}
+
+void Translations::setLocale(std::string_view locale) {
+  std::lock_guard lock(stateMutex());
+  auto next = std::make_shared<State>(*currentState());
+  next->locale = std::string(locale == kKorean ? kKorean : kEnglish);
+  currentState() = std::move(next);
+}
+
+std::string Translations::locale() { return snapshot()->locale; }
+
+QString Translations::text(std::string_view key) {
+  const auto state = snapshot();
+  if (state->locale == kKorean) {
+    if (auto it = state->korean.find(key); it != state->korean.end()) return it->second;
+  }
+  if (auto it = state->english.find(key); it != state->english.end()) return it->second;
+  reportMissing(key);
+  return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+std::vector<std::string> Translations::keysOf(const std::filesystem::path& file) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : parseTable(file.string(), readFile(file))) keys.push_back(key);
+  return keys;
+}
+
+QString tr_(std::string_view key) { return Translations::text(key); }
+
+QString tr_(std::string_view key,
+            std::initializer_list<std::pair<std::string_view, QString>> values) {
+  QString text = Translations::text(key);
+  for (const auto& [name, value] : values) {
+    const QString placeholder =
+        QLatin1Char('{') + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
+        QLatin1Char('}');
+    if (const qsizetype at = text.indexOf(placeholder); at >= 0) {
+      text.replace(at, placeholder.size(), value);
+    }
+  }
+  return text;
+}
+
+}  // namespace zw::frame

@@ -1,0 +1,83 @@
+#include "frame/widget/app_window.h"
+
+#include <QEvent>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "frame/widget/app_lifecycle.h"
+#include "frame/widget/theme.h"
+
+namespace zw::frame {
+
+AppWindow::AppWindow(RouteTable routes, QWidget* parent)
+    : QWidget(parent),
+      navigator_(new Navigator(std::move(routes))),
+      screenLock_(new ScreenLockWidget(navigator_, this)) {
+  setWindowTitle(QString::fromLatin1(kTitle));
+  setObjectName(QStringLiteral("appWindow"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(screenLock_);
+  resize(kInitialWidth, kInitialHeight);
+  setAutoFillBackground(true);
+  setAppGlobalKey(navigator_);
+  setGlobalScreenKey(screenLock_);
+  applyTheme(SystemColorScheme::instance().brightness());
+  connect(&SystemColorScheme::instance(), &SystemColorScheme::changed, this,
+          &AppWindow::applyTheme);
+}
+
+AppWindow::~AppWindow() {
+  if (appGlobalKey() == navigator_) setAppGlobalKey(nullptr);
+  setGlobalScreenKey(nullptr);
+}
+
+void AppWindow::start(const QString& initialRoute) { navigator_->reset(initialRoute); }
+
+void AppWindow::applyTheme(Brightness brightness) {
+  if (themed_ && brightness == brightness_) return;
+  themed_ = true;
+  brightness_ = brightness;
+  Theme::apply(brightness);
+}
+
+bool AppWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void AppWindow::setAlwaysOnTop(bool onTop) {
+  if (isAlwaysOnTop() == onTop) return;
+  const bool visible = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (visible) show();  // changing the flags hides a window
+}
+
+void AppWindow::setMinimumSize(int width, int height) { QWidget::setMinimumSize(width, height); }
+
+void AppWindow::showWhenReady() {
+  QTimer::singleShot(0, this, [this] { show(); });
+}
+
+void AppWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && isVisible()) {
+    AppLifecycle::instance().onWindowShown(!isMinimized());
+  }
+  QWidget::changeEvent(event);
+}
+
+void AppWindow::hideEvent(QHideEvent* event) {
+  if (event->spontaneous()) AppLifecycle::instance().onWindowShown(false);
+  QWidget::hideEvent(event);
+}
+
+void AppWindow::showEvent(QShowEvent* event) {
+  if (event->spontaneous() && !isMinimized()) AppLifecycle::instance().onWindowShown(true);
+  QWidget::showEvent(event);
+}
+
+void AppWindow::focus() {
+  raise();
+  activateWindow();
+}
+
+}  // namespace zw::frame

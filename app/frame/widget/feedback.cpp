@@ -1,0 +1,220 @@
+#include "frame/widget/feedback.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "frame/widget/glyph.h"
+
+namespace zw::frame {
+namespace {
+
+constexpr QRgb kBubble = 0xE6262626;
+constexpr QRgb kVeil = 0x8A000000;
+constexpr int kPadding = 16;
+constexpr int kIconSize = 36;
+constexpr int kMaxTextWidth = 260;
+
+bool hasIcon(Feedback::Kind kind) { return kind != Feedback::Kind::Toast; }
+
+}  // namespace
+
+Feedback& Feedback::instance() {
+  static Feedback* feedback = new Feedback;
+  return *feedback;
+}
+
+Feedback::Feedback() {
+  expiry_.setSingleShot(true);
+  connect(&expiry_, &QTimer::timeout, this, [this] { dismiss(); });
+}
+
+int Feedback::show(Message message) {
+  message.id = nextId_++;
+  expiry_.stop();
+  current_ = message;
+  if (message.kind != Kind::Progress) expiry_.start(message.duration);
+  emit changed();
+  return message.id;
+}
+
+int Feedback::showToast(const QString& text, std::chrono::milliseconds duration,
+                        bool dismissOnTap) {
+  Message m;
+  m.kind = Kind::Toast;
+  m.text = text;
+  m.duration = duration;
+  m.dismissOnTap = dismissOnTap;
+  return show(m);
+}
+
+int Feedback::showSuccess(const QString& text, std::chrono::milliseconds duration,
+                          bool dismissOnTap) {
+  Message m;
+  m.kind = Kind::Success;
+  m.text = text;
+  m.duration = duration;
+  m.dismissOnTap = dismissOnTap;
+  return show(m);
+}
+
+int Feedback::showError(const QString& text, std::chrono::milliseconds duration,
+                        bool dismissOnTap) {
+  Message m;
+  m.kind = Kind::Error;
+  m.text = text;
+  m.duration = duration;
+  m.dismissOnTap = dismissOnTap;
+  return show(m);
+}
+
+int Feedback::showInfo(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap) {
+  Message m;
+  m.kind = Kind::Info;
+  m.text = text;
+  m.duration = duration;
+  m.dismissOnTap = dismissOnTap;
+  return show(m);
+}
+
+int Feedback::showProgress(const QString& text, bool mask) {
+  Message m;
+  m.kind = Kind::Progress;
+  m.text = text;
+  m.mask = mask;
+  return show(m);
+}
+
+void Feedback::dismiss() {
+  expiry_.stop();
+  if (!current_) return;
+  current_.reset();
+  emit changed();
+}
+
+bool Feedback::dismiss(int id) {
+  if (!current_ || current_->id != id) return false;
+  dismiss();
+  return true;
+}
+
+void Feedback::tap() {
+  if (current_ && current_->kind != Kind::Progress && current_->dismissOnTap) dismiss();
+}
+
+ProgressScope::ProgressScope(const QString& text, bool mask)
+    : id_(Feedback::instance().showProgress(text, mask)), mask_(mask) {}
+
+ProgressScope::~ProgressScope() { dismiss(); }
+
+void ProgressScope::update(const QString& text) {
+  if (!Feedback::instance().dismiss(id_)) return;  // replaced: leave what shows
+  id_ = Feedback::instance().showProgress(text, mask_);
+}
+
+void ProgressScope::dismiss() { Feedback::instance().dismiss(id_); }
+
+FeedbackLayer::FeedbackLayer(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::NoFocus);
+  spin_.setInterval(16);
+  connect(&spin_, &QTimer::timeout, this, [this] {
+    angle_ = (angle_ + 8) % 360;
+    update(bubbleRect());
+  });
+  connect(&Feedback::instance(), &Feedback::changed, this, &FeedbackLayer::follow);
+  follow();
+}
+
+QSize FeedbackLayer::bubbleSize() const {
+  const auto& message = Feedback::instance().current();
+  if (!message) return {};
+  const QFontMetrics metrics(font());
+  const QRect text = metrics.boundingRect(QRect(0, 0, kMaxTextWidth, 10000),
+                                          Qt::AlignCenter | Qt::TextWordWrap, message->text);
+  int w = text.width() + 2 * kPadding;
+  int h = text.height() + 2 * kPadding;
+  if (hasIcon(message->kind)) {
+    w = std::max(w, kIconSize + 2 * kPadding);
+    h += kIconSize + 8;
+  }
+  return {std::max(w, 48), h};
+}
+
+QRect FeedbackLayer::bubbleRect() const {
+  const auto& message = Feedback::instance().current();
+  if (!message) return {};
+  const QSize size = bubbleSize();
+  const int x = (width() - size.width()) / 2;
+  // A plain toast sits low, like a snack bar; the others in the middle.
+  const int y = message->kind == Feedback::Kind::Toast ? height() - size.height() - height() / 8
+                                                       : (height() - size.height()) / 2;
+  return QRect(QPoint(x, y), size);
+}
+
+void FeedbackLayer::follow() {
+  const auto& message = Feedback::instance().current();
+  if (message && message->kind == Feedback::Kind::Progress) {
+    spin_.start();
+  } else {
+    spin_.stop();
+  }
+  const bool blocks = message && message->kind == Feedback::Kind::Progress && message->mask;
+  const bool tappable =
+      message && message->kind != Feedback::Kind::Progress && message->dismissOnTap;
+  setAttribute(Qt::WA_TransparentForMouseEvents, !(blocks || tappable));
+  if (blocks) {
+    clearMask();
+  } else if (tappable) {
+    setMask(bubbleRect());
+  } else {
+    clearMask();
+  }
+  setVisible(message.has_value());
+  if (message) raise();
+  update();
+}
+
+void FeedbackLayer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  follow();
+}
+
+void FeedbackLayer::mousePressEvent(QMouseEvent* event) {
+  if (bubbleRect().contains(event->position().toPoint())) Feedback::instance().tap();
+  event->accept();
+}
+
+void FeedbackLayer::paintEvent(QPaintEvent*) {
+  const auto& message = Feedback::instance().current();
+  if (!message) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (message->kind == Feedback::Kind::Progress && message->mask) {
+    p.fillRect(rect(), QColor::fromRgba(kVeil));
+  }
+  const QRect bubble = bubbleRect();
+  QPainterPath path;
+  path.addRoundedRect(bubble, 10, 10);
+  p.fillPath(path, QColor::fromRgba(kBubble));
+  QRect textArea = bubble.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+  const QColor white(Qt::white);
+  if (hasIcon(message->kind)) {
+    const QRect icon(bubble.center().x() - kIconSize / 2, textArea.top(), kIconSize, kIconSize);
+    if (message->kind == Feedback::Kind::Progress) {
+      p.setPen(QPen(white, 3.5, Qt::SolidLine, Qt::RoundCap));
+      p.drawArc(icon.adjusted(4, 4, -4, -4), -angle_ * 16, 270 * 16);
+    } else {
+      const Glyph glyph = message->kind == Feedback::Kind::Success ? Glyph::Check
+                          : message->kind == Feedback::Kind::Error ? Glyph::Error
+                                                                   : Glyph::Info;
+      p.drawPixmap(icon, glyphPixmap(glyph, kIconSize, white, devicePixelRatioF()));
+    }
+    textArea.setTop(icon.bottom() + 1 + 8);
+  }
+  p.setPen(white);
+  p.drawText(textArea, Qt::AlignCenter | Qt::TextWordWrap, message->text);
+}
+
+}  // namespace zw::frame

@@ -1,0 +1,57 @@
+#include "frame/widget/fitted_text_edit.h"
+
+#include <QTextDocument>
+#include <cmath>
+#include <memory>
+
+namespace zw::frame {
+
+FittedTextEdit::FittedTextEdit(QWidget* parent) : QTextEdit(parent) {
+  setAcceptRichText(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  connect(document(), &QTextDocument::contentsChanged, this, &FittedTextEdit::fitHeight);
+}
+
+int FittedTextEdit::heightForWidth(int width) const {
+  // What the frame, the margins and the style's padding take around the text.
+  const int aside = this->width() - viewport()->width();
+  const int above = height() - viewport()->height();
+  const std::unique_ptr<QTextDocument> measure(document()->clone());
+  measure->setTextWidth(std::max(1, width - aside));
+  return int(std::ceil(measure->size().height())) + above;
+}
+
+QSize FittedTextEdit::sizeHint() const {
+  const int wide = std::max(width(), 120);
+  return {wide, heightForWidth(wide)};
+}
+
+QSize FittedTextEdit::minimumSizeHint() const {
+  return {40, heightForWidth(std::max(width(), 40))};
+}
+
+void FittedTextEdit::resizeEvent(QResizeEvent* event) {
+  QTextEdit::resizeEvent(event);
+  fitHeight();
+}
+
+void FittedTextEdit::changeEvent(QEvent* event) {
+  QTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitHeight();
+}
+
+void FittedTextEdit::fitHeight() {
+  const int wanted = heightForWidth(width());
+  if (wanted != height() || minimumHeight() != wanted || maximumHeight() != wanted) {
+    setFixedHeight(wanted);
+    updateGeometry();
+  }
+}
+
+}  // namespace zw::frame

@@ -1,0 +1,214 @@
+#include "frame/widget/navigator.h"
+
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "network/config/log_print.h"
+
+namespace zw::frame {
+namespace {
+
+QPointer<Navigator> gAppNavigator;
+
+// The first widget inside `root` that takes focus by Tab, else `root` itself
+// when it does.
+QWidget* firstFocusable(QWidget* root) {
+  for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+    if (!root->isAncestorOf(w)) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(root)) return w;
+  }
+  return (root->focusPolicy() & Qt::TabFocus) ? root : nullptr;
+}
+
+void moveFocusInto(QWidget* top) {
+  if (!top || !top->isVisible()) return;
+  if (QWidget* focused = top->focusWidget(); focused && top->isAncestorOf(focused)) {
+    focused->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (QWidget* target = firstFocusable(top)) {
+    target->setFocus(Qt::OtherFocusReason);
+  } else {
+    top->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+}  // namespace
+
+Navigator::Navigator(RouteTable routes, QWidget* parent)
+    : QWidget(parent), routes_(std::move(routes)) {
+  setFocusPolicy(Qt::NoFocus);
+}
+
+Navigator::~Navigator() {
+  // Whoever waits on a route learns that it ended; widgets go with us.
+  for (Entry& entry : stack_) entry.done->complete(std::nullopt);
+}
+
+Navigator* Navigator::of(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* navigator = qobject_cast<Navigator*>(const_cast<QWidget*>(w))) return navigator;
+  }
+  return appGlobalKey();
+}
+
+QWidget* Navigator::build(const QString& name) const {
+  const auto it = routes_.find(name);
+  if (it == routes_.end()) {
+    throw UnknownRouteError("no route named " + name.toStdString());
+  }
+  return it->second();
+}
+
+QCoro::Task<RouteResult> Navigator::waitFor(std::shared_ptr<Completion<RouteResult>> done) {
+  auto wait = done->wait();
+  co_return co_await wait;
+}
+
+std::shared_ptr<Completion<RouteResult>> Navigator::add(QWidget* widget, const QString& name,
+                                                        bool overlay) {
+  config::logPrint("[Navigator] push : " + name.toStdString());
+  widget->setParent(this);
+  Entry entry;
+  entry.name = name;
+  entry.widget = widget;
+  entry.overlay = overlay;
+  entry.done = std::make_shared<Completion<RouteResult>>();
+  stack_.push_back(entry);
+  relayout();
+  emit routeChanged(name);
+  return entry.done;
+}
+
+QCoro::Task<RouteResult> Navigator::push(const QString& name) {
+  return waitFor(add(build(name), name, false));
+}
+
+QCoro::Task<RouteResult> Navigator::pushPage(QWidget* page, const QString& name) {
+  return waitFor(add(page, name, false));
+}
+
+QCoro::Task<RouteResult> Navigator::pushOverlay(QWidget* overlay, const QString& name) {
+  return waitFor(add(overlay, name, true));
+}
+
+QCoro::Task<RouteResult> Navigator::replace(const QString& name, RouteResult result) {
+  QWidget* widget = build(name);
+  if (!stack_.empty()) end(stack_.size() - 1, std::move(result));
+  return waitFor(add(widget, name, false));
+}
+
+void Navigator::end(size_t index, RouteResult result) {
+  Entry entry = stack_[index];
+  stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(index));
+  config::logPrint("[Navigator] end : " + entry.name.toStdString());
+  if (entry.widget) {
+    entry.widget->hide();
+    entry.widget->deleteLater();
+  }
+  entry.done->complete(std::move(result));
+}
+
+bool Navigator::pop(RouteResult result) {
+  if (stack_.size() < 2) return false;
+  end(stack_.size() - 1, std::move(result));
+  relayout();
+  emit routeChanged(currentName());
+  return true;
+}
+
+bool Navigator::finish(const QWidget* inside, RouteResult result) {
+  for (size_t i = stack_.size(); i-- > 0;) {
+    QWidget* widget = stack_[i].widget;
+    if (widget && (widget == inside || widget->isAncestorOf(inside))) {
+      end(i, std::move(result));
+      relayout();
+      emit routeChanged(currentName());
+      return true;
+    }
+  }
+  return false;
+}
+
+void Navigator::popUntil(const QString& name) {
+  popUntil([&name](const QString& route) { return route == name; });
+}
+
+void Navigator::popUntil(const std::function<bool(const QString& name)>& isTarget) {
+  bool changed = false;
+  while (stack_.size() > 1 && !isTarget(stack_.back().name)) {
+    end(stack_.size() - 1, std::nullopt);
+    changed = true;
+  }
+  if (!changed) return;
+  relayout();
+  emit routeChanged(currentName());
+}
+
+void Navigator::reset(const QString& name) {
+  QWidget* widget = build(name);
+  while (!stack_.empty()) end(stack_.size() - 1, std::nullopt);
+  // The new root's result is never awaited: nothing can pop it.
+  add(widget, name, false);
+}
+
+QStringList Navigator::routeNames() const {
+  QStringList names;
+  for (const Entry& entry : stack_) names << entry.name;
+  return names;
+}
+
+QString Navigator::currentName() const { return stack_.empty() ? QString() : stack_.back().name; }
+
+QWidget* Navigator::currentWidget() const {
+  return stack_.empty() ? nullptr : stack_.back().widget.data();
+}
+
+QWidget* Navigator::currentPage() const {
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    if (!it->overlay) return it->widget;
+  }
+  return nullptr;
+}
+
+void Navigator::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  for (const Entry& entry : stack_) {
+    if (entry.widget) entry.widget->setGeometry(rect());
+  }
+}
+
+void Navigator::relayout() {
+  // Everything from the topmost page up shows; the pages below it do not.
+  size_t firstShown = 0;
+  for (size_t i = stack_.size(); i-- > 0;) {
+    if (!stack_[i].overlay) {
+      firstShown = i;
+      break;
+    }
+  }
+  for (size_t i = 0; i < stack_.size(); ++i) {
+    QWidget* widget = stack_[i].widget;
+    if (!widget) continue;
+    widget->setGeometry(rect());
+    if (i >= firstShown) {
+      widget->raise();
+      widget->show();
+    } else {
+      widget->hide();
+    }
+  }
+  if (!stack_.empty()) moveFocusInto(stack_.back().widget);
+}
+
+Navigator* appGlobalKey() {
+  config::logPrint(
+      "Global navigator state : " +
+      (gAppNavigator ? std::string("Navigator(") + gAppNavigator->currentName().toStdString() + ")"
+                     : std::string("null")));
+  return gAppNavigator.data();
+}
+
+void setAppGlobalKey(Navigator* navigator) { gAppNavigator = navigator; }
+
+}  // namespace zw::frame

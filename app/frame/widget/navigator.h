@@ -1,0 +1,122 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "frame/widget/completion.h"
+
+namespace zw::frame {
+
+// What a route or a sheet ends with: a value, or nothing (closed, replaced,
+// removed).
+using RouteResult = std::optional<QVariant>;
+// Makes a route's screen. Screens take no arguments: they read what they
+// need themselves.
+using RouteBuilder = std::function<QWidget*()>;
+// Route name ("/wallet_main") to builder.
+using RouteTable = std::map<QString, RouteBuilder>;
+
+// A route name outside the table: there is no fallback route.
+class UnknownRouteError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// The application's stack of routes. A page fills the navigator and hides
+// the pages below it; an overlay (a bottom sheet, see SheetHost) sits above
+// the top page and leaves it visible. Each push resolves with the value its
+// route ends with, so a flow reads top to bottom:
+//
+//   const RouteResult picked = co_await navigator->push("/coin_list_edit");
+//   if (!self) co_return;  // the screen went away meanwhile
+//
+// A route removed in any other way (replaced, popUntil, reset, the
+// navigator destroyed) resolves with nothing. Removed widgets are deleted
+// later, so a route may pop itself from its own click handler. GUI thread.
+class Navigator : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Navigator(RouteTable routes, QWidget* parent = nullptr);
+  ~Navigator() override;
+
+  // The navigator `widget` sits in, else the application's (appGlobalKey).
+  static Navigator* of(const QWidget* widget);
+
+  bool hasRoute(const QString& name) const { return routes_.count(name) != 0; }
+
+  // Builds the named route and shows it on top. Throws UnknownRouteError
+  // (before anything changes) for a name outside the table.
+  QCoro::Task<RouteResult> push(const QString& name);
+  // A page made by the caller (one that takes arguments); the navigator
+  // owns it from now on. `name` is what routeNames() reports for it.
+  QCoro::Task<RouteResult> pushPage(QWidget* page, const QString& name);
+  // An overlay above the top page (SheetHost builds them); owned from now on.
+  QCoro::Task<RouteResult> pushOverlay(QWidget* overlay, const QString& name);
+  // Shows the named route in place of the top one, whose push resolves with
+  // `result`; resolves with the new route's value.
+  QCoro::Task<RouteResult> replace(const QString& name, RouteResult result = std::nullopt);
+
+  // Ends the top route with `result`. The first route is never popped:
+  // false then (and when the stack is empty).
+  bool pop(RouteResult result = std::nullopt);
+  // Ends the route whose widget is or holds `inside`, wherever it is in the
+  // stack; false when it is none of them.
+  bool finish(const QWidget* inside, RouteResult result = std::nullopt);
+  // Pops until the top route is `name` (or the stack has one route left).
+  void popUntil(const QString& name);
+  void popUntil(const std::function<bool(const QString& name)>& isTarget);
+  // Ends every route and shows the named one alone. Throws UnknownRouteError
+  // (before anything changes) for a name outside the table.
+  void reset(const QString& name);
+
+  // Bottom first, overlays included.
+  QStringList routeNames() const;
+  QString currentName() const;
+  // The top route's widget (a page or an overlay); nullptr when empty.
+  QWidget* currentWidget() const;
+  // The topmost page: what shows beneath any overlays.
+  QWidget* currentPage() const;
+
+ signals:
+  // After every change of the stack, with the top route's name.
+  void routeChanged(const QString& top);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Entry {
+    QString name;
+    QPointer<QWidget> widget;
+    bool overlay = false;
+    std::shared_ptr<Completion<RouteResult>> done;
+  };
+
+  QWidget* build(const QString& name) const;
+  std::shared_ptr<Completion<RouteResult>> add(QWidget* widget, const QString& name, bool overlay);
+  void end(size_t index, RouteResult result);
+  void relayout();
+  static QCoro::Task<RouteResult> waitFor(std::shared_ptr<Completion<RouteResult>> done);
+
+  RouteTable routes_;
+  std::vector<Entry> stack_;
+};
+
+// The application's navigator, registered by the main window. Every read
+// logs "Global navigator state : " with it. nullptr before the window.
+Navigator* appGlobalKey();
+void setAppGlobalKey(Navigator* navigator);
+
+}  // namespace zw::frame

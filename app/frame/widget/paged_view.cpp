@@ -1,0 +1,154 @@
+#include "frame/widget/paged_view.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+#include "frame/defines/app_colors.h"
+#include "frame/defines/display_metric_utils.h"
+#include "frame/widget/glyph.h"
+
+namespace zw::frame {
+namespace {
+
+// The dots, drawn above the pages; clicks go through.
+class Dots : public QWidget {
+ public:
+  explicit Dots(PagedView* view) : QWidget(view), view_(view) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QVector<QRectF> dots = view_->dotRects();
+    for (int i = 0; i < dots.size(); ++i) {
+      p.setBrush(i == view_->currentIndex() ? palette().color(QPalette::Highlight)
+                                            : QColor::fromRgba(AppColors::colorAliceBlue));
+      p.drawEllipse(dots[i]);
+    }
+  }
+
+ private:
+  PagedView* view_;
+};
+
+}  // namespace
+
+QEasingCurve PagedView::fastOutSlowIn() {
+  QEasingCurve curve(QEasingCurve::BezierSpline);
+  curve.addCubicBezierSegment(QPointF(0.4, 0.0), QPointF(0.2, 1.0), QPointF(1.0, 1.0));
+  return curve;
+}
+
+PagedView::PagedView(Options options, QWidget* parent) : QWidget(parent), options_(options) {
+  setFocusPolicy(Qt::StrongFocus);
+  move_.setDuration(kPageMs);
+  move_.setEasingCurve(fastOutSlowIn());
+  connect(&move_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& value) { setPosition(value.toDouble()); });
+  dots_ = new Dots(this);
+  if (options_.arrows) {
+    back_ = makeArrow(false);
+    forward_ = makeArrow(true);
+  }
+}
+
+QToolButton* PagedView::makeArrow(bool forward) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(forward ? QStringLiteral("pageForward") : QStringLiteral("pageBack"));
+  button->setIcon(glyphIcon(forward ? Glyph::ArrowForward : Glyph::ArrowBack,
+                            QColor::fromRgba(AppColors::colorBermudaGrey), 24));
+  button->setIconSize(QSize(24, 24));
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setStyleSheet(
+      QStringLiteral("QToolButton { background: %1; border-radius: 5px; padding: 24px 8px; }")
+          .arg(QColor::fromRgba(AppColors::whiteColorA85).name(QColor::HexArgb)));
+  connect(button, &QToolButton::clicked, this, forward ? &PagedView::next : &PagedView::previous);
+  return button;
+}
+
+void PagedView::addPage(QWidget* page) {
+  page->setParent(this);
+  pages_.push_back(page);
+  page->show();
+  dots_->raise();
+  if (back_) back_->raise();
+  if (forward_) forward_->raise();
+  place();
+}
+
+int PagedView::currentIndex() const { return static_cast<int>(std::lround(position_)); }
+
+QCoro::Task<void> PagedView::animateToPage(int index) {
+  QPointer<PagedView> self(this);
+  target_ = std::clamp(index, 0, std::max(0, count() - 1));
+  move_.stop();
+  move_.setStartValue(position_);
+  move_.setEndValue(static_cast<double>(target_));
+  move_.start();
+  co_await qCoro(&move_, &QVariantAnimation::finished);
+  if (!self) co_return;
+  setPosition(target_);
+}
+
+void PagedView::next() { animateToPage(target_ + 1); }
+void PagedView::previous() { animateToPage(target_ - 1); }
+
+void PagedView::setPosition(double position) {
+  const int before = currentIndex();
+  position_ = position;
+  place();
+  dots_->update();
+  if (currentIndex() != before) emit currentChanged(currentIndex());
+}
+
+void PagedView::place() {
+  const int w = width();
+  dots_->setGeometry(rect());
+  for (size_t i = 0; i < pages_.size(); ++i) {
+    pages_[i]->setGeometry(static_cast<int>(std::lround((static_cast<double>(i) - position_) * w)),
+                           0, w, height());
+  }
+  if (back_ && forward_) {
+    const QSize size = back_->sizeHint();
+    const int y = (height() - size.height()) / 2;
+    back_->setGeometry(options_.arrowInset, y, size.width(), size.height());
+    forward_->setGeometry(w - options_.arrowInset - size.width(), y, size.width(), size.height());
+    back_->setEnabled(target_ > 0);
+    forward_->setEnabled(target_ < count() - 1);
+  }
+}
+
+QVector<QRectF> PagedView::dotRects() const {
+  const double u = DisplayMetricUtils::getScaledSize(*this, 2.5, 400.0);
+  const double step = 4 * u;  // a diameter of 2u with u on each side
+  const double total = step * count();
+  const double centreY = height() / 2.0 * (1.0 + options_.dotsAlignmentY);
+  QVector<QRectF> rects;
+  for (int i = 0; i < count(); ++i) {
+    const double left = (width() - total) / 2.0 + i * step + u;
+    rects.push_back(QRectF(left, centreY - u, 2 * u, 2 * u));
+  }
+  return rects;
+}
+
+void PagedView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  place();
+}
+
+void PagedView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Right) return next();
+  if (event->key() == Qt::Key_Left) return previous();
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace zw::frame

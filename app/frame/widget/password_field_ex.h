@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "frame/defines/password_validation.h"
+#include "frame/widget/glyph.h"
+
+namespace zw::frame {
+
+// The one-line field in which a person types a password (or, unmasked,
+// another short text). What is typed is checked against `pattern` (a regular
+// expression that must match somewhere; the empty pattern asks for the
+// strength rule) through the field's PasswordBloc, and a failure shows under
+// the field. While masked, the text cannot be copied or cut. The reveal
+// control shows the text only while it is held down.
+class PasswordFieldEx : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    Options() = default;
+    std::optional<QString> pattern;    // ".*" when absent
+    std::optional<QString> labelText;  // tr_("password_field_label") when absent
+    std::optional<QString> hintText;
+    std::optional<QString> errorText;  // in place of the failure's own text
+    std::optional<int> maxLength;
+    bool showVisibilityToggle = false;
+    bool isPlainText = false;
+    std::function<void(const QString&)> onSubmitted;
+    std::function<void(const QString&)> onChanged;
+  };
+
+  explicit PasswordFieldEx(Options options, QWidget* parent = nullptr);
+
+  QLineEdit* lineEdit() const { return edit_; }
+  PasswordBloc* bloc() const { return bloc_; }
+  QString text() const { return edit_->text(); }
+  // The text, handed over: the field is emptied (undo history included).
+  QString takeText();
+
+  bool isObscured() const;
+  // The error line as shown; empty when there is none.
+  QString errorLine() const;
+  bool hasError() const { return !errorLine().isEmpty(); }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void applyMasking();
+  void showError(const std::optional<QString>& failure);
+
+  Options options_;
+  PasswordBloc* bloc_;
+  QLabel* label_;
+  QLineEdit* edit_;
+  QToolButton* reveal_ = nullptr;
+  QLabel* error_;
+  bool obscure_ = true;
+};
+
+}  // namespace zw::frame

@@ -1,0 +1,140 @@
+#include "frame/widget/pinned_notice.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "frame/defines/translations.h"
+
+namespace zw::frame {
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kMaxWidth = 480;
+
+}  // namespace
+
+PinnedNotice& PinnedNotice::instance() {
+  static PinnedNotice* notice = new PinnedNotice;
+  return *notice;
+}
+
+int PinnedNotice::show(const QString& text, const QString& detail) {
+  Message message;
+  message.id = nextId_++;
+  message.text = text;
+  message.detail = detail;
+  current_ = message;
+  emit changed();
+  return message.id;
+}
+
+void PinnedNotice::dismiss() {
+  if (!current_) return;
+  current_.reset();
+  emit changed();
+}
+
+PinnedNoticeLayer::PinnedNoticeLayer(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("pinnedNotice"));
+  setFocusPolicy(Qt::NoFocus);
+  connect(&PinnedNotice::instance(), &PinnedNotice::changed, this, &PinnedNoticeLayer::follow);
+  follow();
+}
+
+void PinnedNoticeLayer::build() {
+  // Made with the first notice, not with the window: its text field is
+  // among the costliest widgets to make, and most runs never pin a notice.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 14, 16, 12);
+  column->setSpacing(8);
+  text_ = new QLabel(this);
+  text_->setObjectName(QStringLiteral("pinnedNoticeText"));
+  text_->setTextFormat(Qt::PlainText);
+  text_->setWordWrap(true);
+  column->addWidget(text_);
+  detail_ = new QTextEdit(this);
+  detail_->setObjectName(QStringLiteral("pinnedNoticeDetail"));
+  detail_->setReadOnly(true);
+  detail_->setAcceptRichText(false);
+  detail_->setFrameShape(QFrame::NoFrame);
+  detail_->setLineWrapMode(QTextEdit::WidgetWidth);
+  detail_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  detail_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  detail_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  detail_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  detail_->document()->setDocumentMargin(0);
+  detail_->viewport()->installEventFilter(this);
+  column->addWidget(detail_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  ok_ = new QPushButton(tr_("ok"), this);
+  ok_->setObjectName(QStringLiteral("pinnedNoticeOk"));
+  buttons->addWidget(ok_);
+  column->addLayout(buttons);
+  connect(ok_, &QPushButton::clicked, this, [] { PinnedNotice::instance().dismiss(); });
+}
+
+void PinnedNoticeLayer::placeIn(const QRect& area) {
+  area_ = area;
+  if (isHidden() || area.width() <= 2 * kMargin || area.height() <= 2 * kMargin) return;
+  const int width = std::min(area.width() - 2 * kMargin, kMaxWidth);
+  // The detail's height follows the width it wraps in.
+  setGeometry(area.left() + (area.width() - width) / 2, area.top() + kMargin, width, 1);
+  layout()->activate();
+  fitDetail();
+  setGeometry(x(), y(), width, std::min(heightForWidth(width), area.height() - 2 * kMargin));
+}
+
+void PinnedNoticeLayer::follow() {
+  const auto& message = PinnedNotice::instance().current();
+  if (!message) {
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    hide();
+    if (hadFocus && parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (!text_) build();
+  text_->setText(message->text);
+  detail_->setPlainText(message->detail);
+  detail_->setVisible(!message->detail.isEmpty());
+  show();
+  placeIn(area_);
+}
+
+void PinnedNoticeLayer::fitDetail() {
+  if (detail_->isHidden()) return;
+  detail_->document()->setTextWidth(detail_->viewport()->width());
+  const int height = static_cast<int>(std::ceil(detail_->document()->size().height()));
+  const QMargins frame = detail_->contentsMargins();
+  detail_->setFixedHeight(height + frame.top() + frame.bottom());
+}
+
+bool PinnedNoticeLayer::eventFilter(QObject* watched, QEvent* event) {
+  if (detail_ && watched == detail_->viewport() && event->type() == QEvent::Resize) {
+    const int before = detail_->height();
+    fitDetail();
+    if (detail_->height() != before) placeIn(area_);
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void PinnedNoticeLayer::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      PinnedNotice::instance().dismiss();
+      return;
+    default:
+      QFrame::keyPressEvent(event);
+  }
+}
+
+}  // namespace zw::frame

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "database/memory_db.h"
+#include "database/watch.h"
+#include "frame/widget/app_lifecycle.h"
+
+namespace zw::frame {
+
+// The screen lock's state, without widgets. Its states:
+//
+//   disarmed        launched false                    nothing shown
+//   armed, unlocked launched, not due, not locked     nothing shown
+//   armed, due      launched, due, not locked         nothing shown yet
+//   locked          locked                            the PIN pad over the veil
+//
+// Start: due. Arming ("screen_lock" = "true", written when the wallet
+// opens) makes a due lock show, when a PIN is set and no system dialog is
+// open ("screen_lock_pause"). The application going out of sight (paused:
+// its window minimised or hidden, the desktop session locked) makes the
+// lock due and shows it at once, unless a system dialog is open (then it
+// clears it, so returning from the dialog shows no lock). Losing the focus
+// to another program (inactive) and getting it back change nothing. A
+// correct PIN unlocks. Disarming leaves a shown pad until it is unlocked.
+//
+// Wrong PINs are answered with a growing wait: after the third wrong PIN in
+// a row the pad takes the next one only after 1 s, then 2 s, 4 s and so on,
+// at most 5 minutes; a correct PIN clears the count.
+//
+// The flags live in the memory database, which every configuration reset
+// replaces: the controller watches the new one after each reset.
+class ScreenLockController : public QObject {
+  Q_OBJECT
+
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  static constexpr const char* kInstantScreenLock = "screen_lock";
+  static constexpr const char* kInstantScreenLockPause = "screen_lock_pause";
+  static constexpr int kFreeAttempts = 3;
+  static constexpr std::chrono::seconds kLongestDelay{300};
+
+  explicit ScreenLockController(QObject* parent = nullptr);
+  ~ScreenLockController() override;
+
+  // Due, watching the flags, and shown when the flags say so.
+  void start();
+  void setClock(Clock clock) { clock_ = std::move(clock); }
+
+  bool needLock() const { return needLock_; }
+  bool isLaunched() const { return isLaunched_; }
+  bool isPaused() const { return isPaused_; }
+  bool isLocked() const { return locked_; }
+  // Digits of the PIN the shown pad asks for.
+  int pinLength() const { return pinLength_; }
+  int failures() const { return failures_; }
+  // How long the pad still refuses a PIN; zero when it takes one.
+  std::chrono::milliseconds remainingDelay() const;
+  bool isChecking() const { return checking_; }
+
+  // The wait after `failures` wrong PINs in a row.
+  static std::chrono::milliseconds delayAfter(int failures);
+
+  // A PIN typed on the pad: true when it unlocked. Refused at once, without
+  // counting, while a wait runs or another check is under way.
+  QCoro::Task<bool> submit(QString pin);
+  void onLifecycle(AppLifecycleState state);
+
+  // Instant values written by other screens.
+  static QCoro::Task<void> setLaunchState(bool launch);
+  static QCoro::Task<void> screenLockPause();
+  static QCoro::Task<void> screenLockUnPause();
+  // The platform's privacy screen follows whether a PIN is set; a desktop
+  // has none, so nothing happens here.
+  static QCoro::Task<void> onDeviceScreenFilter();
+
+ signals:
+  void changed();
+  // A PIN was wrong.
+  void rejected();
+
+ private:
+  void watch();
+  void showScreenLock();
+  void unlock();
+  static std::optional<std::string> storedPin();
+
+  bool needLock_ = false;
+  bool isLaunched_ = false;
+  bool isPaused_ = false;
+  bool locked_ = false;
+  bool checking_ = false;
+  int pinLength_ = 0;
+  int failures_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> retryAt_;
+  Clock clock_ = [] { return std::chrono::steady_clock::now(); };
+  // Last: they end before the fields their callbacks touch, the watched
+  // database after them.
+  std::shared_ptr<db::MemoryDb> watched_;
+  db::Subscription launchWatch_;
+  db::Subscription pauseWatch_;
+};
+
+}  // namespace zw::frame

@@ -1,0 +1,25 @@
+#include "frame/widget/selectable_text.h"
+
+#include <QTextDocument>
+
+namespace zw::frame {
+
+SelectableText::SelectableText(const QString& text, QWidget* parent) : FittedTextEdit(parent) {
+  setReadOnly(true);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setFrameShape(QFrame::NoFrame);
+  // Reached by a click, not by Tab: a sheet's keys go to its controls.
+  setFocusPolicy(Qt::ClickFocus);
+  // The sheet's own background shows through, as under a label.
+  viewport()->setAutoFillBackground(false);
+  setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+  document()->setDocumentMargin(0);
+  setText(text);
+}
+
+void SelectableText::setText(const QString& text) {
+  setPlainText(text);
+  fitHeight();
+}
+
+}  // namespace zw::frame

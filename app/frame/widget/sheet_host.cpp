@@ -1,0 +1,213 @@
+#include "frame/widget/sheet_host.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace zw::frame {
+namespace {
+
+constexpr QRgb kBackdrop = 0x8A000000;
+constexpr int kPadding = 16;
+
+// The sheet's surface: the window colour with rounded top corners.
+class SheetPanel : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal r = SheetHost::kCornerRadius;
+    const QRectF box = rect();
+    QPainterPath path;
+    path.moveTo(box.left(), box.bottom() + 1);
+    path.lineTo(box.left(), box.top() + r);
+    path.arcTo(QRectF(box.left(), box.top(), 2 * r, 2 * r), 180, -90);
+    path.lineTo(box.right() + 1 - r, box.top());
+    path.arcTo(QRectF(box.right() + 1 - 2 * r, box.top(), 2 * r, 2 * r), 90, -90);
+    path.lineTo(box.right() + 1, box.bottom() + 1);
+    path.closeSubpath();
+    p.fillPath(path, palette().color(QPalette::Window));
+  }
+};
+
+QCoro::Task<RouteResult> dismissed() { co_return std::nullopt; }
+
+SheetFrame* frameOf(const QWidget* inside) {
+  for (const QWidget* w = inside; w; w = w->parentWidget()) {
+    if (auto* frame = qobject_cast<SheetFrame*>(const_cast<QWidget*>(w))) return frame;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int SheetHost::sheetWidth(int available) {
+  return std::min(available, std::clamp(available, kMinWidth, kMaxWidth));
+}
+
+QCoro::Task<RouteResult> SheetHost::open(QWidget* content, SheetOptions options,
+                                         Navigator* navigator) {
+  if (!navigator) navigator = appGlobalKey();
+  const QString name = options.name;
+  auto* frame = new SheetFrame(content, std::move(options));
+  if (!navigator) {
+    // No window to show it in: the sheet ends at once, as if dismissed.
+    delete frame;
+    return dismissed();
+  }
+  return navigator->pushOverlay(frame, name);
+}
+
+bool SheetHost::close(const QWidget* inside, RouteResult result) {
+  SheetFrame* frame = frameOf(inside);
+  if (!frame) return false;
+  frame->closeWith(std::move(result));
+  return true;
+}
+
+SheetFrame::SheetFrame(QWidget* content, SheetOptions options)
+    : options_(std::move(options)), content_(content), panel_(new SheetPanel(this)) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_NoSystemBackground);
+  auto* column = new QVBoxLayout(panel_);
+  column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  column->setSpacing(12);
+  if (options_.titleRow) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    if (options_.icon) {
+      icon_ = new QLabel(panel_);
+      row->addWidget(icon_);
+    }
+    title_ = new QLabel(options_.title, panel_);
+    title_->setTextFormat(Qt::PlainText);
+    title_->setObjectName(QStringLiteral("sheetTitle"));
+    title_->setWordWrap(true);
+    row->addWidget(title_, 1);
+    close_ = new QToolButton(panel_);
+    close_->setObjectName(QStringLiteral("sheetClose"));
+    close_->setAutoRaise(true);
+    close_->setFocusPolicy(Qt::NoFocus);
+    close_->setIconSize(QSize(20, 20));
+    connect(close_, &QToolButton::clicked, this, [this] { closeWith(options_.closeResult); });
+    row->addWidget(close_);
+    column->addLayout(row);
+  }
+  auto* scroll = new QScrollArea(panel_);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the focus goes to the content
+  scroll->setBackgroundRole(QPalette::Window);
+  scroll->viewport()->setAutoFillBackground(false);
+  content_->setParent(scroll);
+  scroll->setWidget(content_);
+  column->addWidget(scroll, 1);
+  content_->installEventFilter(this);
+  applyColors();
+}
+
+bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
+  // The content grew or shrank (an error line, a list filled): the panel follows.
+  if (watched == content_ && event->type() == QEvent::LayoutRequest) placePanel();
+  return QWidget::eventFilter(watched, event);
+}
+
+void SheetFrame::applyColors() {
+  const QColor text = palette().color(QPalette::WindowText);
+  if (icon_ && options_.icon)
+    icon_->setPixmap(glyphPixmap(*options_.icon, 22, text, devicePixelRatioF()));
+  if (close_) close_->setIcon(glyphIcon(Glyph::Close, text, 20));
+}
+
+void SheetFrame::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) applyColors();
+}
+
+void SheetFrame::closeWith(RouteResult result) {
+  if (closing_) return;
+  closing_ = true;
+  if (Navigator* navigator = qobject_cast<Navigator*>(parentWidget())) {
+    navigator->finish(this, std::move(result));
+  }
+}
+
+bool SheetFrame::triggerDefault() {
+  if (options_.defaultAction) {
+    options_.defaultAction();
+    return true;
+  }
+  for (QPushButton* button : content_->findChildren<QPushButton*>()) {
+    if (button->isDefault() && button->isEnabled() && button->isVisibleTo(content_)) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+void SheetFrame::placePanel() {
+  const int width = SheetHost::sheetWidth(this->width());
+  const int room = std::max(0, height() - SheetHost::kTopGap);
+  auto* column = static_cast<QVBoxLayout*>(panel_->layout());
+  const QMargins margins = column->contentsMargins();
+  const int inner = width - margins.left() - margins.right();
+  int wanted = content_->hasHeightForWidth() ? content_->heightForWidth(inner)
+                                             : content_->sizeHint().height();
+  wanted = std::max({wanted, content_->minimumHeight(), content_->minimumSizeHint().height()});
+  wanted += margins.top() + margins.bottom();
+  if (column->count() > 1) {
+    // A long title wraps: its row is as tall as its lines at this width.
+    QLayoutItem* titleRow = column->itemAt(0);
+    wanted += (titleRow->hasHeightForWidth() ? titleRow->heightForWidth(inner)
+                                             : titleRow->sizeHint().height()) +
+              column->spacing();
+  }
+  const int height = std::min(room, wanted);
+  panel_->setGeometry((this->width() - width) / 2, this->height() - height, width, height);
+}
+
+void SheetFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placePanel();
+}
+
+void SheetFrame::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor::fromRgba(kBackdrop));
+}
+
+void SheetFrame::mousePressEvent(QMouseEvent* event) {
+  // The backdrop: the sheet is dismissed, as when dragged away.
+  if (!panel_->geometry().contains(event->position().toPoint())) {
+    closeWith(std::nullopt);
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void SheetFrame::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      closeWith(std::nullopt);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (triggerDefault()) return;
+      break;
+    default:
+      break;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace zw::frame

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QLabel>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "frame/widget/glyph.h"
+#include "frame/widget/navigator.h"
+
+namespace zw::frame {
+
+// How a bottom sheet opens. A class with a constructor (not an aggregate),
+// so it may be made anywhere near a co_await.
+struct SheetOptions {
+  SheetOptions() = default;
+  explicit SheetOptions(QString title) : title(std::move(title)) {}
+
+  // The title row: a glyph, the title (plain text) and the close control.
+  QString title;
+  std::optional<Glyph> icon;
+  bool titleRow = true;
+  // What the close control closes with: nothing, or a value such as
+  // "onClose" for the sheets whose callers tell it from other endings.
+  RouteResult closeResult;
+  // What Enter does; when unset, Enter clicks the content's enabled default
+  // button (QPushButton::setDefault), if it has one.
+  std::function<void()> defaultAction;
+  // The name the navigator reports for the sheet.
+  QString name = QStringLiteral("sheet");
+};
+
+// The bottom sheet: anchored bottom-centre, 320 to 400 wide (as wide as the
+// window allows within that), rounded top corners of radius 15, over a
+// dimmed backdrop, as an overlay route of the navigator, so a page pushed
+// from a sheet shows above it. It ends with the value its content closes it
+// with (SheetHost::close), or with nothing when Esc is pressed or the
+// backdrop is clicked (the sheet is dragged away); the close control gives
+// SheetOptions::closeResult. Content taller than the window scrolls.
+class SheetHost {
+ public:
+  static constexpr int kMinWidth = 320;
+  static constexpr int kMaxWidth = 400;
+  static constexpr int kCornerRadius = 15;
+  // Room left above a sheet as tall as the window.
+  static constexpr int kTopGap = 32;
+
+  // Opens `content` (owned by the sheet from now on) on `navigator`, or on
+  // the application's when none is given.
+  static QCoro::Task<RouteResult> open(QWidget* content, SheetOptions options,
+                                       Navigator* navigator = nullptr);
+  // Closes the sheet that holds `inside` with `result`; false when `inside`
+  // is in no open sheet.
+  static bool close(const QWidget* inside, RouteResult result = std::nullopt);
+
+  // The width of a sheet in a window `available` pixels wide.
+  static int sheetWidth(int available);
+};
+
+// The widget of one open sheet: the backdrop with the panel on it. Found in
+// tests and by SheetHost::close.
+class SheetFrame : public QWidget {
+  Q_OBJECT
+
+ public:
+  SheetFrame(QWidget* content, SheetOptions options);
+
+  QWidget* content() const { return content_; }
+  QWidget* panel() const { return panel_; }
+  const SheetOptions& options() const { return options_; }
+  // Ends the sheet with `result`.
+  void closeWith(RouteResult result);
+  // Enter: the default action, else the content's enabled default button.
+  bool triggerDefault();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void placePanel();
+  void applyColors();
+
+  SheetOptions options_;
+  QWidget* content_;
+  QWidget* panel_;
+  QLabel* icon_ = nullptr;
+  QLabel* title_ = nullptr;
+  QToolButton* close_ = nullptr;
+  bool closing_ = false;
+};
+
+}  // namespace zw::frame

@@ -1,0 +1,151 @@
+#include "home/coin_order_controller.h"
+
+#include <QPointer>
+#include <algorithm>
+
+#include "bridge/tasks.h"
+#include "common/log.h"
+#include "database/db_config.h"
+#include "keystore/currency_id_ext.h"
+#include "home/coin_text.h"
+
+namespace zw::home {
+namespace {
+
+constexpr int64_t kUnselectedStart = 1000;
+
+std::vector<data::CoinServiceInfo> coinsOf(const std::vector<db::CoinInfoData>& rows) {
+  std::vector<data::CoinServiceInfo> coins;
+  coins.reserve(rows.size());
+  for (const auto& row : rows) coins.push_back(coin_text::coinOf(row));
+  return coins;
+}
+
+const char* nameOf(CoinOrderController::List list) {
+  return list == CoinOrderController::List::Selected ? "selected" : "unselected";
+}
+
+}  // namespace
+
+CoinOrderController::CoinOrderController(QObject* parent) : QObject(parent) {}
+
+const std::vector<CoinOrderController::Entry>& CoinOrderController::entries(List list) const {
+  return list == List::Selected ? selected_ : unselected_;
+}
+
+std::vector<CoinOrderController::Entry>& CoinOrderController::mutableEntries(List list) {
+  return list == List::Selected ? selected_ : unselected_;
+}
+
+bool CoinOrderController::isFixed(const data::CoinServiceInfo& coin) {
+  const std::string id = coin.currencyId.value_or("");
+  return keystore::CurrencyIdExt::isMainZOR(id) || keystore::CurrencyIdExt::isErcZOR(id);
+}
+
+QCoro::Task<void> CoinOrderController::load() {
+  QPointer<CoinOrderController> self(this);
+  auto read = [] {
+    auto services = db::serviceDb();
+    return std::pair{coinsOf(services->selectedCoinInfoList().get()),
+                     coinsOf(services->unselectedCoinInfoList().get())};
+  };
+  auto lists = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+  if (!self) co_return;
+  selected_.clear();
+  unselected_.clear();
+  for (auto& coin : lists.first) selected_.push_back({nextId_++, std::move(coin)});
+  for (auto& coin : lists.second) unselected_.push_back({nextId_++, std::move(coin)});
+  loaded_ = true;
+  logPrint(LogChannel::Main, "selected : " + std::to_string(selected_.size()) +
+                                 ", unselected : " + std::to_string(unselected_.size()));
+  emit changed();
+}
+
+void CoinOrderController::tap(List list, int index) {
+  auto& from = mutableEntries(list);
+  if (dragging_ || index < 0 || index >= static_cast<int>(from.size())) return;
+  if (isFixed(from[index].coin)) return;
+  logPrint(LogChannel::Main, std::string("onTap[") + nameOf(list) + "] : " + std::to_string(index));
+  auto& to = mutableEntries(list == List::Selected ? List::Unselected : List::Selected);
+  to.push_back(std::move(from[index]));
+  from.erase(from.begin() + index);
+  emit changed();
+}
+
+bool CoinOrderController::startDrag(List list, int index) {
+  const auto& from = entries(list);
+  if (dragging_ || index < 0 || index >= static_cast<int>(from.size())) return false;
+  if (isFixed(from[index].coin)) return false;
+  logPrint(LogChannel::Main,
+           std::string("onDragStart[") + nameOf(list) + "] : " + std::to_string(index));
+  startList_ = list;
+  startIndex_ = index;
+  startId_ = from[index].id;
+  dragging_ = true;
+  emit changed();
+  return true;
+}
+
+void CoinOrderController::dropOnEntry(List list, int index) {
+  const auto& target = entries(list);
+  if (index < 0 || index >= static_cast<int>(target.size()) || isFixed(target[index].coin)) {
+    dropOnArea(list);
+    return;
+  }
+  if (!startList_ || target[index].id == *startId_) {
+    logPrint(LogChannel::Main,
+             std::string("onDragEnd[") + nameOf(list) + "] not moved : " + std::to_string(index));
+    clearDrag();
+    emit changed();
+    return;
+  }
+  auto& from = mutableEntries(*startList_);
+  Entry moving = std::move(from[*startIndex_]);
+  from.erase(from.begin() + *startIndex_);
+  auto& to = mutableEntries(list);
+  to.insert(to.begin() + std::min<size_t>(static_cast<size_t>(index), to.size()),
+            std::move(moving));
+  clearDrag();
+  emit changed();
+}
+
+void CoinOrderController::dropOnArea(List list) {
+  if (startList_) {
+    logPrint(LogChannel::Main, std::string(nameOf(list)) + " area new ordering : [" +
+                                   std::string(nameOf(*startList_)) + "]");
+    auto& from = mutableEntries(*startList_);
+    Entry moving = std::move(from[*startIndex_]);
+    from.erase(from.begin() + *startIndex_);
+    mutableEntries(list).push_back(std::move(moving));
+  }
+  clearDrag();
+  emit changed();
+}
+
+void CoinOrderController::endDrag() {
+  if (!dragging_ && !startList_) return;
+  clearDrag();
+  emit changed();
+}
+
+void CoinOrderController::clearDrag() {
+  startList_.reset();
+  startIndex_.reset();
+  startId_.reset();
+  dragging_ = false;
+}
+
+QCoro::Task<void> CoinOrderController::save() {
+  std::vector<db::CoinInfoData> rows;
+  int64_t priority = 0;
+  for (const auto& entry : selected_) rows.push_back(coin_text::rowOf(entry.coin, priority++));
+  priority = kUnselectedStart;
+  for (const auto& entry : unselected_) rows.push_back(coin_text::rowOf(entry.coin, priority++));
+  auto write = [rows = std::move(rows)] {
+    auto services = db::serviceDb();
+    services->batch([&](db::Batch& batch) { batch.insertOrUpdateAll(services->coinInfo(), rows); });
+  };
+  co_await bridge::Tasks::run(bridge::Lane::Pool, write);
+}
+
+}  // namespace zw::home

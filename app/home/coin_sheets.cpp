@@ -1,0 +1,87 @@
+#include "home/coin_sheets.h"
+
+#include "bridge/error_key.h"
+#include "bridge/tasks.h"
+#include "common/log.h"
+#include "database/db_config.h"
+#include "frame/defines/translations.h"
+#include "home/coin_text.h"
+#include "home/home_ports.h"
+#include "sheets/history_detail_opener.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/sheet_host.h"
+
+namespace zw::home::coin_sheets {
+namespace {
+
+QCoro::Task<void> openWith(const HomePorts::SheetOpener& opener, data::CoinServiceInfo coin,
+                           keystore::Keystore keystore) {
+  if (!opener) {
+    frame::Feedback::instance().showInfo(frame::tr_("not_supported"), std::chrono::seconds(1));
+    co_return;
+  }
+  std::optional<data::CoinServiceInfo> network;
+  try {
+    network = co_await networkCoinOf(coin);
+  } catch (...) {
+    frame::Feedback::instance().showError(frame::tr_(bridge::errorKey(std::current_exception())),
+                                          std::chrono::seconds(2));
+    co_return;
+  }
+  if (!network) co_return;
+  CoinSheetRequest request(std::move(*network), std::move(coin), std::move(keystore));
+  co_await opener(std::move(request));
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<data::CoinServiceInfo>> networkCoinOf(data::CoinServiceInfo coin) {
+  const auto id = coin_text::networkCoinId(coin.currencyId.value_or(""));
+  if (!id) co_return std::nullopt;
+  auto read = [id = *id]() -> std::optional<data::CoinServiceInfo> {
+    const auto row = db::serviceDb()->findCoinInfo(id).getSingleOrNull();
+    if (!row) return std::nullopt;
+    return coin_text::coinOf(*row);
+  };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+}
+
+QCoro::Task<void> openSend(data::CoinServiceInfo coin, keystore::Keystore keystore) {
+  co_await openWith(HomePorts::sendSheet(), std::move(coin), std::move(keystore));
+}
+
+QCoro::Task<void> openReceive(data::CoinServiceInfo coin, keystore::Keystore keystore) {
+  co_await openWith(HomePorts::receiveSheet(), std::move(coin), std::move(keystore));
+}
+
+QCoro::Task<void> openHistoryDetail(data::CoinServiceInfo coin, keystore::Keystore keystore,
+                                    db::HistoryData history) {
+  logPrint(LogChannel::Web3Zor, "historyData : " + history.txId);
+  if (!coin_text::networkCoinId(coin.currencyId.value_or(""))) co_return;
+  sheets::HistoryDetailBottomWidget* sheet = nullptr;
+  try {
+    sheet = co_await sheets::HistoryDetailOpener::open(std::move(coin), std::move(keystore),
+                                                       std::move(history));
+  } catch (...) {
+    frame::Feedback::instance().showError(frame::tr_(bridge::errorKey(std::current_exception())),
+                                          std::chrono::seconds(2));
+    co_return;
+  }
+  if (!sheet) co_return;
+  QObject::connect(sheet, &sheets::HistoryDetailBottomWidget::closed, sheet,
+                   [sheet](std::optional<QString> result) {
+                     frame::RouteResult value;
+                     if (result) value = QVariant(*result);
+                     frame::SheetHost::close(sheet, value);
+                   });
+  QObject::connect(sheet, &sheets::HistoryDetailBottomWidget::toastRequested, sheet,
+                   [](const QString& text) {
+                     frame::Feedback::instance().showToast(text, std::chrono::seconds(2));
+                   });
+  frame::SheetOptions options;
+  options.titleRow = false;
+  options.name = QStringLiteral("history_detail");
+  co_await frame::SheetHost::open(sheet, options);
+}
+
+}  // namespace zw::home::coin_sheets

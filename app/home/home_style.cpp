@@ -1,0 +1,137 @@
+#include "home/home_style.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QUrl>
+
+#include "frame/defines/app_colors.h"
+#include "frame/widget/image_cache.h"
+
+namespace zw::home {
+namespace {
+
+QCoro::Task<void> loadIcon(QPointer<CoinIcon> icon, QString url, std::function<void(QImage)> done) {
+  try {
+    QImage image = co_await frame::ImageCache::instance().load(QUrl(url));
+    if (icon) done(std::move(image));
+  } catch (const std::exception&) {
+    // The grey disc stays.
+  }
+}
+
+}  // namespace
+
+QColor themeShade(const QWidget& widget, int light, int dark) {
+  const auto& swatch = frame::AppColors::themeColorDark();
+  return QColor::fromRgba(
+      frame::AppColors::switchThemeMode(widget, swatch.shade(light), swatch.shade(dark)));
+}
+
+QLabel* plainLabel(const QString& text, int pixelSize, bool bold, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  label->setFont(font);
+  return label;
+}
+
+ThemedBox::ThemedBox(int lightShade, int darkShade, QWidget* parent)
+    : QWidget(parent), light_(lightShade), dark_(darkShade) {}
+
+void ThemedBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), themeShade(*this, light_, dark_));
+}
+
+TapArea::TapArea(QWidget* parent) : QFrame(parent) {
+  setFocusPolicy(Qt::TabFocus);
+  setProperty("inkWell", true);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void TapArea::mouseReleaseEvent(QMouseEvent* event) {
+  if (tappable_ && event->button() == Qt::LeftButton &&
+      rect().contains(event->position().toPoint())) {
+    emit tapped();
+    return;
+  }
+  QFrame::mouseReleaseEvent(event);
+}
+
+void TapArea::keyPressEvent(QKeyEvent* event) {
+  if (tappable_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                    event->key() == Qt::Key_Enter)) {
+    emit tapped();
+    return;
+  }
+  QFrame::keyPressEvent(event);
+}
+
+void TapArea::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor fill = themeShade(*this, 50, 800);
+  const QColor border = themeShade(*this, 200, 600);
+  painter.setPen(QPen(border, 1));
+  painter.setBrush(fill);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+  if (hasFocus()) {
+    painter.setPen(QPen(QColor::fromRgba(frame::AppColors::primaryColor), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+  }
+}
+
+CoinIcon::CoinIcon(int side, QWidget* parent) : QWidget(parent) { setFixedSize(side, side); }
+
+void CoinIcon::setCoin(const data::CoinServiceInfo& coin) {
+  const QString symbol = QString::fromStdString(coin.dappSymbol.value_or(""));
+  const QString letter = symbol.left(1).toUpper();
+  const QString url = QString::fromStdString(coin.symbolImg.value_or(""));
+  // A card handed another coin repaints even when both share an image
+  // address (or have none): the letter alone may have changed.
+  if (letter != letter_) {
+    letter_ = letter;
+    update();
+  }
+  if (url == url_) return;
+  url_ = url;
+  image_ = QImage();
+  update();
+  if (url.isEmpty() || !frame::ImageCache::isAllowed(QUrl(url))) return;
+  QPointer<CoinIcon> self(this);
+  auto done = [self, url](QImage image) {
+    if (!self || self->url_ != url) return;
+    self->image_ = std::move(image);
+    self->update();
+  };
+  loadIcon(self, url, std::move(done));
+}
+
+void CoinIcon::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  QPainterPath circle;
+  circle.addEllipse(QRectF(rect()));
+  painter.setClipPath(circle);
+  if (!image_.isNull()) {
+    painter.drawImage(rect(), image_);
+    return;
+  }
+  painter.fillRect(rect(), QColor::fromRgba(frame::AppColors::colorBotticelli));
+  painter.setPen(Qt::white);
+  QFont font = painter.font();
+  font.setPixelSize(std::max(10, height() / 2));
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(rect(), Qt::AlignCenter, letter_);
+}
+
+}  // namespace zw::home

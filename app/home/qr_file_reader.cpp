@@ -1,0 +1,29 @@
+#include "home/qr_file_reader.h"
+
+#include "bridge/tasks.h"
+#include "network/config/log_print.h"
+
+namespace zw::home {
+
+QCoro::Task<std::optional<QString>> QrFileReader::readFile(QString path,
+                                                           frame::QrDecodeLimits limits) {
+  using frame::QrDecodeError;
+  auto decode = [path, limits]() -> std::optional<QString> {
+    try {
+      return frame::QrImageDecoder::decodeFile(path.toStdString(), limits);
+    } catch (const QrDecodeError& e) {
+      if (e.kind() != QrDecodeError::Kind::NotAnImage) config::logPrint(e);
+    } catch (const std::exception& e) {
+      config::logPrint(e);
+    }
+    return std::nullopt;
+  };
+  try {
+    co_return co_await bridge::Tasks::run(bridge::Lane::Pool, decode);
+  } catch (const std::exception& e) {
+    config::logPrint(e);
+  }
+  co_return std::nullopt;
+}
+
+}  // namespace zw::home

@@ -1,0 +1,239 @@
+#include "home/wallet_btc_detail_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "bridge/error_key.h"
+#include "bridge/tasks.h"
+#include "common/secure_memory.h"
+#include "frame/defines/app_colors.h"
+#include "frame/defines/translations.h"
+#include "keystore/key_export.h"
+#include "keystore/keystore_error.h"
+#include "home/coin_text.h"
+#include "home/detail_top_block.h"
+#include "home/home_ports.h"
+#include "home/home_style.h"
+#include "home/wallet_detail_controller.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/qr_code_widget.h"
+
+namespace zw::home {
+namespace {
+
+QLabel* message(QWidget* parent) {
+  auto* label = plainLabel(frame::tr_("wallet_btc_wif_message"), 12, false, parent);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignCenter);
+  label->setContentsMargins(8, 24, 8, 32);
+  return label;
+}
+
+frame::QrCodeWidget* qrCode(QWidget* parent) {
+  auto* code = new frame::QrCodeWidget(parent);
+  code->setDarkColor(QColor::fromRgba(frame::AppColors::colorNero));
+  code->setFixedSize(160, 160);
+  return code;
+}
+
+std::chrono::milliseconds gClipboardLifetime = std::chrono::seconds(60);
+
+// Overwrites a QString's characters before it goes.
+void wipe(QString& text) {
+  text.fill(QChar(u'\0'));
+  text.clear();
+}
+
+}  // namespace
+
+WalletBtcDetailView::WalletBtcDetailView(const db::KeystoreData& keystoreData,
+                                         const data::CoinServiceInfo& coin, QWidget* parent)
+    : LifecycleState(parent),
+      controller_(new WalletDetailController(keystoreData, coin, false, this)) {
+  setObjectName("walletBtcDetailView");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* body = new ThemedBox(50, 800, scroll);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 16);
+  top_ = new DetailTopBlock(controller_, false, body);
+  column->addWidget(top_);
+  keyButton_ = new QPushButton(frame::tr_("wallet_btc_wif"), body);
+  keyButton_->setObjectName("keyButton");
+  auto* buttonRow = new QHBoxLayout();
+  buttonRow->setContentsMargins(16, 0, 16, 0);
+  buttonRow->addWidget(keyButton_);
+  column->addLayout(buttonRow);
+
+  panel_ = new QStackedWidget(body);
+  panel_->addWidget(message(panel_));
+  auto* open = new QWidget(panel_);
+  auto* openColumn = new QVBoxLayout(open);
+  openColumn->addWidget(message(open));
+  const auto addTitle = [open, openColumn](const char* key) {
+    auto* line = new QFrame(open);
+    line->setFrameShape(QFrame::HLine);
+    openColumn->addWidget(line);
+    openColumn->addWidget(plainLabel(frame::tr_(key), 14, true, open));
+  };
+  addTitle("wallet_btc_wif_public_key");
+  addressCode_ = qrCode(open);
+  openColumn->addWidget(addressCode_, 0, Qt::AlignHCenter);
+  addressText_ = plainLabel({}, 11, false, open);
+  addressText_->setObjectName("btcAddressText");
+  addressText_->setAlignment(Qt::AlignCenter);
+  addressText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  openColumn->addWidget(addressText_);
+  addTitle("wallet_btc_wif_private_key");
+  keyCode_ = qrCode(open);
+  openColumn->addWidget(keyCode_, 0, Qt::AlignHCenter);
+  keyText_ = plainLabel({}, 11, false, open);
+  keyText_->setObjectName("btcKeyText");
+  keyText_->setAlignment(Qt::AlignCenter);
+  keyText_->setWordWrap(true);
+  openColumn->addWidget(keyText_);
+  auto* copy = new QPushButton(frame::tr_("copy"), open);
+  copy->setObjectName("copyKey");
+  connect(copy, &QPushButton::clicked, this, &WalletBtcDetailView::copyKey);
+  openColumn->addWidget(copy, 0, Qt::AlignHCenter);
+  panel_->addWidget(open);
+  column->addWidget(panel_);
+  column->addStretch(1);
+  scroll->setWidget(body);
+  outer->addWidget(scroll);
+
+  connect(top_, &DetailTopBlock::refreshRequested, controller_, &WalletDetailController::update);
+  connect(keyButton_, &QPushButton::clicked, this, [this] { toggleKey(); });
+}
+
+WalletBtcDetailView::~WalletBtcDetailView() { closeKey(); }
+
+std::chrono::milliseconds WalletBtcDetailView::clipboardLifetime() { return gClipboardLifetime; }
+
+void WalletBtcDetailView::setClipboardLifetime(std::chrono::milliseconds lifetime) {
+  gClipboardLifetime = lifetime;
+}
+
+void WalletBtcDetailView::initState() {
+  LifecycleState::initState();
+  controller_->subscribe();
+  controller_->update();
+}
+
+void WalletBtcDetailView::onResume() {
+  LifecycleState::onResume();
+  controller_->update();
+}
+
+QCoro::Task<void> WalletBtcDetailView::toggleKey() {
+  // The button's label as the person read it, on the Bitcoin tools' switch.
+  controller_->log("onClick : " + keyButton_->text().toStdString());
+  if (isKeyShown()) {
+    closeKey();
+    co_return;
+  }
+  if (unlocking_) co_return;
+  co_await unlock();
+}
+
+QCoro::Task<void> WalletBtcDetailView::unlock() {
+  QPointer<WalletBtcDetailView> self(this);
+  unlocking_ = true;
+  std::optional<QString> password = co_await HomePorts::passwordPrompt()();
+  if (!self) co_return;
+  unlocking_ = false;
+  if (!password || password->isEmpty()) {
+    frame::Feedback::instance().showError(frame::tr_("wallet_send_input_password_is_empty"),
+                                          std::chrono::seconds(1));
+    co_return;
+  }
+  auto secret = std::make_shared<std::string>(password->toStdString());
+  wipe(*password);
+  const keystore::Keystore keystore = controller_->keystore();
+  const bool mainNet = coin_text::isMainNet();
+  auto derive = [secret, keystore, mainNet] {
+    struct Wipe {
+      std::string& text;
+      ~Wipe() { secureWipe(text); }
+    } wipeAfter{*secret};
+    return keystore::KeyExport::wif(keystore, *secret, mainNet);
+  };
+  std::string wif;
+  unlocking_ = true;
+  {
+    frame::ProgressScope progress(frame::tr_("wallet_send_input_password_check"));
+    try {
+      wif = co_await bridge::Tasks::run(bridge::Lane::Keystore, derive);
+    } catch (const keystore::KeystoreError& e) {
+      const bool wrong = e.kind() == keystore::KeystoreError::Kind::WrongPassword;
+      frame::Feedback::instance().showError(
+          wrong ? frame::tr_("wallet_send_input_password_check_error")
+                : frame::tr_(bridge::errorKey(std::current_exception())),
+          std::chrono::seconds(1));
+    } catch (...) {
+      frame::Feedback::instance().showError(frame::tr_(bridge::errorKey(std::current_exception())),
+                                            std::chrono::seconds(2));
+    }
+  }
+  if (!self) {
+    secureWipe(wif);
+    co_return;
+  }
+  unlocking_ = false;
+  if (wif.empty()) co_return;
+  frame::Feedback::instance().showSuccess(frame::tr_("load_complete"),
+                                          std::chrono::milliseconds(500));
+  showKey(QString::fromStdString(wif));
+  secureWipe(wif);
+}
+
+void WalletBtcDetailView::showKey(QString wif) {
+  wif_ = std::move(wif);
+  const QString address = controller_->address();
+  addressCode_->setText(QStringLiteral("bitcoin:") + address);
+  addressText_->setText(address);
+  keyCode_->setText(wif_);
+  keyText_->setText(wif_);
+  keyButton_->setText(frame::tr_("close"));
+  panel_->setCurrentIndex(1);
+}
+
+void WalletBtcDetailView::closeKey() {
+  QClipboard* clipboard = QApplication::clipboard();
+  if (!wif_.isEmpty() && clipboard && clipboard->text() == wif_) clipboard->clear();
+  wipe(wif_);
+  keyCode_->setText({});
+  keyText_->setText({});
+  keyButton_->setText(frame::tr_("wallet_btc_wif"));
+  panel_->setCurrentIndex(0);
+}
+
+void WalletBtcDetailView::copyKey() {
+  if (wif_.isEmpty()) return;
+  QApplication::clipboard()->setText(wif_);
+  frame::Feedback::instance().showToast(frame::tr_("copied_to_clipboard"), std::chrono::seconds(2));
+  // Whatever copied the key, it goes from the clipboard after a minute
+  // unless something else was copied meanwhile; only a digest is kept to
+  // recognise it.
+  const QByteArray digest = QCryptographicHash::hash(wif_.toUtf8(), QCryptographicHash::Sha256);
+  QTimer::singleShot(gClipboardLifetime, qApp, [digest] {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard && QCryptographicHash::hash(clipboard->text().toUtf8(),
+                                              QCryptographicHash::Sha256) == digest) {
+      clipboard->clear();
+    }
+  });
+}
+
+}  // namespace zw::home

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QTimer>
+#include <QWidget>
+
+#include "data/coin_service_info.h"
+#include "database/services_db.h"
+#include "frame/widget/lifecycle_state.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace zw::frame {
+class QrCodeWidget;
+}
+
+namespace zw::home {
+
+class DetailTopBlock;
+class WalletDetailController;
+
+// The detail of a wallet's Bitcoin: the top block and the key export.
+// After the keystore's password the key panel shows the address as a QR
+// code of a "bitcoin:" link and the private key in Wallet Import Format as
+// a second one. The key is only ever held as that text while the panel is
+// open: closing the panel or the view wipes it, and a copy of it leaves
+// the clipboard after a minute.
+class WalletBtcDetailView : public frame::LifecycleState {
+  Q_OBJECT
+
+ public:
+  // How long a copied key stays on the clipboard (a minute; tests shorten it).
+  static std::chrono::milliseconds clipboardLifetime();
+  static void setClipboardLifetime(std::chrono::milliseconds lifetime);
+
+  // Throws when the keystore row's body is not a keystore.
+  WalletBtcDetailView(const db::KeystoreData& keystoreData, const data::CoinServiceInfo& coin,
+                      QWidget* parent = nullptr);
+  ~WalletBtcDetailView() override;
+
+  WalletDetailController* controller() const { return controller_; }
+  DetailTopBlock* topBlock() const { return top_; }
+  QPushButton* keyButton() const { return keyButton_; }
+  bool isKeyShown() const { return !wif_.isEmpty(); }
+  frame::QrCodeWidget* addressCode() const { return addressCode_; }
+  frame::QrCodeWidget* keyCode() const { return keyCode_; }
+  QLabel* addressText() const { return addressText_; }
+  QLabel* keyText() const { return keyText_; }
+
+  // The key button: asks for the password and opens the panel, or closes
+  // the panel when it is open.
+  QCoro::Task<void> toggleKey();
+  void copyKey();
+
+ protected:
+  void initState() override;
+  void onResume() override;
+
+ private:
+  QCoro::Task<void> unlock();
+  void showKey(QString wif);
+  void closeKey();
+
+  WalletDetailController* controller_;
+  DetailTopBlock* top_;
+  QPushButton* keyButton_;
+  QStackedWidget* panel_;
+  frame::QrCodeWidget* addressCode_;
+  frame::QrCodeWidget* keyCode_;
+  QLabel* addressText_;
+  QLabel* keyText_;
+  QString wif_;
+  bool unlocking_ = false;
+};
+
+}  // namespace zw::home

@@ -1,0 +1,208 @@
+#include "home/wallet_detail_controller.h"
+
+#include <QPointer>
+
+#include "bridge/gui_executor.h"
+#include "bridge/session.h"
+#include "bridge/tasks.h"
+#include "chain_client/protocol/web3_provider.h"
+#include "chain_client/protocol/web3_service.h"
+#include "common/log.h"
+#include "database/db_config.h"
+#include "frame/defines/app_updaters.h"
+#include "frame/defines/date_time_text.h"
+#include "frame/defines/decimal_pattern.h"
+#include "frame/defines/log_redaction.h"
+#include "frame/defines/display_currency.h"
+#include "frame/defines/translations.h"
+#include "frame/defines/web_page_launch.h"
+#include "home/coin_text.h"
+
+namespace zw::home {
+namespace {
+
+QString text(const std::optional<std::string>& value) {
+  return QString::fromStdString(value.value_or(""));
+}
+
+bool present(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+}  // namespace
+
+WalletDetailController::WalletDetailController(db::KeystoreData keystoreData,
+                                               data::CoinServiceInfo coin, bool withHistory,
+                                               QObject* parent)
+    : QObject(parent),
+      keystoreData_(std::move(keystoreData)),
+      coin_(std::move(coin)),
+      keystore_(keystore::Keystore::fromJson(json::parse<Json>(keystoreData_.body))),
+      withHistory_(withHistory) {
+  log("init key : " + viewKey().toStdString());
+  connect(&bridge::Session::instance(), &bridge::Session::configurationReset, this,
+          &WalletDetailController::subscribe);
+}
+
+WalletDetailController::~WalletDetailController() = default;
+
+QString WalletDetailController::viewKey() const {
+  return QString::fromStdString(coin_.currencyId.value_or("") + "-" + keystoreData_.pubHash);
+}
+
+LogChannel WalletDetailController::logChannel() const {
+  return coin_.currencyId.value_or("").starts_with("02") ? LogChannel::Btc : LogChannel::Main;
+}
+
+void WalletDetailController::log(std::string_view text) const { logPrint(logChannel(), text); }
+
+void WalletDetailController::subscribe() {
+  auto services = db::serviceDb();
+  auto personal = db::personalizeDb();
+  if (!services || !personal) return;
+  const auto executor = bridge::guiExecutor(this);
+  const std::string id = coin_.currencyId.value_or("");
+  balanceWatch_ =
+      personal->findBalanceByPubHashWithCurrencyId(keystoreData_.pubHash, id)
+          .watchSingleOrNull(executor, [this](const std::optional<db::BalanceData>& row) {
+            if (row == balance_) return;
+            balance_ = row;
+            emit balanceChanged();
+          });
+  ratioWatch_ =
+      services->findExchangeRatioIn(coin_.marketCapId.value_or(""), frame::DisplayCurrency::code())
+          .watchSingleOrNull(executor, [this](const std::optional<db::ExchangeRatioData>& row) {
+            if (row == ratio_) return;
+            ratio_ = row;
+            emit balanceChanged();
+          });
+  if (!withHistory_) return;
+  historyWatch_ = personal->findHistories(keystoreData_.pubHash, id, kHistoryLimit)
+                      .watch(executor, [this](const std::vector<db::HistoryData>& rows) {
+                        histories_ = rows;
+                        historyArrived_ = true;
+                        emit historyChanged();
+                      });
+}
+
+std::vector<db::CoinInfoData> WalletDetailController::coinRows() const {
+  return {coin_text::rowOf(coin_, std::nullopt)};
+}
+
+void WalletDetailController::update() {
+  log("reloadBalance");
+  frame::updateBalance({keystoreData_}, coinRows());
+  log("reloadHistory");
+  frame::updateHistories({keystoreData_}, coinRows());
+}
+
+QCoro::Task<void> WalletDetailController::checkGrant() {
+  const std::string plain = coin_.hasContract() ? *coin_.contract : std::string();
+  if (plain.empty()) co_return;
+  QPointer<WalletDetailController> self(this);
+  const std::string own = keystore_.getZorId();
+  auto ask = [plain, own] {
+    const auto reply = chain::Web3Provider::anyZorWeb3Service()->ztk().getContract("0x" + plain);
+    if (reply.hasError() || !reply.result()) return false;
+    const auto& record = *reply.result();
+    return record.creator() == own || record.owner() == own;
+  };
+  bool granted = false;
+  try {
+    granted = co_await bridge::Tasks::run(bridge::Lane::Pool, ask);
+  } catch (const std::exception& e) {
+    log(std::string("contract check failed: ") + e.what());
+  }
+  if (!self || !granted) co_return;
+  granted_ = true;
+  log("current keystore is owner or creator.");
+  emit grantChanged();
+}
+
+QString WalletDetailController::balanceText() const {
+  return frame::DecimalPattern::amount(balance_ ? balance_->balance.value_or(0) : 0);
+}
+
+QStringList WalletDetailController::infoRows() const {
+  QStringList rows;
+  if (!balance_) return rows;
+  const auto add = [&rows](const char* key, const std::optional<double>& amount) {
+    if (amount.value_or(0) > 0) {
+      rows << frame::tr_(key) + QStringLiteral(" : ") + frame::DecimalPattern::amount(*amount);
+    }
+  };
+  add("wallet_detail_info_unconfirmed", balance_->unconfirmedBalance);
+  add("wallet_detail_info_deposited", balance_->chargeBalance);
+  add("wallet_detail_info_locked", balance_->lockBalance);
+  return rows;
+}
+
+QString WalletDetailController::fiatValueText() const {
+  if (!ratio_ || !balance_) return {};
+  return frame::DisplayCurrency::valueText(balance_->balance.value_or(0) *
+                                           frame::DisplayCurrency::priceOf(ratio_));
+}
+
+QString WalletDetailController::priceLine() const {
+  if (!ratio_) return {};
+  return frame::DisplayCurrency::priceLine(text(coin_.dappSymbol),
+                                           frame::DisplayCurrency::priceOf(ratio_));
+}
+
+QString WalletDetailController::alias() const { return QString::fromStdString(keystore_.name); }
+
+QString WalletDetailController::address() const {
+  return QString::fromStdString(
+      coin_text::chainAddress(keystore_, coin_.currencyId.value_or("")).value_or(""));
+}
+
+QString WalletDetailController::priceTimeText() const {
+  if (!ratio_) return {};
+  return frame::DateTimeText::iso(coin_text::priceTimeOf(ratio_));
+}
+
+std::vector<WalletDetailController::Link> WalletDetailController::links(bool withTokenPanel) const {
+  std::vector<Link> out;
+  if (withTokenPanel && granted_) {
+    out.push_back({Link::Kind::TokenPanel, frame::tr_("wallet_detail_ztk_panel")});
+  }
+  if (present(coin_.homepageUrl)) {
+    out.push_back({Link::Kind::Homepage, frame::tr_("wallet_detail_homepage")});
+  }
+  if (present(coin_.shopUrl)) out.push_back({Link::Kind::DApp, frame::tr_("wallet_detail_dapp")});
+  if (coin_.hasContract()) {
+    const std::string id = coin_.currencyId.value_or("");
+    QString label;
+    if (id.starts_with("00")) label = frame::tr_("wallet_detail_ztk_scan_info");
+    if (id.starts_with("01")) label = frame::tr_("wallet_detail_erc_scan_info");
+    out.push_back({Link::Kind::Explorer, label});
+  }
+  return out;
+}
+
+void WalletDetailController::openLink(Link::Kind kind) const {
+  const std::string contract = coin_.hasContract() ? *coin_.contract : std::string();
+  const std::string id = coin_.currencyId.value_or("");
+  // "onClick : " and the link's label as the person read it.
+  const auto logTap = [this](const char* key, const QString& target) {
+    log("onClick : " + frame::tr_(key).toStdString() + " : " + target.toStdString());
+  };
+  switch (kind) {
+    case Link::Kind::TokenPanel:
+      logTap("wallet_detail_ztk_panel", QString::fromStdString("0x" + contract));
+      break;
+    case Link::Kind::Homepage:
+      logTap("wallet_detail_homepage", frame::redactForLog(text(coin_.homepageUrl)));
+      frame::webPageLaunch(text(coin_.homepageUrl));
+      break;
+    case Link::Kind::DApp:
+      // The web application's page opens like the homepage.
+      logTap("wallet_detail_dapp", frame::redactForLog(text(coin_.shopUrl)));
+      frame::webPageLaunch(text(coin_.shopUrl));
+      break;
+    case Link::Kind::Explorer:
+      if (id.starts_with("00")) frame::launchZorScanWithZtk("0x" + contract);
+      if (id.starts_with("01")) frame::launchEthScanWithToken("0x" + contract);
+      break;
+  }
+}
+
+}  // namespace zw::home

@@ -1,0 +1,88 @@
+#include "home/wallet_detail_page.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/log.h"
+#include "frame/defines/background_support.h"
+#include "frame/defines/translations.h"
+#include "home/home_style.h"
+#include "home/wallet_btc_detail_view.h"
+#include "home/wallet_detail_controller.h"
+#include "home/wallet_detail_view.h"
+#include "frame/widget/glyph.h"
+#include "frame/widget/navigator.h"
+
+namespace zw::home {
+
+frame::LifecycleState* WalletDetailPage::makeView(const db::KeystoreData& keystoreData,
+                                                  const data::CoinServiceInfo& coin,
+                                                  QWidget* parent) {
+  try {
+    if (coin.currencyId.value_or("").starts_with("02")) {
+      return new WalletBtcDetailView(keystoreData, coin, parent);
+    }
+    return new WalletDetailView(keystoreData, coin, parent);
+  } catch (const std::exception& e) {
+    logPrint(LogChannel::Main, std::string("keystore row does not read: ") + e.what());
+    return nullptr;
+  }
+}
+
+WalletDetailController* WalletDetailPage::controllerOf(QWidget* view) {
+  if (auto* detail = qobject_cast<WalletDetailView*>(view)) return detail->controller();
+  if (auto* btc = qobject_cast<WalletBtcDetailView*>(view)) return btc->controller();
+  return nullptr;
+}
+
+WalletDetailPage::WalletDetailPage(const db::KeystoreData& keystoreData,
+                                   const data::CoinServiceInfo& coin, QWidget* parent)
+    : LifecycleState(parent) {
+  setObjectName("walletDetailPage");
+  frame::BackgroundSupport::instance().startDeliverWatch();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* header = new ThemedBox(200, 900, this);
+  header->setFixedHeight(64);
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, 8, 0);
+  auto* back = new QToolButton(header);
+  back->setObjectName("backButton");
+  back->setAutoRaise(true);
+  back->setFixedSize(48, 48);
+  back->setIconSize(QSize(24, 24));
+  back->setIcon(frame::glyphIcon(frame::Glyph::ArrowBack, palette().color(QPalette::WindowText)));
+  connect(back, &QToolButton::clicked, this, [this] {
+    if (auto* navigator = frame::Navigator::of(this)) navigator->finish(this);
+  });
+  row->addWidget(back);
+  row->addWidget(plainLabel(QString::fromStdString(coin.name.value_or("")), 16, true, header), 1);
+  priceTime_ = plainLabel({}, 9, false, header);
+  priceTime_->setObjectName("priceTime");
+  row->addWidget(priceTime_);
+  column->addWidget(header);
+  view_ = makeView(keystoreData, coin, this);
+  if (view_) {
+    column->addWidget(view_, 1);
+    if (auto* controller = controllerOf(view_)) {
+      connect(controller, &WalletDetailController::balanceChanged, this,
+              [this, controller] { priceTime_->setText(controller->priceTimeText()); });
+    }
+  } else {
+    column->addStretch(1);
+  }
+}
+
+void WalletDetailPage::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    if (auto* navigator = frame::Navigator::of(this)) navigator->finish(this);
+    return;
+  }
+  LifecycleState::keyPressEvent(event);
+}
+
+}  // namespace zw::home

@@ -1,0 +1,121 @@
+#include "home/wallet_detail_view.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "frame/defines/translations.h"
+#include "home/coin_sheets.h"
+#include "home/detail_top_block.h"
+#include "home/history_row_view.h"
+#include "home/home_style.h"
+#include "home/wallet_detail_controller.h"
+
+namespace zw::home {
+namespace {
+
+// A hundred history rows are three hundred widgets, a tenth of a second of
+// the GUI thread made at once: they are made a few at a time, one turn of
+// the event loop each, so that the window keeps answering and painting
+// while a long history fills in.
+constexpr std::size_t kHistoryRowsPerTurn = 8;
+
+}  // namespace
+
+WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
+                                   const data::CoinServiceInfo& coin, QWidget* parent)
+    : LifecycleState(parent),
+      controller_(new WalletDetailController(keystoreData, coin, true, this)) {
+  setObjectName("walletDetailView");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  auto* body = new ThemedBox(50, 800, scroll_);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  top_ = new DetailTopBlock(controller_, true, body);
+  column->addWidget(top_);
+  auto* buttons = new QHBoxLayout();
+  buttons->setContentsMargins(16, 4, 16, 12);
+  receive_ = new QPushButton(frame::tr_("receive"), body);
+  receive_->setObjectName("receiveButton");
+  send_ = new QPushButton(frame::tr_("send"), body);
+  send_->setObjectName("sendButton");
+  buttons->addWidget(receive_, 1);
+  buttons->addWidget(send_, 1);
+  column->addLayout(buttons);
+  historyLayout_ = new QVBoxLayout();
+  historyLayout_->setSpacing(0);
+  column->addLayout(historyLayout_);
+  column->addStretch(1);
+  scroll_->setWidget(body);
+  outer->addWidget(scroll_);
+
+  connect(top_, &DetailTopBlock::refreshRequested, controller_, &WalletDetailController::update);
+  connect(send_, &QPushButton::clicked, this, [this] { send(); });
+  connect(receive_, &QPushButton::clicked, this, [this] { receive(); });
+  connect(controller_, &WalletDetailController::historyChanged, this,
+          &WalletDetailView::rebuildHistory);
+}
+
+void WalletDetailView::initState() {
+  LifecycleState::initState();
+  controller_->checkGrant();
+  controller_->subscribe();
+  controller_->update();
+}
+
+void WalletDetailView::onResume() {
+  LifecycleState::onResume();
+  controller_->update();
+}
+
+void WalletDetailView::rebuildHistory() {
+  for (auto* row : rows_) delete row;
+  rows_.clear();
+  addHistoryRows(++historyGeneration_, 0);
+}
+
+void WalletDetailView::addHistoryRows(quint64 generation, std::size_t from) {
+  if (generation != historyGeneration_) return;
+  const auto& coin = controller_->coin();
+  const auto& keystore = controller_->keystore();
+  const auto& histories = controller_->histories();
+  const std::size_t end = std::min(histories.size(), from + kHistoryRowsPerTurn);
+  for (std::size_t i = from; i < end; ++i) {
+    const db::HistoryData& history = histories[i];
+    auto* row = new HistoryRowView(HistoryRowModel::describe(keystore, coin, history), this);
+    const db::HistoryData captured = history;
+    connect(row, &HistoryRowView::tapped, this, [this, captured] {
+      coin_sheets::openHistoryDetail(controller_->coin(), controller_->keystore(), captured);
+    });
+    historyLayout_->addWidget(row);
+    rows_.push_back(row);
+  }
+  if (end < histories.size()) {
+    QTimer::singleShot(0, this, [this, generation, end] { addHistoryRows(generation, end); });
+  }
+}
+
+QCoro::Task<void> WalletDetailView::send() {
+  controller_->log("onClick : " + frame::tr_("send").toStdString());
+  QPointer<WalletDetailView> self(this);
+  co_await coin_sheets::openSend(controller_->coin(), controller_->keystore());
+  if (self) controller_->update();
+}
+
+QCoro::Task<void> WalletDetailView::receive() {
+  controller_->log("onClick : " + frame::tr_("receive").toStdString());
+  QPointer<WalletDetailView> self(this);
+  co_await coin_sheets::openReceive(controller_->coin(), controller_->keystore());
+  if (self) controller_->update();
+}
+
+}  // namespace zw::home

@@ -1,0 +1,100 @@
+#include "home/wallet_list_controller.h"
+
+#include <QPointer>
+#include <charconv>
+
+#include "bridge/gui_executor.h"
+#include "bridge/session.h"
+#include "bridge/tasks.h"
+#include "common/app_config.h"
+#include "common/log.h"
+#include "database/db_config.h"
+#include "network/config/origin_table.h"
+#include "network/initialize/http.h"
+#include "network/initialize/init_request.h"
+#include "network/initialize/init_response.h"
+
+namespace zw::home {
+namespace {
+
+int parseIndex(const std::optional<std::string>& value) {
+  const std::string text = value.value_or("-1");
+  int index = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+  if (error != std::errc() || end != text.data() + text.size()) return -1;
+  return index;
+}
+
+}  // namespace
+
+WalletListController::WalletListController(QObject* parent) : QObject(parent) {
+  connect(&bridge::Session::instance(), &bridge::Session::configurationReset, this,
+          &WalletListController::watchSelectedIndex);
+}
+
+WalletListController::~WalletListController() = default;
+
+void WalletListController::watchSelectedIndex() {
+  auto memory = db::memoryDb();
+  if (!memory) return;
+  selectedWatch_ = memory->getInstantValue(std::string(kSelectedKey))
+                       .watchSingleOrNull(bridge::guiExecutor(this),
+                                          [this](const std::optional<db::InstantValueData>& row) {
+                                            selectedIndex_ = row ? parseIndex(row->instValue) : -1;
+                                            emit selectedIndexChanged(selectedIndex_);
+                                          });
+}
+
+QCoro::Task<void> WalletListController::updateListState(int index) {
+  auto memory = db::memoryDb();
+  if (!memory) co_return;
+  const bool deselect = index == selectedIndex_;
+  logPrint(LogChannel::Main, (deselect ? "deselect : " : "select : ") + std::to_string(index));
+  auto write = [memory, deselect, index] {
+    const db::InstantValueData row(std::string(kSelectedKey), std::to_string(index));
+    if (deselect) {
+      memory->instantValue().deleteRow(row);
+    } else {
+      memory->instantValue().insertOrUpdate(row);
+    }
+  };
+  co_await bridge::Tasks::run(bridge::Lane::Pool, write);
+}
+
+QCoro::Task<bool> WalletListController::updateNotificationCount() {
+  QPointer<WalletListController> self(this);
+  auto ask = []() -> std::optional<std::vector<net::Popup>> {
+    const net::InitRequest request;
+    const auto reply = net::post(request.url(), request.toJson().dump());
+    if (reply.status != 200) return std::nullopt;
+    logPrint(LogChannel::Main, "response.body : " + reply.body);
+    const auto response = net::InitResponse::fromJson(json::parse<Json>(reply.body));
+    return response.popup();
+  };
+  std::optional<std::vector<net::Popup>> popups;
+  try {
+    popups = co_await bridge::Tasks::run(bridge::Lane::Pool, ask);
+  } catch (const std::exception& e) {
+    logPrint(LogChannel::Main, std::string("start-up request failed: ") + e.what());
+  }
+  if (!self || !popups) co_return false;
+  popups_ = std::move(*popups);
+  notificationCount_ = static_cast<int>(popups_.size());
+  emit notificationCountChanged(notificationCount_);
+  co_return true;
+}
+
+QString WalletListController::noticeListUrl() {
+  const Network network =
+      config::network() == Network::MAIN_NET ? Network::MAIN_NET : Network::TEST_NET;
+  return QString::fromStdString(config::origin(config::OriginKey::WalletWeb, network).toString()) +
+         QStringLiteral("/mypage/noticeslist.php");
+}
+
+QString WalletListController::badgeText(int count) {
+  if (count > 99) return QStringLiteral("99+");
+  if (count <= 0) return QStringLiteral(" ");
+  return QString::number(count);
+}
+
+}  // namespace zw::home

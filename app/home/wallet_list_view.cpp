@@ -1,0 +1,219 @@
+#include "home/wallet_list_view.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/log.h"
+#include "frame/defines/translations.h"
+#include "frame/defines/web_page_launch.h"
+#include "home/home_ports.h"
+#include "home/home_style.h"
+#include "home/qr_file_scan.h"
+#include "home/wallet_list_controller.h"
+#include "home/wallet_list_item_view.h"
+#include "home/wallet_main_controller.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/glyph.h"
+#include "frame/widget/icon_label_widget.h"
+#include "frame/widget/navigator.h"
+
+namespace zw::home {
+namespace {
+
+constexpr const char* kFilters[] = {"ZOR", "ETH", "BTC"};
+
+}  // namespace
+
+WalletListView::WalletListView(WalletMainController* home, QWidget* parent)
+    : LifecycleState(parent), home_(home), list_(new WalletListController(this)) {
+  setObjectName("walletListView");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* header = new ThemedBox(200, 900, this);
+  header->setFixedHeight(64);
+  auto* bar = new QHBoxLayout(header);
+  bar->setContentsMargins(16, 0, 12, 0);
+  auto* logo = new QLabel(header);
+  logo->setPixmap(frame::glyphPixmap(frame::Glyph::Wallet, 24,
+                                     palette().color(QPalette::WindowText), devicePixelRatioF()));
+  bar->addWidget(logo);
+  bar->addWidget(plainLabel(frame::tr_("wallet"), 20, true, header), 1);
+  auto* refresh =
+      headerButton(static_cast<int>(frame::Glyph::Refresh), "refreshButton", frame::tr_("refresh"));
+  connect(refresh, &QToolButton::clicked, this, [this] { home_->refresh(true); });
+  bar->addWidget(refresh);
+  auto* scanButton = headerButton(static_cast<int>(frame::Glyph::QrScan), "scanButton",
+                                  frame::tr_("wallet_list_scan"));
+  connect(scanButton, &QToolButton::clicked, this, [this] { scan(); });
+  bar->addWidget(scanButton);
+  auto* settings = headerButton(static_cast<int>(frame::Glyph::Settings), "settingsButton",
+                                frame::tr_("wallet_list_settings"));
+  connect(settings, &QToolButton::clicked, this, [this] {
+    if (auto* navigator = frame::Navigator::of(this)) navigator->push("/settings");
+  });
+  bar->addWidget(settings);
+  auto* notices =
+      headerButton(static_cast<int>(frame::Glyph::Info), "noticeButton", frame::tr_("tab_notice"));
+  connect(notices, &QToolButton::clicked, this, [this] { openNotices(); });
+  badge_ = plainLabel(WalletListController::badgeText(0), 10, true, notices);
+  badge_->setObjectName("noticeBadge");
+  badge_->setAlignment(Qt::AlignCenter);
+  badge_->setGeometry(16, 0, 20, 14);
+  badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  bar->addWidget(notices);
+  column->addWidget(header);
+
+  auto* strip = new ThemedBox(100, 800, this);
+  strip->setFixedHeight(48);
+  auto* stripRow = new QHBoxLayout(strip);
+  stripRow->setContentsMargins(16, 0, 16, 0);
+  filter_ = new QComboBox(strip);
+  filter_->setObjectName("chainFilter");
+  filter_->addItem(frame::tr_("all"), QVariant());
+  for (const char* symbol : kFilters) filter_->addItem(symbol, QString(symbol));
+  connect(filter_, &QComboBox::activated, this, [this](int index) {
+    const QVariant value = filter_->itemData(index);
+    logPrint(LogChannel::Main,
+             "filter changed : " +
+                 (value.isNull() ? std::string("null") : value.toString().toStdString()));
+    std::optional<std::string> chosen;
+    if (!value.isNull()) chosen = value.toString().toStdString();
+    home_->setNetworkSymbolFilter(chosen);
+  });
+  stripRow->addWidget(filter_);
+  stripRow->addStretch(1);
+  frame::IconLabelWidget::Options edit;
+  edit.label = frame::tr_("edit");
+  edit.icon = std::make_shared<frame::IconContent>(frame::Glyph::Edit, std::nullopt, 12);
+  edit.direction = Qt::Horizontal;
+  edit.spacing = 4;
+  edit.padding = QMargins(8, 4, 8, 4);
+  edit.onTap = [this](const QVariant&) { editCoinOrder(); };
+  auto* editButton = new frame::IconLabelWidget(edit, strip);
+  editButton->setObjectName("editButton");
+  stripRow->addWidget(editButton);
+  column->addWidget(strip);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  cardsBox_ = new ThemedBox(50, 800, scroll_);
+  cardsLayout_ = new QVBoxLayout(cardsBox_);
+  cardsLayout_->setContentsMargins(12, 12, 12, 12);
+  cardsLayout_->setSpacing(8);
+  cardsLayout_->addStretch(1);
+  scroll_->setWidget(cardsBox_);
+  column->addWidget(scroll_, 1);
+
+  connect(home_, &WalletMainController::changed, this, &WalletListView::rebuild);
+  connect(list_, &WalletListController::selectedIndexChanged, this, &WalletListView::rebuild);
+  connect(list_, &WalletListController::notificationCountChanged, this,
+          [this](int count) { showBadge(count); });
+  rebuild();
+}
+
+QToolButton* WalletListView::headerButton(int glyph, const QString& name, const QString& tip) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(name);
+  button->setToolTip(tip);
+  button->setAutoRaise(true);
+  button->setFixedSize(32, 32);
+  button->setIconSize(QSize(24, 24));
+  button->setIcon(
+      frame::glyphIcon(static_cast<frame::Glyph>(glyph), palette().color(QPalette::WindowText)));
+  return button;
+}
+
+void WalletListView::showBadge(int count) {
+  badge_->setText(WalletListController::badgeText(count));
+  // A count is a white number on the badge's disc (the look's style sheet);
+  // no count, no disc.
+  badge_->setProperty("count", count > 0);
+  badge_->style()->unpolish(badge_);
+  badge_->style()->polish(badge_);
+}
+
+void WalletListView::setBottomInset(int inset) {
+  cardsLayout_->setContentsMargins(12, 12, 12, 12 + inset);
+}
+
+void WalletListView::initState() {
+  LifecycleState::initState();
+  list_->watchSelectedIndex();
+  list_->updateNotificationCount();
+}
+
+void WalletListView::onResume() {
+  LifecycleState::onResume();
+  list_->updateNotificationCount();
+}
+
+void WalletListView::rebuild() {
+  const auto& coins = home_->coins();
+  while (cards_.size() > coins.size()) {
+    delete cards_.back();
+    cards_.pop_back();
+  }
+  while (cards_.size() < coins.size()) {
+    auto* card = new WalletListItemView(cardsBox_);
+    connect(card, &WalletListItemView::cardTapped, this,
+            [this](int index, const data::CoinServiceInfo&) { list_->updateListState(index); });
+    connect(card, &WalletListItemView::coinSelected, this, &WalletListView::coinSelected);
+    cardsLayout_->insertWidget(static_cast<int>(cards_.size()), card);
+    cards_.push_back(card);
+  }
+  for (size_t i = 0; i < coins.size(); ++i) {
+    WalletCardData data;
+    data.coin = coins[i];
+    data.keystores = home_->keystores();
+    data.balances = &home_->balances();
+    data.exchangeRatio = home_->exchangeRatioOf(coins[i]);
+    data.index = static_cast<int>(i);
+    data.selected = list_->selectedIndex() == static_cast<int>(i);
+    cards_[i]->setData(std::move(data));
+  }
+  const auto& filter = home_->networkSymbolFilter();
+  const int at = filter ? filter_->findData(QString::fromStdString(*filter)) : 0;
+  if (at >= 0 && filter_->currentIndex() != at) filter_->setCurrentIndex(at);
+}
+
+QCoro::Task<void> WalletListView::openNotices() {
+  QPointer<WalletListView> self(this);
+  bool replied = false;
+  {
+    frame::ProgressScope progress(frame::tr_("now_loading"));
+    replied = co_await list_->updateNotificationCount();
+  }
+  if (!self || !replied) co_return;
+  const auto& popups = list_->popups();
+  if (!popups.empty() && HomePorts::noticePopup()) {
+    co_await HomePorts::noticePopup()(popups);
+    co_return;
+  }
+  frame::webPageLaunch(WalletListController::noticeListUrl());
+}
+
+QCoro::Task<void> WalletListView::editCoinOrder() {
+  QPointer<WalletListView> self(this);
+  auto* navigator = frame::Navigator::of(this);
+  if (!navigator) co_return;
+  const frame::RouteResult result = co_await navigator->push("/coin_list_edit");
+  if (!self) co_return;
+  if (result && result->toInt() == 1) home_->refresh();
+}
+
+QCoro::Task<void> WalletListView::scan() {
+  // A desktop has no camera scanner here: the person hands over a picture
+  // of the code instead, dropped on the dialog or picked from a folder.
+  co_await QrFileScan::run(frame::Navigator::of(this));
+}
+
+}  // namespace zw::home

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QWidget>
+#include <vector>
+
+#include "data/coin_service_info.h"
+#include "database/services_db.h"
+#include "frame/widget/lifecycle_state.h"
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace zw::home {
+
+class WalletListController;
+class WalletListItemView;
+class WalletMainController;
+
+// The wallet tab: a header with the title and the refresh, scan, settings
+// and notice buttons, the chain filter and the edit button, and one card
+// per shown coin. It shows the home screen's data and hands back the
+// filter, refresh requests and tapped keystore rows.
+class WalletListView : public frame::LifecycleState {
+  Q_OBJECT
+
+ public:
+  explicit WalletListView(WalletMainController* home, QWidget* parent = nullptr);
+
+  void setBottomInset(int inset);
+  const std::vector<WalletListItemView*>& cards() const { return cards_; }
+  QComboBox* filterBox() const { return filter_; }
+  WalletListController* controller() const { return list_; }
+  QLabel* badge() const { return badge_; }
+
+  // The buttons' flows, callable from tests.
+  QCoro::Task<void> openNotices();
+  QCoro::Task<void> editCoinOrder();
+  // The QR road of a desktop: a picture of a code through the file dialog.
+  QCoro::Task<void> scan();
+
+ signals:
+  void coinSelected(int index, const db::KeystoreData& keystore, const data::CoinServiceInfo& coin);
+
+ protected:
+  void initState() override;
+  void onResume() override;
+
+ private:
+  void rebuild();
+  void showBadge(int count);
+  QToolButton* headerButton(int glyph, const QString& name, const QString& tip);
+
+  WalletMainController* home_;
+  WalletListController* list_;
+  QComboBox* filter_;
+  QLabel* badge_;
+  QScrollArea* scroll_;
+  QWidget* cardsBox_;
+  QVBoxLayout* cardsLayout_;
+  std::vector<WalletListItemView*> cards_;
+};
+
+}  // namespace zw::home

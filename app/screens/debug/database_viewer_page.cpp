@@ -1,0 +1,98 @@
+#include "screens/debug/database_viewer_page.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "bridge/error_key.h"
+#include "bridge/tasks.h"
+#include "frame/defines/translations.h"
+#include "frame/widget/navigator.h"
+
+namespace zw::debug {
+
+DatabaseViewerPage::DatabaseViewerPage(QString title, std::shared_ptr<db::Database> database,
+                                             QWidget* parent)
+    : QWidget(parent),
+      database_(std::move(database)),
+      status_(new QLabel(this)),
+      picker_(new QComboBox(this)),
+      table_(new QTableWidget(this)) {
+  setObjectName(QStringLiteral("databaseViewer"));
+  auto* header = new QHBoxLayout;
+  auto* name = new QLabel(title, this);
+  name->setTextFormat(Qt::PlainText);
+  QFont bold = name->font();
+  bold.setWeight(QFont::Bold);
+  name->setFont(bold);
+  auto* close = new QToolButton(this);
+  close->setObjectName(QStringLiteral("databaseViewerClose"));
+  close->setText(QStringLiteral("✕"));
+  header->addWidget(name, 1);
+  header->addWidget(close);
+  status_->setTextFormat(Qt::PlainText);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  auto* column = new QVBoxLayout(this);
+  column->addLayout(header);
+  column->addWidget(picker_);
+  column->addWidget(status_);
+  column->addWidget(table_, 1);
+  connect(close, &QToolButton::clicked, this, [this] { frame::Navigator::of(this)->finish(this); });
+  connect(picker_, &QComboBox::currentIndexChanged, this, &DatabaseViewerPage::showTable);
+  load();
+}
+
+QCoro::Task<void> DatabaseViewerPage::load() {
+  QPointer<DatabaseViewerPage> self(this);
+  status_->setText(frame::tr_("processing"));
+  auto database = database_;
+  auto read = [database] { return DatabaseViewerModel::read(*database); };
+  std::vector<ShownTable> tables;
+  QString failure;
+  try {
+    tables = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+  } catch (...) {
+    failure = frame::tr_(bridge::errorKey(std::current_exception()));
+  }
+  if (!self) co_return;
+  tables_ = std::move(tables);
+  status_->setText(failure);
+  picker_->clear();
+  for (const ShownTable& t : tables_) {
+    picker_->addItem(QStringLiteral("%1 (%2)").arg(t.name).arg(t.rows.size()));
+  }
+  loaded_ = true;
+}
+
+void DatabaseViewerPage::showTable(int index) {
+  table_->clear();
+  if (index < 0 || index >= static_cast<int>(tables_.size())) {
+    table_->setRowCount(0);
+    table_->setColumnCount(0);
+    return;
+  }
+  const ShownTable& t = tables_[index];
+  table_->setColumnCount(t.columns.size());
+  table_->setHorizontalHeaderLabels(t.columns);
+  table_->setRowCount(static_cast<int>(t.rows.size()));
+  for (int r = 0; r < static_cast<int>(t.rows.size()); ++r) {
+    for (int c = 0; c < t.rows[r].size(); ++c) {
+      // Items show plain text: nothing stored is ever read as markup.
+      table_->setItem(r, c, new QTableWidgetItem(t.rows[r][c]));
+    }
+  }
+}
+
+void DatabaseViewerPage::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    frame::Navigator::of(this)->finish(this);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace zw::debug

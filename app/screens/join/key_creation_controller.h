@@ -1,0 +1,50 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+#include "keystore/keystore.h"
+#include "screens/join/key_creation.h"
+
+namespace zw::screens {
+
+// Makes a new wallet and puts it in place. generateKey: a new key pair, its
+// citizen registration, the wait until the chain knows the citizen, and the
+// keystore under the password (scrypt on the keystore lane, so the window
+// keeps turning). postCreate: the keystore stored as the last of the list,
+// a backup file written and read back, the configuration reset and the
+// application restarted at "/". Progress shows meanwhile; failures are
+// reported as translated messages. GUI thread.
+class KeyCreationController : public QObject {
+  Q_OBJECT
+ public:
+  explicit KeyCreationController(QObject* parent = nullptr);
+
+  void setPoll(const key_creation::CitizenPoll& poll) { poll_ = poll; }
+
+  // The keystore, or nothing when the creation did not succeed (the reason
+  // is in lastError()). `password` is handed over: the caller keeps no copy.
+  QCoro::Task<std::optional<keystore::Keystore>> generateKey(QString name, QString password);
+  // Stores and backs up `keystore`; true when it is stored (a failed backup
+  // is reported and does not undo that). Restarts at "/" when stored.
+  QCoro::Task<bool> postCreate(keystore::Keystore keystore);
+
+  // The translation key of the last failure; empty when there was none.
+  const QString& lastError() const { return lastError_; }
+  // The backup file of the last postCreate, once written and read back.
+  const std::optional<std::filesystem::path>& backupFile() const { return backupFile_; }
+
+ private:
+  key_creation::CitizenPoll poll_;
+  QString lastError_;
+  std::optional<std::filesystem::path> backupFile_;
+};
+
+// Reads the backup file back: true when it holds exactly `keystore`.
+bool backupHolds(const std::filesystem::path& file, const keystore::Keystore& keystore);
+
+}  // namespace zw::screens

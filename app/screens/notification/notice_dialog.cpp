@@ -1,0 +1,63 @@
+#include "screens/notification/notice_dialog.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zw::screens {
+
+NoticeDialog::NoticeDialog(QWidget* content, int inset) : content_(content), inset_(inset) {
+  setObjectName(QStringLiteral("noticeDialog"));
+  setFocusPolicy(Qt::StrongFocus);
+  content_->setParent(this);
+}
+
+QCoro::Task<frame::RouteResult> NoticeDialog::open(QWidget* content, int inset,
+                                                   frame::Navigator* navigator) {
+  if (!navigator) navigator = frame::appGlobalKey();
+  auto* dialog = new NoticeDialog(content, inset);
+  auto done = navigator->pushOverlay(dialog, QStringLiteral("dialog"));
+  dialog->setFocus();
+  return done;
+}
+
+bool NoticeDialog::close(const QWidget* inside) {
+  for (const QWidget* widget = inside; widget; widget = widget->parentWidget()) {
+    if (auto* dialog = qobject_cast<const NoticeDialog*>(widget)) {
+      auto* navigator = frame::Navigator::of(dialog);
+      return navigator && navigator->finish(dialog);
+    }
+  }
+  return false;
+}
+
+void NoticeDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(0, 0, 0, 138));
+}
+
+void NoticeDialog::resizeEvent(QResizeEvent*) { place(); }
+
+void NoticeDialog::place() {
+  const QRect room = rect().adjusted(inset_, inset_, -inset_, -inset_);
+  QSize size = content_->sizeHint();
+  if (content_->maximumWidth() < QWIDGETSIZE_MAX) size.setWidth(content_->maximumWidth());
+  if (content_->maximumHeight() < QWIDGETSIZE_MAX) size.setHeight(content_->maximumHeight());
+  size = size.boundedTo(room.size()).expandedTo(QSize(0, 0));
+  content_->setGeometry(
+      QRect(QPoint(0, 0), size).translated(room.center() - QRect(QPoint(0, 0), size).center()));
+}
+
+void NoticeDialog::mousePressEvent(QMouseEvent* event) {
+  if (!content_->geometry().contains(event->position().toPoint())) close(this);
+}
+
+void NoticeDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close(this);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace zw::screens

@@ -1,0 +1,125 @@
+#include "screens/settings/pin_pad_overlay.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QVariantMap>
+
+#include "frame/defines/app_colors.h"
+#include "frame/defines/translations.h"
+#include "frame/widget/navigator.h"
+
+namespace zw::settings {
+
+PinPadOverlay::PinPadOverlay(PinRequest request, QWidget* parent)
+    : QWidget(parent),
+      request_(std::move(request)),
+      pad_(new frame::PinPad(request_.title, request_.digits, this)),
+      cancel_(new QPushButton(frame::tr_("cancel"), this)) {
+  setObjectName(QStringLiteral("settingsPinPad"));
+  setFocusPolicy(Qt::StrongFocus);
+  cancel_->setObjectName(QStringLiteral("pinPadCancel"));
+  auto* keys = new QHBoxLayout;
+  keys->addStretch();
+  if (request_.extraKey) {
+    // Its face stays empty: only those who know of it press it.
+    extraKey_ = new QPushButton(this);
+    extraKey_->setObjectName(QStringLiteral("pinPadExtraKey"));
+    extraKey_->setFlat(true);
+    extraKey_->setFixedSize(64, 40);
+    connect(extraKey_, &QPushButton::clicked, this, [this] { ++extraKeyPresses_; });
+    keys->addWidget(extraKey_);
+  }
+  keys->addWidget(cancel_);
+  keys->addStretch();
+  auto* column = new QVBoxLayout(this);
+  column->addStretch();
+  column->addWidget(pad_, 0, Qt::AlignHCenter);
+  column->addLayout(keys);
+  column->addStretch();
+  connect(cancel_, &QPushButton::clicked, this,
+          [this] { frame::Navigator::of(this)->finish(this); });
+  connect(pad_, &frame::PinPad::entered, this, [this](const QString& pin) { onEntered(pin); });
+}
+
+PinAnswer PinPadOverlay::answerOf(const QVariant& result) {
+  const QVariantMap map = result.toMap();
+  return PinAnswer{map.value(QStringLiteral("pin")).toString(),
+                   map.value(QStringLiteral("extraKeyPresses")).toInt()};
+}
+
+QCoro::Task<void> PinPadOverlay::finishWith(QString pin) {
+  if (request_.whileOpen) {
+    QPointer<PinPadOverlay> self(this);
+    pad_->setBusy(true);
+    auto follow = request_.whileOpen;
+    const PinAnswer answer{pin, extraKeyPresses_};
+    co_await follow(answer);
+    if (!self) co_return;
+    pad_->setBusy(false);
+  }
+  QVariantMap map;
+  map.insert(QStringLiteral("pin"), pin);
+  map.insert(QStringLiteral("extraKeyPresses"), extraKeyPresses_);
+  frame::Navigator::of(this)->finish(this, QVariant(map));
+}
+
+QCoro::Task<void> PinPadOverlay::onEntered(QString pin) {
+  if (!request_.confirmTitle.isEmpty()) {
+    if (first_.isEmpty()) {
+      first_ = pin;
+      pad_->setTitle(request_.confirmTitle);
+      pad_->setMessage(QString());
+      co_return;
+    }
+    const bool same = first_ == pin;
+    first_.fill(QChar(u'0'));
+    first_.clear();
+    pad_->setTitle(request_.title);
+    if (!same) {
+      pad_->setMessage(frame::tr_("settings_lock_mismatch"));
+      pad_->shake();
+      co_return;
+    }
+    co_await finishWith(pin);
+    co_return;
+  }
+  QPointer<PinPadOverlay> self(this);
+  pad_->setBusy(true);
+  bool accepted = false;
+  if (request_.accepts) {
+    auto check = request_.accepts;
+    accepted = co_await check(pin);
+  }
+  if (!self) co_return;
+  pad_->setBusy(false);
+  if (!accepted) {
+    pad_->setMessage(frame::tr_("settings_unlock_wrong"));
+    pad_->shake();
+    co_return;
+  }
+  co_await finishWith(pin);
+}
+
+void PinPadOverlay::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().color(QPalette::Window));
+  p.fillRect(rect(), QColor::fromRgba(frame::AppColors::colorNeroA85));
+}
+
+void PinPadOverlay::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    frame::Navigator::of(this)->finish(this);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void PinPadOverlay::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  pad_->setFocus();
+}
+
+}  // namespace zw::settings

@@ -1,0 +1,474 @@
+#include "screens/settings/settings_controller.h"
+
+#include <QPointer>
+#include <exception>
+
+#include "bridge/tasks.h"
+#include "common/json_reader.h"
+#include "common/log.h"
+#include "common/secure_memory.h"
+#include "database/db_config.h"
+#include "frame/defines/display_metric_utils.h"
+#include "frame/defines/screen_lock_pin.h"
+#include "frame/defines/start_up.h"
+#include "frame/defines/translations.h"
+#include "network/config/configuration.h"
+#include "network/config/log_print.h"
+#include "network/initialize/node_list.h"
+#include "screens/settings/flow_prompt_bridge.h"
+#include "wallet/keystore_io/keystore_export.h"
+#include "wallet/keystore_io/keystore_import.h"
+#include "frame/widget/screen_lock_controller.h"
+
+namespace zw::settings {
+namespace {
+
+using bridge::Lane;
+using bridge::Tasks;
+using frame::ScreenLockPin;
+
+std::shared_ptr<config::SharedPreferences> preferences() { return config::getSharedPreferences(); }
+
+void logFailure(std::string_view where, const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    config::logPrint(std::string("[Settings] ") + std::string(where) + " : " + e.what());
+  } catch (...) {
+    config::logPrint(std::string("[Settings] ") + std::string(where) + " failed");
+  }
+}
+
+const config::LogSwitchPreference* findLogSwitch(std::string_view key) {
+  for (const auto& s : config::kLogSwitchPreferences) {
+    if (s.key == key) return &s;
+  }
+  return nullptr;
+}
+
+// The network's databases must open and read before any screen is shown
+// them: a file that cannot be opened fails here, not on the splash screen.
+void probeDatabases() {
+  (void)db::serviceDb()->allKeystoreList().get();
+  (void)db::personalizeDb()->allBalance().get();
+  (void)db::memoryDb()->allNodes().get();
+}
+
+}  // namespace
+
+SettingsController::SettingsController(std::shared_ptr<SettingsPorts> ports, QObject* parent)
+    : QObject(parent), ports_(std::move(ports)) {
+  reload();
+}
+
+void SettingsController::reload() {
+  const auto prefs = preferences();
+  screenLockPin_ = prefs->getString(ScreenLockPin::kPrefScreenLock);
+  debugMode_ = config::isDebugMode();
+  network_ = config::network();
+  emit changed();
+}
+
+std::vector<SettingsSection> SettingsController::sections() const {
+  // The window of every desktop this program runs on can stay on top, so
+  // the desktop section shows on each of them.
+  std::vector<SettingsSection> out = {SettingsSection::Manage, SettingsSection::Desktop,
+                                      SettingsSection::Service};
+  if (debugMode_) out.push_back(SettingsSection::Developer);
+  return out;
+}
+
+bool SettingsController::isLogSwitchOn(std::string_view key) const {
+  return preferences()->getBool(key).value_or(false);
+}
+
+void SettingsController::setBusy(bool busy) {
+  busy_ = busy;
+  emit changed();
+}
+
+void SettingsController::readScreenLockHash() {
+  const auto stored = preferences()->getString(ScreenLockPin::kPrefScreenLock);
+  if (stored != screenLockPin_) {
+    screenLockPin_ = stored;
+    emit changed();
+  }
+}
+
+QCoro::Task<void> SettingsController::changeScreenLock(bool on) {
+  if (on == isScreenLockOn() || busy_) co_return;
+  QPointer<SettingsController> self(this);
+  PinRequest request;
+  request.digits = kLockPinDigits;
+  if (on) {
+    request.title = frame::tr_("settings_lock_title");
+    request.confirmTitle = frame::tr_("settings_lock_confirm_title");
+  } else {
+    request.title = frame::tr_("settings_unlock_title");
+    const std::string stored = *screenLockPin_;
+    request.accepts = [stored](QString typed) -> QCoro::Task<bool> {
+      auto check = [stored, pin = typed.toStdString()]() mutable {
+        const bool ok = ScreenLockPin::verify(stored, pin);
+        secureWipe(pin);
+        return ok;
+      };
+      typed.fill(QChar(u'0'));
+      co_return co_await Tasks::run(Lane::Pool, check);
+    };
+  }
+  const std::optional<PinAnswer> answer = co_await ports_->askPin(std::move(request));
+  if (!self || !answer) co_return;
+  std::optional<QString> pin;
+  if (on) pin = answer->pin;
+  const bool stored = co_await writeScreenLockPin(std::move(pin));
+  if (!self) co_return;
+  if (!stored) emit message(QStringLiteral("settings_lock_store_failed"), MessageKind::Error);
+}
+
+QCoro::Task<bool> SettingsController::writeScreenLockPin(std::optional<QString> pin) {
+  QPointer<SettingsController> self(this);
+  std::optional<std::string> typed;
+  if (pin) {
+    typed = pin->toStdString();
+    pin->fill(QChar(u'0'));
+  }
+  // Hashing takes a tenth of a second and the write touches the disk.
+  auto write = [typed = std::move(typed)]() mutable {
+    const auto prefs = preferences();
+    if (!typed) {
+      prefs->remove(ScreenLockPin::kPrefScreenLock);
+      return;
+    }
+    std::string hashed = ScreenLockPin::hash(*typed);
+    secureWipe(*typed);
+    prefs->setString(ScreenLockPin::kPrefScreenLock, std::move(hashed));
+  };
+  bool ok = true;
+  try {
+    co_await Tasks::run(Lane::Pool, write);
+  } catch (...) {
+    logFailure("storing the lock PIN", std::current_exception());
+    ok = false;
+  }
+  if (self) readScreenLockHash();
+  co_return ok;
+}
+
+QCoro::Task<void> SettingsController::readAlwaysOnTop() {
+  QPointer<SettingsController> self(this);
+  bool onTop = false;
+  try {
+    onTop = co_await frame::DisplayMetricUtils::getAlwaysOnTop();
+  } catch (...) {
+    logFailure("reading always-on-top", std::current_exception());
+  }
+  if (!self) co_return;
+  alwaysOnTop_ = onTop;
+  emit changed();
+}
+
+QCoro::Task<void> SettingsController::setAlwaysOnTop(bool onTop) {
+  QPointer<SettingsController> self(this);
+  try {
+    co_await frame::DisplayMetricUtils::setAlwaysOnTop(onTop);
+  } catch (...) {
+    logFailure("setting always-on-top", std::current_exception());
+  }
+  if (!self) co_return;
+  co_await readAlwaysOnTop();
+}
+
+QCoro::Task<void> SettingsController::toggleAlwaysOnTop() {
+  QPointer<SettingsController> self(this);
+  try {
+    co_await frame::DisplayMetricUtils::toggleAlwaysOnTop();
+  } catch (...) {
+    logFailure("toggling always-on-top", std::current_exception());
+  }
+  if (!self) co_return;
+  co_await readAlwaysOnTop();
+}
+
+QCoro::Task<void> SettingsController::switchDebugMode(bool on) {
+  if (on == config::isDebugMode()) co_return;
+  try {
+    preferences()->setBool(config::kPrefDebugMode, on);
+  } catch (...) {
+    logFailure("storing debug mode", std::current_exception());
+  }
+  reload();
+  if (debugMode_ == on) {
+    emit message(on ? QStringLiteral("settings_dev_debug_mode_activate")
+                    : QStringLiteral("settings_dev_debug_mode_deactivate"),
+                 MessageKind::Info);
+  }
+}
+
+QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
+  const Network current = config::network();
+  const Network target = toTest ? Network::TEST_NET : Network::MAIN_NET;
+  if (current == target || busy_) co_return false;
+  QPointer<SettingsController> self(this);
+  setBusy(true);
+  const std::optional<std::string> previous = preferences()->getString(config::kPrefNetwork);
+  bool switched = false;
+  try {
+    auto select = [target] {
+      preferences()->setString(config::kPrefNetwork, toString(target));
+      (void)db::memoryDb()->removeAll();
+    };
+    co_await Tasks::run(Lane::Pool, select);
+    co_await frame::resetMainConfigs();
+    auto probe = [] { probeDatabases(); };
+    co_await Tasks::run(Lane::Pool, probe);
+    switched = true;
+  } catch (...) {
+    logFailure("switching the network", std::current_exception());
+  }
+  if (!switched) {
+    // The previous network's files are untouched: select it again and make
+    // its databases the configuration's once more.
+    try {
+      auto restore = [previous] {
+        if (previous) {
+          preferences()->setString(config::kPrefNetwork, *previous);
+        } else {
+          preferences()->remove(config::kPrefNetwork);
+        }
+      };
+      co_await Tasks::run(Lane::Pool, restore);
+      if (config::network() != current) co_await frame::resetMainConfigs();
+    } catch (...) {
+      logFailure("restoring the network", std::current_exception());
+    }
+  }
+  if (!self) co_return switched;
+  setBusy(false);
+  reload();
+  if (!switched) {
+    emit message(QStringLiteral("settings_dev_network_switch_failed"), MessageKind::Error);
+    co_return false;
+  }
+  ports_->restartAtSplash();
+  co_return true;
+}
+
+void SettingsController::setLogSwitch(std::string_view key, bool on) {
+  const config::LogSwitchPreference* s = findLogSwitch(key);
+  if (!s) return;
+  setLogEnabled(s->channel, on);
+  try {
+    if (on) {
+      preferences()->setBool(s->key, true);
+    } else {
+      preferences()->remove(s->key);
+    }
+  } catch (...) {
+    logFailure("storing a log switch", std::current_exception());
+  }
+  emit changed();
+}
+
+QCoro::Task<bool> SettingsController::clearDatabases() {
+  if (busy_) co_return false;
+  QPointer<SettingsController> self(this);
+  const bool agreed = co_await ports_->confirm(frame::tr_("settings_dev_clear_database"),
+                                               frame::tr_("settings_dev_clear_database_warning"));
+  if (!self || !agreed) co_return false;
+  setBusy(true);
+  bool cleared = false;
+  try {
+    auto clear = [] {
+      const auto prefs = preferences();
+      const Network network = config::networkFromPreference(prefs->getString(config::kPrefNetwork));
+      prefs->clear();
+      prefs->setString(config::kPrefNetwork, toString(network));
+      const auto services = db::serviceDb();
+      services->keystore().deleteAll();
+      services->coinInfo().deleteAll();
+      services->exchangeRatio().deleteAll();
+      const auto personal = db::personalizeDb();
+      personal->balance().deleteAll();
+      personal->history().deleteAll();
+      personal->session().deleteAll();
+      personal->addressBook().deleteAll();
+    };
+    co_await Tasks::run(Lane::Pool, clear);
+    auto refreshNodes = [] { (void)net::updateNodeList(); };
+    try {
+      co_await Tasks::run(Lane::Pool, refreshNodes);
+    } catch (...) {
+      // The splash screen loads the node list again.
+      logFailure("refreshing the node list", std::current_exception());
+    }
+    co_await frame::ScreenLockController::setLaunchState(false);
+    cleared = true;
+  } catch (...) {
+    logFailure("clearing the databases", std::current_exception());
+  }
+  if (!self) co_return cleared;
+  setBusy(false);
+  reload();
+  if (!cleared) {
+    emit message(QStringLiteral("settings_dev_clear_database_failed"), MessageKind::Error);
+    co_return false;
+  }
+  ports_->restartAtSplash();
+  co_return true;
+}
+
+std::shared_ptr<FlowPromptBridge> SettingsController::flowBridge() {
+  QPointer<SettingsController> self(this);
+  auto sink = [self](const QString& key) {
+    if (!self) return;
+    if (key.isEmpty()) {
+      emit self->progressDone();
+    } else {
+      emit self->message(key, MessageKind::Progress);
+    }
+  };
+  return std::make_shared<FlowPromptBridge>(ports_, sink);
+}
+
+QCoro::Task<std::optional<wallet::KeystoreFileResult>> SettingsController::exportKeystores() {
+  if (busy_) co_return std::nullopt;
+  QPointer<SettingsController> self(this);
+  setBusy(true);
+  auto bridge = flowBridge();
+  auto run = [bridge] {
+    std::vector<keystore::Keystore> keystores;
+    for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
+      keystores.push_back(keystore::Keystore::fromJson(json::parse<Json>(row.body)));
+    }
+    return wallet::KeystoreExport().exportKeystoreToPlatformFileSystem(keystores, *bridge,
+                                                                       bridge.get());
+  };
+  std::optional<wallet::KeystoreFileResult> result;
+  try {
+    result = co_await Tasks::run(Lane::Keystore, run);
+  } catch (...) {
+    logFailure("exporting the keystores", std::current_exception());
+  }
+  if (!self) co_return result;
+  setBusy(false);
+  emit progressDone();
+  if (result) {
+    reportExport(*result);
+  } else {
+    emit message(QStringLiteral("exporting_keystores_fail"), MessageKind::Error);
+  }
+  co_return result;
+}
+
+void SettingsController::reportExport(const wallet::KeystoreFileResult& result) {
+  using Outcome = wallet::KeystoreFileResult::Outcome;
+  switch (result.outcome) {
+    case Outcome::Written:
+      emit message(QStringLiteral("exporting_keystores_completed"), MessageKind::Success,
+                   QString::fromStdString(result.path ? result.path->string() : result.detail));
+      break;
+    case Outcome::WriteFailed:
+      emit message(QStringLiteral("exporting_keystores_fail"), MessageKind::Error,
+                   QString::fromStdString(result.detail));
+      break;
+    case Outcome::EmptyList:
+      emit message(QStringLiteral("exporting_keystores_empty_list"), MessageKind::Error);
+      break;
+    case Outcome::PasswordEmpty:
+      emit message(QStringLiteral("wallet_send_input_password_is_empty"), MessageKind::Error);
+      break;
+    case Outcome::PasswordWrong:
+      emit message(QStringLiteral("wallet_send_input_password_check_error"), MessageKind::Error);
+      break;
+  }
+}
+
+QCoro::Task<bool> SettingsController::importKeystores() {
+  if (busy_) co_return false;
+  QPointer<SettingsController> self(this);
+  // Busy from the file dialog on: a second tap meanwhile starts nothing.
+  setBusy(true);
+  const std::optional<QString> chosen = co_await ports_->chooseKeystoreFile();
+  if (!self) co_return false;
+  std::optional<std::filesystem::path> path;
+  if (chosen) path = std::filesystem::path(chosen->toStdString());
+  auto bridge = flowBridge();
+  auto run = [bridge, path] {
+    return wallet::KeystoreImport().importKeystoreFromPlatformFile(path, *bridge, bridge.get());
+  };
+  std::optional<wallet::KeystoreImportResult> result;
+  try {
+    result = co_await Tasks::run(Lane::Keystore, run);
+  } catch (...) {
+    // A file that is no keystore file, or one that cannot be read.
+    logFailure("importing the keystores", std::current_exception());
+  }
+  if (!self) co_return false;
+  setBusy(false);
+  emit progressDone();
+  if (result) {
+    reportImport(*result);
+  } else {
+    emit message(QStringLiteral("can_not_use"), MessageKind::Error);
+  }
+  co_return result && result->stored();
+}
+
+void SettingsController::reportImport(const wallet::KeystoreImportResult& result) {
+  using Outcome = wallet::KeystoreImportResult::Outcome;
+  switch (result.outcome) {
+    case Outcome::Imported:
+      emit message(QStringLiteral("importing_keystores_completed"), MessageKind::Success);
+      break;
+    case Outcome::Unusable:
+      emit message(QStringLiteral("can_not_use"), MessageKind::Info,
+                   QString::fromStdString(result.detail));
+      break;
+    case Outcome::PasswordEmpty:
+      emit message(QStringLiteral("wallet_send_input_password_is_empty"), MessageKind::Error);
+      break;
+    case Outcome::PasswordWrong:
+      emit message(QStringLiteral("wallet_send_input_password_check_error"), MessageKind::Error);
+      break;
+    case Outcome::NoFile:
+      emit message(QStringLiteral("can_not_use"), MessageKind::Error);
+      break;
+  }
+}
+
+QCoro::Task<void> SettingsController::debugSwitchCounter() {
+  if (config::isDebugMode()) co_return;
+  if (++versionTapCount_ != kVersionTapsToUnlock) co_return;
+  versionTapCount_ = 0;
+  PinRequest request;
+  request.digits = kAccessCodeDigits;
+  request.title = frame::tr_("settings_dev_debug_mode_activate");
+  request.extraKey = true;
+  request.accepts = [](QString typed) -> QCoro::Task<bool> {
+    co_return isDeveloperAccessCode(typed);
+  };
+  // The pad stays beneath the touch-speed screen until the person comes
+  // back from it.
+  request.whileOpen = [this](PinAnswer answer) { return afterAccessCode(std::move(answer)); };
+  co_await ports_->askPin(std::move(request));
+}
+
+QCoro::Task<void> SettingsController::afterAccessCode(PinAnswer answer) {
+  if (answer.extraKeyPresses == kExtraKeyPressesForTouchSpeed) {
+    co_await ports_->launchSpeedTouch();
+    co_return;
+  }
+  co_await switchDebugMode(true);
+}
+
+bool SettingsController::isDeveloperAccessCode(const QString& typed) {
+  std::string code = std::string(kDefaultDeveloperAccessCode);
+  try {
+    if (auto stored = preferences()->getString(kPrefDeveloperAccessCode)) code = *stored;
+  } catch (...) {
+    logFailure("reading the developer access code", std::current_exception());
+  }
+  return ScreenLockPin::constantTimeEquals(code, typed.toStdString());
+}
+
+}  // namespace zw::settings

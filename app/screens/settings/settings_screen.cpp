@@ -1,0 +1,362 @@
+#include "screens/settings/settings_screen.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "database/db_config.h"
+#include "frame/defines/app_colors.h"
+#include "frame/defines/background_support.h"
+#include "frame/defines/license_registry.h"
+#include "frame/defines/translations.h"
+#include "frame/defines/web_page_launch.h"
+#include "network/config/configuration.h"
+#include "network/config/origin_table.h"
+#include "network/initialize/package_info.h"
+#include "screens/debug/database_viewer_page.h"
+#include "screens/settings/window_settings_ports.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/pinned_notice.h"
+#include "frame/widget/glyph.h"
+#include "frame/widget/navigator.h"
+
+namespace zw::settings {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A tile that reacts to a click anywhere on it.
+class Tile : public QWidget {
+ public:
+  explicit Tile(std::function<void()> onTap, QWidget* parent) : QWidget(parent), onTap_(onTap) {
+    if (onTap_) setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (onTap_ && rect().contains(event->position().toPoint())) onTap_();
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+QString webPage(config::OriginKey key, Network network, const char* path) {
+  return QString::fromStdString(config::origin(key, network).toString()) +
+         QString::fromLatin1(path);
+}
+
+QString licenceText() {
+  frame::registerLibraryLicenses();
+  QString out;
+  for (const frame::LicenseEntry& entry : frame::LicenseRegistry::entries()) {
+    out += entry.package + QStringLiteral("\n\n") + entry.text() +
+           QStringLiteral("\n\n----------------------------------------\n\n");
+  }
+  return out;
+}
+
+}  // namespace
+
+SettingsScreen::SettingsScreen(std::shared_ptr<SettingsPorts> ports, QWidget* parent)
+    : QWidget(parent),
+      controller_(new SettingsController(
+          ports ? std::move(ports) : std::make_shared<WindowSettingsPorts>(this), this)),
+      title_(new QLabel(this)),
+      close_(new QToolButton(this)),
+      scroll_(new QScrollArea(this)) {
+  setObjectName(QStringLiteral("settingsScreen"));
+  auto* header = new QWidget(this);
+  header->setFixedHeight(64);
+  auto* headerRow = new QHBoxLayout(header);
+  headerRow->setContentsMargins(16, 0, 16, 0);
+  title_->setObjectName(QStringLiteral("settingsTitle"));
+  QFont big = title_->font();
+  big.setPixelSize(18);
+  big.setWeight(QFont::Bold);
+  title_->setFont(big);
+  close_->setObjectName(QStringLiteral("settingsClose"));
+  close_->setFixedSize(32, 32);
+  close_->setAutoRaise(true);
+  close_->setIconSize(QSize(24, 24));
+  headerRow->addWidget(title_, 1);
+  headerRow->addWidget(close_);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(header);
+  column->addWidget(scroll_, 1);
+  connect(close_, &QToolButton::clicked, this, [this] {
+    frame::Navigator::of(this)->finish(this, QVariant(QStringLiteral("onClose")));
+  });
+  // Queued: a change often comes from a click on a tile that the rebuild replaces.
+  connect(controller_, &SettingsController::changed, this, &SettingsScreen::rebuild,
+          Qt::QueuedConnection);
+  connect(controller_, &SettingsController::message, this, &SettingsScreen::showMessage);
+  connect(controller_, &SettingsController::progressDone, this, [this] {
+    if (progressId_) frame::Feedback::instance().dismiss(*progressId_);
+    progressId_.reset();
+  });
+  close_->setIcon(frame::glyphIcon(frame::Glyph::Close, palette().color(QPalette::WindowText), 24));
+  rebuild();
+  controller_->readAlwaysOnTop();
+}
+
+QWidget* SettingsScreen::tile(const QString& objectName) const {
+  return list_ ? list_->findChild<QWidget*>(objectName) : nullptr;
+}
+
+void SettingsScreen::showMessage(const QString& key, SettingsController::MessageKind kind,
+                                 const QString& detail) {
+  using Kind = SettingsController::MessageKind;
+  QString text = frame::tr_(key.toStdString());
+  if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
+  auto& feedback = frame::Feedback::instance();
+  switch (kind) {
+    case Kind::Progress:
+      progressId_ = feedback.showProgress(text);
+      return;
+    case Kind::Error:
+      feedback.showError(text, 2s);
+      break;
+    case Kind::Success:
+      if (!detail.isEmpty()) {
+        // A file was written (an export): where it went stays in sight
+        // until the person dismisses it.
+        frame::PinnedNotice::instance().show(frame::tr_(key.toStdString()), detail);
+        if (progressId_) feedback.dismiss(*progressId_);
+        break;
+      }
+      feedback.showSuccess(text, 2s);
+      break;
+    case Kind::Info:
+      feedback.showInfo(text, 2s);
+      break;
+  }
+  progressId_.reset();
+}
+
+void SettingsScreen::addSection(const QString& title) {
+  auto* label = new QLabel(title, list_);
+  label->setObjectName(QStringLiteral("settingsSection"));
+  label->setContentsMargins(16, 16, 16, 4);
+  QFont font = label->font();
+  font.setPixelSize(12);
+  font.setWeight(QFont::DemiBold);
+  label->setFont(font);
+  listLayout_->addWidget(label);
+}
+
+QWidget* SettingsScreen::addTile(const QString& name, const QString& title, const QString& subtitle,
+                                 std::function<void()> onTap) {
+  auto* tile = new Tile(std::move(onTap), list_);
+  tile->setObjectName(name);
+  auto* row = new QHBoxLayout(tile);
+  row->setContentsMargins(16, 8, 16, 8);
+  auto* texts = new QVBoxLayout;
+  auto* titleLabel = new QLabel(title, tile);
+  titleLabel->setTextFormat(Qt::PlainText);
+  QFont bold = titleLabel->font();
+  bold.setPixelSize(14);
+  bold.setWeight(QFont::Bold);
+  titleLabel->setFont(bold);
+  texts->addWidget(titleLabel);
+  if (!subtitle.isEmpty()) {
+    auto* sub = new QLabel(subtitle, tile);
+    sub->setTextFormat(Qt::PlainText);
+    // One line: a long subtitle is cut at the tile's edge, never widens it.
+    sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    sub->setToolTip(subtitle);
+    QFont small = sub->font();
+    small.setPixelSize(12);
+    sub->setFont(small);
+    texts->addWidget(sub);
+  }
+  row->addLayout(texts, 1);
+  listLayout_->addWidget(tile);
+  return tile;
+}
+
+QCheckBox* SettingsScreen::addSwitchTile(const QString& name, const QString& title,
+                                         const QString& subtitle, bool on,
+                                         std::function<void(bool)> onChange,
+                                         const QString& offLabel, const QString& onLabel) {
+  QWidget* tile = addTile(name + QStringLiteral("Tile"), title, subtitle, nullptr);
+  auto* row = static_cast<QHBoxLayout*>(tile->layout());
+  const auto addLabel = [&](const QString& text, QRgb color) {
+    if (text.isEmpty()) return;
+    auto* label = new QLabel(text, tile);
+    label->setTextFormat(Qt::PlainText);
+    if (color)
+      label->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(color).name()));
+    row->addWidget(label);
+  };
+  addLabel(offLabel, 0);
+  auto* box = new QCheckBox(tile);
+  box->setObjectName(name);
+  box->setChecked(on);
+  box->setEnabled(!controller_->isBusy());
+  row->addWidget(box);
+  addLabel(onLabel, onLabel.isEmpty() ? 0 : frame::AppColors::colorBrinkPink);
+  // The box shows what is stored: the change is undone here and comes
+  // back through the controller's state when it took.
+  connect(box, &QCheckBox::clicked, this, [box, onChange = std::move(onChange)](bool checked) {
+    box->setChecked(!checked);
+    onChange(checked);
+  });
+  return box;
+}
+
+void SettingsScreen::rebuild() {
+  const int scrolled = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
+  title_->setText(frame::tr_("settings_title"));
+  list_ = new QWidget;
+  listLayout_ = new QVBoxLayout(list_);
+  listLayout_->setContentsMargins(0, 0, 0, 32);
+  listLayout_->setSpacing(0);
+  SettingsController* c = controller_;
+  for (SettingsSection section : c->sections()) {
+    switch (section) {
+      case SettingsSection::Manage:
+        addSection(frame::tr_("settings_manage_section_title"));
+        addSwitchTile(QStringLiteral("lockSwitch"), frame::tr_("settings_manage_lock_wallet"),
+                      frame::tr_("settings_manage_lock_wallet_description"), c->isScreenLockOn(),
+                      [c](bool on) { c->changeScreenLock(on); });
+        addTile(QStringLiteral("exportTile"), frame::tr_("settings_manage_export_keystore"),
+                QString(), [c] { c->exportKeystores(); });
+        addTile(QStringLiteral("importTile"), frame::tr_("settings_manage_import_keystore"),
+                QString(), [c] { c->importKeystores(); });
+        break;
+      case SettingsSection::Desktop:
+        addSection(frame::tr_("settings_desktop_section_title"));
+        addSwitchTile(QStringLiteral("alwaysOnTopSwitch"),
+                      frame::tr_("settings_desktop_always_on_top"), QString(), c->isAlwaysOnTop(),
+                      [c](bool on) { c->setAlwaysOnTop(on); });
+        break;
+      case SettingsSection::Service: {
+        addSection(frame::tr_("settings_service_section_title"));
+        const Network network = c->network();
+        addTile(QStringLiteral("noticesTile"), frame::tr_("settings_service_notices"), QString(),
+                [network] {
+                  frame::webPageLaunch(
+                      webPage(config::OriginKey::WalletWeb, network, "/mypage/noticeslist.php"));
+                });
+        addTile(QStringLiteral("qnaTile"), frame::tr_("settings_service_qna"), QString(), [] {
+          frame::webPageLaunch(
+              webPage(config::OriginKey::WalletWeb, Network::TEST_NET, "/mypage/faqlist.php"));
+        });
+        addTile(QStringLiteral("licencesTile"), frame::tr_("settings_licenses"), QString(),
+                [this] { openLicenses(); });
+        addTile(QStringLiteral("versionTile"), frame::tr_("settings_version"),
+                QString::fromStdString(net::PackageInfo::current().version),
+                [c] { c->debugSwitchCounter(); });
+        break;
+      }
+      case SettingsSection::Developer:
+        addSection(frame::tr_("settings_dev_title"));
+        addSwitchTile(
+            QStringLiteral("debugModeSwitch"), frame::tr_("settings_dev_debug_mode_switch"),
+            frame::tr_("settings_dev_debug_mode_switch_description"), c->isDebugMode(),
+            [c](bool on) { c->switchDebugMode(on); },
+            frame::tr_("settings_dev_debug_mode_switch_normal"),
+            frame::tr_("settings_dev_debug_mode_switch_debug"));
+        addSwitchTile(
+            QStringLiteral("networkSwitch"), frame::tr_("settings_dev_network_switch"),
+            frame::tr_("settings_dev_network_switch_description"),
+            c->network() == Network::TEST_NET, [c](bool on) { c->switchNetwork(on); },
+            frame::tr_("settings_dev_network_switch_main"),
+            frame::tr_("settings_dev_network_switch_test"));
+        for (const auto& s : config::kLogSwitchPreferences) {
+          const std::string key(s.key);
+          // Each log tile's title key is its preference key under "settings_dev_".
+          const std::string titleKey = "settings_dev_" + key;
+          addSwitchTile(QString::fromStdString(key), frame::tr_(titleKey), QString(),
+                        c->isLogSwitchOn(key), [c, key](bool on) { c->setLogSwitch(key, on); });
+        }
+        addDatabaseViewerTiles();
+        addSwitchTile(QStringLiteral("clearDatabaseSwitch"),
+                      frame::tr_("settings_dev_clear_database"), QString(), false, [c](bool on) {
+                        if (on) c->clearDatabases();
+                      });
+        break;
+    }
+  }
+  listLayout_->addStretch();
+  scroll_->setWidget(list_);
+  if (scroll_->verticalScrollBar()) scroll_->verticalScrollBar()->setValue(scrolled);
+}
+
+void SettingsScreen::addDatabaseViewerTiles() {
+  using Source = std::function<std::shared_ptr<db::Database>()>;
+  // Titles for developers, shown as they stand in every language.
+  const std::vector<std::tuple<const char*, const char*, Source>> viewers = {
+      {"memoryDbTile", "Memory DB Viewer", [] { return db::memoryDb(); }},
+      {"localDbTile", "Local DB Viewer", [] { return frame::BackgroundSupport::localStoreDb(); }},
+      {"serviceDbTile", "Service DB Viewer", [] { return db::serviceDb(); }},
+      {"personalDbTile", "Personal DB Viewer", [] { return db::personalizeDb(); }},
+  };
+  for (const auto& [name, title, source] : viewers) {
+    const QString pageTitle = QString::fromLatin1(title);
+    addTile(QString::fromLatin1(name), pageTitle, QString(), [this, pageTitle, source] {
+      std::shared_ptr<db::Database> database;
+      try {
+        database = source();
+      } catch (const std::exception&) {
+        // Not open (the local channel store before the start-up): nothing to show.
+      }
+      if (!database) return;
+      frame::Navigator::of(this)->pushPage(new debug::DatabaseViewerPage(pageTitle, database),
+                                           QStringLiteral("/settings/database"));
+    });
+  }
+}
+
+void SettingsScreen::openLicenses() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("licencesPage"));
+  auto* column = new QVBoxLayout(page);
+  auto* header = new QHBoxLayout;
+  auto* name = new QLabel(frame::tr_("wallet") + QStringLiteral(" ") +
+                              QString::fromStdString(net::PackageInfo::current().version),
+                          page);
+  name->setTextFormat(Qt::PlainText);
+  auto* back = new QToolButton(page);
+  back->setText(QStringLiteral("✕"));
+  back->setObjectName(QStringLiteral("licencesClose"));
+  header->addWidget(name, 1);
+  header->addWidget(back);
+  column->addLayout(header);
+  auto* text = new QPlainTextEdit(page);
+  text->setObjectName(QStringLiteral("licencesText"));
+  text->setReadOnly(true);
+  text->setPlainText(licenceText());
+  column->addWidget(text, 1);
+  connect(back, &QToolButton::clicked, page, [page] { frame::Navigator::of(page)->finish(page); });
+  frame::Navigator::of(this)->pushPage(page, QStringLiteral("/settings/licences"));
+}
+
+void SettingsScreen::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void SettingsScreen::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) rebuild();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+    close_->setIcon(
+        frame::glyphIcon(frame::Glyph::Close, palette().color(QPalette::WindowText), 24));
+  }
+}
+
+}  // namespace zw::settings

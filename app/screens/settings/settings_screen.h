@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "screens/settings/settings_controller.h"
+
+namespace zw::settings {
+
+// The route "/settings": a header with the title and a close button (the
+// route ends with "onClose"), and the sections of SettingsController drawn
+// as tiles. Rebuilt whenever the controller's state changes.
+class SettingsScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Without ports, the window's own (PIN pads and questions as overlays on
+  // the screen's navigator).
+  explicit SettingsScreen(std::shared_ptr<SettingsPorts> ports = nullptr,
+                          QWidget* parent = nullptr);
+
+  SettingsController& controller() { return *controller_; }
+  // The switch or tile of `objectName`, for tests.
+  QWidget* tile(const QString& objectName) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void rebuild();
+  void showMessage(const QString& key, SettingsController::MessageKind kind, const QString& detail);
+  void addSection(const QString& title);
+  QWidget* addTile(const QString& name, const QString& title, const QString& subtitle,
+                   std::function<void()> onTap);
+  QCheckBox* addSwitchTile(const QString& name, const QString& title, const QString& subtitle,
+                           bool on, std::function<void(bool)> onChange,
+                           const QString& offLabel = QString(), const QString& onLabel = QString());
+  void addDatabaseViewerTiles();
+  void openLicenses();
+
+  SettingsController* controller_;
+  QLabel* title_;
+  QToolButton* close_;
+  QScrollArea* scroll_;
+  QWidget* list_ = nullptr;
+  QVBoxLayout* listLayout_ = nullptr;
+  std::optional<int> progressId_;
+};
+
+}  // namespace zw::settings

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "screens/settings/settings_ports.h"
+
+namespace zw::settings {
+
+// The settings' questions on the real window: PIN pads and confirmations as
+// overlays on the navigator `anchor` sits in, routes on the same navigator.
+class WindowSettingsPorts final : public SettingsPorts {
+ public:
+  explicit WindowSettingsPorts(QWidget* anchor) : anchor_(anchor) {}
+
+  QCoro::Task<std::optional<PinAnswer>> askPin(PinRequest request) override;
+  QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) override;
+  QCoro::Task<std::optional<QString>> chooseKeystoreFile() override;
+  QCoro::Task<bool> confirm(QString title, QString message) override;
+
+  // The sheet's title for what the password is for.
+  static QString passwordTitle(wallet::PasswordQuestion::Purpose purpose);
+  QCoro::Task<void> launchSpeedTouch() override;
+  void restartAtSplash() override;
+
+ private:
+  QPointer<QWidget> anchor_;
+};
+
+}  // namespace zw::settings

@@ -1,0 +1,165 @@
+#include "screens/splash/splash_controller.h"
+
+#include <QPointer>
+#include <iostream>
+
+#include "bridge/error_key.h"
+#include "bridge/tasks.h"
+#include "common/json_reader.h"
+#include "frame/defines/app_updaters.h"
+#include "frame/defines/background_support.h"
+#include "network/config/configuration.h"
+#include "network/config/log_print.h"
+#include "network/initialize/http.h"
+#include "network/initialize/init_request.h"
+#include "network/initialize/init_response.h"
+#include "network/initialize/node_list.h"
+#include "screens/notification/notice_text.h"
+
+namespace zw::screens {
+namespace {
+
+using bridge::Lane;
+using bridge::Tasks;
+
+// Written whatever the log switches say: the console shows how far the
+// start-up came.
+void printStep(SplashStep step) {
+  std::cout << "\x1b[37m" << splashStepName(step) << "\x1b[0m" << std::endl;
+}
+
+std::string pushToken() {
+  const auto store = frame::BackgroundSupport::localStoreDb();
+  if (!store) return {};
+  return store->getPushToken().getSingleOrNull().value_or(std::string());
+}
+
+// The start-up request: the notices when the service answers 200, none
+// otherwise. Transport failures are thrown.
+std::vector<net::Popup> requestNotices() {
+  const net::InitRequest request(pushToken());
+  const net::HttpResponse reply = net::post(request.url(), request.toJson().dump());
+  if (reply.status != 200) return {};
+  const net::InitResponse response = net::InitResponse::fromJson(json::parse<Json>(reply.body));
+  config::logPrint("initResponse : " + response.toJson().dump());
+  return response.popup();
+}
+
+}  // namespace
+
+const char* splashStepName(SplashStep step) {
+  switch (step) {
+    case SplashStep::CheckCa:
+      return "STEP_0_CHECK_CA";
+    case SplashStep::PullNodes:
+      return "STEP_1_PULL_NODES";
+    case SplashStep::UpdateCoins:
+      return "STEP_2_UPDATE_COINS";
+    case SplashStep::UpdateNotifications:
+      return "STEP_4_UPDATE_NOTIFICATIONS";
+    case SplashStep::Complete:
+      return "STEP_5_COMPLETE";
+  }
+  return "";
+}
+
+SplashController::SplashController(QObject* parent) : QObject(parent) {}
+
+SplashController::~SplashController() = default;
+
+QCoro::Task<void> SplashController::run() { return runFrom(SplashStep::CheckCa); }
+
+QCoro::Task<void> SplashController::retry() {
+  const SplashStep from = failedStep_.value_or(SplashStep::CheckCa);
+  return runFrom(from);
+}
+
+QCoro::Task<void> SplashController::runFrom(SplashStep first) {
+  if (running_) co_return;
+  QPointer<SplashController> self(this);
+  running_ = true;
+  failedStep_.reset();
+  errorKey_.clear();
+  emit changed();
+  SplashStep step = first;
+  try {
+    if (step == SplashStep::CheckCa) {
+      printStep(step);
+      stepsBegun_ = true;
+      step = SplashStep::PullNodes;
+    }
+    if (step == SplashStep::PullNodes) {
+      printStep(step);
+      co_await pullNodes();
+      if (!self) co_return;
+      step = SplashStep::UpdateCoins;
+    }
+    if (step == SplashStep::UpdateCoins) {
+      printStep(step);
+      co_await updateCoins();
+      if (!self) co_return;
+      step = SplashStep::UpdateNotifications;
+    }
+    if (step == SplashStep::UpdateNotifications) {
+      printStep(step);
+      co_await updateNotifications();
+      if (!self) co_return;
+      step = SplashStep::Complete;
+    }
+    printStep(SplashStep::Complete);
+    config::logPrint("isCaLive : " + std::string(stepsBegun_ ? "true" : "false"));
+    Json nodes = Json::array();
+    for (const auto& node : *nodeList_) nodes.push_back(node.toJson());
+    config::logPrint("nodeList : " + nodes.dump());
+    Json coins = Json::array();
+    for (const auto& coin : *coinList_) coins.push_back(coin.toJson());
+    config::logPrint("coinServiceInfoList : " + coins.dump());
+  } catch (...) {
+    if (!self) co_return;
+    config::logPrint(std::string("[Splash] ") + splashStepName(step) + " failed");
+    failedStep_ = step;
+    errorKey_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
+  }
+  running_ = false;
+  emit changed();
+}
+
+QCoro::Task<void> SplashController::pullNodes() {
+  auto fetch = [] {
+    net::updateNodeList();
+    return net::nodeList();
+  };
+  auto nodes = co_await Tasks::run(Lane::Pool, fetch);
+  nodeList_ = std::move(nodes);
+  emit changed();
+}
+
+QCoro::Task<void> SplashController::updateCoins() {
+  auto coins = co_await frame::updateCoinList();
+  coinList_ = std::move(coins);
+  emit changed();
+}
+
+QCoro::Task<void> SplashController::updateNotifications() {
+  auto fetch = [] { return requestNotices(); };
+  auto popups = co_await Tasks::run(Lane::Pool, fetch);
+  popups_ = std::move(popups);
+  emit changed();
+}
+
+SplashFacts SplashController::facts(bool popupShowing) const {
+  SplashFacts facts;
+  facts.stepsBegun = stepsBegun_;
+  facts.nodesLoaded = nodeList_.has_value();
+  facts.coinsLoaded = coinList_.has_value();
+  if (popups_) facts.popupCount = static_cast<int>(popups_->size());
+  facts.popupShowing = popupShowing;
+  // The day only matters while there are notices to show.
+  if (facts.popupCount.value_or(0) > 0) {
+    facts.today = dateNumber(todayStamp().toStdString());
+    facts.hiddenUntil = config::getSharedPreferences()->getString(kPrefDoNotShowMeToday);
+  }
+  return facts;
+}
+
+}  // namespace zw::screens

@@ -1,0 +1,179 @@
+#include "sheets/fee_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <type_traits>
+
+#include "chain_client/eth/abi/erc_function.h"
+#include "chain_client/eth/abi/erc_function_coder.h"
+#include "chain_client/ztk/ztk_calls.h"
+#include "chain_client/ztk/ztk_gas.h"
+#include "chain_client/ztk/ztk_standard_struct.h"
+#include "common/json_reader.h"
+#include "common/log.h"
+#include "network/config/origin_table.h"
+#include "network/initialize/http.h"
+#include "wallet/transaction/raw_transaction_util.h"
+#include "wallet/transaction/value_converter.h"
+
+namespace zw::sheets {
+namespace {
+
+// A value turned into text first and read back: numbers, numeric texts and
+// nothing else count; anything else is 0.
+template <class T>
+T numberOf(const nlohmann::json& json, const char* key) {
+  const auto found = json.find(key);
+  if (found == json.end()) return T{};
+  const std::string text = found->is_string() ? found->get<std::string>() : found->dump();
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return T{};
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) return T{};
+  }
+  return value;
+}
+
+double ratio(const chain::BigInt& value, const chain::BigInt& divisor) {
+  // Whole numbers divided as doubles, as a person would read them.
+  return value.convert_to<double>() / divisor.convert_to<double>();
+}
+
+chain::BigInt zorTokenGasLimit(const wallet::WalletContext& context,
+                               const data::CoinServiceInfo& coin) {
+  const auto client = context.anyZorWeb3Service();
+  const std::string contract = "0x" + coin.contract.value_or("");
+  const chain::Contract record = client->ztk().getContract(contract).getContract();
+  const std::string widest = "0x" + std::string(20, 'f');
+  // The largest 256-bit number: the longest value a TRANSFER can carry.
+  const chain::BigInt largest = (chain::BigInt(1) << 256) - 1;
+  if (record.type() == "ztk21") {
+    return chain::calcZtkNeedGas(chain::Ztk21Struct(chain::Ztk21Transfer(widest, largest)));
+  }
+  return chain::calcZtkNeedGas(chain::Ztk20Struct(chain::Ztk20Transfer(widest, largest)));
+}
+
+}  // namespace
+
+std::optional<chain::BigInt> FeeEstimateInfo::gasPriceUnits() const {
+  try {
+    return wallet::ValueConverter::doubleToBigInt(feeValue);
+  } catch (const wallet::AmountFormatError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<chain::BigInt> FeeEstimateInfo::feeUnits(const chain::BigInt& gasLimit) const {
+  const std::optional<chain::BigInt> price = gasPriceUnits();
+  if (!price) return std::nullopt;
+  return gasLimit * *price;
+}
+
+nlohmann::ordered_json FeeEstimateInfo::toJson() const {
+  return {{"fee_label", feeLabel},
+          {"fee_unit_value", feeUnitValue},
+          {"fee_value", feeValue},
+          {"est_time", estTime}};
+}
+
+EthGasStation EthGasStation::fromJson(const nlohmann::json& json) {
+  EthGasStation s;
+  if (!json.is_object()) return s;
+  s.fast = numberOf<double>(json, "fast");
+  s.fastest = numberOf<double>(json, "fastest");
+  s.safeLow = numberOf<double>(json, "safeLow");
+  s.average = numberOf<double>(json, "average");
+  s.blockTime = numberOf<double>(json, "block_time");
+  s.blockNum = numberOf<int>(json, "blockNum");
+  s.speed = numberOf<double>(json, "speed");
+  s.safeLowWait = numberOf<double>(json, "safeLowWait");
+  s.avgWait = numberOf<double>(json, "avgWait");
+  s.fastWait = numberOf<double>(json, "fastWait");
+  s.fastestWait = numberOf<double>(json, "fastestWait");
+  return s;
+}
+
+nlohmann::ordered_json EthGasStation::toJson() const {
+  return {{"fast", fast},         {"fastest", fastest},         {"safeLow", safeLow},
+          {"average", average},   {"block_time", blockTime},    {"blockNum", blockNum},
+          {"speed", speed},       {"safeLowWait", safeLowWait}, {"avgWait", avgWait},
+          {"fastWait", fastWait}, {"fastestWait", fastestWait}};
+}
+
+FeeOptions feeOptionsOf(const EthGasStation& station) {
+  FeeOptions fees;
+  const auto add = [&fees](const char* label, double tenths, double waitMinutes) {
+    const double gwei = tenths / 10;
+    fees.options.emplace_back(label, gwei, gwei / 1e9, static_cast<int>(waitMinutes * 60));
+  };
+  add("wallet_send_fee_low", station.safeLow, station.safeLowWait);
+  add("wallet_send_fee_normal", station.average, station.avgWait);
+  add("wallet_send_fee_high", station.fast, station.fastWait);
+  add("wallet_send_fee_highest", station.fastest, station.fastestWait);
+  fees.selected = 1;
+  return fees;
+}
+
+FeeEstimateInfo feeOptionOfGasPrice(const chain::BigInt& wei) {
+  return FeeEstimateInfo("wallet_send_fee_normal", ratio(wei, chain::BigInt(1000000000)),
+                         ratio(wei, chain::BigInt("1000000000000000000")), 300);
+}
+
+std::string gasStationUrl() {
+  return config::origin(config::OriginKey::GasPrice).toString() + "/json/ethgasAPI.json";
+}
+
+FeeOptions takeRecommendFee(const wallet::WalletContext& context, const data::CoinServiceInfo& coin,
+                            const keystore::Keystore& keystore, const std::string& stationUrl) {
+  FeeOptions fees;
+  const std::string id = coin.currencyId.value_or("");
+  if (id.starts_with("00")) {
+    fees.gasLimit = id == "000000000001"
+                        ? chain::BigInt(wallet::RawTransactionUtil::kZorCoinGasLimit)
+                        : zorTokenGasLimit(context, coin);
+    fees.options.emplace_back("wallet_send_fee_normal", 100.0, 100 / 1e9, 2);
+    fees.selected = 0;
+  } else if (id.starts_with("01")) {
+    const auto client = context.ethWeb3Service();
+    if (id == "010000000002") {
+      fees.gasLimit = chain::BigInt(wallet::RawTransactionUtil::kEthCoinGasLimit);
+    } else {
+      const auto call = chain::eth::ErcFunctionCoder::encode(
+          chain::eth::ErcFunction::transfer(keystore.getEthereum(), 0));
+      const auto reply = client->eth().estimateGas("0x" + coin.contract.value_or(""), call,
+                                                   keystore.getEthereum());
+      const std::optional<chain::BigInt> gas = reply.tryQuantity();
+      if (!gas || *gas <= 0) throw wallet::GasEstimateError("can not estimate gas.");
+      fees.gasLimit = *gas;
+    }
+    std::optional<chain::HttpResponse> oracle;
+    try {
+      oracle = net::get(stationUrl);
+    } catch (const std::exception& error) {
+      // No answer at all: the node's own price serves as for any other status.
+      logPrint(LogChannel::Main, std::string("[takeRecommendFee] ") + error.what());
+    }
+    if (oracle && oracle->status == 200) {
+      nlohmann::json body(nlohmann::json::value_t::discarded);
+      try {
+        body = zw::json::parse(oracle->body);
+      } catch (const nlohmann::json::parse_error&) {
+        // Read as no answer, as before: the station's defaults.
+      }
+      const FeeOptions station = feeOptionsOf(EthGasStation::fromJson(body));
+      fees.options = station.options;
+      fees.selected = station.selected;
+    } else {
+      const auto price = client->eth().gasPrice();
+      const std::optional<chain::BigInt> wei = price.tryQuantity();
+      if (!wei) throw wallet::GasEstimateError("can not read the gas price.");
+      fees.options.push_back(feeOptionOfGasPrice(*wei));
+      fees.selected = 0;
+    }
+  }
+  logPrint(LogChannel::Main, "_feeEstimateInfoList : " + std::to_string(fees.options.size()));
+  return fees;
+}
+
+}  // namespace zw::sheets

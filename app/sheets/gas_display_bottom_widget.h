@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPushButton>
+#include <QWidget>
+#include <vector>
+
+#include "sheets/send_controller.h"
+#include "frame/widget/selectable_text.h"
+
+namespace zw::sheets {
+
+// The send summary's content: the message, then from, to, amount, fee and,
+// for a chain's own coin, the total, every value whole (addresses wrap,
+// nothing is cut) and selectable; and "ok", the one way on to the password.
+class GasDisplayBottomWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit GasDisplayBottomWidget(const SendSummary& summary, QWidget* parent = nullptr);
+
+  // The value column, top to bottom: from, to, amount, fee (, total).
+  const std::vector<frame::SelectableText*>& values() const { return values_; }
+  QPushButton* okButton() const { return ok_; }
+
+ signals:
+  void confirmed();
+
+ private:
+  std::vector<frame::SelectableText*> values_;
+  QPushButton* ok_;
+};
+
+}  // namespace zw::sheets

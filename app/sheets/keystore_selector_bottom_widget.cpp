@@ -1,0 +1,128 @@
+#include "sheets/keystore_selector_bottom_widget.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+#include "frame/defines/app_colors.h"
+#include "frame/defines/translations.h"
+
+namespace zw::sheets {
+namespace {
+
+using frame::AppColors;
+
+QLabel* plainLabel(const QString& text, QWidget* parent, int pointSize = 0, bool bold = false) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QFont font = label->font();
+  if (pointSize > 0) font.setPixelSize(pointSize);
+  font.setBold(bold);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+KeystoreSelectorBottomWidget::KeystoreSelectorBottomWidget(KeystoreSelectorController* controller,
+                                                           std::optional<QString> asker,
+                                                           QWidget* parent)
+    : QWidget(parent), controller_(controller) {
+  controller_->setParent(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  auto* message = plainLabel(frame::tr_("wallet_select_keystore_message"), this);
+  message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  message->setWordWrap(true);
+  column->addWidget(message);
+  if (asker) {
+    // A service outside the wallet asks: the person sees which one before
+    // choosing a wallet to show it.
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    auto* caption = plainLabel(frame::tr_("external_interface_session_asker"), this, 0, true);
+    line->addWidget(caption, 0, Qt::AlignTop);
+    asker_ = plainLabel(*asker, this);
+    asker_->setObjectName(QStringLiteral("keystoreAsker"));
+    asker_->setWordWrap(true);
+    asker_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    asker_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    line->addWidget(asker_, 1);
+    column->addLayout(line);
+  }
+
+  list_ = new QScrollArea(this);
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setWidgetResizable(true);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setMinimumHeight(96);
+  list_->setMaximumHeight(256);
+  auto* host = new QWidget(list_);
+  rowsLayout_ = new QVBoxLayout(host);
+  rowsLayout_->setContentsMargins(0, 0, 0, 0);
+  rowsLayout_->setSpacing(8);
+  rowsLayout_->addStretch(1);
+  list_->setWidget(host);
+  list_->viewport()->setAutoFillBackground(false);
+  host->setAutoFillBackground(false);
+  column->addWidget(list_);
+
+  connect(controller_, &KeystoreSelectorController::loaded, this,
+          &KeystoreSelectorBottomWidget::showRows);
+  controller_->load();
+}
+
+QPushButton* KeystoreSelectorBottomWidget::makeCard(const KeystoreRow& row, int index) {
+  auto* card = new QPushButton(this);
+  card->setObjectName(QStringLiteral("keystoreCard"));
+  card->setMinimumHeight(64);
+  card->setStyleSheet(QStringLiteral("QPushButton#keystoreCard { border: 0.5px solid %1; "
+                                     "border-radius: 5px; text-align: left; padding: 0; }")
+                          .arg(QColor::fromRgb(AppColors::colorBotticelli).name()));
+  auto* line = new QHBoxLayout(card);
+  line->setContentsMargins(16, 8, 8, 8);
+  line->setSpacing(8);
+
+  auto* badge = plainLabel(row.badge, card, 18, true);
+  badge->setObjectName(QStringLiteral("keystoreBadge"));
+  badge->setFixedSize(36, 36);
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 18px;")
+                           .arg(QColor::fromRgb(AppColors::parse(row.pubHash)).name()));
+  line->addWidget(badge, 0, Qt::AlignVCenter);
+
+  auto* texts = new QGridLayout;
+  texts->setHorizontalSpacing(6);
+  texts->setVerticalSpacing(0);
+  auto* name = plainLabel(row.name, card, 0, true);
+  name->setObjectName(QStringLiteral("keystoreName"));
+  texts->addWidget(name, 0, 0, 1, 2);
+  const std::pair<const char*, QString> lines[] = {
+      {"zor_id", row.zorId}, {"eth_address", row.ethereum}, {"btc_address", row.bitcoin}};
+  int at = 1;
+  for (const auto& [key, value] : lines) {
+    texts->addWidget(plainLabel(frame::tr_(key), card, 10), at, 0);
+    auto* valueLabel = plainLabel(value, card, 10);
+    valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(valueLabel, at, 1);
+    ++at;
+  }
+  texts->setColumnStretch(1, 1);
+  line->addLayout(texts, 1);
+  connect(card, &QPushButton::clicked, this, [this, index] { emit chosen(index); });
+  return card;
+}
+
+void KeystoreSelectorBottomWidget::showRows() {
+  for (QPushButton* card : cards_) card->deleteLater();
+  cards_.clear();
+  const std::vector<KeystoreRow>& rows = controller_->rows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    QPushButton* card = makeCard(rows[i], static_cast<int>(i));
+    rowsLayout_->insertWidget(static_cast<int>(i), card);
+    cards_.push_back(card);
+  }
+}
+
+}  // namespace zw::sheets

@@ -1,0 +1,41 @@
+#include "sheets/keystore_selector_controller.h"
+
+#include <QPointer>
+
+#include "bridge/tasks.h"
+#include "common/log.h"
+#include "sheets/chain_address.h"
+#include "sheets/stored_keystores.h"
+
+namespace zw::sheets {
+
+KeystoreRow KeystoreSelectorController::rowOf(const keystore::Keystore& keystore, bool mainNet) {
+  KeystoreRow row;
+  row.name = QString::fromStdString(keystore.name);
+  row.badge = row.name.isEmpty() ? QStringLiteral("_") : row.name.left(1);
+  row.pubHash = QString::fromStdString(keystore.pubHash);
+  row.zorId = QString::fromStdString(keystore.getZorId());
+  row.ethereum = QString::fromStdString(keystore.getEthereum());
+  row.bitcoin = QString::fromStdString(keystore.getBitcoin(mainNet));
+  return row;
+}
+
+QCoro::Task<void> KeystoreSelectorController::load() {
+  QPointer<KeystoreSelectorController> self(this);
+  auto read = [] { return storedKeystores(); };
+  std::vector<keystore::Keystore> keystores;
+  try {
+    keystores = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+  } catch (const std::exception& error) {
+    logPrint(LogChannel::Main, std::string("[KeystoreSelector] ") + error.what());
+  }
+  if (!self) co_return;
+  const bool mainNet = onMainNet();
+  rows_.clear();
+  for (const keystore::Keystore& keystore : keystores) rows_.push_back(rowOf(keystore, mainNet));
+  keystores_ = std::move(keystores);
+  loaded_ = true;
+  emit loaded();
+}
+
+}  // namespace zw::sheets

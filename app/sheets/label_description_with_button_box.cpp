@@ -1,0 +1,35 @@
+#include "sheets/label_description_with_button_box.h"
+
+#include <QHBoxLayout>
+
+namespace zw::sheets {
+
+LabelDescriptionWithButtonBox::LabelDescriptionWithButtonBox(const QString& label,
+                                                             const QString& value,
+                                                             const QIcon& icon, QString data,
+                                                             Action action, QWidget* parent)
+    : DetailRowBox(label, parent), data_(std::move(data)), action_(std::move(action)) {
+  auto* line = new QHBoxLayout;
+  line->setContentsMargins(0, 0, 0, 0);
+  line->addStretch(1);
+  value_ = new RowText(RowText::Mode::Wrap, 12, this);
+  value_->setAlignment(Qt::AlignRight);
+  value_->setMaximumWidth(320);
+  value_->setText(value);
+  line->addWidget(value_, 100);
+  button_ = new QToolButton(this);
+  button_->setFixedSize(24, 24);
+  button_->setIcon(icon);
+  button_->setIconSize(QSize(16, 16));
+  button_->setAutoRaise(true);
+  button_->setStyleSheet(QStringLiteral(
+      "QToolButton { border: none; border-radius: 5px; background: transparent; }"
+      "QToolButton:hover, QToolButton:focus { background: rgba(127, 127, 127, 40); }"));
+  line->addWidget(button_, 0, Qt::AlignTop);
+  valueArea()->addLayout(line);
+  connect(button_, &QToolButton::clicked, this, [this] {
+    if (action_) action_(data_);
+  });
+}
+
+}  // namespace zw::sheets

@@ -1,0 +1,71 @@
+#include "sheets/partner_gui_ports.h"
+
+#include <QMetaObject>
+
+#include "bridge/gui_call.h"
+#include "common/secure_memory.h"
+#include "frame/defines/translations.h"
+#include "sheets/partner_signing_sheet.h"
+#include "frame/widget/feedback.h"
+
+namespace zw::sheets {
+
+GuiPartnerPrompts::GuiPartnerPrompts(QObject* context, ChooseKeystore chooseKeystore,
+                                     AskPassword askPassword, frame::Navigator* navigator)
+    : context_(context),
+      chooseKeystore_(std::move(chooseKeystore)),
+      askPassword_(std::move(askPassword)),
+      navigator_(navigator) {}
+
+std::optional<keystore::Keystore> GuiPartnerPrompts::chooseKeystore(const std::string& origin) {
+  std::function<QCoro::Task<std::optional<keystore::Keystore>>()> ask =
+      [choose = chooseKeystore_, asker = QString::fromStdString(origin)] { return choose(asker); };
+  return bridge::callOnGui<std::optional<keystore::Keystore>>(context_, ask);
+}
+
+bool GuiPartnerPrompts::confirmAuthentication(const wallet::AuthenticationSummary& summary) {
+  QPointer<frame::Navigator> navigator = navigator_;
+  std::function<QCoro::Task<bool>()> ask = [summary, navigator]() {
+    return PartnerSigningSheet::ask(summary, navigator.data());
+  };
+  return bridge::callOnGui<bool>(context_, ask);
+}
+
+std::optional<std::string> GuiPartnerPrompts::askPassword() {
+  std::optional<QString> typed = bridge::callOnGui<std::optional<QString>>(context_, askPassword_);
+  if (!typed) return std::nullopt;
+  QByteArray utf8 = typed->toUtf8();
+  std::string password(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  secureWipe(utf8.data(), static_cast<std::size_t>(utf8.size()));
+  typed->fill(QChar(0));
+  return password;
+}
+
+bool GuiPartnerPrompts::confirmSigning(const wallet::SigningSummary& summary) {
+  QPointer<frame::Navigator> navigator = navigator_;
+  std::function<QCoro::Task<bool>()> ask = [summary, navigator]() {
+    return PartnerSigningSheet::ask(summary, navigator.data());
+  };
+  return bridge::callOnGui<bool>(context_, ask);
+}
+
+void FeedbackPartnerOverlay::showWaiting() {
+  if (!context_) return;
+  QMetaObject::invokeMethod(
+      context_.data(),
+      [shown = shown_] {
+        *shown = frame::Feedback::instance().showProgress(
+            frame::tr_("external_interface_generic_waiting"), true);
+      },
+      Qt::QueuedConnection);
+}
+
+void FeedbackPartnerOverlay::dismiss() {
+  if (!context_) return;
+  // Only our own overlay: an error or a sheet that replaced it stays.
+  QMetaObject::invokeMethod(
+      context_.data(), [shown = shown_] { frame::Feedback::instance().dismiss(*shown); },
+      Qt::QueuedConnection);
+}
+
+}  // namespace zw::sheets

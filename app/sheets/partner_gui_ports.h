@@ -1,0 +1,60 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "keystore/keystore.h"
+#include "wallet/partner/partner_ports.h"
+#include "frame/widget/navigator.h"
+
+namespace zw::sheets {
+
+// The person-facing ports of the partner flows, for a flow running on a
+// worker: each question opens its sheet on the GUI thread and the worker
+// waits for the answer. The keystore choice and the password come from the
+// sheets the caller names; the confirmations (a session, a signature) are
+// PartnerSigningSheet.
+class GuiPartnerPrompts final : public wallet::PartnerPrompts {
+ public:
+  // Given the origin of the service that asks.
+  using ChooseKeystore =
+      std::function<QCoro::Task<std::optional<keystore::Keystore>>(QString asker)>;
+  // The typed password, or nothing when the sheet was dismissed.
+  using AskPassword = std::function<QCoro::Task<std::optional<QString>>()>;
+
+  // `context` lives on the GUI thread (the window); when it goes, a waiting
+  // flow ends with bridge::GuiGoneError.
+  GuiPartnerPrompts(QObject* context, ChooseKeystore chooseKeystore, AskPassword askPassword,
+                    frame::Navigator* navigator = nullptr);
+
+  std::optional<keystore::Keystore> chooseKeystore(const std::string& origin) override;
+  bool confirmAuthentication(const wallet::AuthenticationSummary& summary) override;
+  std::optional<std::string> askPassword() override;
+  bool confirmSigning(const wallet::SigningSummary& summary) override;
+
+ private:
+  QObject* context_;
+  ChooseKeystore chooseKeystore_;
+  AskPassword askPassword_;
+  QPointer<frame::Navigator> navigator_;
+};
+
+// The waiting overlay: the progress of the one feedback slot over a mask,
+// with the waiting text, put up and taken down from any thread.
+class FeedbackPartnerOverlay final : public wallet::PartnerOverlay {
+ public:
+  explicit FeedbackPartnerOverlay(QObject* context) : context_(context) {}
+  void showWaiting() override;
+  void dismiss() override;
+
+ private:
+  QPointer<QObject> context_;
+  std::shared_ptr<int> shown_ = std::make_shared<int>(0);
+};
+
+}  // namespace zw::sheets

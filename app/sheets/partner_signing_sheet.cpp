@@ -1,0 +1,120 @@
+#include "sheets/partner_signing_sheet.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "frame/defines/decimal_pattern.h"
+#include "frame/defines/translations.h"
+#include "frame/widget/sheet_host.h"
+
+namespace zw::sheets {
+namespace {
+
+constexpr unsigned kDecimals = 18;
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+}  // namespace
+
+std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary) {
+  const frame::DecimalPattern pattern = frame::DecimalPattern::current(kDecimals);
+  std::vector<SigningLine> lines;
+  lines.push_back({frame::tr_("external_interface_confirm_origin"), text(summary.origin)});
+  lines.push_back({frame::tr_("external_interface_confirm_token"),
+                   summary.contract ? text(*summary.contract) : QStringLiteral("ZOR")});
+  for (const wallet::SigningItem& item : summary.items) {
+    if (!item.method.empty() && item.method != "TRANSFER") {
+      QString call = text(item.method);
+      for (const std::string& parameter : item.parameters)
+        call += QStringLiteral(" ") + text(parameter);
+      lines.push_back({frame::tr_("external_interface_confirm_call"), call});
+      continue;
+    }
+    lines.push_back({frame::tr_("external_interface_confirm_recipient"), text(item.recipient)});
+    lines.push_back(
+        {frame::tr_("external_interface_confirm_amount"),
+         item.amount ? pattern.formatUnits(*item.amount, kDecimals) : QStringLiteral("-")});
+  }
+  lines.push_back({frame::tr_("external_interface_confirm_fee"),
+                   pattern.formatUnits(summary.fee, kDecimals) + QStringLiteral(" ZOR")});
+  lines.push_back({frame::tr_("external_interface_confirm_count"),
+                   QString::number(static_cast<qulonglong>(summary.count()))});
+  return lines;
+}
+
+std::vector<SigningLine> sessionLines(const wallet::AuthenticationSummary& summary) {
+  return {
+      {frame::tr_("external_interface_confirm_origin"), text(summary.origin)},
+      {frame::tr_("external_interface_session_partner"), text(summary.partnerZorId)},
+      {frame::tr_("external_interface_session_wallet"), text(summary.keystoreName)},
+      {frame::tr_("external_interface_session_account"), text(summary.account)},
+  };
+}
+
+PartnerSigningSheet::PartnerSigningSheet(const wallet::SigningSummary& summary, QWidget* parent)
+    : PartnerSigningSheet(frame::tr_("external_interface_confirm_description"),
+                          signingLines(summary), frame::tr_("external_interface_confirm_approve"),
+                          parent) {}
+
+PartnerSigningSheet::PartnerSigningSheet(const wallet::AuthenticationSummary& summary,
+                                         QWidget* parent)
+    : PartnerSigningSheet(frame::tr_("external_interface_session_description"),
+                          sessionLines(summary), frame::tr_("external_interface_session_approve"),
+                          parent) {}
+
+PartnerSigningSheet::PartnerSigningSheet(const QString& description,
+                                         const std::vector<SigningLine>& lines,
+                                         const QString& approveLabel, QWidget* parent)
+    : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  auto* intro = new QLabel(description, this);
+  intro->setWordWrap(true);
+  layout->addWidget(intro);
+  auto* form = new QFormLayout();
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+  for (const SigningLine& line : lines) {
+    auto* value = new QLabel(this);
+    // Everything here comes from the partner: never rich text.
+    value->setTextFormat(Qt::PlainText);
+    value->setText(line.value);
+    value->setWordWrap(true);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    values_.push_back(value);
+    form->addRow(line.caption, value);
+  }
+  layout->addLayout(form);
+  auto* buttons = new QHBoxLayout();
+  decline_ = new QPushButton(frame::tr_("external_interface_confirm_decline"), this);
+  approve_ = new QPushButton(approveLabel, this);
+  approve_->setDefault(true);
+  buttons->addWidget(decline_);
+  buttons->addWidget(approve_);
+  layout->addLayout(buttons);
+  connect(approve_, &QPushButton::clicked, this,
+          [this] { frame::SheetHost::close(this, QVariant(QString::fromLatin1(kApprove))); });
+  connect(decline_, &QPushButton::clicked, this,
+          [this] { frame::SheetHost::close(this, QVariant(QString::fromLatin1(kDecline))); });
+}
+
+QCoro::Task<bool> PartnerSigningSheet::ask(wallet::SigningSummary summary,
+                                           frame::Navigator* navigator) {
+  return askWith(new PartnerSigningSheet(summary), frame::tr_("external_interface_confirm_title"),
+                 QStringLiteral("partner_signing"), navigator);
+}
+
+QCoro::Task<bool> PartnerSigningSheet::ask(wallet::AuthenticationSummary summary,
+                                           frame::Navigator* navigator) {
+  return askWith(new PartnerSigningSheet(summary), frame::tr_("external_interface_session_title"),
+                 QStringLiteral("partner_session"), navigator);
+}
+
+QCoro::Task<bool> PartnerSigningSheet::askWith(PartnerSigningSheet* sheet, QString title,
+                                               QString name, frame::Navigator* navigator) {
+  frame::SheetOptions options(title);
+  options.name = name;
+  const frame::RouteResult result = co_await frame::SheetHost::open(sheet, options, navigator);
+  co_return result && result->toString() == QString::fromLatin1(kApprove);
+}
+
+}  // namespace zw::sheets

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "wallet/partner/partner_ports.h"
+#include "frame/widget/navigator.h"
+
+namespace zw::sheets {
+
+// One line of the signing confirmation: a translated caption and a value
+// that comes from outside (shown as plain text).
+struct SigningLine {
+  QString caption;
+  QString value;
+  bool operator==(const SigningLine&) const = default;
+};
+
+// What the signing confirmation shows, top to bottom: the partner's origin,
+// the coin or token, one recipient and amount per transaction (the method
+// and its parameters for a token call that is no plain transfer), the fee
+// and the number of transactions. Amounts in whole coins (18 decimals).
+std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary);
+
+// What the session confirmation shows: the origin that asks, the citizen
+// account that proved to be asking, and the wallet chosen with its account.
+std::vector<SigningLine> sessionLines(const wallet::AuthenticationSummary& summary);
+
+// The sheet a partner's request shows before anything is signed: the
+// summary's lines, "Decline" and "Sign" (the default: Enter). It closes with
+// kApprove for "Sign", kDecline for "Decline"; the close control, Esc and
+// the backdrop give nothing, which counts as declined. The same sheet asks,
+// before the password, whether a verified partner may open a session
+// ("Open session" in place of "Sign").
+class PartnerSigningSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kApprove = "approve";
+  static constexpr const char* kDecline = "decline";
+
+  explicit PartnerSigningSheet(const wallet::SigningSummary& summary, QWidget* parent = nullptr);
+  explicit PartnerSigningSheet(const wallet::AuthenticationSummary& summary,
+                               QWidget* parent = nullptr);
+
+  // Opens the sheet on `navigator` (the application's when null) and tells
+  // whether the user approved.
+  static QCoro::Task<bool> ask(wallet::SigningSummary summary,
+                               frame::Navigator* navigator = nullptr);
+  static QCoro::Task<bool> ask(wallet::AuthenticationSummary summary,
+                               frame::Navigator* navigator = nullptr);
+
+  const std::vector<QLabel*>& valueLabels() const { return values_; }
+  QPushButton* approveButton() const { return approve_; }
+  QPushButton* declineButton() const { return decline_; }
+
+ private:
+  PartnerSigningSheet(const QString& description, const std::vector<SigningLine>& lines,
+                      const QString& approveLabel, QWidget* parent);
+  // Opens `sheet` under `title` and tells whether the user approved.
+  static QCoro::Task<bool> askWith(PartnerSigningSheet* sheet, QString title, QString name,
+                                   frame::Navigator* navigator);
+
+  std::vector<QLabel*> values_;
+  QPushButton* approve_;
+  QPushButton* decline_;
+};
+
+}  // namespace zw::sheets

@@ -1,0 +1,173 @@
+#include "sheets/password_bottom_widget.h"
+
+#include <QVBoxLayout>
+
+#include "frame/defines/translations.h"
+
+namespace zw::sheets {
+namespace {
+
+using Face = PasswordSheetController::Face;
+
+// Four characters other than a line break, anywhere in the text.
+const QString kPasswordPattern = QStringLiteral("[^\\n]{4}");
+
+frame::PasswordFieldEx::Options fieldOptions(const char* hintKey, const char* labelKey) {
+  frame::PasswordFieldEx::Options options;
+  options.pattern = kPasswordPattern;
+  options.labelText = frame::tr_(labelKey);
+  options.hintText = frame::tr_(hintKey);
+  options.errorText = frame::tr_("wallet_send_input_password_error");
+  options.showVisibilityToggle = true;
+  return options;
+}
+
+}  // namespace
+
+PasswordBottomWidget::PasswordBottomWidget(PasswordSheetController* controller, QWidget* header,
+                                           std::optional<QString> message, QWidget* parent)
+    : QWidget(parent), controller_(controller), message_(std::move(message)) {
+  controller_->setParent(this);
+  setMinimumWidth(280);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+
+  waiting_ = new QWidget(this);
+  auto* waitingColumn = new QVBoxLayout(waiting_);
+  waitingColumn->setContentsMargins(0, 8, 0, 8);
+  auto* spinner = new QProgressBar(waiting_);
+  spinner->setRange(0, 0);
+  spinner->setTextVisible(false);
+  spinner->setFixedHeight(6);
+  waitingColumn->addWidget(spinner);
+  auto* waitingText =
+      new QLabel(frame::tr_("wallet_send_input_checking_device_credential"), waiting_);
+  waitingText->setTextFormat(Qt::PlainText);
+  waitingText->setAlignment(Qt::AlignCenter);
+  waitingText->setWordWrap(true);
+  waitingColumn->addWidget(waitingText);
+  column->addWidget(waiting_);
+
+  entry_ = new QWidget(this);
+  auto* entryColumn = new QVBoxLayout(entry_);
+  entryColumn->setContentsMargins(0, 0, 0, 0);
+  entryColumn->setSpacing(12);
+  if (header != nullptr) entryColumn->addWidget(header);
+  prompt_ = new QLabel(entry_);
+  prompt_->setTextFormat(Qt::PlainText);
+  prompt_->setWordWrap(true);
+  entryColumn->addWidget(prompt_);
+  password_ = new frame::PasswordFieldEx(
+      fieldOptions("wallet_send_input_password_subtitle", "wallet_send_input_password_subtitle"),
+      entry_);
+  entryColumn->addWidget(password_);
+  verify_ = new frame::PasswordFieldEx(fieldOptions("wallet_send_input_verify_password_subtitle",
+                                                    "wallet_send_input_verify_password_subtitle"),
+                                       entry_);
+  entryColumn->addWidget(verify_);
+  enter_ = new QPushButton(frame::tr_("enter"), entry_);
+  enter_->setFixedHeight(36);
+  enter_->setDefault(true);
+  entryColumn->addWidget(enter_);
+  column->addWidget(entry_);
+
+  // The confirmation is compared literally with the first entry, and follows
+  // it when the first entry changes.
+  connect(password_->lineEdit(), &QLineEdit::textChanged, this, [this] {
+    if (face_ == Face::InputWithVerify && !verify_->text().isEmpty()) {
+      verify_->bloc()->onConfirmationChanged(password_->text(), verify_->text());
+    }
+    updateEnter();
+  });
+  connect(verify_->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+    verify_->bloc()->onConfirmationChanged(password_->text(), text);
+    updateEnter();
+  });
+  connect(enter_, &QPushButton::clicked, this, &PasswordBottomWidget::enter);
+  connect(controller_, &PasswordSheetController::changed, this, &PasswordBottomWidget::showFace);
+  connect(controller_, &PasswordSheetController::finished, this, [this] {
+    clearFields();
+    emit finished();
+  });
+
+  showFace();
+  controller_->start();
+}
+
+PasswordBottomWidget::~PasswordBottomWidget() { clearFields(); }
+
+void PasswordBottomWidget::clearFields() {
+  // takeText drops the undo history too; the copies it returns are wiped.
+  for (frame::PasswordFieldEx* field : {password_, verify_}) {
+    QString text = field->takeText();
+    text.fill(QChar(0));
+  }
+}
+
+void PasswordBottomWidget::showFace() {
+  const Face face = controller_->face();
+  const bool changedFace = face != face_;
+  face_ = face;
+  waiting_->setVisible(face == Face::Waiting);
+  entry_->setVisible(face != Face::Waiting);
+  verify_->setVisible(face == Face::InputWithVerify);
+  const char* defaultKey = face == Face::NewAuthentication
+                               ? "wallet_send_input_new_auth_password_input_message"
+                               : "wallet_send_input_password_direct_input_message";
+  prompt_->setText(message_.value_or(frame::tr_(defaultKey)));
+  updateEnter();
+  if (changedFace && face != Face::Waiting) password_->setFocus();
+}
+
+void PasswordBottomWidget::updateEnter() {
+  bool enabled = false;
+  switch (face_) {
+    case Face::Waiting:
+      break;
+    case Face::DirectInput:
+    case Face::NewAuthentication:
+      enabled = PasswordSheetController::canEnter(password_->text());
+      break;
+    case Face::InputWithVerify:
+      enabled = PasswordSheetController::verifyPassword(password_->text(), verify_->text());
+      break;
+  }
+  enter_->setEnabled(enabled && !registering_);
+}
+
+void PasswordBottomWidget::enter() {
+  updateEnter();
+  if (!enter_->isEnabled()) return;
+  if (face_ == Face::NewAuthentication) {
+    registerPassword();
+    return;
+  }
+  QString text = password_->takeText();
+  controller_->deliver(text);
+}
+
+QCoro::Task<void> PasswordBottomWidget::registerPassword() {
+  registering_ = true;
+  updateEnter();
+  QPointer<PasswordBottomWidget> self(this);
+  const bool done = co_await controller_->registerAndDeliver(password_->takeText());
+  if (!self) co_return;
+  registering_ = false;
+  if (!done) clearFields();
+  updateEnter();
+}
+
+void PasswordBottomWidget::submitFromKeyboard() {
+  if (face_ == Face::InputWithVerify && password_->lineEdit()->hasFocus()) {
+    if (!verify_->text().isEmpty()) {
+      verify_->bloc()->onConfirmationChanged(password_->text(), verify_->text());
+    }
+    verify_->setFocus();
+    return;
+  }
+  enter();
+}
+
+}  // namespace zw::sheets

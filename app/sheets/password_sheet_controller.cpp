@@ -1,0 +1,207 @@
+#include "sheets/password_sheet_controller.h"
+
+#include <QPointer>
+
+#include "bridge/tasks.h"
+#include "common/json_reader.h"
+#include "common/log.h"
+#include "common/secure_memory.h"
+#include "database/db_config.h"
+#include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/screen_lock_controller.h"
+
+namespace zw::sheets {
+namespace {
+
+void wipe(QString& text) {
+  text.fill(QChar(0));
+  text.clear();
+}
+
+// The wallet's first keystore (lowest priority value) decides whether a
+// password may be remembered.
+keystore::Keystore firstKeystore() {
+  const auto row = db::serviceDb()->allKeystoreList().get();
+  if (row.empty()) throw std::runtime_error("no keystore.");
+  return keystore::Keystore::fromJson(zw::json::parse<zw::Json>(row.front().body));
+}
+
+}  // namespace
+
+PasswordSheetController::PasswordSheetController(Setup setup, QObject* parent)
+    : QObject(parent), setup_(std::move(setup)) {
+  if (!setup_.unlock) setup_.unlock = DeviceServices::deviceUnlock();
+  waitTimer_.setSingleShot(true);
+  waitTimer_.setInterval(kDeviceCheckWait);
+  connect(&waitTimer_, &QTimer::timeout, this, [this] {
+    deviceCheckDone_ = true;
+    emit changed();
+  });
+}
+
+PasswordSheetController::~PasswordSheetController() {
+  if (password_) secureWipe(*password_);
+}
+
+void PasswordSheetController::start() {
+  if (started_) return;
+  started_ = true;
+  waitTimer_.start();
+  deviceCheck();
+}
+
+QCoro::Task<void> PasswordSheetController::deviceCheck() {
+  QPointer<PasswordSheetController> self(this);
+  bool available = false;
+  if (setup_.platformOffersDeviceUnlock && setup_.useDeviceAuthentication) {
+    std::shared_ptr<DeviceUnlock> unlock = setup_.unlock;
+    available = co_await unlock->hasScreenLock();
+    if (!self) co_return;
+  }
+  deviceAuthAvailable_ = available;
+  std::shared_ptr<RememberedPassword> remembered = setup_.remembered;
+  if (remembered) {
+    auto probe = [remembered] { return remembered->probe(); };
+    try {
+      storedKey_ = co_await bridge::Tasks::run(bridge::Lane::Pool, probe);
+    } catch (const std::exception& error) {
+      // The store failed: the check ends here and the timer ends the wait.
+      logPrint(LogChannel::Main, std::string("[PasswordSheet] device check : ") + error.what());
+      if (self) emit changed();
+      co_return;
+    }
+    if (!self) co_return;
+  }
+  deviceCheckDone_ = true;
+  emit changed();
+}
+
+PasswordSheetController::Face PasswordSheetController::face() {
+  const Face entry = setup_.inputWithVerify ? Face::InputWithVerify : Face::DirectInput;
+  if (!deviceCheckDone_) return Face::Waiting;
+  if (!deviceAuthAvailable_ || fallbackToInput_) return entry;
+  if (!authenticated_) {
+    localAuth();
+    return Face::Waiting;
+  }
+  if (!storedKey_) return Face::NewAuthentication;
+  if (!recallStarted_) {
+    recallStarted_ = true;
+    recall();
+  }
+  return Face::Waiting;
+}
+
+bool PasswordSheetController::deviceUnlockInPlay() const {
+  return deviceCheckDone_ && deviceAuthAvailable_ && !fallbackToInput_;
+}
+
+QCoro::Task<void> PasswordSheetController::localAuth() {
+  if (authenticating_) co_return;
+  authenticating_ = true;
+  QPointer<PasswordSheetController> self(this);
+  // Leaving the window for the system prompt must not raise the lock after.
+  try {
+    co_await frame::ScreenLockController::screenLockPause();
+  } catch (const std::exception& error) {
+    logPrint(LogChannel::Main, std::string("[PasswordSheet] lock pause : ") + error.what());
+  }
+  std::shared_ptr<DeviceUnlock> unlock = setup_.unlock;
+  const bool result = co_await unlock->authenticate(frame::tr_("device_auth_reason_message"));
+  try {
+    co_await frame::ScreenLockController::screenLockUnPause();
+  } catch (const std::exception& error) {
+    logPrint(LogChannel::Main, std::string("[PasswordSheet] lock resume : ") + error.what());
+  }
+  logPrint(LogChannel::Main, std::string("authentication : ") + (result ? "true" : "false"));
+  if (!self) co_return;
+  authenticated_ = result;
+  if (!result) fallbackToInput_ = true;
+  authenticating_ = false;
+  emit changed();
+}
+
+QCoro::Task<void> PasswordSheetController::recall() {
+  QPointer<PasswordSheetController> self(this);
+  std::shared_ptr<RememberedPassword> remembered = setup_.remembered;
+  const std::string storedKey = storedKey_.value_or("");
+  auto work = [remembered, storedKey] { return remembered->recall(storedKey); };
+  std::optional<std::string> password;
+  if (remembered) {
+    try {
+      password = co_await bridge::Tasks::run(bridge::Lane::Keystore, work);
+    } catch (const std::exception& error) {
+      logPrint(LogChannel::Main, std::string("[PasswordSheet] recall : ") + error.what());
+    }
+  }
+  if (!self) {
+    if (password) secureWipe(*password);
+    co_return;
+  }
+  if (password) {
+    password_ = std::move(password);
+    emit finished();
+    co_return;
+  }
+  fallbackToInput_ = true;
+  authenticated_ = false;
+  emit changed();
+}
+
+bool PasswordSheetController::canEnter(const QString& text) {
+  return text.size() >= kMinimumLength;
+}
+
+bool PasswordSheetController::verifyPassword(const QString& first, const QString& confirmation) {
+  return canEnter(first) && canEnter(confirmation) && first == confirmation;
+}
+
+void PasswordSheetController::deliver(QString& password) {
+  if (password_) secureWipe(*password_);
+  QByteArray utf8 = password.toUtf8();
+  password_ = std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
+  utf8.fill('\0');
+  wipe(password);
+  emit finished();
+}
+
+QCoro::Task<bool> PasswordSheetController::registerAndDeliver(QString password) {
+  QPointer<PasswordSheetController> self(this);
+  QByteArray utf8 = password.toUtf8();
+  auto secret = std::make_shared<std::string>(utf8.constData(), static_cast<size_t>(utf8.size()));
+  utf8.fill('\0');
+  std::shared_ptr<RememberedPassword> remembered = setup_.remembered;
+  auto work = [remembered, secret] {
+    const WipeOnExit wipeSecret(*secret);
+    if (!remembered) throw std::runtime_error("no store.");
+    return remembered->remember(*secret, firstKeystore());
+  };
+  std::optional<RememberedPassword::Registration> outcome;
+  {
+    frame::ProgressScope progress(frame::tr_("wallet_send_input_password_check"));
+    try {
+      outcome = co_await bridge::Tasks::run(bridge::Lane::Keystore, work);
+    } catch (const std::exception& error) {
+      logPrint(LogChannel::Main, std::string("[PasswordSheet] register : ") + error.what());
+    }
+  }
+  if (outcome == RememberedPassword::Registration::WrongPassword) {
+    frame::Feedback::instance().showError(frame::tr_("wallet_send_input_password_check_error"),
+                                          std::chrono::seconds(1));
+  }
+  if (!self || outcome != RememberedPassword::Registration::Remembered) {
+    wipe(password);
+    co_return false;
+  }
+  deliver(password);
+  co_return true;
+}
+
+std::optional<std::string> PasswordSheetController::takePassword() {
+  std::optional<std::string> taken = std::move(password_);
+  password_.reset();
+  return taken;
+}
+
+}  // namespace zw::sheets

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "sheets/device_unlock.h"
+#include "sheets/remembered_password.h"
+
+namespace zw::sheets {
+
+// The state of the password sheet: which face it shows, device unlock with
+// the remembered password, and the password it hands back. It never checks
+// a typed password itself (the caller does), except when the person
+// registers one for device unlock. The password it holds is wiped when it is
+// taken or when the controller goes.
+class PasswordSheetController : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Face { Waiting, DirectInput, InputWithVerify, NewAuthentication };
+
+  struct Setup {
+    Setup() = default;
+    bool useDeviceAuthentication = false;
+    bool inputWithVerify = false;
+    bool platformOffersDeviceUnlock = false;
+    std::shared_ptr<DeviceUnlock> unlock;
+    std::shared_ptr<RememberedPassword> remembered;
+  };
+
+  static constexpr int kMinimumLength = 4;
+  static constexpr std::chrono::milliseconds kDeviceCheckWait{2000};
+
+  explicit PasswordSheetController(Setup setup, QObject* parent = nullptr);
+  ~PasswordSheetController() override;
+
+  // Starts the device check and the timer that ends the waiting face even
+  // when the check hangs. Call once.
+  void start();
+
+  // The face to show now. Selecting the face may start the device prompt or
+  // the recall of the remembered password, once each.
+  Face face();
+  // Whether device unlock is what the sheet is doing (its title icon).
+  bool deviceUnlockInPlay() const;
+
+  // The entry rules: four characters at least; two entries equal as well.
+  static bool canEnter(const QString& text);
+  static bool verifyPassword(const QString& first, const QString& confirmation);
+
+  // Hands `password` over as the sheet's result (then finished()). Wipes the
+  // text it is given.
+  void deliver(QString& password);
+  // The new-authentication face's enter: checks the password against the
+  // wallet's first keystore and remembers it; true when it did (and the
+  // password was delivered). A wrong password shows its toast.
+  QCoro::Task<bool> registerAndDeliver(QString password);
+
+  // The delivered password, once; nothing when none was delivered.
+  std::optional<std::string> takePassword();
+
+ signals:
+  void changed();
+  // A password was delivered: the sheet closes.
+  void finished();
+
+ private:
+  QCoro::Task<void> deviceCheck();
+  QCoro::Task<void> localAuth();
+  QCoro::Task<void> recall();
+
+  Setup setup_;
+  QTimer waitTimer_;
+  bool deviceAuthAvailable_ = false;
+  bool authenticated_ = false;
+  std::optional<std::string> storedKey_;
+  bool recallStarted_ = false;
+  bool deviceCheckDone_ = false;
+  bool fallbackToInput_ = false;
+  bool authenticating_ = false;
+  bool started_ = false;
+  std::optional<std::string> password_;
+};
+
+}  // namespace zw::sheets

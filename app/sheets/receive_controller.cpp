@@ -1,0 +1,70 @@
+#include "sheets/receive_controller.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrlQuery>
+#include <mutex>
+
+#include "common/log.h"
+#include "frame/defines/translations.h"
+#include "sheets/chain_address.h"
+
+namespace zw::sheets {
+namespace {
+
+class MailShareSheet : public ShareSheet {
+ public:
+  bool share(const QString& text, const QString& subject) override {
+    QUrl mail(QStringLiteral("mailto:"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), subject);
+    query.addQueryItem(QStringLiteral("body"), text);
+    mail.setQuery(query);
+    return QDesktopServices::openUrl(mail);
+  }
+};
+
+std::mutex shareMutex;
+std::shared_ptr<ShareSheet>& installedShareSheet() {
+  static std::shared_ptr<ShareSheet> sheet;
+  return sheet;
+}
+
+}  // namespace
+
+std::shared_ptr<ShareSheet> ShareSheet::current() {
+  const std::lock_guard lock(shareMutex);
+  if (!installedShareSheet()) installedShareSheet() = std::make_shared<MailShareSheet>();
+  return installedShareSheet();
+}
+
+void ShareSheet::install(std::shared_ptr<ShareSheet> sheet) {
+  const std::lock_guard lock(shareMutex);
+  installedShareSheet() = std::move(sheet);
+}
+
+ReceiveController::ReceiveController(const data::CoinServiceInfo& coin,
+                                     const keystore::Keystore& keystore,
+                                     const QString& walletWebHost, QObject* parent)
+    : QObject(parent),
+      address_(QString::fromStdString(chainAddress(coin.currencyId.value_or(""), keystore))),
+      shareData_(ShareData::instance("0x" + coin.currencyId.value_or(""), address_.toStdString())),
+      targetUri_(shareData_.toUri(walletWebHost)) {}
+
+QString ReceiveController::shareMessage() const {
+  return targetUri_.toString(QUrl::FullyEncoded) + QLatin1Char('\n') +
+         frame::tr_("wallet_share_url_share_message");
+}
+
+void ReceiveController::copy() {
+  QGuiApplication::clipboard()->setText(shareMessage());
+  emit copied();
+}
+
+bool ReceiveController::share() {
+  logPrint(LogChannel::Main, "onClick : " + targetUri_.toString(QUrl::FullyEncoded).toStdString());
+  return ShareSheet::current()->share(shareMessage(), frame::tr_("wallet_share_url_address"));
+}
+
+}  // namespace zw::sheets

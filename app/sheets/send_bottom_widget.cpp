@@ -1,0 +1,296 @@
+#include "sheets/send_bottom_widget.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "frame/defines/amount_input_formatter.h"
+#include "frame/defines/app_colors.h"
+#include "frame/defines/decimal_pattern.h"
+#include "frame/defines/fixed_length_input_formatter.h"
+#include "frame/defines/translations.h"
+#include "network/config/configuration.h"
+#include "sheets/fee_display.h"
+#include "frame/widget/glyph.h"
+#include "frame/widget/line_edit_formatter.h"
+
+namespace zw::sheets {
+namespace {
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+// A line under a field that says what keeps it from being sent.
+QLabel* messageLabel(QWidget* parent) {
+  auto* label = plainLabel(QString(), parent);
+  label->setWordWrap(true);
+  label->hide();
+  return label;
+}
+
+QString symbolOf(const data::CoinServiceInfo& coin) {
+  return QString::fromStdString(coin.dappSymbol.value_or(""));
+}
+
+QString colorRule(QRgb color) {
+  return QStringLiteral("color: %1;").arg(QColor::fromRgba(color).name(QColor::HexArgb));
+}
+
+}  // namespace
+
+SendBottomWidget::SendBottomWidget(SendController* controller, QWidget* parent)
+    : QWidget(parent), controller_(controller) {
+  controller_->setParent(this);
+  setMinimumWidth(288);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  form_ = buildForm();
+  outcome_ = buildOutcome();
+  outcome_->hide();
+  column->addWidget(form_);
+  column->addWidget(outcome_);
+
+  // The fields' texts as they show, never a signal's: a line edit reports
+  // its own text after the formatter has already replaced it, and that
+  // stale text must not become the amount.
+  connect(recipient_, &QTextEdit::textChanged, this,
+          [this] { controller_->setRecipientText(recipient_->text()); });
+  connect(recipient_, &frame::AddressField::submitted, amount_, qOverload<>(&QWidget::setFocus));
+  connect(amount_, &QLineEdit::textChanged, this,
+          [this] { controller_->setAmountText(amount_->text()); });
+  connect(account_, &QComboBox::activated, this,
+          [this](int index) { controller_->selectKeystore(index); });
+  connect(fee_, &QComboBox::activated, controller_, &SendController::selectFee);
+  connect(refresh_, &QToolButton::clicked, this, [this] { controller_->refresh(); });
+  connect(sendAll_, &QPushButton::clicked, this, [this] { controller_->sendAll(); });
+  connect(send_, &QPushButton::clicked, this, [this] {
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    controller_->sendProcess();
+  });
+  connect(copy_, &QPushButton::clicked, controller_, &SendController::copySentHash);
+  connect(explorer_, &QPushButton::clicked, controller_, &SendController::openSentInExplorer);
+  connect(done_, &QPushButton::clicked, this, &SendBottomWidget::finished);
+  connect(controller_, &SendController::changed, this, &SendBottomWidget::showState);
+  connect(controller_, &SendController::sent, this, &SendBottomWidget::showOutcome);
+  connect(controller_, &SendController::fieldsFilled, this, [this] {
+    // Text the program fills is taken as it is, not passed through the
+    // formatters, and not echoed back to the controller.
+    const QSignalBlocker quietRecipient(recipient_);
+    const QSignalBlocker quietAmount(amount_);
+    recipient_->setText(controller_->recipientText());
+    amount_->setText(controller_->amountText());
+  });
+
+  showState();
+  controller_->start();
+}
+
+QWidget* SendBottomWidget::buildForm() {
+  auto* form = new QWidget(this);
+  auto* column = new QVBoxLayout(form);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  auto* table = new QGridLayout;
+  table->setHorizontalSpacing(8);
+  table->setVerticalSpacing(10);
+  table->setColumnStretch(0, 80);
+  table->setColumnStretch(1, 320);
+  int row = 0;
+  const auto addRow = [&](const char* key, QLayout* value) {
+    auto* label = plainLabel(frame::tr_(key), form);
+    label->setWordWrap(true);
+    table->addWidget(label, row, 0, Qt::AlignTop);
+    table->addLayout(value, row, 1);
+    ++row;
+  };
+  const std::string coinId = controller_->coin().currencyId.value_or("");
+  const QString errorColor = colorRule(frame::AppColors::colorBrinkPink);
+
+  auto* accountColumn = new QVBoxLayout;
+  account_ = new TwoLineComboBox(form);
+  accountColumn->addWidget(account_);
+  // The whole address: a box of one line would cut it.
+  accountAddress_ = new frame::SelectableText(QString(), form);
+  accountColumn->addWidget(accountAddress_);
+  addRow("wallet_send_account_address", accountColumn);
+
+  auto* balanceColumn = new QVBoxLayout;
+  auto* balanceLine = new QHBoxLayout;
+  balance_ = plainLabel(QString(), form);
+  QFont bold = balance_->font();
+  bold.setBold(true);
+  bold.setPixelSize(16);
+  balance_->setFont(bold);
+  balanceLine->addWidget(balance_, 1);
+  sendAll_ = new QPushButton(frame::tr_("wallet_send_send_all"), form);
+  // A developer's shortcut, for the zorvane coin only.
+  sendAll_->setVisible(config::isDebugMode() && coinId == "000000000001");
+  balanceLine->addWidget(sendAll_);
+  balanceColumn->addLayout(balanceLine);
+  networkBalance_ = plainLabel(QString(), form);
+  networkBalance_->setVisible(!controller_->isNetworkCoin());
+  balanceColumn->addWidget(networkBalance_);
+  addRow("wallet_send_account_balance", balanceColumn);
+
+  auto* recipientColumn = new QVBoxLayout;
+  recipient_ = new frame::AddressField(form);
+  recipient_->setObjectName(QStringLiteral("recipientField"));
+  // The prefix stands from the start, so what is typed goes after it.
+  recipient_->setText(controller_->recipientText().isEmpty() ? QStringLiteral("0x")
+                                                             : controller_->recipientText());
+  if (const auto digits = SendRules::addressDigits(coinId)) {
+    recipient_->setFormatter(frame::FixedLengthInputFormatter(
+        QStringLiteral("0x"), *digits, QRegularExpression(QStringLiteral("[0-9a-fA-F]"))));
+  }
+  recipientColumn->addWidget(recipient_);
+  recipientError_ = messageLabel(form);
+  recipientError_->setText(frame::tr_("wallet_send_recipient_address_error"));
+  recipientError_->setStyleSheet(errorColor);
+  recipientColumn->addWidget(recipientError_);
+  addRow("wallet_send_recipient_address", recipientColumn);
+
+  auto* amountColumn = new QVBoxLayout;
+  auto* amountLine = new QHBoxLayout;
+  amount_ = new QLineEdit(form);
+  amount_->setObjectName(QStringLiteral("amountField"));
+  amount_->setText(controller_->amountText());
+  frame::LineEditFormatter::attach(
+      amount_, frame::AmountInputFormatter(frame::DecimalPattern::current(9).format()));
+  amountLine->addWidget(amount_, 1);
+  amountLine->addWidget(plainLabel(symbolOf(controller_->coin()), form));
+  amountColumn->addLayout(amountLine);
+  amountMessage_ = messageLabel(form);
+  amountMessage_->setObjectName(QStringLiteral("amountMessage"));
+  amountColumn->addWidget(amountMessage_);
+  addRow("wallet_send_amount", amountColumn);
+
+  auto* feeColumn = new QVBoxLayout;
+  auto* feeHead = new QHBoxLayout;
+  feeHead->addStretch(1);
+  refresh_ = new QToolButton(form);
+  refresh_->setAutoRaise(true);
+  refresh_->setToolTip(frame::tr_("wallet_send_estimate_fee"));
+  refresh_->setIcon(frame::glyphIcon(frame::Glyph::Refresh, palette().color(QPalette::WindowText)));
+  feeHead->addWidget(refresh_);
+  feeColumn->addLayout(feeHead);
+  fee_ = new TwoLineComboBox(form);
+  // No option (while loading, or after a refresh that failed) reads as none.
+  fee_->setPlaceholderText(QStringLiteral("-"));
+  feeColumn->addWidget(fee_);
+  feeDetail_ = plainLabel(QString(), form);
+  feeDetail_->setWordWrap(true);
+  feeColumn->addWidget(feeDetail_);
+  addRow("wallet_send_estimate_fee", feeColumn);
+  column->addLayout(table);
+
+  send_ = new QPushButton(frame::tr_("send"), form);
+  send_->setObjectName(QStringLiteral("sendButton"));
+  send_->setFixedHeight(36);
+  send_->setDefault(true);
+  column->addWidget(send_);
+  return form;
+}
+
+QWidget* SendBottomWidget::buildOutcome() {
+  auto* outcome = new QWidget(this);
+  auto* column = new QVBoxLayout(outcome);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  auto* heading = plainLabel(frame::tr_("wallet_send_sent"), outcome);
+  heading->setWordWrap(true);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  bold.setPixelSize(16);
+  heading->setFont(bold);
+  column->addWidget(heading);
+  column->addWidget(plainLabel(frame::tr_("wallet_send_transaction_hash"), outcome));
+  hash_ = new frame::SelectableText(QString(), outcome);
+  hash_->setObjectName(QStringLiteral("transactionHash"));
+  column->addWidget(hash_);
+  auto* actions = new QHBoxLayout;
+  copy_ = new QPushButton(frame::tr_("copy"), outcome);
+  copy_->setFlat(true);
+  explorer_ = new QPushButton(frame::tr_("open_in_explorer"), outcome);
+  explorer_->setFlat(true);
+  actions->addWidget(copy_);
+  actions->addWidget(explorer_);
+  actions->addStretch(1);
+  column->addLayout(actions);
+  done_ = new QPushButton(frame::tr_("close"), outcome);
+  done_->setFixedHeight(36);
+  done_->setDefault(true);
+  column->addWidget(done_);
+  return outcome;
+}
+
+void SendBottomWidget::showOutcome() {
+  if (!controller_->sentHash()) return;
+  const QString& hash = *controller_->sentHash();
+  hash_->setText(hash.isEmpty() ? frame::tr_("wallet_send_hash_unknown") : hash);
+  // Nothing to copy or look up without a hash.
+  copy_->setVisible(!hash.isEmpty());
+  explorer_->setVisible(!hash.isEmpty());
+  form_->hide();
+  outcome_->show();
+  done_->setFocus();
+  updateGeometry();
+}
+
+void SendBottomWidget::showState() {
+  if (showing_) return;
+  showing_ = true;
+  const frame::DecimalPattern pattern = frame::DecimalPattern::current(3);
+  {
+    const QSignalBlocker quiet(account_);
+    account_->clear();
+    const auto addAccount = [this](const keystore::Keystore& keystore) {
+      const QString address = controller_->addressOf(keystore);
+      const QString name = QString::fromStdString(keystore.name);
+      account_->addItem(name.isEmpty() ? address : name);
+      account_->setItemData(account_->count() - 1, address, TwoLineComboBox::kDetailRole);
+    };
+    const auto& keystores = controller_->keystores();
+    for (const keystore::Keystore& keystore : keystores) addAccount(keystore);
+    if (keystores.empty()) addAccount(controller_->selectedKeystore());
+    account_->setCurrentIndex(std::max(0, controller_->selectedKeystoreIndex()));
+  }
+  accountAddress_->setText(controller_->addressOf(controller_->selectedKeystore()));
+  balance_->setText(pattern.formatDouble(controller_->coinBalance().balance.value_or(0.0)) +
+                    QLatin1Char(' ') + symbolOf(controller_->coin()));
+  networkBalance_->setText(
+      pattern.formatDouble(controller_->networkBalance().balance.value_or(0.0)) + QLatin1Char(' ') +
+      symbolOf(controller_->networkCoin()));
+  recipientError_->setVisible(!controller_->recipientErrorKey().isEmpty());
+  const SendRules::Amount amount = controller_->amountState();
+  amountMessage_->setText(controller_->amountMessage());
+  amountMessage_->setVisible(amount != SendRules::Amount::Valid);
+  // Nothing typed yet is a hint, not a fault.
+  const bool hint = amount == SendRules::Amount::Empty || amount == SendRules::Amount::Zero;
+  amountMessage_->setStyleSheet(hint ? QString()
+                                     : colorRule(frame::AppColors::colorBrinkPink));
+  showFees();
+  send_->setEnabled(controller_->checkSend());
+  showing_ = false;
+}
+
+void SendBottomWidget::showFees() {
+  const QSignalBlocker quiet(fee_);
+  fee_->clear();
+  const std::string coinId = controller_->coin().currencyId.value_or("");
+  const FeeOptions& fees = controller_->fees();
+  for (const FeeEstimateInfo& option : fees.options) {
+    const FeeDisplay display = FeeDisplay::of(coinId, option, fees.gasLimit);
+    fee_->addItem(display.label + QStringLiteral(" · ") + display.fee);
+    fee_->setItemData(fee_->count() - 1, display.detail(), TwoLineComboBox::kDetailRole);
+  }
+  if (fees.selected) fee_->setCurrentIndex(static_cast<int>(*fees.selected));
+  const FeeDisplay chosen = FeeDisplay::of(coinId, controller_->selectedFee(), fees.gasLimit);
+  feeDetail_->setText(chosen.detail());
+  feeDetail_->setVisible(controller_->selectedFee().has_value());
+}
+
+}  // namespace zw::sheets

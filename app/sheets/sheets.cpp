@@ -1,0 +1,179 @@
+#include "sheets/sheets.h"
+
+#include "bridge/tasks.h"
+#include "common/secure_memory.h"
+#include "database/db_config.h"
+#include "frame/defines/translations.h"
+#include "network/config/origin_table.h"
+#include "network/config/shared_preferences.h"
+#include "sheets/gas_display_bottom_widget.h"
+#include "sheets/history_detail_opener.h"
+#include "sheets/keystore_selector_bottom_widget.h"
+#include "sheets/password_bottom_widget.h"
+#include "sheets/receive_bottom_widget.h"
+#include "sheets/send_bottom_widget.h"
+#include "sheets/text_edit_bottom_widget.h"
+#include "frame/widget/sheet_host.h"
+
+namespace zw::sheets {
+namespace {
+
+// What a sheet whose result is not a plain value closes with; the value
+// itself is read from the sheet's controller.
+const QString kChosen = QStringLiteral("chosen");
+constexpr const char* kOnClose = "onClose";
+
+// The send process's sheets: the real summary and password sheets, on the
+// navigator the send sheet is on.
+class SheetSendPorts : public SendSheetPorts {
+ public:
+  explicit SheetSendPorts(frame::Navigator* navigator) : navigator_(navigator) {}
+
+  QCoro::Task<bool> showSummary(SendSummary summary) override {
+    auto* content = new GasDisplayBottomWidget(summary);
+    frame::SheetOptions sheet(frame::tr_("wallet_send_summary_title"));
+    sheet.icon = frame::Glyph::Info;
+    sheet.name = QStringLiteral("send_summary");
+    // Only "ok" confirms; the close control, Esc and the backdrop end with
+    // nothing, and nothing is signed.
+    QObject::connect(content, &GasDisplayBottomWidget::confirmed, content,
+                     [content] { frame::SheetHost::close(content, kChosen); });
+    const frame::RouteResult result = co_await frame::SheetHost::open(content, sheet, navigator_);
+    co_return result.has_value();
+  }
+
+  QCoro::Task<std::optional<std::string>> askPassword() override {
+    PasswordSheetOptions options;
+    options.useDeviceAuthentication = true;
+    co_return co_await sheets::askPassword(options, navigator_);
+  }
+
+ private:
+  QPointer<frame::Navigator> navigator_;
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<std::string>> askPassword(PasswordSheetOptions options,
+                                                    frame::Navigator* navigator) {
+  PasswordSheetController::Setup setup;
+  setup.useDeviceAuthentication = options.useDeviceAuthentication;
+  setup.inputWithVerify = options.inputWithVerify;
+  setup.platformOffersDeviceUnlock = DeviceServices::platformOffersDeviceUnlock();
+  setup.unlock = DeviceServices::deviceUnlock();
+  setup.remembered = std::make_shared<RememberedPassword>(config::SharedPreferences::getInstance(),
+                                                          DeviceServices::secretStore());
+  auto* owner = new PasswordSheetController(std::move(setup));
+  auto* content = new PasswordBottomWidget(owner, options.header.data(), options.message);
+  frame::SheetOptions sheet(frame::tr_("wallet_send_input_password_title"));
+  sheet.icon = frame::Glyph::Lock;
+  sheet.name = QStringLiteral("password");
+  QPointer<PasswordBottomWidget> view(content);
+  sheet.defaultAction = [view] {
+    if (view) view->submitFromKeyboard();
+  };
+  // The password is taken before the sheet goes away, so it never sits in
+  // a route's result.
+  auto taken = std::make_shared<std::optional<std::string>>();
+  QObject::connect(content, &PasswordBottomWidget::finished, content, [content, taken] {
+    *taken = content->controller()->takePassword();
+    frame::SheetHost::close(content, kChosen);
+  });
+  const frame::RouteResult result = co_await frame::SheetHost::open(content, sheet, navigator);
+  if (!result || !*taken) {
+    if (*taken) secureWipe(**taken);
+    co_return std::nullopt;
+  }
+  co_return std::move(*taken);
+}
+
+QCoro::Task<std::optional<keystore::Keystore>> chooseKeystore(frame::Navigator* navigator,
+                                                              std::optional<QString> asker) {
+  auto* content = new KeystoreSelectorBottomWidget(new KeystoreSelectorController, asker);
+  frame::SheetOptions sheet(frame::tr_("wallet_select_keystore_title"));
+  sheet.icon = frame::Glyph::Wallet;
+  sheet.name = QStringLiteral("keystore_selector");
+  auto chosen = std::make_shared<std::optional<keystore::Keystore>>();
+  QObject::connect(content, &KeystoreSelectorBottomWidget::chosen, content,
+                   [content, chosen](int index) {
+                     const auto& keystores = content->controller()->keystores();
+                     if (index < 0 || index >= static_cast<int>(keystores.size())) return;
+                     *chosen = keystores[static_cast<size_t>(index)];
+                     frame::SheetHost::close(content, kChosen);
+                   });
+  const frame::RouteResult result = co_await frame::SheetHost::open(content, sheet, navigator);
+  if (!result) co_return std::nullopt;
+  co_return std::move(*chosen);
+}
+
+QCoro::Task<std::optional<QString>> editText(std::optional<QString> initial,
+                                             frame::Navigator* navigator) {
+  auto* content = new TextEditBottomWidget(std::move(initial));
+  frame::SheetOptions sheet(frame::tr_("wallet_send_address_book_edit_name_title"));
+  sheet.icon = frame::Glyph::Edit;
+  sheet.name = QStringLiteral("text_edit");
+  QObject::connect(content, &TextEditBottomWidget::saved, content,
+                   [content](const QString& text) { frame::SheetHost::close(content, text); });
+  const frame::RouteResult result = co_await frame::SheetHost::open(content, sheet, navigator);
+  if (!result) co_return std::nullopt;
+  co_return result->toString();
+}
+
+QCoro::Task<std::optional<QString>> openReceiveSheet(data::CoinServiceInfo coin,
+                                                     keystore::Keystore keystore,
+                                                     frame::Navigator* navigator) {
+  const QString host =
+      QString::fromStdString(config::origin(config::OriginKey::WalletWeb).hostPort());
+  auto* content = new ReceiveBottomWidget(new ReceiveController(coin, keystore, host));
+  frame::SheetOptions sheet(frame::tr_("wallet_receive_title"));
+  sheet.icon = frame::Glyph::Wallet;
+  sheet.name = QStringLiteral("receive");
+  sheet.closeResult = QString::fromLatin1(kOnClose);
+  const frame::RouteResult result = co_await frame::SheetHost::open(content, sheet, navigator);
+  if (!result) co_return std::nullopt;
+  co_return result->toString();
+}
+
+QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navigator* navigator) {
+  if (!navigator) navigator = frame::appGlobalKey();
+  // The network coin of the coin's chain pays the fee.
+  const std::string currencyId = target.coin.currencyId.value_or("");
+  auto read = [currencyId] { return HistoryDetailOpener::readNetworkCoin(currencyId); };
+  data::CoinServiceInfo networkCoin;
+  try {
+    networkCoin = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+  } catch (const std::exception&) {
+    networkCoin.currencyId = HistoryDetailOpener::networkCoinId(currencyId);
+  }
+  auto ports = std::make_shared<SheetSendPorts>(navigator);
+  const QString amountText =
+      target.units ? SendController::initialAmountText(*target.units, target.unitDecimals)
+                   : SendController::initialAmountText(target.value);
+  auto* controller =
+      new SendController(std::move(networkCoin), std::move(target.coin), std::move(target.keystore),
+                         std::move(target.recipient), amountText, std::move(ports));
+  auto* content = new SendBottomWidget(controller);
+  frame::SheetOptions sheet(frame::tr_("wallet_send_title"));
+  sheet.icon = frame::Glyph::Wallet;
+  sheet.name = QStringLiteral("send");
+  sheet.closeResult = QString::fromLatin1(kOnClose);
+  QObject::connect(controller, &SendController::closeRequested, content,
+                   [content](const std::optional<QString>& result) {
+                     frame::SheetHost::close(
+                         content, result ? frame::RouteResult(*result) : frame::RouteResult());
+                   });
+  // Once the transaction went out the sheet's result is its hash, however
+  // the person then leaves the outcome.
+  auto sentHash = std::make_shared<std::optional<QString>>();
+  QObject::connect(controller, &SendController::sent, content,
+                   [sentHash](const QString& hash) { *sentHash = hash; });
+  QObject::connect(content, &SendBottomWidget::finished, content, [content, sentHash] {
+    if (*sentHash) frame::SheetHost::close(content, **sentHash);
+  });
+  const frame::RouteResult result = co_await frame::SheetHost::open(content, sheet, navigator);
+  if (*sentHash) co_return **sentHash;
+  if (!result) co_return std::nullopt;
+  co_return result->toString();
+}
+
+}  // namespace zw::sheets

@@ -1,0 +1,194 @@
+#include "web/scheme/deep_link_dispatcher.h"
+
+#include "common/json_reader.h"
+#include "common/log.h"
+#include "frame/defines/display_metric_utils.h"
+#include "frame/defines/log_redaction.h"
+#include "frame/defines/translations.h"
+#include "extinterface/type_data.h"
+#include "web/webview/web_ports.h"
+#include "web/webview/zor_wallet_web_handler.h"
+
+namespace zw::web {
+namespace {
+
+using extinterface::TypeData;
+using Result = PartnerFlows::Result;
+using FlowMethod = QCoro::Task<Result> (PartnerFlows::*)(TypeData);
+
+// The links and payloads of the dispatcher go to the zorvane client's log.
+void logLink(const std::string& prefix, const QString& link) {
+  zw::logPrint(LogChannel::Web3Zor, prefix + frame::redactForLog(link).toStdString());
+}
+
+TypeData readTypeData(const QString& jsonText) {
+  try {
+    return TypeData::fromJson(zw::json::parse(jsonText.toStdString()));
+  } catch (const std::exception&) {
+    // The parser's message quotes the payload, session and all: not logged.
+    zw::logPrint(LogChannel::Web3Zor, "invalid payload : not a request object");
+    throw FlowError(frame::tr_("deep_link_invalid_payload"));
+  }
+}
+
+bool isEmpty(const Result& result) { return result.is_null() || result.empty(); }
+
+QString textOf(const Result& result, const char* key) {
+  const auto it = result.find(key);
+  if (it == result.end() || it->is_null()) return {};
+  return QString::fromStdString(it->is_string() ? it->get<std::string>() : it->dump());
+}
+
+// A flow whose failure shows the error overlay and counts as an empty result.
+QCoro::Task<Result> runWrapped(FlowMethod method, TypeData request) {
+  bool failed = false;
+  Result result;
+  try {
+    auto flows = partnerFlows();
+    result = co_await ((*flows).*method)(std::move(request));
+  } catch (...) {
+    showFailure(std::current_exception(), kOverlayDuration);
+    failed = true;
+  }
+  co_return failed ? Result::object() : result;
+}
+
+void showSuccess(const QString& text) {
+  webShell()->toast(text, ToastKind::Success, kOverlayDuration);
+}
+
+// A finished flow as the person reads it: its own text, then the warning
+// when the partner could not be told afterwards (what was sent stays sent,
+// so it is no failure). Nothing when there is neither.
+void showEnd(const Result& result, QString text) {
+  const auto failed = result.find(PartnerFlows::kCallbackFailed);
+  if (failed != result.end() && failed->is_boolean() && failed->get<bool>()) {
+    if (!text.isEmpty()) text += u'\n';
+    text += frame::tr_("external_interface_callback_failed");
+  }
+  if (!text.isEmpty()) showSuccess(text);
+}
+
+// A hash to show; the plain success when the flow has none to give.
+QString hashText(const Result& result) {
+  const QString hash = textOf(result, "txHash");
+  return hash.isEmpty() ? frame::tr_("external_interface_generic_service_success") : hash;
+}
+
+}  // namespace
+
+UrlOverride DeepLinkDispatcher::urlOverride() {
+  return {[](const QString& url) {
+            return cancelsNavigation(classifyLink(url, frame::SchemeHosts::current()));
+          },
+          [](QString url) { return dispatch(std::move(url)); }};
+}
+
+bool DeepLinkDispatcher::cancelsNavigation(const LinkAction& action) {
+  return action.kind == LinkKind::Invalid || action.taken;
+}
+
+void DeepLinkDispatcher::bringWindowForward() {
+  frame::WindowControl* window = frame::DisplayMetricUtils::windowControl();
+  if (!window) return;
+  const bool onTop = window->isAlwaysOnTop();
+  window->setAlwaysOnTop(true);
+  window->setAlwaysOnTop(onTop);
+  window->focus();
+}
+
+QCoro::Task<bool> DeepLinkDispatcher::dispatch(std::optional<QString> text, int depth) {
+  bringWindowForward();
+  const LinkAction action = classifyLink(text, frame::SchemeHosts::current());
+  if (action.rewritten) logLink("replace scheme : ", *action.rewritten);
+  switch (action.kind) {
+    case LinkKind::Ignored:
+      co_return false;
+    case LinkKind::Invalid:
+      throw FlowError(frame::tr_("deep_link_invalid"));
+    case LinkKind::SendSheet:
+      if (!action.currencyId) {
+        throw FlowError(action.missingRecipient ? frame::tr_("deep_link_no_recipient")
+                                                : frame::tr_("deep_link_unknown_coin"));
+      }
+      co_await ZorWalletWebViewHandler::openSendBottomSheet(*action.currencyId, action.recipient,
+                                                            action.amount);
+      co_return true;
+    case LinkKind::Redirect:
+      deeplinkProcess(action.inner, depth + 1);
+      co_return true;
+    case LinkKind::NotSupported:
+      ZorWalletWebViewHandler::notSupportedFunction();
+      co_return action.taken;
+    case LinkKind::Partner:
+      co_return co_await runPartner(action);
+  }
+  co_return false;
+}
+
+QCoro::Task<bool> DeepLinkDispatcher::runPartner(const LinkAction& action) {
+  if (!action.payloadMatched) {
+    ZorWalletWebViewHandler::notSupportedFunction();
+    co_return true;
+  }
+  TypeData request = readTypeData(action.jsonText);
+  switch (action.request) {
+    case PartnerRequest::MutualAuthentication: {
+      const Result result = co_await runWrapped(&PartnerFlows::mutualAuthentication, request);
+      if (!isEmpty(result)) showEnd(result, frame::tr_("external_interface_generic_service_success"));
+      break;
+    }
+    case PartnerRequest::TxDelegate: {
+      const Result result = co_await runWrapped(&PartnerFlows::txDelegate, request);
+      if (!isEmpty(result)) showEnd(result, hashText(result));
+      break;
+    }
+    case PartnerRequest::MassTxDelegate: {
+      auto flows = partnerFlows();
+      co_await flows->massTxDelegate();
+      break;
+    }
+    case PartnerRequest::PaymentGateway: {
+      auto flows = partnerFlows();
+      // No success of its own to show; only the warning when there is one.
+      const Result result = co_await flows->blockchainPaymentGateway(request);
+      showEnd(result, {});
+      break;
+    }
+    case PartnerRequest::Vesk: {
+      const Result result = co_await runWrapped(&PartnerFlows::veskTxDelegate, request);
+      if (!isEmpty(result)) {
+        showEnd(result, frame::tr_("external_interface_generic_service_success") + u'\n' +
+                            textOf(result, "txHash"));
+      }
+      break;
+    }
+    case PartnerRequest::MassVesk: {
+      const Result result = co_await runWrapped(&PartnerFlows::massVeskTxDelegate, request);
+      if (!isEmpty(result)) {
+        showEnd(result, frame::tr_("external_interface_send_mass_transaction_success"));
+      }
+      break;
+    }
+    case PartnerRequest::NotSupported:
+      ZorWalletWebViewHandler::notSupportedFunction();
+      break;
+  }
+  co_return true;
+}
+
+QCoro::Task<void> DeepLinkDispatcher::deeplinkProcess(std::optional<QString> inner, int depth) {
+  if (!inner) co_return;
+  if (depth > kMaxRedirectDepth) {
+    logLink("redirect nested too deep, not followed : ", *inner);
+    ZorWalletWebViewHandler::notSupportedFunction();
+    co_return;
+  }
+  try {
+    co_await dispatch(std::move(inner), depth);
+  } catch (...) {
+    showFailure(std::current_exception());
+  }
+}
+
+}  // namespace zw::web

@@ -1,0 +1,173 @@
+#include "web/scheme/link_classifier.h"
+
+#include <QRegularExpression>
+#include <map>
+#include <string>
+
+#include "sheets/share_data.h"
+
+namespace zw::web {
+namespace {
+
+int defaultPort(const QString& scheme) { return scheme == u"https" ? 443 : 80; }
+
+// "host" or "host:port" of the origin table against the link's authority.
+// Host names compare without regard to case; an absent port is the scheme's
+// default on the link's side and "none given" on the table's side.
+bool isHost(const QUrl& url, const QString& hostPort) {
+  if (hostPort.isEmpty() || url.host().isEmpty()) return false;
+  QString host = hostPort;
+  int port = -1;
+  const qsizetype colon = hostPort.lastIndexOf(u':');
+  if (colon > 0 && !hostPort.contains(u']')) {
+    bool ok = false;
+    port = hostPort.mid(colon + 1).toInt(&ok);
+    if (!ok) return false;
+    host = hostPort.left(colon);
+  }
+  if (url.host().compare(host, Qt::CaseInsensitive) != 0) return false;
+  const int linkPort = url.port(defaultPort(url.scheme()));
+  return port < 0 ? linkPort == defaultPort(url.scheme()) : linkPort == port;
+}
+
+// A payment link's parameters as a share link names them: `name`, else
+// `alternative` (the custom scheme's long names); absent when neither is.
+void copyParam(const QMap<QString, QString>& query, std::map<std::string, std::string>& into,
+               const char* name, const char* alternative = nullptr) {
+  auto it = query.find(QString::fromLatin1(name));
+  if (it == query.end() && alternative) it = query.find(QString::fromLatin1(alternative));
+  if (it != query.end()) into[name] = it->toStdString();
+}
+
+// Every payment link is read by the one reader of share links, so both roads
+// pad and check alike.
+LinkAction sendSheet(const std::map<std::string, std::string>& parameters) {
+  LinkAction action;
+  action.kind = LinkKind::SendSheet;
+  action.taken = true;
+  if (!parameters.contains("wid")) return action;
+  if (!parameters.contains("t")) {
+    action.missingRecipient = true;
+    return action;
+  }
+  const sheets::ShareData link = sheets::ShareData::fromJson(parameters);
+  action.currencyId = QString::fromStdString(link.wid());
+  action.recipient = QStringLiteral("0x") + QString::fromStdString(link.t());
+  action.amount = link.value();
+  return action;
+}
+
+LinkAction notSupported(bool taken) {
+  LinkAction action;
+  action.kind = LinkKind::NotSupported;
+  action.taken = taken;
+  return action;
+}
+
+LinkAction partner(const QString& payload) {
+  static const QRegularExpression pattern(QStringLiteral(R"(^type=([^;]+)(;(\{.*\})?)?$)"));
+  LinkAction action;
+  action.kind = LinkKind::Partner;
+  action.taken = true;
+  const auto match = pattern.match(payload);
+  if (!match.hasMatch()) return action;
+  action.payloadMatched = true;
+  action.type = match.captured(1);
+  action.jsonText = match.hasCaptured(3) ? match.captured(3) : QStringLiteral("{}");
+  action.request = partnerRequestFor(action.type);
+  return action;
+}
+
+}  // namespace
+
+PartnerRequest partnerRequestFor(const QString& type) {
+  if (type == u"cc" || type == u"ma") return PartnerRequest::MutualAuthentication;
+  if (type == u"txDelegate" || type == u"txdelegate") return PartnerRequest::TxDelegate;
+  if (type == u"massTxDelegate" || type == u"masstxdelegate") {
+    return PartnerRequest::MassTxDelegate;
+  }
+  if (type == u"bpg") return PartnerRequest::PaymentGateway;
+  if (type == u"vesk") return PartnerRequest::Vesk;
+  if (type == u"massvesk") return PartnerRequest::MassVesk;
+  return PartnerRequest::NotSupported;
+}
+
+chain::BigInt parseHexAmount(const QString& digits) {
+  static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]+$"));
+  if (!hex.match(digits).hasMatch()) return 0;
+  return chain::parseHexBigInt(digits.toStdString());
+}
+
+QMap<QString, QString> queryParameters(const QUrl& url) {
+  QMap<QString, QString> parameters;
+  if (!url.hasQuery()) return parameters;
+  auto decode = [](QString part) {
+    part.replace(u'+', u' ');
+    return QUrl::fromPercentEncoding(part.toUtf8());
+  };
+  for (const QString& part : url.query(QUrl::FullyEncoded).split(u'&', Qt::SkipEmptyParts)) {
+    const qsizetype eq = part.indexOf(u'=');
+    if (eq < 0) {
+      parameters.insert(decode(part), QString());
+    } else {
+      parameters.insert(decode(part.left(eq)), decode(part.mid(eq + 1)));
+    }
+  }
+  return parameters;
+}
+
+QString extInterfaceLink(const QString& payload) {
+  return QStringLiteral("zorvane://extinterface?payload=") +
+         QString::fromLatin1(QUrl::toPercentEncoding(payload));
+}
+
+LinkAction classifyLink(const std::optional<QString>& text, const frame::SchemeHosts& hosts) {
+  if (!text || text->isEmpty()) return {};
+  LinkAction rewrite;
+  QString link = *text;
+  if (link.startsWith(u"type=")) {
+    link = extInterfaceLink(link);
+    rewrite.rewritten = link;
+  }
+  const QUrl url(link, QUrl::TolerantMode);
+  LinkAction action;
+  if (!url.isValid()) {
+    action.kind = LinkKind::Invalid;
+  } else if (const QString scheme = url.scheme().toLower();
+             scheme == u"http" || scheme == u"https") {
+    const auto query = queryParameters(url);
+    if (isHost(url, hosts.walletWeb)) {
+      static const QRegularExpression share(QStringLiteral("^/?share"));
+      if (share.match(url.path()).hasMatch()) {
+        std::map<std::string, std::string> parameters;
+        copyParam(query, parameters, "wid");
+        copyParam(query, parameters, "t");
+        copyParam(query, parameters, "v");
+        action = sendSheet(parameters);
+      }
+    } else if (isHost(url, hosts.deepLink)) {
+      action.kind = LinkKind::Redirect;
+      action.taken = true;
+      if (query.contains(QStringLiteral("scheme")))
+        action.inner = query.value(QStringLiteral("scheme"));
+    }
+  } else if (scheme == kWalletScheme) {
+    const auto query = queryParameters(url);
+    const QString host = url.host().toLower();
+    if (host == u"transaction" || host == u"contract") {
+      std::map<std::string, std::string> parameters;
+      copyParam(query, parameters, "wid", "walletId");
+      copyParam(query, parameters, "t", "to");
+      copyParam(query, parameters, "v", "value");
+      action = sendSheet(parameters);
+    } else if (host == u"extinterface" && query.contains(QStringLiteral("payload"))) {
+      action = partner(query.value(QStringLiteral("payload")));
+    } else {
+      action = notSupported(false);
+    }
+  }
+  action.rewritten = rewrite.rewritten;
+  return action;
+}
+
+}  // namespace zw::web

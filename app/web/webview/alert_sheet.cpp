@@ -1,0 +1,132 @@
+#include "web/webview/alert_sheet.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "frame/defines/app_colors.h"
+#include "frame/defines/translations.h"
+
+namespace zw::web {
+namespace {
+
+using frame::AppColors;
+
+constexpr int kCornerRadius = 15;
+
+QString buttonStyle(QRgb background, QRgb pressed) {
+  return QStringLiteral(
+             "QPushButton { background: %1; color: white; font-size: 14px; border: none;"
+             " border-radius: 4px; padding: 10px; }"
+             " QPushButton:pressed { background: %2; }")
+      .arg(QColor(background).name(), QColor(pressed).name());
+}
+
+}  // namespace
+
+AlertSheet::AlertSheet(const AlertRequest& request, QWidget* parent) : QWidget(parent) {
+  setMinimumWidth(320);
+  setMaximumWidth(400);
+  setFocusPolicy(Qt::StrongFocus);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(16, 16, 16, 16);
+  outer->setSpacing(0);
+
+  auto* header = new QHBoxLayout;
+  auto* icon = new QLabel(this);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+  icon->setFixedSize(32, 32);
+  header->addWidget(icon);
+  title_ = new QLabel(this);
+  title_->setTextFormat(Qt::PlainText);
+  title_->setText(request.title);
+  title_->setContentsMargins(4, 0, 4, 0);
+  QFont titleFont = title_->font();
+  titleFont.setPixelSize(16);
+  titleFont.setBold(true);
+  title_->setFont(titleFont);
+  header->addWidget(title_, 1);
+  close_ = new QToolButton(this);
+  close_->setFixedSize(32, 32);
+  close_->setIconSize(QSize(24, 24));
+  close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  close_->setAutoRaise(true);
+  close_->setAccessibleName(frame::tr_("close"));
+  header->addWidget(close_);
+  outer->addLayout(header);
+
+  message_ = new QLabel(this);
+  message_->setTextFormat(Qt::PlainText);
+  message_->setText(request.message);
+  message_->setWordWrap(true);
+  message_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QFont messageFont = message_->font();
+  messageFont.setPixelSize(14);
+  message_->setFont(messageFont);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidget(message_);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setMinimumHeight(120);
+  scroll->setMaximumHeight(240);
+  // The message sits on the sheet's own box.
+  scroll->viewport()->setAutoFillBackground(false);
+  message_->setAutoFillBackground(false);
+  outer->addSpacing(16);
+  outer->addWidget(scroll);
+  outer->addSpacing(16);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  const auto& dark = AppColors::themeColorDark();
+  if (request.negativeLabel) {
+    negative_ = new QPushButton(*request.negativeLabel, this);
+    negative_->setStyleSheet(buttonStyle(dark.shade(400), dark.shade(900)));
+    buttons->addWidget(negative_, 1);
+    connect(negative_, &QPushButton::clicked, this, &AlertSheet::negativePressed);
+  }
+  positive_ = new QPushButton(request.positiveLabel, this);
+  positive_->setStyleSheet(buttonStyle(AppColors::themeColor().primary, dark.shade(100)));
+  positive_->setDefault(true);
+  buttons->addWidget(positive_, 1);
+  outer->addLayout(buttons);
+
+  connect(positive_, &QPushButton::clicked, this, &AlertSheet::positivePressed);
+  connect(close_, &QToolButton::clicked, this, &AlertSheet::closePressed);
+}
+
+void AlertSheet::keyPressEvent(QKeyEvent* event) {
+  // Enter is the positive button; Esc belongs to the sheet host.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    emit positivePressed();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void AlertSheet::paintEvent(QPaintEvent*) {
+  // A box with rounded top corners, white under the light theme.
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = rect();
+  QPainterPath path;
+  path.moveTo(box.bottomLeft());
+  path.lineTo(box.left(), box.top() + kCornerRadius);
+  path.quadTo(box.topLeft(), QPointF(box.left() + kCornerRadius, box.top()));
+  path.lineTo(box.right() - kCornerRadius, box.top());
+  path.quadTo(box.topRight(), QPointF(box.right(), box.top() + kCornerRadius));
+  path.lineTo(box.bottomRight());
+  path.closeSubpath();
+  const QRgb fill = AppColors::switchThemeMode(*this, AppColors::whiteColor, AppColors::colorNero);
+  painter.fillPath(path, QColor(fill));
+}
+
+}  // namespace zw::web

@@ -1,0 +1,64 @@
+#include "web/webview/frame_web_shell.h"
+
+#include <QWidget>
+#include <memory>
+
+#include "frame/widget/feedback.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/sheet_host.h"
+
+namespace zw::web {
+
+frame::Navigator& FrameWebShell::navigator() {
+  frame::Navigator* navigator = frame::appGlobalKey();
+  if (!navigator) throw PortNotWiredError("the application window is not up");
+  return *navigator;
+}
+
+QCoro::Task<void> FrameWebShell::pushPage(QWidget* page) {
+  std::unique_ptr<QWidget> owned(page);
+  frame::Navigator& nav = navigator();
+  co_await nav.pushPage(owned.release(), QString::fromLatin1(kPageRoute));
+}
+
+void FrameWebShell::popTop() {
+  if (frame::Navigator* navigator = frame::appGlobalKey()) navigator->pop();
+}
+
+QCoro::Task<void> FrameWebShell::openSheet(QWidget* sheet) {
+  std::unique_ptr<QWidget> owned(sheet);
+  frame::Navigator& nav = navigator();
+  // The web layer's sheets draw their own title and close control.
+  frame::SheetOptions options;
+  options.titleRow = false;
+  co_await frame::SheetHost::open(owned.release(), options, &nav);
+}
+
+void FrameWebShell::toast(const QString& text, ToastKind kind,
+                          std::optional<std::chrono::milliseconds> duration) {
+  auto& feedback = frame::Feedback::instance();
+  const auto shown = duration.value_or(kDefaultToast);
+  switch (kind) {
+    case ToastKind::Plain:
+      feedback.showToast(text, shown);
+      break;
+    case ToastKind::Success:
+      feedback.showSuccess(text, shown);
+      break;
+    case ToastKind::Error:
+      feedback.showError(text, shown);
+      break;
+  }
+}
+
+void FrameWebShell::showProgress(const std::optional<QString>& status) {
+  frame::Feedback::instance().showProgress(status.value_or(QString()));
+}
+
+void FrameWebShell::dismissProgress() {
+  // A toast that replaced the progress meanwhile (a flow's failure) stays.
+  auto& feedback = frame::Feedback::instance();
+  if (feedback.isProgress()) feedback.dismiss();
+}
+
+}  // namespace zw::web

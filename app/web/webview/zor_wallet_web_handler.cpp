@@ -1,0 +1,225 @@
+#include "web/webview/zor_wallet_web_handler.h"
+
+#include "bridge/tasks.h"
+#include "common/app_config.h"
+#include "database/db_config.h"
+#include "frame/defines/translations.h"
+#include "network/config/log_print.h"
+#include "network/updater/whole_coins.h"
+#include "web/scheme/deep_link_dispatcher.h"
+#include "web/webview/alert_sheet.h"
+#include "web/webview/web_mode.h"
+#include "web/webview/web_policy.h"
+#include "web/webview/web_ports.h"
+
+namespace zw::web {
+namespace {
+
+using bridge::Lane;
+using bridge::Tasks;
+using nlohmann::json;
+
+QCoro::Task<void> done() { co_return; }
+
+// What the send sheet needs from the databases, read on a worker.
+struct SendSheetRows {
+  std::optional<std::string> networkCoin;  // the network coin's JSON, when the chain has one
+  std::string coin;
+  std::string keystore;
+};
+
+SendSheetRows readSendSheetRows(const std::optional<std::string>& networkCoinId,
+                                const std::string& currencyId) {
+  auto db = db::serviceDb();
+  auto coinBody = [&db](const std::string& id) {
+    auto row = db->findCoinInfo(id).getSingleOrNull();
+    if (!row) throw FlowError(frame::tr_("deep_link_unknown_coin"));
+    return row->body;
+  };
+  SendSheetRows rows;
+  if (networkCoinId) rows.networkCoin = coinBody(*networkCoinId);
+  rows.coin = coinBody(currencyId);
+  const auto keystores = db->allKeystoreList().get();
+  if (keystores.empty()) throw FlowError(frame::tr_("deep_link_no_keystore"));
+  rows.keystore = keystores.front().body;
+  return rows;
+}
+
+}  // namespace
+
+ZorWalletWebViewHandler::ZorWalletWebViewHandler(LoadStop loadStop,
+                                                 PlatformWebViewController* controller,
+                                                 QObject* parent)
+    : QObject(parent), controller_(controller), loadStop_(std::move(loadStop)) {
+  QPointer<ZorWalletWebViewHandler> self(this);
+  PlatformWebViewHandler::PageCallback stop = loadStop_;
+  if (!stop) {
+    stop = [self](const QString& url, const QString& title) {
+      if (self) self->onLoadStop(url, title);
+    };
+  }
+  platformWebViewHandler_ = new PlatformWebViewHandler(
+      DeepLinkDispatcher::urlOverride(),
+      [self](const QString& url, const QString& title) {
+        if (self) self->onLoadStart(url, title);
+      },
+      std::move(stop),
+      [self](const QString& url, int code, const QString& message) {
+        if (self) self->onLoadError(url, code, message);
+      },
+      [self](double progress) {
+        if (self) self->onProgressChange(progress);
+      },
+      handlerMap(), this);
+}
+
+JavaScriptHandlers ZorWalletWebViewHandler::handlerMap() {
+  QPointer<ZorWalletWebViewHandler> self(this);
+  auto notSupported = [](const json&) {
+    notSupportedFunction();
+    return done();
+  };
+  auto reload = [self](const json&) {
+    if (self) self->platformWebViewHandler().reload();
+    return done();
+  };
+  JavaScriptHandlers map;
+  map.emplace_back(QStringLiteral("loadUrl"), [self](const json& arguments) {
+    auto request = LoadUrlRequest::fromArguments(arguments);
+    return self ? self->loadUrl(std::move(request)) : done();
+  });
+  map.emplace_back(QStringLiteral("close"), [](const json&) {
+    webShell()->popTop();
+    return done();
+  });
+  map.emplace_back(QStringLiteral("toast"), [](const json& arguments) {
+    const QString text = toastText(arguments);
+    webShell()->toast(text, ToastKind::Plain, kToastDuration);
+    return done();
+  });
+  map.emplace_back(QStringLiteral("expandNavigation"), notSupported);
+  map.emplace_back(QStringLiteral("collapseNavigation"), notSupported);
+  map.emplace_back(QStringLiteral("showNavigation"), notSupported);
+  map.emplace_back(QStringLiteral("hideNavigation"), notSupported);
+  map.emplace_back(QStringLiteral("clearHistory"), [self](const json&) {
+    if (self) self->platformWebViewHandler().clearHistory();
+    return done();
+  });
+  map.emplace_back(QStringLiteral("reset"), reload);
+  map.emplace_back(QStringLiteral("reload"), reload);
+  map.emplace_back(QStringLiteral("alert"), [self](const json& arguments) {
+    auto request = AlertRequest::fromArguments(arguments);
+    return self ? self->alert(std::move(request)) : done();
+  });
+  map.emplace_back(QStringLiteral("showProgressIndicator"), [](const json& arguments) {
+    const auto status = progressStatus(arguments);
+    webShell()->showProgress(status);
+    return done();
+  });
+  map.emplace_back(QStringLiteral("dismissProgressIndicator"), [](const json&) {
+    webShell()->dismissProgress();
+    return done();
+  });
+  map.emplace_back(QStringLiteral("sendTransaction"), [](const json& arguments) {
+    auto request = SendTransactionRequest::fromArguments(arguments);
+    return openSendBottomSheet(request.currencyId, request.to, request.value);
+  });
+  map.emplace_back(QStringLiteral("selectKeystore"), [self](const json& arguments) {
+    auto request = SelectKeystoreRequest::fromArguments(arguments);
+    return self ? self->answerSelectKeystore(std::move(request)) : done();
+  });
+  return map;
+}
+
+QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(QString currencyId, QString to,
+                                                               chain::BigInt value) {
+  std::optional<std::string> networkCoinId;
+  std::string recipient = to.toStdString();
+  unsigned exponent = 1;
+  const QString chain = currencyId.left(2);
+  if (chain == u"00" || chain == u"01") {
+    networkCoinId = chain == u"00" ? "000000000001" : "010000000002";
+    if (recipient.starts_with("0x")) recipient.erase(0, 2);
+    recipient = "0x" + recipient;
+    exponent = 18;
+  } else if (chain == u"02") {
+    networkCoinId = "020000000003";
+    exponent = 8;
+  }
+  auto read = [networkCoinId, id = currencyId.toStdString()] {
+    return readSendSheetRows(networkCoinId, id);
+  };
+  const SendSheetRows rows = co_await Tasks::run(Lane::Pool, read);
+  const auto networkCoin =
+      data::CoinServiceInfo::fromJson(json::parse(rows.networkCoin.value_or("{}")));
+  const auto coin = data::CoinServiceInfo::fromJson(json::parse(rows.coin));
+  const auto keystore = keystore::Keystore::fromJson(json::parse(rows.keystore));
+  const double whole = net::wholeCoins(value, exponent);
+  SendSheetRequest request(networkCoin, coin, keystore, recipient, whole, value, exponent);
+  auto opener = sheetOpener();
+  co_await opener->openSendSheet(std::move(request));
+}
+
+QCoro::Task<std::optional<keystore::Keystore>> ZorWalletWebViewHandler::selectKeystore() {
+  auto opener = sheetOpener();
+  co_return co_await opener->selectKeystore();
+}
+
+void ZorWalletWebViewHandler::notSupportedFunction() {
+  webShell()->toast(frame::tr_("not_supported"), ToastKind::Plain, kToastDuration);
+}
+
+QCoro::Task<void> ZorWalletWebViewHandler::loadUrl(LoadUrlRequest request) {
+  if (!request.newWindow) {
+    if (controller_) controller_->loadUrl(request.url);
+    co_return;
+  }
+  // A new window is the in-app browser for the wallet's own pages and the
+  // system browser for any other.
+  std::optional<QString> url = request.url;
+  co_await openWebPage(std::move(url));
+}
+
+QCoro::Task<void> ZorWalletWebViewHandler::answerSelectKeystore(SelectKeystoreRequest request) {
+  QPointer<ZorWalletWebViewHandler> self(this);
+  const QUrl asker = controller_ ? controller_->currentUrl() : QUrl();
+  const auto chosen = co_await selectKeystore();
+  if (!self || !request.callbackFunctionName) co_return;
+  const bool mainNet = config::network() == Network::MAIN_NET;
+  evaluateFor(asker, selectKeystoreReplyScript(*request.callbackFunctionName, chosen, mainNet));
+}
+
+QCoro::Task<void> ZorWalletWebViewHandler::alert(AlertRequest request) {
+  const QUrl asker = controller_ ? controller_->currentUrl() : QUrl();
+  auto* sheet = new AlertSheet(request);
+  QPointer<ZorWalletWebViewHandler> self(this);
+  // The sheet closes once, whichever control is pressed first (a second
+  // press before it has gone would pop the route beneath it).
+  auto answered = std::make_shared<bool>(false);
+  auto press = [self, asker, answered](const std::optional<QString>& callback) {
+    if (*answered) return;
+    *answered = true;
+    if (self && callback) self->evaluateFor(asker, alertCallbackScript(*callback));
+    webShell()->popTop();
+  };
+  connect(sheet, &AlertSheet::positivePressed, sheet,
+          [press, name = request.positiveCallback] { press(name); });
+  connect(sheet, &AlertSheet::negativePressed, sheet,
+          [press, name = request.negativeCallback] { press(name); });
+  connect(sheet, &AlertSheet::closePressed, sheet, [press] { press(std::nullopt); });
+  auto shell = webShell();
+  co_await shell->openSheet(sheet);
+}
+
+void ZorWalletWebViewHandler::evaluateFor(const QUrl& asker, const QString& script) {
+  if (!controller_ || !controller_->attached()) return;
+  // An answer belongs to the page that asked: after a navigation elsewhere
+  // it would tell another site which wallet the person chose.
+  if (WebPolicy::originOf(controller_->currentUrl()) != WebPolicy::originOf(asker)) {
+    config::logPrint("bridge answer dropped: the page has changed");
+    return;
+  }
+  controller_->evaluateJs(script);
+}
+
+}  // namespace zw::web

@@ -1,0 +1,94 @@
+#include "frame/defines/find_scheme.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "common/app_config.h"
+#include "common/log.h"
+#include "network/config/origin_table.h"
+
+namespace zw::frame {
+namespace {
+
+const SchemeHosts kHosts{QStringLiteral("wallet.example.com"),
+                         QStringLiteral("link.example.com:8443")};
+
+struct SchemeCase {
+  QStringList args;
+  std::optional<const char*> link;
+};
+
+TEST(FindSchemeTest, OnlyTheFirstArgumentAndOnlyTheWalletsOwnLinks) {
+  const SchemeCase cases[] = {
+      {{}, std::nullopt},
+      {{""}, std::nullopt},
+      {{"", "zorvane://transaction?wid=1"}, std::nullopt},
+      {{"notes.txt", "zorvane://transaction?wid=1"}, std::nullopt},
+      {{"zorvane://transaction?wid=000000000001&t=ab&v=1", "x"},
+       "zorvane://transaction?wid=000000000001&t=ab&v=1"},
+      {{"zorvane://extinterface?payload=type%3Dcc"}, "zorvane://extinterface?payload=type%3Dcc"},
+      {{"type=cc;{\"session\":\"s\"}"}, "type=cc;{\"session\":\"s\"}"},
+      {{"type="}, "type="},
+      {{"https://wallet.example.com/share?wid=000000000001&t=ab&v=1"},
+       "https://wallet.example.com/share?wid=000000000001&t=ab&v=1"},
+      {{"http://wallet.example.com"}, "http://wallet.example.com"},
+      {{"https://WALLET.Example.com/share"}, "https://WALLET.Example.com/share"},
+      {{"https://wallet.example.com:8080/share"}, "https://wallet.example.com:8080/share"},
+      {{"https://wallet.example.com#top"}, "https://wallet.example.com#top"},
+      {{"https://link.example.com:8443/r?scheme=zorvane%3A%2F%2Fx"},
+       "https://link.example.com:8443/r?scheme=zorvane%3A%2F%2Fx"},
+      // Dots are dots, and the host ends where it should.
+      {{"https://walletXexample.com/share"}, std::nullopt},
+      {{"https://wallet.example.com.evil.test/share"}, std::nullopt},
+      {{"https://wallet.example.comevil.test/"}, std::nullopt},
+      {{"https://wallet.example.com@evil.test/share"}, std::nullopt},
+      {{"https://wallet.example.com:8080@evil.test/"}, std::nullopt},
+      {{"https://wallet.example.com:/share"}, std::nullopt},
+      {{"https://link.example.com/r"}, std::nullopt},
+      {{"https://link.example.com:84430/r"}, std::nullopt},
+      {{"https://link.example.com:8443:1/r"}, std::nullopt},
+      {{"https://evil.test/?u=https://wallet.example.com/"}, std::nullopt},
+      {{"ftp://wallet.example.com/share"}, std::nullopt},
+      {{"Type=cc"}, std::nullopt},
+      {{" zorvane://transaction"}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto link = findScheme(c.args, kHosts);
+    ASSERT_EQ(link.has_value(), c.link.has_value()) << c.args.join(u' ').toStdString();
+    if (link) {
+      EXPECT_EQ(link->toStdString(), *c.link);
+    }
+  }
+}
+
+TEST(FindSchemeTest, AnAcceptedLinkIsLoggedARefusedOneIsNot) {
+  ScopedLogCapture log(LogChannel::Main);
+  EXPECT_FALSE(findScheme({QStringLiteral("https://other.test/")}, kHosts));
+  EXPECT_FALSE(findScheme({}, kHosts));
+  EXPECT_FALSE(log.contains("firstArg : "));
+  EXPECT_TRUE(findScheme({QStringLiteral("type=vesk")}, kHosts));
+  EXPECT_TRUE(log.contains("firstArg : type=vesk"));
+}
+
+TEST(FindSchemeTest, TheHostsAreThoseOfTheSelectedNetwork) {
+  auto table = config::OriginTable::defaults();
+  table.applyOverrides(nlohmann::json::parse(R"({
+    "walletWeb": {"Network.MAIN_NET": "https://wallet.main.test",
+                  "Network.TEST_NET": "http://127.0.0.1:8600"},
+    "deepLink": "https://go.test"
+  })"));
+  config::installOrigins(table);
+  config::setNetwork(Network::TEST_NET);
+  const SchemeHosts test = SchemeHosts::current();
+  EXPECT_EQ(test.walletWeb, QStringLiteral("127.0.0.1:8600"));
+  EXPECT_EQ(test.deepLink, QStringLiteral("go.test"));
+  EXPECT_TRUE(findScheme({QStringLiteral("http://127.0.0.1:8600/share?wid=1")}));
+  EXPECT_FALSE(findScheme({QStringLiteral("https://wallet.main.test/share?wid=1")}));
+  config::setNetwork(Network::MAIN_NET);
+  EXPECT_TRUE(findScheme({QStringLiteral("https://wallet.main.test/share?wid=1")}));
+  config::installOrigins(config::OriginTable::defaults());
+}
+
+}  // namespace
+}  // namespace zw::frame

@@ -1,0 +1,128 @@
+#include "frame/defines/web_page_launch.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "common/app_config.h"
+#include "network/config/origin_table.h"
+
+namespace zw::frame {
+namespace {
+
+// The browser launcher as a test sees it: what was opened, and its answer.
+class RecordingOpener : public UrlOpener {
+ public:
+  bool open(const QUrl& url) override {
+    opened.push_back(url.toString(QUrl::FullyEncoded));
+    return answer;
+  }
+  std::vector<QString> opened;
+  bool answer = true;
+};
+
+class WebPageLaunchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setUrlOpener(opener_);
+    auto table = config::OriginTable::defaults();
+    table.applyOverrides(nlohmann::json::parse(R"({
+      "zorExplorerWeb": {"Network.MAIN_NET": "https://scan.zor.test",
+                         "Network.TEST_NET": "https://test.scan.zor.test",
+                         "Network.DEV_NET": "http://127.0.0.1:8600"},
+      "ethExplorerWeb": {"Network.MAIN_NET": "https://eth.test",
+                         "Network.TEST_NET": "https://ropsten.eth.test",
+                         "Network.DEV_NET": "https://rinkeby.eth.test"}
+    })"));
+    config::installOrigins(table);
+  }
+  void TearDown() override {
+    setUrlOpener(nullptr);
+    config::installOrigins(config::OriginTable::defaults());
+    config::setNetwork(Network::MAIN_NET);
+  }
+  std::shared_ptr<RecordingOpener> opener_ = std::make_shared<RecordingOpener>();
+};
+
+TEST_F(WebPageLaunchTest, OnlyHttpAndHttpsPagesWithAHostAreOpened) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://example.org/notice?id=3", true},
+      {"http://example.org", true},
+      {"HTTPS://Example.org/", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"zorvane://transaction?wid=000000000001", false},
+      {"ftp://example.org/x", false},
+      {"https://", false},
+      {"https:///path-only", false},
+      {"not a url at all", false},
+      {"//example.org/relative", false},
+      {"", false},
+  };
+  for (const auto& [url, opens] : cases) {
+    opener_->opened.clear();
+    EXPECT_EQ(webPageLaunch(QString::fromUtf8(url)), opens) << url;
+    EXPECT_EQ(opener_->opened.size(), opens ? 1u : 0u) << url;
+  }
+  EXPECT_FALSE(webPageLaunch(std::nullopt));
+  EXPECT_TRUE(opener_->opened.empty());
+}
+
+TEST_F(WebPageLaunchTest, TheBrowsersAnswerIsTheResult) {
+  opener_->answer = false;
+  EXPECT_FALSE(webPageLaunch(QStringLiteral("https://example.org")));
+  EXPECT_EQ(opener_->opened.size(), 1u);
+}
+
+TEST_F(WebPageLaunchTest, ExplorerPagesPutTheirValueInOnePathSegment) {
+  struct Case {
+    QString (*build)(std::string_view, Network);
+    const char* value;
+    Network network;
+    const char* url;
+  };
+  const Case cases[] = {
+      {zorScanTxUrl, "0xab12", Network::MAIN_NET, "https://scan.zor.test/v2/main_tx_detail/0xab12"},
+      {zorScanBlockUrl, "1024", Network::TEST_NET,
+       "https://test.scan.zor.test/v2/main_detail/1024"},
+      {zorScanZtkUrl, "0xc0ffee", Network::DEV_NET,
+       "http://127.0.0.1:8600/v2/ztk_token/ZTK21/0xc0ffee"},
+      {ethScanTxUrl, "0xdead", Network::TEST_NET, "https://ropsten.eth.test/tx/0xdead"},
+      {ethScanBlockUrl, "7", Network::DEV_NET, "https://rinkeby.eth.test/block/7"},
+      {ethScanTokenUrl, "0xbeef", Network::MAIN_NET, "https://eth.test/token/0xbeef"},
+      // Values from replies cannot leave their segment.
+      {ethScanTxUrl, "../../admin", Network::MAIN_NET, "https://eth.test/tx/..%2F..%2Fadmin"},
+      {zorScanTxUrl, "x?redirect=https://evil.test#frag", Network::MAIN_NET,
+       "https://scan.zor.test/v2/main_tx_detail/x%3Fredirect%3Dhttps%3A%2F%2Fevil.test%23frag"},
+      {ethScanTokenUrl, "a b\r\nc", Network::MAIN_NET, "https://eth.test/token/a%20b%0D%0Ac"},
+      {zorScanBlockUrl, "블록", Network::MAIN_NET,
+       "https://scan.zor.test/v2/main_detail/%EB%B8%94%EB%A1%9D"},
+      {zorScanBlockUrl, "", Network::MAIN_NET, "https://scan.zor.test/v2/main_detail/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.build(c.value, c.network).toStdString(), c.url) << c.value;
+  }
+}
+
+TEST_F(WebPageLaunchTest, LaunchersOpenThePageOfTheSelectedNetwork) {
+  config::setNetwork(Network::TEST_NET);
+  EXPECT_TRUE(launchEthScanWithTxHash("0x01"));
+  EXPECT_TRUE(launchZorScanWithBlock("9"));
+  config::setNetwork(Network::DEV_NET);
+  EXPECT_TRUE(launchZorScanWithTxHash("0x02"));
+  EXPECT_TRUE(launchEthScanWithToken("0x03"));
+  config::setNetwork(Network::MAIN_NET);
+  EXPECT_TRUE(launchZorScanWithZtk("0x04"));
+  EXPECT_TRUE(launchEthScanWithBlock("5"));
+  EXPECT_EQ(opener_->opened,
+            (std::vector<QString>{QStringLiteral("https://ropsten.eth.test/tx/0x01"),
+                                  QStringLiteral("https://test.scan.zor.test/v2/main_detail/9"),
+                                  QStringLiteral("http://127.0.0.1:8600/v2/main_tx_detail/0x02"),
+                                  QStringLiteral("https://rinkeby.eth.test/token/0x03"),
+                                  QStringLiteral("https://scan.zor.test/v2/ztk_token/ZTK21/0x04"),
+                                  QStringLiteral("https://eth.test/block/5")}));
+}
+
+}  // namespace
+}  // namespace zw::frame

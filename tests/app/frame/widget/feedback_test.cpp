@@ -1,0 +1,160 @@
+#include "frame/widget/feedback.h"
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <stdexcept>
+
+#include "support/app_test_support.h"
+
+namespace zw::frame {
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::waitUntil;
+using Kind = Feedback::Kind;
+
+class FeedbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Feedback::instance().dismiss(); }
+  void TearDown() override { Feedback::instance().dismiss(); }
+  static Feedback& feedback() { return Feedback::instance(); }
+  static std::optional<Kind> shown() {
+    const auto& m = feedback().current();
+    return m ? std::optional<Kind>(m->kind) : std::nullopt;
+  }
+};
+
+// One slot: whatever comes last shows.
+struct Step {
+  const char* name;
+  std::function<void()> act;
+  std::optional<Kind> shows;
+};
+
+TEST_F(FeedbackTest, WhatComesLastReplacesWhatShows) {
+  const std::vector<Step> steps = {
+      {"progress", [] { feedback().showProgress("loading"); }, Kind::Progress},
+      {"a toast replaces the progress", [] { feedback().showError("failed", 10s); }, Kind::Error},
+      {"a progress replaces the toast", [] { feedback().showProgress("again", false); },
+       Kind::Progress},
+      {"a success toast", [] { feedback().showSuccess("done", 10s); }, Kind::Success},
+      {"a plain toast", [] { feedback().showToast("note", 10s); }, Kind::Toast},
+      {"dismiss", [] { feedback().dismiss(); }, std::nullopt},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(shown(), step.shows) << step.name;
+  }
+}
+
+TEST_F(FeedbackTest, AScopeTakesItsProgressDownOnEveryWayOut) {
+  {
+    ProgressScope scope("working");
+    EXPECT_EQ(shown(), Kind::Progress);
+  }
+  EXPECT_EQ(shown(), std::nullopt) << "left normally";
+
+  EXPECT_THROW(
+      {
+        ProgressScope scope("working");
+        throw std::runtime_error("failed");
+      },
+      std::runtime_error);
+  EXPECT_EQ(shown(), std::nullopt) << "left by an exception";
+
+  bool finished = false;
+  auto flow = [&]() -> QCoro::Task<void> {
+    ProgressScope scope("working");
+    co_await QCoro::sleepFor(20ms);
+    finished = true;
+  };
+  flow();
+  EXPECT_EQ(shown(), Kind::Progress) << "up while the flow waits";
+  ASSERT_TRUE(waitUntil([&] { return finished; }));
+  apptest::spin(5ms);
+  EXPECT_EQ(shown(), std::nullopt) << "left by a coroutine";
+}
+
+TEST_F(FeedbackTest, AScopeLeavesWhatReplacedItsProgress) {
+  {
+    ProgressScope scope("working");
+    feedback().showError("could not", 10s);
+  }
+  EXPECT_EQ(shown(), Kind::Error);
+  EXPECT_EQ(feedback().current()->text, "could not");
+
+  {
+    ProgressScope scope("step 1");
+    scope.update("step 2");
+    EXPECT_EQ(feedback().current()->text, "step 2");
+  }
+  EXPECT_EQ(shown(), std::nullopt) << "the updated text is still the scope's";
+}
+
+TEST_F(FeedbackTest, AToastGoesAfterItsDurationAProgressStays) {
+  feedback().showToast("brief", 40ms);
+  EXPECT_EQ(shown(), Kind::Toast);
+  EXPECT_TRUE(waitUntil([] { return !feedback().isShow(); }));
+
+  feedback().showProgress("long");
+  apptest::spin(120ms);
+  EXPECT_EQ(shown(), Kind::Progress);
+
+  // A replaced toast's time does not end its successor.
+  feedback().showToast("first", 40ms);
+  feedback().showToast("second", 10s);
+  apptest::spin(120ms);
+  ASSERT_TRUE(feedback().isShow());
+  EXPECT_EQ(feedback().current()->text, "second");
+}
+
+TEST_F(FeedbackTest, ATapDismissesOnlyAToastThatAllowsIt) {
+  const std::vector<std::tuple<const char*, std::function<void()>, bool>> table = {
+      {"plain toast", [] { feedback().showToast("t", 10s); }, true},
+      {"error toast that stays", [] { feedback().showError("e", 10s, false); }, false},
+      {"progress", [] { feedback().showProgress("p"); }, false},
+  };
+  for (const auto& [name, show, goes] : table) {
+    show();
+    feedback().tap();
+    EXPECT_EQ(!feedback().isShow(), goes) << name;
+    feedback().dismiss();
+  }
+}
+
+TEST_F(FeedbackTest, TheLayerBlocksInputOnlyBehindAMaskedProgress) {
+  QWidget host;
+  host.resize(400, 600);
+  auto* below = new QPushButton("below", &host);
+  below->setGeometry(0, 0, 400, 600);
+  int clicks = 0;
+  QObject::connect(below, &QPushButton::clicked, [&] { ++clicks; });
+  auto* layer = new FeedbackLayer(&host);
+  layer->setGeometry(host.rect());
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  const QPoint corner(10, 10);
+
+  EXPECT_FALSE(layer->isVisible()) << "nothing to show";
+  feedback().showProgress("masked", true);
+  EXPECT_TRUE(layer->isVisible());
+  EXPECT_EQ(host.childAt(corner), layer) << "a masked progress takes every click";
+
+  feedback().showProgress("unmasked", false);
+  EXPECT_NE(host.childAt(corner), layer);
+  QTest::mouseClick(below, Qt::LeftButton, {}, corner);
+  EXPECT_EQ(clicks, 1) << "an unmasked progress lets clicks through";
+
+  feedback().showToast("tap me", 10s);
+  EXPECT_NE(host.childAt(corner), layer) << "around the toast clicks go through";
+  EXPECT_EQ(host.childAt(layer->bubbleRect().center()), layer);
+  QTest::mouseClick(layer, Qt::LeftButton, {}, layer->bubbleRect().center());
+  EXPECT_FALSE(feedback().isShow()) << "a tap on the toast dismissed it";
+  EXPECT_FALSE(layer->isVisible());
+}
+
+}  // namespace
+}  // namespace zw::frame

@@ -1,0 +1,140 @@
+#include "frame/widget/file_drop_widget_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "frame/defines/translations.h"
+#include "network/config/configuration.h"
+#include "support/app_test_support.h"
+#include "support/file_drop_support.h"
+#include "frame/widget/feedback.h"
+
+namespace zw::frame {
+namespace {
+
+using apptest::waitUntil;
+
+const QStringList kImages{".jpg", ".jpe", ".jpeg", ".png", ".gif"};
+
+class FileDropWidgetWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { config::initConfig(); }
+  FileDropWidgetWindowTest() {
+    setFilePicker(picker_);
+    Feedback::instance().dismiss();
+  }
+  ~FileDropWidgetWindowTest() override {
+    setFilePicker(nullptr);
+    Feedback::instance().dismiss();
+  }
+
+  // Opens the dialog; it records how it ends.
+  FileDropWidgetWindow* open(QStringList extensions = kImages) {
+    run(FileDropWidgetWindow::open(std::move(extensions), std::nullopt,
+                                   QStringLiteral("Pick a picture"), &stage_.navigator()));
+    EXPECT_TRUE(waitUntil([&] { return stage_.fileDialog() != nullptr; }));
+    return stage_.fileDialog();
+  }
+  QCoro::Task<void> run(QCoro::Task<std::optional<QString>> dialog) {
+    result_ = co_await dialog;
+    ended_ = true;
+  }
+  bool ended() {
+    return waitUntil([&] { return ended_; }, std::chrono::milliseconds(500));
+  }
+  QString toast() const {
+    const auto& current = Feedback::instance().current();
+    return current ? current->text : QString();
+  }
+
+  apptest::SheetStage stage_;
+  std::shared_ptr<apptest::FakeFilePicker> picker_ = std::make_shared<apptest::FakeFilePicker>();
+  std::optional<QString> result_;
+  bool ended_ = false;
+};
+
+TEST_F(FileDropWidgetWindowTest, ADroppedFileIsTakenOnlyWithAnAllowedExtension) {
+  const std::vector<std::pair<QString, bool>> cases = {
+      {"/home/u/Pictures/code.png", true},   {"/home/u/Pictures/CODE.PNG", true},
+      {"/home/u/Pictures/code.jpeg", true},  {"/home/u/Pictures/code.jpe", true},
+      {"/home/u/Pictures/code.gif", true},   {"/home/u/Pictures/scan.JPG", true},
+      {"/home/u/Pictures/notes.txt", false}, {"/home/u/Pictures/code.png.txt", false},
+      {"/home/u/Pictures/code.bmp", false},  {"/home/u/Pictures/keys.zorkey", false},
+  };
+  for (const auto& [path, accepted] : cases) {
+    SCOPED_TRACE(path.toStdString());
+    ended_ = false;
+    result_.reset();
+    FileDropWidgetWindow* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    apptest::dropFiles(dialog, {path});
+    if (accepted) {
+      ASSERT_TRUE(ended());
+      EXPECT_EQ(result_, path);
+    } else {
+      EXPECT_FALSE(ended());
+      EXPECT_EQ(toast(), tr_("can_not_use") + "\n" + path);
+      dialog->closeButton()->click();
+      ASSERT_TRUE(ended());
+      EXPECT_EQ(result_, std::nullopt);
+    }
+  }
+}
+
+TEST_F(FileDropWidgetWindowTest, OfSeveralDroppedFilesTheFirstAcceptableOneIsTaken) {
+  FileDropWidgetWindow* dialog = open();
+  apptest::dropFiles(dialog, {"/tmp/a.txt", "/tmp/b.gif", "/tmp/c.png"});
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(result_, "/tmp/b.gif");
+}
+
+TEST_F(FileDropWidgetWindowTest, ThePickerIsAskedForTheBareExtensionsWithTheLockPaused) {
+  struct Case {
+    std::optional<QString> answer;
+    bool closes;
+  };
+  const std::vector<Case> cases = {
+      {QStringLiteral("/home/u/code.gif"), true},
+      {QStringLiteral("/home/u/readme.md"), false},  // refused: the dialog stays open
+      {std::nullopt, false},                         // cancelled: nothing happens
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.value_or("<cancelled>").toStdString());
+    ended_ = false;
+    result_.reset();
+    Feedback::instance().dismiss();
+    picker_->answer = c.answer;
+    picker_->calls = 0;
+    FileDropWidgetWindow* dialog = open();
+    // Nothing opens by itself on this desktop: the browse button does it.
+    EXPECT_EQ(picker_->calls, 0);
+    QTest::mouseClick(dialog->browseButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return picker_->calls == 1 && !apptest::screenLockPaused(); }));
+    EXPECT_TRUE(picker_->lockPausedDuringPick);
+    EXPECT_EQ(picker_->extensions, QStringList({"jpg", "jpe", "jpeg", "png", "gif"}));
+    EXPECT_EQ(picker_->title, "Pick a picture");
+    EXPECT_EQ(ended(), c.closes);
+    if (c.closes) {
+      EXPECT_EQ(result_, c.answer);
+      continue;
+    }
+    EXPECT_EQ(toast(), c.answer ? tr_("can_not_use") + "\n" + *c.answer : QString());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(result_, std::nullopt);
+  }
+}
+
+TEST_F(FileDropWidgetWindowTest, ShowsTheCallersMessageOrItsOwn) {
+  FileDropWidgetWindow own(kImages);
+  EXPECT_EQ(own.message(), tr_("file_drop_dialog_message"));
+  EXPECT_EQ(own.title(), tr_("file_picker_title"));
+  FileDropWidgetWindow given({".zorkey"}, QStringLiteral("Drop a <b>keystore</b>"));
+  EXPECT_EQ(given.message(), "Drop a <b>keystore</b>");
+  EXPECT_FALSE(FileDropWidgetWindow::accepts("keys.zorkey", {}));
+  EXPECT_TRUE(FileDropWidgetWindow::accepts("/b/backup_20240101000000.zorkey", {".zorkey"}));
+}
+
+}  // namespace
+}  // namespace zw::frame

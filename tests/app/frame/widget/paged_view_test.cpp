@@ -1,0 +1,82 @@
+#include "frame/widget/paged_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "support/app_test_support.h"
+
+namespace zw::frame {
+namespace {
+
+using apptest::await;
+
+class PagedViewTest : public ::testing::Test {
+ protected:
+  PagedViewTest() : view_(PagedView::Options()) {
+    for (int i = 0; i < 3; ++i) view_.addPage(new QLabel(QString::number(i)));
+    view_.resize(400, 600);
+    view_.show();
+  }
+  PagedView view_;
+};
+
+TEST_F(PagedViewTest, TheArrowsMoveOnePageAtATimeWithinThePages) {
+  struct Step {
+    const char* press;
+    int index;
+    bool back, forward;
+  };
+  const std::vector<Step> steps = {{"back", 0, false, true},
+                                   {"forward", 1, true, true},
+                                   {"forward", 2, true, false},
+                                   {"forward", 2, true, false},
+                                   {"back", 1, true, true}};
+  for (const Step& step : steps) {
+    QToolButton* arrow =
+        std::string(step.press) == "back" ? view_.backButton() : view_.forwardButton();
+    if (arrow->isEnabled()) arrow->click();
+    ASSERT_TRUE(apptest::waitUntil([&] { return view_.position() == step.index; }));
+    EXPECT_EQ(view_.currentIndex(), step.index) << step.press;
+    EXPECT_EQ(view_.backButton()->isEnabled(), step.back) << step.index;
+    EXPECT_EQ(view_.forwardButton()->isEnabled(), step.forward) << step.index;
+  }
+  QTest::keyClick(&view_, Qt::Key_Left);
+  ASSERT_TRUE(apptest::waitUntil([&] { return view_.position() == 0; }));
+}
+
+TEST_F(PagedViewTest, AMoveTakes150MsOnTheFastOutSlowInCurve) {
+  const QEasingCurve curve = PagedView::fastOutSlowIn();
+  EXPECT_DOUBLE_EQ(curve.valueForProgress(0.0), 0.0);
+  EXPECT_DOUBLE_EQ(curve.valueForProgress(1.0), 1.0);
+  EXPECT_GT(curve.valueForProgress(0.5), 0.75) << "fast out";
+  EXPECT_LT(curve.valueForProgress(0.1), 0.1) << "a gentle start";
+
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<double> seen;
+  QObject listening;
+  QObject::connect(&view_, &PagedView::currentChanged, &listening, [&] { seen.push_back(1); });
+  await(view_.animateToPage(1));
+  // Never sooner; a busy machine may make it later.
+  EXPECT_GE(clock.elapsed(), PagedView::kPageMs - 5);
+  EXPECT_EQ(view_.position(), 1.0);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(view_.findChildren<QLabel*>()[1]->geometry().left(), 0) << "the page fills the view";
+}
+
+TEST_F(PagedViewTest, OneDotPerPageSizedByTheWindowsShorterSide) {
+  const QVector<QRectF> dots = view_.dotRects();
+  ASSERT_EQ(dots.size(), 3);
+  const double u = 2.5 * 400 / 400;  // the shorter side is 400
+  for (const QRectF& dot : dots) {
+    EXPECT_DOUBLE_EQ(dot.width(), 2 * u);
+    EXPECT_DOUBLE_EQ(dot.center().y(), 600 / 2.0 * 1.75) << "at alignment 0.75";
+  }
+  EXPECT_DOUBLE_EQ(dots[1].left() - dots[0].right(), 2 * u) << "a gap of u on each side";
+  EXPECT_DOUBLE_EQ(dots[0].left() + dots[2].right(), 400.0) << "centred";
+}
+
+}  // namespace
+}  // namespace zw::frame

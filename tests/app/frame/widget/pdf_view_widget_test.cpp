@@ -1,0 +1,189 @@
+#include "frame/widget/pdf_view_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <filesystem>
+
+#include "frame/defines/pdf_file_cache.h"
+#include "frame/defines/translations.h"
+#include "support/app_test_support.h"
+#include "testnet/scoped_http_client_options.h"
+#include "testnet/test_certificate_authority.h"
+#include "testnet/test_network.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/navigator.h"
+
+namespace zw::frame {
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::await;
+using apptest::waitUntil;
+using testnet::Reply;
+
+const std::string kPdf = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << >>\n%%EOF\n";
+
+TEST(PdfFileCacheTest, OnlyADocumentThatBeginsWithThePdfSignatureIsKept) {
+  const std::vector<std::pair<QByteArray, bool>> cases = {
+      {"%PDF-1.7\n...", true},
+      {"%PDF-", true},
+      {"%PDF", false},
+      {" %PDF-1.4", false},
+      {"%pdf-1.4", false},
+      {"<!doctype html><title>Not found</title>", false},
+      {"", false},
+      {QByteArray("\x89PNG\r\n\x1a\n", 8), false},
+  };
+  for (const auto& [bytes, pdf] : cases) {
+    EXPECT_EQ(PdfFileCache::isPdf(bytes), pdf) << bytes.toStdString();
+  }
+}
+
+TEST(PdfFileCacheTest, OnlyHttpsIsFetchedAndPlainHttpOnlyFromLoopbackWhenAllowed) {
+  const std::vector<std::tuple<QString, bool, bool>> cases = {
+      // address, allowed with the loopback switch off, with it on
+      {"https://docs.zorvane.test/guide.pdf", true, true},
+      {"HTTPS://docs.zorvane.test/guide.pdf", true, true},
+      {"http://docs.zorvane.test/guide.pdf", false, false},
+      {"http://127.0.0.1:8600/guide.pdf", false, true},
+      {"http://localhost/guide.pdf", false, true},
+      {"file:///home/u/guide.pdf", false, false},
+      {"ftp://docs.zorvane.test/guide.pdf", false, false},
+      {"javascript:alert(1)", false, false},
+      {"https:///guide.pdf", false, false},
+  };
+  for (const auto& [address, off, on] : cases) {
+    SCOPED_TRACE(address.toStdString());
+    PdfFileCache::setAllowLoopbackHttp(false);
+    EXPECT_EQ(PdfFileCache::isAllowed(QUrl(address)), off);
+    PdfFileCache::setAllowLoopbackHttp(true);
+    EXPECT_EQ(PdfFileCache::isAllowed(QUrl(address)), on);
+  }
+  PdfFileCache::setAllowLoopbackHttp(false);
+}
+
+// The system's viewer replaced: remembers what it was given.
+class RecordingOpener : public DocumentOpener {
+ public:
+  bool open(const QString& path) override {
+    opened.push_back(path);
+    return true;
+  }
+  std::vector<QString> opened;
+};
+
+// A page on a navigator, an HTTPS server of documents trusted through a
+// test CA, and a cache in a folder of its own.
+class PdfViewWidgetTest : public ::testing::Test {
+ protected:
+  PdfViewWidgetTest()
+      : options_(trusting(authority_.caFile())),
+        https_(authority_.issue()),
+        navigator_(RouteTable{{"/", [] { return new QLabel("home"); }}}),
+        folder_(fs::temp_directory_path() / ("zw-pdf-cache-" + std::to_string(::getpid()))) {
+    fs::remove_all(folder_);
+    PdfFileCache::setFolder(folder_);
+    setDocumentOpener(opener_);
+    navigator_.resize(480, 720);
+    navigator_.show();
+    navigator_.reset("/");
+    Feedback::instance().dismiss();
+  }
+  ~PdfViewWidgetTest() override {
+    navigator_.reset("/");
+    apptest::spin(std::chrono::milliseconds(10));
+    setDocumentOpener(nullptr);
+    PdfFileCache::setFolder({});
+    fs::remove_all(folder_);
+    Feedback::instance().dismiss();
+  }
+  static chain::HttpClientOptions trusting(const std::string& ca) {
+    chain::HttpClientOptions options = chain::defaultHttpClientOptions();
+    options.extraCaFile = ca;
+    return options;
+  }
+  void serve(const std::string& path, const std::string& body, int status = 200) {
+    https_.route("GET", path, [body, status](const testnet::RecordedRequest&) {
+      return Reply::text(status, "application/pdf", body);
+    });
+  }
+  QUrl url(const std::string& path) const { return QUrl(QString::fromStdString(https_.url(path))); }
+  size_t fetches(const std::string& path) const { return https_.requestsTo(path).size(); }
+  // Opens the page for `uri` and waits until it has closed itself.
+  void openAndWait(const QUrl& uri) {
+    bool closed = false;
+    auto flow = [&]() -> QCoro::Task<void> {
+      co_await PdfViewWidget::open(uri, QStringLiteral("Guide"), &navigator_);
+      closed = true;
+    };
+    auto running = flow();
+    EXPECT_TRUE(waitUntil([&] { return closed; }));
+    EXPECT_EQ(navigator_.routeNames(), QStringList{"/"});
+  }
+  QString toast() const {
+    const auto& current = Feedback::instance().current();
+    return current ? current->text : QString();
+  }
+
+  testnet::TestCertificateAuthority authority_;
+  testnet::ScopedHttpClientOptions options_;
+  testnet::TestNetwork https_;
+  Navigator navigator_;
+  fs::path folder_;
+  std::shared_ptr<RecordingOpener> opener_ = std::make_shared<RecordingOpener>();
+};
+
+TEST_F(PdfViewWidgetTest, ARemoteDocumentIsFetchedOnceKeptPrivateAndHandedToTheViewer) {
+  serve("/guide.pdf", kPdf);
+  openAndWait(url("/guide.pdf"));
+  ASSERT_EQ(opener_->opened.size(), 1u);
+  const fs::path cached = opener_->opened[0].toStdString();
+  EXPECT_EQ(cached.parent_path(), folder_);
+  EXPECT_EQ(apptest::readText(cached), kPdf);
+  EXPECT_EQ(fs::status(cached).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(folder_).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_FALSE(Feedback::instance().isShow());
+
+  // The second time it comes from the cache.
+  openAndWait(url("/guide.pdf"));
+  EXPECT_EQ(fetches("/guide.pdf"), 1u);
+  ASSERT_EQ(opener_->opened.size(), 2u);
+  EXPECT_EQ(opener_->opened[1], opener_->opened[0]);
+}
+
+TEST_F(PdfViewWidgetTest, WhatCannotBeShownClosesThePageWithAMessageAndOpensNothing) {
+  serve("/page.pdf", "<!doctype html><p>Sign in first</p>");
+  serve("/gone.pdf", kPdf, 404);
+  const std::vector<std::tuple<std::string, QUrl, QString>> cases = {
+      {"not a pdf", url("/page.pdf"), tr_("unknown_error")},
+      {"status 404", url("/gone.pdf"), tr_("unknown_error")},
+      {"plain http", QUrl("http://docs.zorvane.test/guide.pdf"), tr_("unknown_error")},
+      {"local file", QUrl::fromLocalFile("/home/u/guide.pdf"), tr_("not_supported")},
+      {"other scheme", QUrl("ftp://docs.zorvane.test/guide.pdf"), tr_("not_supported")},
+  };
+  for (const auto& [name, uri, message] : cases) {
+    SCOPED_TRACE(name);
+    Feedback::instance().dismiss();
+    openAndWait(uri);
+    EXPECT_EQ(toast(), message);
+  }
+  EXPECT_TRUE(opener_->opened.empty());
+  std::error_code ec;
+  EXPECT_TRUE(fs::is_empty(folder_, ec) || !fs::exists(folder_));
+}
+
+TEST_F(PdfViewWidgetTest, ThePageReadsItsTitleOrNoNameAndABlankCounterWhileLoading) {
+  const PdfViewWidget untitled(QUrl("https://docs.zorvane.test/a.pdf"));
+  EXPECT_EQ(untitled.title(), tr_("no_name"));
+  EXPECT_EQ(untitled.counter(), " ");
+  EXPECT_EQ(untitled.body(), tr_("now_loading"));
+  const PdfViewWidget titled(QUrl("https://docs.zorvane.test/a.pdf"),
+                             QStringLiteral("<b>Terms</b>"));
+  EXPECT_EQ(titled.title(), "<b>Terms</b>");
+}
+
+}  // namespace
+}  // namespace zw::frame

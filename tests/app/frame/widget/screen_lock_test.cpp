@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "database/db_config.h"
+#include "frame/defines/screen_lock_pin.h"
+#include "frame/defines/start_up.h"
+#include "frame/defines/translations.h"
+#include "network/config/configuration.h"
+#include "support/app_test_support.h"
+#include "support/wallet_app.h"
+#include "frame/widget/screen_lock_controller.h"
+#include "frame/widget/screen_lock_widget.h"
+#include "frame/widget/app_lifecycle.h"
+#include "frame/widget/app_window.h"
+#include "frame/widget/theme.h"
+
+namespace zw::frame {
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::await;
+using apptest::waitUntil;
+
+TEST(ScreenLockPinTest, AHashTellsTheRightPinFromAWrongOne) {
+  const std::string stored = ScreenLockPin::hash("204816");
+  EXPECT_TRUE(ScreenLockPin::isHashed(stored));
+  EXPECT_EQ(stored.find("204816"), std::string::npos) << "the PIN is never stored";
+  EXPECT_NE(ScreenLockPin::hash("204816"), stored) << "a fresh salt each time";
+  EXPECT_EQ(ScreenLockPin::length(stored), 6);
+  const std::vector<std::pair<std::string, bool>> table = {
+      {"204816", true}, {"204817", false}, {"20481", false}, {"2048160", false}, {"", false}};
+  for (const auto& [typed, right] : table) {
+    EXPECT_EQ(ScreenLockPin::verify(stored, typed), right) << typed;
+  }
+}
+
+TEST(ScreenLockPinTest, AClearPinFromAnOlderFileStillUnlocks) {
+  EXPECT_TRUE(ScreenLockPin::isClear("0042"));
+  EXPECT_FALSE(ScreenLockPin::isHashed("0042"));
+  EXPECT_EQ(ScreenLockPin::length("0042"), 4);
+  EXPECT_TRUE(ScreenLockPin::verify("0042", "0042"));
+  EXPECT_FALSE(ScreenLockPin::verify("0042", "042"));
+  EXPECT_FALSE(ScreenLockPin::verify("0042", "0043"));
+}
+
+TEST(ScreenLockPinTest, AStoredValueOfNeitherFormMatchesNothing) {
+  const std::string good = ScreenLockPin::hash("1234");
+  const auto part = [&](int skip) {  // `good` with its field `skip` replaced
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t at; (at = good.find('$', start)) != std::string::npos; start = at + 1) {
+      fields.push_back(good.substr(start, at - start));
+    }
+    fields.push_back(good.substr(start));
+    return fields;
+  };
+  const auto join = [](std::vector<std::string> f) {
+    std::string out;
+    for (size_t i = 0; i < f.size(); ++i) out += (i ? "$" : "") + f[i];
+    return out;
+  };
+  auto tampered = [&](size_t field, const std::string& value) {
+    auto f = part(0);
+    f[field] = value;
+    return join(f);
+  };
+  const std::vector<std::pair<const char*, std::string>> table = {
+      {"empty", ""},
+      {"letters", "abcd"},
+      {"another scheme", tampered(0, "pbkdf2")},
+      {"cost not a power of two", tampered(2, "1000")},
+      {"cost beyond the bound", tampered(2, "4194304")},
+      {"r beyond the bound", tampered(3, "64")},
+      {"salt not hex", tampered(5, "zz")},
+      {"hash cut short", tampered(6, "abcd")},
+      {"a field too many", good + "$1"},
+  };
+  for (const auto& [name, stored] : table) {
+    EXPECT_FALSE(ScreenLockPin::isHashed(stored)) << name;
+    EXPECT_FALSE(ScreenLockPin::verify(stored, "1234")) << name;
+  }
+}
+
+TEST(ScreenLockPinTest, EqualityIsDecidedByTheBytesOnly) {
+  EXPECT_TRUE(ScreenLockPin::constantTimeEquals("abc", "abc"));
+  EXPECT_TRUE(ScreenLockPin::constantTimeEquals("", ""));
+  EXPECT_FALSE(ScreenLockPin::constantTimeEquals("abc", "abd"));
+  EXPECT_FALSE(ScreenLockPin::constantTimeEquals("abc", "ab"));
+  EXPECT_FALSE(ScreenLockPin::constantTimeEquals(std::string_view("a\0b", 3), "a"));
+}
+
+TEST(ScreenLockDelayTest, WrongPinsAreAnsweredWithAGrowingWait) {
+  const std::vector<std::pair<int, std::chrono::milliseconds>> table = {
+      {0, 0ms},   {1, 0ms},   {2, 0ms},   {3, 1s},    {4, 2s},     {5, 4s},
+      {10, 128s}, {11, 256s}, {12, 300s}, {40, 300s}, {1000, 300s}};
+  for (const auto& [failures, wait] : table) {
+    EXPECT_EQ(ScreenLockController::delayAfter(failures), wait) << failures;
+  }
+}
+
+constexpr const char* kPin = "135790";
+
+// A configured application whose preferences hold the lock PIN.
+class ScreenLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_.start();
+    prefs()->setString(ScreenLockPin::kPrefScreenLock, hashed());
+  }
+  static std::shared_ptr<config::SharedPreferences> prefs() {
+    return config::getSharedPreferences();
+  }
+  static const std::string& hashed() {
+    static const std::string value = ScreenLockPin::hash(kPin);
+    return value;
+  }
+  // Writes an instant value and waits until `controller` has been handed
+  // it (the same value written again is handed over again).
+  static void arm(ScreenLockController& controller, bool launch) {
+    deliver(controller, ScreenLockController::setLaunchState(launch),
+            [&] { return controller.isLaunched() == launch; });
+  }
+  static void pause(ScreenLockController& controller, bool paused) {
+    deliver(controller,
+            paused ? ScreenLockController::screenLockPause()
+                   : ScreenLockController::screenLockUnPause(),
+            [&] { return controller.isPaused() == paused; });
+  }
+  static void deliver(ScreenLockController& controller, QCoro::Task<void> write,
+                      const std::function<bool()>& seen) {
+    int changes = 0;
+    QObject listening;
+    QObject::connect(&controller, &ScreenLockController::changed, &listening, [&] { ++changes; });
+    await(std::move(write));
+    ASSERT_TRUE(waitUntil([&] { return changes > 0 && seen(); }));
+  }
+  apptest::WalletApp app_;
+};
+
+// Leave: the window minimised or hidden, or the session locked (paused);
+// Inactive: another program took the focus.
+enum class Event { Arm, Disarm, Pause, Unpause, Inactive, Leave, Resume, RightPin, WrongPin };
+
+struct Row {
+  const char* name;
+  bool pinSet;
+  std::vector<Event> events;
+  bool locked;
+  bool due;
+};
+
+TEST_F(ScreenLockTest, FollowsItsStateTable) {
+  const std::vector<Row> table = {
+      {"no PIN: arming shows nothing", false, {Event::Arm}, false, true},
+      {"no PIN: leaving and returning shows nothing",
+       false,
+       {Event::Arm, Event::Leave, Event::Resume},
+       false,
+       true},
+      {"before the wallet opens nothing shows", true, {Event::Resume}, false, true},
+      {"a PIN meets the user when the wallet opens", true, {Event::Arm}, true, true},
+      {"the right PIN unlocks", true, {Event::Arm, Event::RightPin}, false, false},
+      {"a wrong PIN keeps the lock", true, {Event::Arm, Event::WrongPin}, true, true},
+      {"leaving locks at once", true, {Event::Arm, Event::RightPin, Event::Leave}, true, true},
+      {"leaving and returning keeps the lock",
+       true,
+       {Event::Arm, Event::RightPin, Event::Leave, Event::Inactive, Event::Resume},
+       true,
+       true},
+      {"switching to another program and back shows nothing",
+       true,
+       {Event::Arm, Event::RightPin, Event::Inactive, Event::Resume, Event::Inactive},
+       false,
+       false},
+      {"returning from a system dialog shows no lock",
+       true,
+       {Event::Arm, Event::RightPin, Event::Pause, Event::Leave, Event::Resume},
+       false,
+       false},
+      {"after the dialog leaving locks again",
+       true,
+       {Event::Arm, Event::RightPin, Event::Pause, Event::Leave, Event::Resume, Event::Unpause,
+        Event::Leave, Event::Resume},
+       true,
+       true},
+      {"arming while a dialog is open shows nothing",
+       true,
+       {Event::Pause, Event::Arm},
+       false,
+       true},
+      {"disarming leaves a shown pad", true, {Event::Arm, Event::Disarm}, true, true},
+      {"disarmed: returning shows nothing",
+       true,
+       {Event::Arm, Event::RightPin, Event::Disarm, Event::Leave, Event::Resume},
+       false,
+       true},
+      {"arming again shows a due lock",
+       true,
+       {Event::Arm, Event::RightPin, Event::Disarm, Event::Leave, Event::Arm},
+       true,
+       true},
+  };
+  for (const Row& row : table) {
+    // A fresh memory database (the instant values start absent) for each row.
+    await(resetMainConfigs());
+    if (row.pinSet) {
+      prefs()->setString(ScreenLockPin::kPrefScreenLock, hashed());
+    } else {
+      prefs()->remove(ScreenLockPin::kPrefScreenLock);
+    }
+    ScreenLockController controller;
+    controller.start();
+    for (const Event event : row.events) {
+      switch (event) {
+        case Event::Arm:
+          arm(controller, true);
+          break;
+        case Event::Disarm:
+          arm(controller, false);
+          break;
+        case Event::Pause:
+          pause(controller, true);
+          break;
+        case Event::Unpause:
+          pause(controller, false);
+          break;
+        case Event::Inactive:
+          controller.onLifecycle(AppLifecycleState::Inactive);
+          break;
+        case Event::Leave:
+          controller.onLifecycle(AppLifecycleState::Paused);
+          break;
+        case Event::Resume:
+          controller.onLifecycle(AppLifecycleState::Resumed);
+          break;
+        case Event::RightPin:
+          EXPECT_TRUE(await(controller.submit(kPin))) << row.name;
+          break;
+        case Event::WrongPin:
+          EXPECT_FALSE(await(controller.submit("000000"))) << row.name;
+          break;
+      }
+    }
+    EXPECT_EQ(controller.isLocked(), row.locked) << row.name;
+    EXPECT_EQ(controller.needLock(), row.due) << row.name;
+  }
+}
+
+TEST_F(ScreenLockTest, WrongPinsMakeThePadWaitLongerEachTime) {
+  auto now = std::chrono::steady_clock::now();
+  ScreenLockController controller;
+  controller.setClock([&] { return now; });
+  controller.start();
+  arm(controller, true);
+  ASSERT_TRUE(controller.isLocked());
+  EXPECT_EQ(controller.pinLength(), 6);
+
+  EXPECT_FALSE(await(controller.submit("111111")));
+  EXPECT_FALSE(await(controller.submit("222222")));
+  EXPECT_EQ(controller.remainingDelay(), 0ms) << "two slips cost nothing";
+  EXPECT_FALSE(await(controller.submit("333333")));
+  EXPECT_EQ(controller.failures(), 3);
+  EXPECT_EQ(controller.remainingDelay(), 1s);
+
+  EXPECT_FALSE(await(controller.submit(kPin))) << "refused while the wait runs, even if right";
+  EXPECT_EQ(controller.failures(), 3) << "a refused try does not count";
+  now += 600ms;
+  EXPECT_EQ(controller.remainingDelay(), 400ms);
+  now += 400ms;
+  EXPECT_FALSE(await(controller.submit("444444")));
+  EXPECT_EQ(controller.remainingDelay(), 2s);
+  now += 2s;
+  EXPECT_TRUE(await(controller.submit(kPin)));
+  EXPECT_FALSE(controller.isLocked());
+  EXPECT_EQ(controller.failures(), 0);
+  EXPECT_EQ(controller.remainingDelay(), 0ms);
+}
+
+// Before the start-up has made a configuration there is no memory database
+// to hold the flags: the lock stays down, the writes fail with the
+// configuration's "not initialized.", and once the start-up has run the
+// lock watches the new database and works.
+class ScreenLockBeforeConfigurationTest : public ScreenLockTest {
+ protected:
+  void SetUp() override { db::setMemoryDb(nullptr); }  // the start-up has not run
+};
+
+TEST_F(ScreenLockBeforeConfigurationTest, StaysDownFailsClearlyAndWorksOnceConfigured) {
+  ScreenLockController controller;
+  controller.start();
+  EXPECT_FALSE(controller.isLocked());
+  for (auto write :
+       {&ScreenLockController::screenLockPause, &ScreenLockController::screenLockUnPause}) {
+    try {
+      await(write());
+      ADD_FAILURE() << "a write without a database succeeded";
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), "not initialized.");
+    }
+  }
+  EXPECT_THROW(await(ScreenLockController::setLaunchState(true)), std::exception);
+  controller.onLifecycle(AppLifecycleState::Inactive);
+  controller.onLifecycle(AppLifecycleState::Resumed);
+  EXPECT_FALSE(controller.isLocked());
+  EXPECT_FALSE(await(controller.submit(kPin))) << "no pad, nothing to unlock";
+
+  app_.start();
+  prefs()->setString(ScreenLockPin::kPrefScreenLock, hashed());
+  arm(controller, true);
+  EXPECT_TRUE(controller.isLocked());
+  EXPECT_TRUE(await(controller.submit(kPin)));
+  await(ScreenLockController::setLaunchState(false));
+}
+
+TEST_F(ScreenLockTest, EachConfigurationResetIsWatchedAgain) {
+  ScreenLockController controller;
+  controller.start();
+  // The reset replaces the memory database: the flags written afterwards go
+  // to the new one, and the lock must hear of them.
+  await(resetMainConfigs());
+  arm(controller, true);
+  EXPECT_TRUE(controller.isLocked());
+  EXPECT_TRUE(await(controller.submit(kPin)));
+  await(resetMainConfigs());
+  pause(controller, true);
+  controller.onLifecycle(AppLifecycleState::Paused);
+  EXPECT_FALSE(controller.needLock()) << "left while the new database says paused";
+  EXPECT_FALSE(controller.isLocked());
+}
+
+TEST_F(ScreenLockTest, AClearPinGivesWayToItsHashOnTheFirstUnlock) {
+  prefs()->setString(ScreenLockPin::kPrefScreenLock, "4321");
+  ScreenLockController controller;
+  controller.start();
+  arm(controller, true);
+  EXPECT_EQ(controller.pinLength(), 4);
+  EXPECT_FALSE(await(controller.submit("1111")));
+  EXPECT_EQ(prefs()->getString(ScreenLockPin::kPrefScreenLock), "4321") << "no unlock, no change";
+  EXPECT_TRUE(await(controller.submit("4321")));
+  const std::string stored = *prefs()->getString(ScreenLockPin::kPrefScreenLock);
+  EXPECT_TRUE(ScreenLockPin::isHashed(stored));
+  EXPECT_TRUE(ScreenLockPin::verify(stored, "4321"));
+}
+
+TEST_F(ScreenLockTest, TheLockCoversTheRoutesFadesAndGivesTheFocusBack) {
+  ScreenLockWidget& lock = app_.window().screenLock();
+  auto* field = new QLineEdit;
+  app_.navigator().pushPage(field, "field");
+  field->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+
+  arm(lock.controller(), true);
+  ASSERT_TRUE(lock.isLockShown());
+  auto* fade = static_cast<QGraphicsOpacityEffect*>(
+      lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
+  EXPECT_LT(fade->opacity(), 1.0) << "it fades in";
+  EXPECT_FALSE(field->hasFocus()) << "nothing beneath keeps the focus";
+  EXPECT_FALSE(field->isEnabled());
+  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }));
+
+  PinPad* pad = lock.pinPad();
+  ASSERT_NE(pad, nullptr);
+  QTest::keyClicks(pad, "000000");
+  ASSERT_TRUE(waitUntil([&] { return pad->message() == tr_("screen_lock_wrong_pin"); }));
+  EXPECT_TRUE(lock.isLockShown());
+  QTest::keyClicks(pad, kPin);
+  ASSERT_TRUE(waitUntil([&] { return !lock.controller().isLocked(); }));
+  EXPECT_TRUE(lock.isLockShown()) << "it fades out";
+  ASSERT_TRUE(waitUntil([&] { return !lock.isLockShown(); }));
+  EXPECT_EQ(lock.pinPad(), nullptr);
+  EXPECT_TRUE(field->isEnabled());
+  EXPECT_TRUE(field->hasFocus()) << "the focus goes back where it was";
+}
+
+// The lock comes back when the window was out of sight, and only then:
+// switching to another program and back asks for nothing.
+TEST_F(ScreenLockTest, TheLockReturnsAfterTheWindowWasMinimisedNotAfterAWindowSwitch) {
+  AppWindow& window = app_.window();
+  ScreenLockWidget& lock = window.screenLock();
+  const auto unlock = [&] {
+    ASSERT_TRUE(waitUntil([&] { return lock.pinPad() != nullptr; }, 2s));
+    QTest::keyClicks(lock.pinPad(), kPin);
+    ASSERT_TRUE(waitUntil([&] { return !lock.isLockShown(); }, 5s));
+  };
+  arm(lock.controller(), true);
+  unlock();
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  ASSERT_TRUE(waitUntil([&] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+
+  // Another program takes the focus and gives it back, twice.
+  for (int i = 0; i < 2; ++i) {
+    emit app->applicationStateChanged(Qt::ApplicationInactive);
+    emit app->applicationStateChanged(Qt::ApplicationActive);
+  }
+  apptest::spin(300ms);
+  EXPECT_FALSE(lock.isLockShown());
+  EXPECT_FALSE(lock.controller().needLock());
+
+  // Minimised: the lock is up before the window shows again.
+  window.showMinimized();
+  ASSERT_TRUE(waitUntil([&] { return lock.isLockShown(); }, 2s));
+  window.showNormal();
+  ASSERT_TRUE(waitUntil([&] { return window.isVisible() && !window.isMinimized(); }));
+  EXPECT_TRUE(lock.isLockShown());
+  EXPECT_TRUE(lock.controller().isLocked());
+  unlock();
+
+  // The desktop session locked and unlocked.
+  AppLifecycle::instance().onSessionLocked(true);
+  EXPECT_TRUE(lock.isLockShown());
+  AppLifecycle::instance().onSessionLocked(false);
+  EXPECT_TRUE(lock.controller().isLocked());
+  unlock();
+}
+
+TEST_F(ScreenLockTest, OnceFadedInNothingOfTheRoutesShowsThrough) {
+  ScreenLockWidget& lock = app_.window().screenLock();
+  auto* page = new QWidget;
+  page->setAutoFillBackground(true);
+  const auto paintPage = [&](Qt::GlobalColor colour) {
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, colour);
+    page->setPalette(palette);
+  };
+  paintPage(Qt::red);
+  app_.navigator().pushPage(page, "colour");
+  arm(lock.controller(), true);
+  auto* fade = static_cast<QGraphicsOpacityEffect*>(
+      lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
+  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }));
+
+  // The same lock over routes of two colours looks the same, pixel by pixel.
+  const QImage overRed = lock.grab().toImage();
+  paintPage(Qt::blue);
+  const QImage overBlue = lock.grab().toImage();
+  ASSERT_EQ(overRed.size(), overBlue.size());
+  EXPECT_TRUE(overRed == overBlue) << "the route shows through the lock";
+}
+
+TEST_F(ScreenLockTest, ThePadsTextsAreLightOnTheVeilInBothLooks) {
+  ScreenLockWidget& lock = app_.window().screenLock();
+  arm(lock.controller(), true);
+  auto* fade = static_cast<QGraphicsOpacityEffect*>(
+      lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
+  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }));
+  PinPad* pad = lock.pinPad();
+  ASSERT_NE(pad, nullptr);
+  pad->setMessage(tr_("screen_lock_wrong_pin"));
+  for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+    Theme::apply(look);
+    for (const char* name : {"pinPadTitle", "pinPadMessage"}) {
+      auto* label = pad->findChild<QLabel*>(name);
+      ASSERT_NE(label, nullptr) << name;
+      // The lightest pixel of the label as drawn over the veil is its text.
+      const QImage drawn =
+          lock.grab(QRect(label->mapTo(&lock, QPoint(0, 0)), label->size())).toImage();
+      int lightest = 0;
+      for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+          lightest = std::max(lightest, qGray(drawn.pixel(x, y)));
+        }
+      }
+      EXPECT_GT(lightest, 200) << name << (look == Brightness::Light ? " light" : " dark");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zw::frame

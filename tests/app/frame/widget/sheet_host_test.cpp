@@ -1,0 +1,187 @@
+#include "frame/widget/sheet_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "support/app_test_support.h"
+
+namespace zw::frame {
+namespace {
+
+using apptest::waitUntil;
+
+TEST(SheetHostWidthTest, FromThreeHundredTwentyToFourHundredAsTheWindowAllows) {
+  const std::vector<std::pair<int, int>> table = {{300, 300}, {320, 320}, {360, 360},
+                                                  {400, 400}, {401, 400}, {1200, 400}};
+  for (const auto& [available, width] : table) {
+    EXPECT_EQ(SheetHost::sheetWidth(available), width) << available;
+  }
+}
+
+// A sheet's content: a field, a default button and a plain button.
+struct Form {
+  QWidget* widget = new QWidget;
+  QLineEdit* field = new QLineEdit(widget);
+  QPushButton* ok = new QPushButton("ok", widget);
+  QPushButton* other = new QPushButton("other", widget);
+  Form() {
+    auto* column = new QVBoxLayout(widget);
+    column->addWidget(field);
+    column->addWidget(ok);
+    column->addWidget(other);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, widget,
+                     [w = widget] { SheetHost::close(w, QVariant("ok")); });
+  }
+};
+
+class SheetHostTest : public ::testing::Test {
+ protected:
+  SheetHostTest()
+      : navigator_(RouteTable{{"/", [] { return new QLabel("home"); }},
+                              {"/page", [] { return new QLabel("page"); }}}) {
+    navigator_.resize(480, 720);
+    navigator_.show();
+    navigator_.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&navigator_));
+    navigator_.reset("/");
+  }
+  // An open sheet ends, and its waiting flow resumes, while the fixture lives.
+  ~SheetHostTest() override {
+    navigator_.reset("/");
+    apptest::spin(std::chrono::milliseconds(10));
+  }
+
+  // Opens the form's sheet and records how it ends.
+  SheetFrame* open(SheetOptions options = SheetOptions("Title")) {
+    run(SheetHost::open(form_.widget, std::move(options), &navigator_));
+    auto* frame = qobject_cast<SheetFrame*>(navigator_.currentWidget());
+    EXPECT_NE(frame, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return frame && frame->panel()->isVisible(); }));
+    return frame;
+  }
+  QCoro::Task<void> run(QCoro::Task<RouteResult> sheet) {
+    result_ = co_await sheet;
+    ended_ = true;
+  }
+  bool waitEnded() {
+    return waitUntil([&] { return ended_; });
+  }
+
+  Navigator navigator_;
+  Form form_;
+  RouteResult result_;
+  bool ended_ = false;
+};
+
+TEST_F(SheetHostTest, ASheetSitsAtTheBottomInTheMiddleOverTheVisiblePage) {
+  SheetFrame* frame = open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->geometry(), navigator_.rect()) << "the backdrop covers the page";
+  const QRect panel = frame->panel()->geometry();
+  EXPECT_EQ(panel.width(), 400);
+  EXPECT_EQ(panel.bottom(), frame->height() - 1);
+  EXPECT_EQ(panel.left(), (480 - 400) / 2);
+  EXPECT_LT(panel.height(), 720 - SheetHost::kTopGap + 1);
+  EXPECT_TRUE(navigator_.currentPage()->isVisible()) << "the page stays visible beneath";
+  EXPECT_TRUE(form_.field->hasFocus()) << "the content's first field takes the focus";
+}
+
+TEST_F(SheetHostTest, ContentTallerThanTheWindowIsLimitedToIt) {
+  form_.widget->setMinimumHeight(2000);
+  SheetFrame* frame = open();
+  EXPECT_EQ(frame->panel()->height(), 720 - SheetHost::kTopGap);
+}
+
+// Each way out of a sheet and what it ends with.
+struct Way {
+  const char* name;
+  std::function<void(SheetFrame&, Form&)> act;
+  RouteResult expected;
+};
+
+class SheetHostWayTest : public SheetHostTest, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(SheetHostWayTest, EndsTheSheetWithItsValue) {
+  SheetOptions options("Title");
+  options.closeResult = QVariant("onClose");
+  SheetFrame* frame = open(options);
+  ASSERT_NE(frame, nullptr);
+  GetParam().act(*frame, form_);
+  ASSERT_TRUE(waitEnded());
+  EXPECT_EQ(result_, GetParam().expected);
+  EXPECT_EQ(navigator_.routeNames(), QStringList({"/"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SheetHostWayTest,
+    ::testing::Values(
+        Way{"ContentClosesWithAValue",
+            [](SheetFrame&, Form& f) { SheetHost::close(f.field, QVariant(3)); },
+            RouteResult(QVariant(3))},
+        Way{"EscapeInTheFieldGivesNothing",
+            [](SheetFrame&, Form& f) { QTest::keyClick(f.field, Qt::Key_Escape); }, RouteResult()},
+        Way{"TheCloseControlGivesItsValue",
+            [](SheetFrame& s, Form&) { s.findChild<QToolButton*>("sheetClose")->click(); },
+            RouteResult(QVariant("onClose"))},
+        Way{"AClickOnTheBackdropGivesNothing",
+            [](SheetFrame& s, Form&) { QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(5, 5)); },
+            RouteResult()},
+        Way{"EnterInTheFieldClicksTheDefaultButton",
+            [](SheetFrame&, Form& f) { QTest::keyClick(f.field, Qt::Key_Return); },
+            RouteResult(QVariant("ok"))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SheetHostTest, AClickOnThePanelOrADisabledDefaultLeavesTheSheetOpen) {
+  SheetFrame* frame = open();
+  const QPoint inside = frame->panel()->geometry().center();
+  QTest::mouseClick(frame, Qt::LeftButton, {}, inside);
+  form_.ok->setEnabled(false);
+  QTest::keyClick(form_.field, Qt::Key_Enter);
+  apptest::spin(std::chrono::milliseconds(30));
+  EXPECT_FALSE(ended_);
+  EXPECT_EQ(navigator_.currentWidget(), frame);
+}
+
+TEST_F(SheetHostTest, TheDefaultActionTakesEnterBeforeAnyButton) {
+  int actions = 0;
+  SheetOptions options("Title");
+  options.defaultAction = [&] { ++actions; };
+  open(options);
+  QTest::keyClick(form_.field, Qt::Key_Return);
+  EXPECT_EQ(actions, 1);
+  EXPECT_FALSE(ended_) << "the default button was not clicked";
+}
+
+TEST_F(SheetHostTest, APageOpenedFromASheetShowsAboveItAndHandsItsValueBack) {
+  SheetFrame* frame = open();
+  RouteResult fromPage;
+  bool back = false;
+  auto scan = [&]() -> QCoro::Task<void> {
+    fromPage = co_await navigator_.push("/page");
+    back = true;
+  };
+  scan();
+  EXPECT_FALSE(frame->isVisible());
+  navigator_.pop(QVariant("0xabc"));
+  ASSERT_TRUE(waitUntil([&] { return back; }));
+  EXPECT_EQ(fromPage, RouteResult(QVariant("0xabc")));
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_FALSE(ended_);
+}
+
+TEST_F(SheetHostTest, TheTitleIsPlainText) {
+  SheetFrame* frame = open(SheetOptions("<b>bold</b>"));
+  auto* title = frame->findChild<QLabel*>("sheetTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->textFormat(), Qt::PlainText);
+}
+
+}  // namespace
+}  // namespace zw::frame

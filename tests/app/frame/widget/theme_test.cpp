@@ -1,0 +1,224 @@
+#include "frame/widget/theme.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "support/app_test_support.h"
+#include "frame/widget/app_window.h"
+
+namespace zw::frame {
+namespace {
+
+TEST(SystemColorSchemeTest, WhatTheSystemSaysDecidesLightOrDark) {
+  const std::vector<std::pair<QString, std::optional<Brightness>>> gtk = {
+      {"Adwaita:dark", Brightness::Dark},
+      {"Adwaita:DARK", Brightness::Dark},
+      {"Adwaita", std::nullopt},
+      {"dark", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [theme, brightness] : gtk) {
+    EXPECT_EQ(SystemColorScheme::fromGtkTheme(theme), brightness) << theme.toStdString();
+  }
+  EXPECT_EQ(SystemColorScheme::fromPortal(0), std::nullopt);
+  EXPECT_EQ(SystemColorScheme::fromPortal(1), Brightness::Dark);
+  EXPECT_EQ(SystemColorScheme::fromPortal(2), Brightness::Light);
+  EXPECT_EQ(SystemColorScheme::fromPortal(7), std::nullopt);
+}
+
+TEST(ThemeTest, BothLooksAreBuiltFromTheirColourSets) {
+  struct Row {
+    Brightness brightness;
+    QRgb window, highlight, divider;
+  };
+  const std::vector<Row> table = {
+      {Brightness::Light, AppColors::backgroundColor, AppColors::primaryColor, 0xFFE0E0E0},
+      {Brightness::Dark, AppColors::backgroundColorDark, AppColors::primaryColorDark, 0xFF616161},
+  };
+  for (const Row& row : table) {
+    const QPalette palette = Theme::palette(row.brightness);
+    EXPECT_EQ(palette.color(QPalette::Window).rgba(), row.window);
+    EXPECT_EQ(palette.color(QPalette::Highlight).rgba(), row.highlight);
+    EXPECT_EQ(Theme::dividerColor(row.brightness).rgba(), row.divider);
+    EXPECT_EQ(AppColors::brightnessOf(palette), row.brightness);
+    EXPECT_TRUE(Theme::styleSheet(row.brightness)
+                    .contains(QColor::fromRgba(row.divider).name(QColor::HexArgb)));
+  }
+}
+
+// The contrast ratio of two opaque colours, as WCAG 2 measures it: from
+// the relative luminance of each, 1:1 up to 21:1.
+double contrast(QRgb a, QRgb b) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const auto luminance = [&](QRgb rgb) {
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+           0.0722 * channel(qBlue(rgb));
+  };
+  const double x = luminance(a);
+  const double y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// Every pair of colours a look draws one on the other reads: text at the
+// AA level for normal text, outlines and focus marks of controls at the
+// level for the parts of controls.
+TEST(ThemeTest, EveryColourReadsOnTheSurfacesItIsDrawnOn) {
+  constexpr double kText = 4.5;
+  constexpr double kControl = 3.0;
+  struct Pair {
+    const char* name;
+    QRgb ThemeColors::*fore;
+    QRgb ThemeColors::*back;
+    double least;
+  };
+  const std::vector<Pair> pairs = {
+      {"text on window", &ThemeColors::text, &ThemeColors::window, kText},
+      {"text on field", &ThemeColors::text, &ThemeColors::base, kText},
+      {"text on card", &ThemeColors::text, &ThemeColors::card, kText},
+      {"caption on window", &ThemeColors::secondaryText, &ThemeColors::window, kText},
+      {"caption on field", &ThemeColors::secondaryText, &ThemeColors::base, kText},
+      {"caption on card", &ThemeColors::secondaryText, &ThemeColors::card, kText},
+      {"accent on window", &ThemeColors::accentText, &ThemeColors::window, kText},
+      {"accent on card", &ThemeColors::accentText, &ThemeColors::card, kText},
+      {"error on window", &ThemeColors::error, &ThemeColors::window, kText},
+      {"error on field", &ThemeColors::error, &ThemeColors::base, kText},
+      {"error on card", &ThemeColors::error, &ThemeColors::card, kText},
+      {"button label", &ThemeColors::onPrimary, &ThemeColors::primary, kText},
+      {"button label under the pointer", &ThemeColors::onPrimary, &ThemeColors::primaryHover,
+       kText},
+      {"disabled button label", &ThemeColors::disabledText, &ThemeColors::disabledFill, kText},
+      {"disabled text on window", &ThemeColors::disabledText, &ThemeColors::window, kText},
+      {"badge count", &ThemeColors::onPrimary, &ThemeColors::badge, kText},
+      {"field outline on field", &ThemeColors::border, &ThemeColors::base, kControl},
+      {"field outline on window", &ThemeColors::border, &ThemeColors::window, kControl},
+      {"focus mark on window", &ThemeColors::focus, &ThemeColors::window, kControl},
+      {"focus mark on field", &ThemeColors::focus, &ThemeColors::base, kControl},
+      {"checked box on field", &ThemeColors::primary, &ThemeColors::base, kControl},
+      {"checked box on window", &ThemeColors::primary, &ThemeColors::window, kControl},
+  };
+  for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+    const ThemeColors& colors = Theme::colors(look);
+    for (const Pair& pair : pairs) {
+      EXPECT_GE(contrast(colors.*pair.fore, colors.*pair.back), pair.least)
+          << pair.name << (look == Brightness::Light ? " (light)" : " (dark)");
+    }
+    // What the palette hands to widgets the style sheet does not reach.
+    const QPalette palette = Theme::palette(look);
+    EXPECT_GE(contrast(palette.color(QPalette::Disabled, QPalette::ButtonText).rgba(),
+                       palette.color(QPalette::Disabled, QPalette::Button).rgba()),
+              kText);
+    EXPECT_GE(contrast(palette.color(QPalette::PlaceholderText).rgba(),
+                       palette.color(QPalette::Base).rgba()),
+              kText);
+  }
+  // The measure itself, on pairs whose ratio is known.
+  EXPECT_NEAR(contrast(0xFF000000, 0xFFFFFFFF), 21.0, 1e-9);
+  EXPECT_NEAR(contrast(0xFF777777, 0xFFFFFFFF), 4.48, 0.01);
+  EXPECT_NEAR(contrast(0xFF123456, 0xFF123456), 1.0, 1e-9);
+}
+
+TEST(ThemeTest, TheWindowFollowsTheSystemBetweenLightAndDark) {
+  AppWindow window(RouteTable{{"/", [] { return new QWidget; }}});
+  window.start();
+  SystemColorScheme& scheme = SystemColorScheme::instance();
+  const Brightness before = scheme.brightness();
+  scheme.onPortalSetting("org.freedesktop.appearance", "color-scheme", QVariant(1u));
+  EXPECT_EQ(window.brightness(), Brightness::Dark);
+  QWidget* page = window.navigator().currentWidget();
+  EXPECT_EQ(AppColors::switchThemeMode(*page, AppColors::primaryColor, AppColors::primaryColorDark),
+            AppColors::primaryColorDark)
+      << "every screen sees the dark colour set";
+  scheme.onPortalSetting("org.freedesktop.appearance", "color-scheme", QVariant(2u));
+  EXPECT_EQ(window.brightness(), Brightness::Light);
+  EXPECT_EQ(AppColors::switchThemeMode(*page, AppColors::primaryColor, AppColors::primaryColorDark),
+            AppColors::primaryColor);
+  scheme.onPortalSetting("org.freedesktop.appearance", "accent-color", QVariant(1u));
+  EXPECT_EQ(window.brightness(), Brightness::Light) << "other settings change nothing";
+  scheme.onPortalSetting("org.freedesktop.appearance", "color-scheme",
+                         QVariant(before == Brightness::Dark ? 1u : 2u));
+}
+
+// Pixels of exactly `rgb` inside `area` of `image`.
+int pixelsOf(const QImage& image, const QRect& area, QRgb rgb) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) count += image.pixel(x, y) == rgb;
+  }
+  return count;
+}
+
+// Whether the pixels of `rgb` in `area` make a shape pointing down: its
+// top row wider than its bottom row (a bar or a box would not be).
+bool pointsDown(const QImage& image, const QRect& area, QRgb rgb) {
+  std::vector<int> rows;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const int n = pixelsOf(image, QRect(area.left(), y, area.width(), 1), rgb);
+    if (n > 0) rows.push_back(n);
+  }
+  return rows.size() >= 3 && rows.front() > rows.back() + 2;
+}
+
+// A combo box shows where it opens: an arrow in its drop-down area, of the
+// text colour (the disabled text colour when it is off), in both looks, and
+// its focus ring stays around it when focused.
+TEST(ThemeTest, ComboBoxesDrawTheirArrowInTheLooksTextColour) {
+  const Brightness before = SystemColorScheme::instance().brightness();
+  for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(brightness == Brightness::Light ? "light" : "dark");
+    Theme::apply(brightness);
+    const ThemeColors& c = Theme::colors(brightness);
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(10, 10, 200, 36);
+    auto* combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("A"), QStringLiteral("B")});
+    combo->setGeometry(10, 56, 200, 36);
+    window.resize(220, 102);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The drop-down area: the right end of the box, inside its border.
+    const QRect dropDown(combo->width() - 24, 4, 20, combo->height() - 8);
+
+    const QImage idle = combo->grab().toImage();
+    EXPECT_GE(pixelsOf(idle, dropDown, c.text), 8) << "the arrow, solid in the text colour";
+    EXPECT_TRUE(pointsDown(idle, dropDown, c.text)) << "an arrow, not a bar";
+
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(apptest::waitUntil([&] { return combo->hasFocus(); }));
+    const QImage focused = combo->grab().toImage();
+    EXPECT_GE(pixelsOf(focused, dropDown, c.text), 8) << "the arrow stays when focused";
+    EXPECT_GE(pixelsOf(focused, QRect(0, 0, 3, focused.height()), c.focus), focused.height() / 2)
+        << "the focus ring on the left edge";
+
+    combo->setEnabled(false);
+    const QImage off = combo->grab().toImage();
+    EXPECT_EQ(pixelsOf(off, dropDown, c.text), 0);
+    EXPECT_TRUE(pointsDown(off, dropDown, c.disabledText)) << "a disabled box's arrow";
+  }
+  Theme::apply(before);
+}
+
+TEST(ThemeTest, TheFontCoversLatinAndKorean) {
+  const QFont font = Theme::font();
+  const QFontInfo info(font);
+  EXPECT_TRUE(info.family().contains("Noto Sans CJK KR")) << info.family().toStdString();
+  const QFontMetrics metrics(font);
+  EXPECT_TRUE(metrics.inFont(QChar(u'A')));
+  EXPECT_TRUE(metrics.inFont(QChar(u'\uC9C0')));  // 지
+  EXPECT_EQ(font.pixelSize(), 14);
+}
+
+}  // namespace
+}  // namespace zw::frame

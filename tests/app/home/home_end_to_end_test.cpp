@@ -1,0 +1,732 @@
+// The home screen in the real main window against the local test network
+// with the demo wallets: balances of every chain, a coin's detail with its
+// history and a new transaction, the coin order editor, the width switch
+// and the Bitcoin key export.
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "common/log.h"
+#include "database/db_config.h"
+#include "frame/defines/translations.h"
+#include "keystore/bitcoin_wif_tools.h"
+#include "home/coin_order_controller.h"
+#include "home/detail_top_block.h"
+#include "home/history_row_view.h"
+#include "home/home_style.h"
+#include "home/home_ports.h"
+#include "sheets/gas_display_bottom_widget.h"
+#include "sheets/password_bottom_widget.h"
+#include "sheets/receive_bottom_widget.h"
+#include "sheets/send_bottom_widget.h"
+#include "home/wallet_btc_detail_view.h"
+#include "home/wallet_coin_order_edit.h"
+#include "home/wallet_detail_page.h"
+#include "home/wallet_detail_view.h"
+#include "home/wallet_list_item_view.h"
+#include "home/wallet_list_view.h"
+#include "home/wallet_main.h"
+#include "home/wallet_main_controller.h"
+#include "home/wallet_non_selected_view.h"
+#include "support/app_test_support.h"
+#include "support/file_drop_support.h"
+#include "support/qr_images.h"
+#include "support/wallet_app.h"
+#include "testnet/demo/demo_wallets.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/file_drop_widget_window.h"
+#include "frame/widget/qr_code_widget.h"
+#include "frame/widget/sheet_host.h"
+#include "frame/widget/variable_ink_splash.h"
+
+namespace zw::home {
+namespace {
+
+using apptest::waitUntil;
+using namespace std::chrono_literals;
+
+std::string decodeQr(const QString& text) {
+  const QImage image =
+      frame::QrCodeWidget::render(text, 400).convertToFormat(QImage::Format_Grayscale8);
+  const auto result = ZXing::ReadBarcode(
+      ZXing::ImageView(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
+                       static_cast<int>(image.bytesPerLine())),
+      ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+  return result.isValid() ? result.text() : std::string("(no code)");
+}
+
+class HomeEndToEndTest : public ::testing::Test {
+ protected:
+  // ZW_HOME_SHOTS=<folder>: pictures of what the tests see, to look at.
+  void shot(const char* name) {
+    const QByteArray folder = qgetenv("ZW_HOME_SHOTS");
+    if (folder.isEmpty()) return;
+    apptest::spin(700ms);
+    app_->window().grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+  }
+
+  static void SetUpTestSuite() {
+    WalletAppOptions options;
+    options.ethereum = true;
+    app_ = new apptest::WalletApp(options);
+    app_->storeDemoWallets();
+    app_->start("/wallet_main");
+  }
+  static void TearDownTestSuite() {
+    delete app_;
+    app_ = nullptr;
+  }
+  void SetUp() override {
+    frame::Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
+    app_->navigator().popUntil("/wallet_main");
+    ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  }
+
+  WalletMain* home() const { return qobject_cast<WalletMain*>(app_->navigator().currentPage()); }
+  WalletListItemView* card(const char* symbol) const {
+    for (auto* card : home()->listView()->cards()) {
+      if (card->data().coin.dappSymbol == symbol) return card;
+    }
+    return nullptr;
+  }
+  void resize(int width, int height) {
+    app_->window().resize(width, height);
+    ASSERT_TRUE(waitUntil([&] { return app_->window().size() == QSize(width, height); }));
+    apptest::spin(50ms);
+  }
+  // Expands the coin's card and taps the row of the wallet at `row`.
+  void openCoin(const char* symbol, int row = 0) {
+    WalletListItemView* view = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (view = card(symbol)) != nullptr; })) << symbol;
+    if (view->expansion() == 0.0) {
+      QTest::mouseClick(view->findChild<QWidget*>("walletCard"), Qt::LeftButton, {},
+                        QPoint(20, 20));
+    }
+    ASSERT_TRUE(waitUntil([&] { return view->expansion() == 1.0; }));
+    QTest::mouseClick(view->keystoreRow(row), Qt::LeftButton);
+  }
+
+  // In a narrow window, the coin's detail as a page of its own.
+  // The first demo wallet's ZOR detail, once it shows the stored balance.
+  void openZorDetailAtItsBalance(WalletDetailPage*& page, WalletDetailView*& detail) {
+    openDetailPage("ZOR", page, detail);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(
+        waitUntil([&] { return detail->topBlock()->balanceLabel()->text() == "1,250.5"; }, 20s));
+  }
+  void openDetailPage(const char* symbol, WalletDetailPage*& page, WalletDetailView*& detail) {
+    resize(500, 800);
+    openCoin(symbol);
+    ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+    page = qobject_cast<WalletDetailPage*>(app_->navigator().currentPage());
+    ASSERT_NE(page, nullptr);
+    detail = qobject_cast<WalletDetailView*>(page->view());
+    ASSERT_NE(detail, nullptr);
+  }
+
+  static apptest::WalletApp* app_;
+  using WalletAppOptions = apptest::WalletAppOptions;
+};
+
+apptest::WalletApp* HomeEndToEndTest::app_ = nullptr;
+
+TEST_F(HomeEndToEndTest, ShowsEveryChainsBalanceOverBothDemoWallets) {
+  ASSERT_NE(home(), nullptr);
+  const std::map<std::string, QString> totals = {
+      {"ZOR", "3,751.5"}, {"ZUSD", "900"}, {"ETH", "5"}, {"TUSD", "750"}};
+  for (const auto& [symbol, total] : totals) {
+    SCOPED_TRACE(symbol);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          auto* view = card(symbol.c_str());
+          return view && view->totalLabel()->text() == total;
+        },
+        30s))
+        << (card(symbol.c_str()) ? card(symbol.c_str())->totalLabel()->text().toStdString() : "");
+    EXPECT_TRUE(card(symbol.c_str())->valueLabel()->text().endsWith(" USD") ||
+                card(symbol.c_str())->valueLabel()->text().endsWith(" KRW"));
+  }
+  ASSERT_TRUE(
+      waitUntil([&] { return card("BTC") && card("BTC")->totalLabel()->text() != "0"; }, 30s));
+  shot("home");
+
+  // The chain filter shows its coins at once.
+  QComboBox* filter = home()->listView()->filterBox();
+  filter->setCurrentIndex(filter->findData(QStringLiteral("ETH")));
+  emit filter->activated(filter->currentIndex());
+  ASSERT_EQ(home()->listView()->cards().size(), 2u) << "Ether and its 6-decimal token";
+  EXPECT_EQ(home()->listView()->cards()[0]->data().coin.dappSymbol, "ETH");
+  filter->setCurrentIndex(0);
+  emit filter->activated(0);
+  EXPECT_EQ(home()->listView()->cards().size(), 5u);
+}
+
+// Picks the chain filter's entry as a person does: a click opens the
+// list, the arrow keys walk it from the top, Enter takes the entry.
+void pickFilter(QComboBox* filter, int index) {
+  QTest::mouseClick(filter, Qt::LeftButton);
+  QWidget* popup = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }));
+  QWidget* list = popup->focusWidget() ? popup->focusWidget() : popup;
+  QTest::keyClick(list, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+}
+
+// Cards are reused for other coins when the filter changes: each keeps the
+// icon, symbol and chain of the coin it shows now (an Ether card once came
+// back with the letter of the coin it showed before).
+TEST_F(HomeEndToEndTest, EachCardShowsItsOwnCoinAfterTheFilterChanges) {
+  resize(500, 800);
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5u; }, 30s));
+  QComboBox* filter = home()->listView()->filterBox();
+  const auto checkCards = [&](size_t expected) {
+    const auto cards = home()->listView()->cards();
+    ASSERT_EQ(cards.size(), expected);
+    for (WalletListItemView* view : cards) {
+      const QString symbol = QString::fromStdString(view->data().coin.dappSymbol.value_or(""));
+      SCOPED_TRACE(symbol.toStdString());
+      ASSERT_TRUE(view->isVisible());
+      auto* icon = view->findChild<CoinIcon*>("coinIcon");
+      ASSERT_NE(icon, nullptr);
+      EXPECT_EQ(icon->letter(), symbol.left(1).toUpper());
+      auto* label = view->findChild<QLabel*>("cardSymbol");
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE(label->text().startsWith(symbol)) << label->text().toStdString();
+      // A token names its chain; a chain's own coin does not.
+      EXPECT_EQ(label->text().endsWith(" (ZTK20/21)"), symbol == "ZUSD");
+    }
+  };
+  // "all", "ZOR", "ETH", "BTC"; back to all between each.
+  const std::vector<std::pair<int, size_t>> steps = {{2, 2}, {0, 5}, {3, 1}, {0, 5}, {1, 2}, {0, 5}};
+  for (const auto& [index, cards] : steps) {
+    SCOPED_TRACE(filter->itemText(index).toStdString());
+    pickFilter(filter, index);
+    ASSERT_EQ(filter->currentIndex(), index);
+    // New cards show from the event loop.
+    ASSERT_TRUE(waitUntil([&] {
+      const auto shown = home()->listView()->cards();
+      return shown.size() == cards &&
+             std::all_of(shown.begin(), shown.end(), [](QWidget* c) { return c->isVisible(); });
+    }));
+    checkCards(cards);
+  }
+}
+
+// The grey ink of a tap covers the card as it is now and is gone once it
+// faded: none stays on cards that were opened, none keeps an old size when
+// the window turns wide, none is left by a press whose card went away.
+TEST_F(HomeEndToEndTest, TapInkFollowsItsCardAndLeavesNothingBehind) {
+  frame::VariableInkSplash::androidSplashFactory();
+  frame::InkSplashFactory::install(*qApp);
+  resize(500, 800);
+  ASSERT_TRUE(waitUntil([&] { return card("ETH") && card("ZOR") && card("BTC"); }, 30s));
+  const auto overlays = [&] { return home()->findChildren<QWidget*>("inkOverlay"); };
+  const auto shownOverlays = [&] {
+    std::vector<QWidget*> shown;
+    for (QWidget* overlay : overlays()) {
+      if (overlay->isVisible()) shown.push_back(overlay);
+    }
+    return shown;
+  };
+  const auto tapCard = [&](const char* symbol) {
+    QTest::mouseClick(card(symbol)->findChild<QWidget*>("walletCard"), Qt::LeftButton, {},
+                      QPoint(20, 20));
+  };
+  for (const char* symbol : {"ZOR", "ETH", "ZOR", "BTC", "ETH"}) tapCard(symbol);
+  ASSERT_FALSE(shownOverlays().empty()) << "a tap splashes";
+  resize(900, 800);
+  ASSERT_TRUE(home()->isLandscape());
+  for (QWidget* overlay : shownOverlays()) {
+    EXPECT_EQ(overlay->geometry(), overlay->parentWidget()->rect()) << "the ink covers its card";
+  }
+  ASSERT_TRUE(waitUntil([&] { return shownOverlays().empty(); }, 10s))
+      << shownOverlays().size() << " overlays stay";
+
+  // A press dragged off its card and let go elsewhere, the card then
+  // filtered away: its ink fades all the same.
+  resize(500, 800);
+  QWidget* well = card("BTC")->findChild<QWidget*>("walletCard");
+  QTest::mousePress(well, Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_FALSE(shownOverlays().empty());
+  QComboBox* filter = home()->listView()->filterBox();
+  QTest::mouseRelease(filter, Qt::LeftButton, {}, QPoint(5, 5));
+  pickFilter(filter, 2);
+  EXPECT_TRUE(waitUntil([&] { return shownOverlays().empty(); }, 10s));
+  EXPECT_EQ(card("BTC"), nullptr);
+  pickFilter(filter, 0);
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5u; }));
+}
+
+TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {
+  resize(663, 800);
+  EXPECT_FALSE(home()->isLandscape());
+  EXPECT_TRUE(home()->findChild<QWidget*>("tabBar")->isVisible());
+  EXPECT_FALSE(home()->findChild<QWidget*>("tabRail")->isVisible());
+  resize(664, 800);
+  EXPECT_TRUE(home()->isLandscape());
+  EXPECT_TRUE(home()->findChild<QWidget*>("tabRail")->isVisible());
+  EXPECT_FALSE(home()->findChild<QWidget*>("tabBar")->isVisible());
+  EXPECT_NE(qobject_cast<WalletNonSelectedView*>(home()->detailPane()), nullptr)
+      << "the guide while nothing is selected";
+  resize(1000, 800);
+  shot("home-wide");
+  resize(664, 900);
+  EXPECT_FALSE(home()->isLandscape()) << "narrower than 0.75 of its height";
+}
+
+TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
+  WalletDetailPage* page = nullptr;
+  WalletDetailView* detail = nullptr;
+  openZorDetailAtItsBalance(page, detail);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitUntil([&] { return detail->rows().size() >= 2; }));
+
+  const auto& wallet = testnet::DemoData::wallets()[0];
+  const auto& other = testnet::DemoData::wallets()[1];
+  app_->network().explorer().addTransaction(wallet.zorAccount,
+                                            {{"blockNumber", "1400"},
+                                             {"blockHash", "0xb1400"},
+                                             {"transactionIndex", 0},
+                                             {"hash", "0x" + std::string(64, '7')},
+                                             {"from", other.zorAccount},
+                                             {"to", wallet.zorAccount},
+                                             {"value", "7"},
+                                             {"gasUsed", "21000"},
+                                             {"gasPrice", "1000000000"},
+                                             {"input", "0x"},
+                                             {"status", 1},
+                                             {"type", "ORIGINAL"},
+                                             {"timestamp", "2024-03-09T10:00:00"}});
+  QTest::mouseClick(detail->topBlock()->findChild<QToolButton*>("detailRefresh"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return !detail->rows().empty() && detail->rows()[0]->model().title == "7 ZOR received";
+      },
+      20s));
+  EXPECT_EQ(detail->rows()[0]->model().kind, HistoryRowModel::Kind::Received);
+  shot("coin-detail");
+
+  // A row opens the history detail sheet; Esc closes it.
+  QTest::mouseClick(detail->rows()[0], Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "history_detail"; }));
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+}
+
+// The detail's buttons reach the program's real transaction sheets: the
+// send sheet of the coin's account, empty, and the receive sheet with its
+// address.
+TEST_F(HomeEndToEndTest, TheDetailsSendAndReceiveButtonsOpenTheRealSheets) {
+  WalletDetailPage* page = nullptr;
+  WalletDetailView* detail = nullptr;
+  openDetailPage("ZOR", page, detail);
+  if (HasFatalFailure()) return;
+  auto sheetContent = [&]() -> QWidget* {
+    auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+    return frame ? frame->content() : nullptr;
+  };
+
+  QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "send"; }));
+  auto* send = qobject_cast<sheets::SendBottomWidget*>(sheetContent());
+  ASSERT_NE(send, nullptr);
+  EXPECT_EQ(send->recipientField()->text(), QStringLiteral("0x")) << "nothing prefilled";
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+
+  QTest::mouseClick(detail->receiveButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "receive"; }));
+  auto* receive = qobject_cast<sheets::ReceiveBottomWidget*>(sheetContent());
+  ASSERT_NE(receive, nullptr);
+  const auto& wallet = testnet::DemoData::wallets()[0];
+  ASSERT_TRUE(waitUntil([&] { return !receive->addressLabel()->text().isEmpty(); }));
+  EXPECT_EQ(receive->addressLabel()->text().toLower().toStdString(), wallet.zorAccount);
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+}
+
+TEST_F(HomeEndToEndTest, ReorderingCoinsIsFollowedByTheHomeScreen) {
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5; }));
+  auto* list = home()->listView();
+  QTest::mouseClick(list->findChild<QWidget*>("editButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/coin_list_edit"));
+  auto* editor = qobject_cast<WalletCoinOrderEdit*>(app_->navigator().currentPage());
+  ASSERT_NE(editor, nullptr);
+  auto* controller = editor->controller();
+  ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+  shot("coin-order-editor");
+  using List = CoinOrderController::List;
+  // ETH moves in front of ZUSD; BTC is hidden.
+  ASSERT_TRUE(controller->startDrag(List::Selected, 2));
+  controller->dropOnEntry(List::Selected, 1);
+  controller->tap(List::Selected, 3);
+  QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        std::string shown;
+        for (auto* card : home()->listView()->cards())
+          shown += card->data().coin.dappSymbol.value_or("") + " ";
+        return shown == "ZOR ETH ZUSD TUSD ";
+      },
+      10s));
+
+  // Back to the demo order, through the editor again.
+  QTest::mouseClick(list->findChild<QWidget*>("editButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/coin_list_edit"));
+  editor = qobject_cast<WalletCoinOrderEdit*>(app_->navigator().currentPage());
+  controller = editor->controller();
+  ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+  ASSERT_TRUE(controller->startDrag(List::Selected, 1));
+  controller->dropOnArea(List::Selected);
+  controller->tap(List::Unselected, 0);
+  // Leaving by the back button writes nothing.
+  QTest::mouseClick(editor->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  apptest::spin(200ms);
+  EXPECT_EQ(home()->listView()->cards().size(), 4u);
+  QTest::mouseClick(list->findChild<QWidget*>("editButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/coin_list_edit"));
+  editor = qobject_cast<WalletCoinOrderEdit*>(app_->navigator().currentPage());
+  controller = editor->controller();
+  ASSERT_TRUE(waitUntil([&] { return controller->loaded(); }));
+  ASSERT_TRUE(controller->startDrag(List::Selected, 1));
+  controller->dropOnArea(List::Selected);
+  controller->tap(List::Unselected, 0);
+  QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5; }));
+}
+
+// The scan button of a desktop: a picture of a QR code, picked with the
+// browse button or dropped on the dialog, hands its link to the wallet;
+// a picture without one says so; a closed dialog says nothing.
+TEST_F(HomeEndToEndTest, TheScanButtonTakesTheLinkOfAPictureOfAQrCode) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const auto picture = [&](const QString& name, const QImage& image) {
+    const QString path = folder.filePath(name);
+    apptest::writeFile(path.toStdString(), apptest::encodeImage(image, "png"));
+    return path;
+  };
+  const std::string recipient = testnet::DemoData::wallets()[1].zorAccount;
+  const QString payment = picture(
+      "pay.png", apptest::qrImage(QStringLiteral("zorvane://transaction?wid=000000000001&t=%1"
+                                                 "&v=de0b6b3a7640000")
+                                      .arg(QString::fromStdString(recipient.substr(2)))));
+  const QString noLink =
+      picture("key.png", apptest::qrImage("5HueCGU8rMjxEXxiPuD5BDku4MkFqeZyd4dZ1jvhTVqvbTLvyTJ"));
+  const QString productCode = picture("product.png", apptest::productCodeImage());
+  auto picker = std::make_shared<apptest::FakeFilePicker>();
+  frame::setFilePicker(picker);
+  auto dialog = [&]() -> frame::FileDropWidgetWindow* {
+    QWidget* top = app_->navigator().currentWidget();
+    return top ? top->findChild<frame::FileDropWidgetWindow*>() : nullptr;
+  };
+  auto openDialog = [&] {
+    QTest::mouseClick(home()->listView()->findChild<QToolButton*>("scanButton"), Qt::LeftButton);
+    return waitUntil([&] { return dialog() != nullptr; });
+  };
+  // Every toast is recorded as it shows: a short one may be gone before a
+  // busy machine looks again.
+  QStringList toasts;
+  QObject recording;  // the recording ends with the test, however it ends
+  QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, &recording, [&toasts] {
+    const auto& current = frame::Feedback::instance().current();
+    if (current) toasts << current->text;
+  });
+
+  // Picked: the payment link opens the send sheet, filled in.
+  ASSERT_TRUE(openDialog());
+  shot("scan-dialog");
+  EXPECT_EQ(dialog()->allowedExtensions(), QStringList({".jpg", ".jpe", ".jpeg", ".png", ".gif"}));
+  picker->answer = payment;
+  QTest::mouseClick(dialog()->browseButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "send"; }, 20s));
+  auto* send = qobject_cast<sheets::SendBottomWidget*>(
+      qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget())->content());
+  ASSERT_NE(send, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return !send->amountField()->text().isEmpty(); }, 10s));
+  EXPECT_EQ(send->recipientField()->text().toLower().toStdString(), recipient);
+  EXPECT_EQ(send->amountField()->text(), QStringLiteral("1"));
+  EXPECT_TRUE(picker->lockPausedDuringPick);
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+
+  // Dropped: a code without a link of the wallet's, and no QR code at all.
+  for (const QString& path : {noLink, productCode}) {
+    SCOPED_TRACE(path.toStdString());
+    frame::Feedback::instance().dismiss();
+    ASSERT_TRUE(openDialog());
+    toasts.clear();
+    apptest::dropFiles(dialog(), {path});
+    ASSERT_TRUE(
+        waitUntil([&] { return toasts.contains(frame::tr_("file_picker_no_information")); }, 20s));
+    EXPECT_EQ(app_->navigator().currentName(), "/wallet_main");
+  }
+
+  // Closed without a picture: nothing more.
+  frame::Feedback::instance().dismiss();
+  ASSERT_TRUE(openDialog());
+  toasts.clear();
+  QTest::mouseClick(dialog()->closeButton(), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  apptest::spin(300ms);
+  EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
+  frame::setFilePicker(nullptr);
+}
+
+// Each detail writes its lines under its own switch, the coin detail under
+// the application's and the Bitcoin detail under the Bitcoin tools', and a
+// tap is logged with the label the person read.
+TEST_F(HomeEndToEndTest, EachDetailLogsUnderItsOwnSwitchWithTheLabelsItShows) {
+  resize(1000, 800);
+  // The second demo wallet created the token's contract: its panel link
+  // shows in that wallet's detail.
+  const auto& wallet = testnet::DemoData::wallets()[1];
+  ScopedLogCapture main(LogChannel::Main);
+  ScopedLogCapture bitcoin(LogChannel::Btc);
+  // Shows the coin's detail in the wide pane (a tap on the shown pair hides it).
+  const auto show = [&](const char* symbol, auto isView) {
+    openCoin(symbol, 1);
+    if (!waitUntil([&] { return isView(home()->detailPane()); }, 2s)) openCoin(symbol, 1);
+    return waitUntil([&] { return isView(home()->detailPane()); });
+  };
+
+  ASSERT_TRUE(show("ZUSD", [](QWidget* pane) { return qobject_cast<WalletDetailView*>(pane); }));
+  auto* detail = qobject_cast<WalletDetailView*>(home()->detailPane());
+  const QString panel = frame::tr_("wallet_detail_ztk_panel");
+  QPushButton* panelLink = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (auto* link : detail->topBlock()->findChildren<QPushButton*>("detailLink")) {
+          if (link->text() == panel) panelLink = link;
+        }
+        return panelLink != nullptr;
+      },
+      20s));
+  QTest::mouseClick(panelLink, Qt::LeftButton);
+  const std::string token = testnet::DemoData::kTokenCurrencyId;
+  EXPECT_TRUE(main.contains("init key : " + token + "-" + wallet.pubHash)) << main.text();
+  EXPECT_TRUE(main.contains("onClick : " + panel.toStdString() + " : " +
+                            std::string(testnet::DemoData::kTokenContract)))
+      << main.text();
+
+  ASSERT_TRUE(show("BTC", [](QWidget* pane) { return qobject_cast<WalletBtcDetailView*>(pane); }));
+  auto* view = qobject_cast<WalletBtcDetailView*>(home()->detailPane());
+  HomePorts::setPasswordPrompt([]() -> QCoro::Task<std::optional<QString>> { co_return {}; });
+  QTest::mouseClick(view->keyButton(), Qt::LeftButton);
+  const std::string wif = "onClick : " + frame::tr_("wallet_btc_wif").toStdString();
+  ASSERT_TRUE(waitUntil([&] { return bitcoin.contains(wif); }));
+  HomePorts::setPasswordPrompt(nullptr);
+  const std::string key = "init key : 020000000003-" + wallet.pubHash;
+  EXPECT_TRUE(bitcoin.contains(key)) << bitcoin.text();
+  EXPECT_TRUE(waitUntil([&] { return bitcoin.contains("reloadBalance"); })) << bitcoin.text();
+  EXPECT_FALSE(main.contains(key)) << "nothing of the Bitcoin detail on the application's switch";
+  EXPECT_FALSE(main.contains(wif));
+  openCoin("BTC", 1);
+}
+
+TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
+  resize(1000, 800);
+  openCoin("BTC");
+  ASSERT_TRUE(waitUntil([&] { return qobject_cast<WalletBtcDetailView*>(home()->detailPane()); }));
+  auto* view = qobject_cast<WalletBtcDetailView*>(home()->detailPane());
+  const auto& wallet = testnet::DemoData::wallets()[0];
+  EXPECT_EQ(view->topBlock()->addressLabel()->text().toStdString(), wallet.btcAddress);
+
+  std::vector<std::optional<QString>> answers = {std::nullopt, QString("wrong-password"),
+                                                 QString(testnet::DemoData::kPassword)};
+  HomePorts::setPasswordPrompt([&answers]() -> QCoro::Task<std::optional<QString>> {
+    auto answer = answers.front();
+    answers.erase(answers.begin());
+    co_return answer;
+  });
+  std::vector<frame::Feedback::Kind> shown;
+  std::vector<QString> texts;
+  QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, view, [&] {
+    if (const auto& current = frame::Feedback::instance().current()) {
+      shown.push_back(current->kind);
+      texts.push_back(current->text);
+    }
+  });
+
+  // Dismissed, then wrong: an error each time, never the success toast.
+  for (const char* key :
+       {"wallet_send_input_password_is_empty", "wallet_send_input_password_check_error"}) {
+    SCOPED_TRACE(key);
+    shown.clear();
+    texts.clear();
+    QTest::mouseClick(view->keyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !shown.empty() && shown.back() == frame::Feedback::Kind::Error; }, 30s));
+    EXPECT_EQ(texts.back(), frame::tr_(key));
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), frame::Feedback::Kind::Success), 0);
+    EXPECT_FALSE(view->isKeyShown());
+    EXPECT_TRUE(view->keyText()->text().isEmpty());
+  }
+
+  shown.clear();
+  QTest::mouseClick(view->keyButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return view->isKeyShown(); }));
+  EXPECT_EQ(shown.back(), frame::Feedback::Kind::Success);
+  EXPECT_FALSE(frame::Feedback::instance().isProgress()) << "the progress overlay is down";
+  const std::string wif = keystore::BitcoinWifTools::wifFromPrivateKey(wallet.privateKey, true);
+  EXPECT_EQ(view->keyText()->text().toStdString(), wif);
+  EXPECT_EQ(view->addressText()->text().toStdString(), wallet.btcAddress);
+  EXPECT_EQ(decodeQr(view->addressCode()->text()), "bitcoin:" + wallet.btcAddress);
+  EXPECT_EQ(decodeQr(view->keyCode()->text()), wif);
+  EXPECT_EQ(view->keyButton()->text(), frame::tr_("close"));
+  shot("bitcoin-key");
+
+  // A copied key leaves the clipboard after its lifetime; other text stays.
+  WalletBtcDetailView::setClipboardLifetime(300ms);
+  view->copyKey();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), wif);
+  ASSERT_TRUE(waitUntil([&] { return QApplication::clipboard()->text().isEmpty(); }));
+  view->copyKey();
+  QApplication::clipboard()->setText("something else");
+  apptest::spin(600ms);
+  EXPECT_EQ(QApplication::clipboard()->text(), "something else");
+  WalletBtcDetailView::setClipboardLifetime(60s);
+
+  QTest::mouseClick(view->keyButton(), Qt::LeftButton);
+  EXPECT_FALSE(view->isKeyShown());
+  EXPECT_TRUE(view->keyText()->text().isEmpty()) << "the key is gone from the panel";
+  HomePorts::setPasswordPrompt(nullptr);
+
+  // Tapping the selected coin again brings the guide back.
+  openCoin("BTC");
+  EXPECT_NE(qobject_cast<WalletNonSelectedView*>(home()->detailPane()), nullptr);
+}
+
+// A send as a person makes it from a coin's detail, on the demo network
+// whose nodes keep the books: after a refresh the sender's balance has lost
+// the amount and the fee, the recipient's has the amount, and both show the
+// new transaction first. A send the node's balance no longer covers ends
+// with the node's refusal shown as a failure, and moves nothing.
+TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefresh) {
+  const auto sheetOf = [&]() -> QWidget* {
+    auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+    return frame ? frame->content() : nullptr;
+  };
+  // Click, type, click, type the password: the whole send by hand.
+  const auto sendByHand = [&](WalletDetailView* detail, const std::string& recipient,
+                              const QString& amount) {
+    QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+    sheets::SendBottomWidget* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      sheet = qobject_cast<sheets::SendBottomWidget*>(sheetOf());
+      return sheet && !sheet->controller()->isBusy() &&
+             !sheet->controller()->fees().options.empty();
+    }, 20s));
+    QWidget* area = sheet->recipientField()->viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 2, area->height() - 2));
+    QTest::keyClicks(sheet->recipientField(), QString::fromStdString(recipient).mid(2));
+    ASSERT_EQ(sheet->recipientField()->text().toStdString(), recipient);
+    QTest::mouseClick(sheet->amountField(), Qt::LeftButton);
+    QTest::keyClicks(sheet->amountField(), amount);
+    ASSERT_TRUE(sheet->sendButton()->isEnabled());
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    sheets::GasDisplayBottomWidget* summary = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      return (summary = qobject_cast<sheets::GasDisplayBottomWidget*>(sheetOf())) != nullptr;
+    }, 20s));
+    QTest::mouseClick(summary->okButton(), Qt::LeftButton);
+    sheets::PasswordBottomWidget* password = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      password = qobject_cast<sheets::PasswordBottomWidget*>(sheetOf());
+      return password &&
+             password->shownFace() != sheets::PasswordSheetController::Face::Waiting;
+    }));
+    QTest::keyClicks(password->passwordField()->lineEdit(), testnet::DemoData::kPassword);
+    QTest::keyClick(password->passwordField()->lineEdit(), Qt::Key_Return);
+  };
+  const auto refreshShows = [&](WalletDetailView* detail, const QString& balance,
+                                const QString& newest) {
+    QTest::mouseClick(detail->topBlock()->findChild<QToolButton*>("detailRefresh"),
+                      Qt::LeftButton);
+    return waitUntil(
+        [&] {
+          return detail->topBlock()->balanceLabel()->text() == balance &&
+                 !detail->rows().empty() && detail->rows()[0]->model().title == newest;
+        },
+        30s);
+  };
+
+  const auto& two = testnet::DemoData::wallets()[1];
+  WalletDetailPage* page = nullptr;
+  WalletDetailView* detail = nullptr;
+  openZorDetailAtItsBalance(page, detail);
+  if (HasFatalFailure()) return;
+
+  sendByHand(detail, two.zorAccount, "12.5");
+  if (HasFatalFailure()) return;
+  sheets::SendBottomWidget* sheet = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    sheet = qobject_cast<sheets::SendBottomWidget*>(sheetOf());
+    return sheet && sheet->showsOutcome();
+  }, 30s));
+  QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+  // 12.5 and the fee of 0.0049 gone (shown to three places).
+  EXPECT_TRUE(refreshShows(detail, "1,237.995", "12.5 ZOR sent"))
+      << detail->topBlock()->balanceLabel()->text().toStdString() << " / "
+      << (detail->rows().empty() ? "" : detail->rows()[0]->model().title.toStdString());
+  shot("after-send");
+
+  // The account was spent down elsewhere since the refresh: the sheet still
+  // offers the old balance, the node refuses, the sheet says so and stays.
+  for (int n = 1; n <= app_->network().nodeCount(); ++n) {
+    app_->network().node(n).setBalance(testnet::DemoData::wallets()[0].zorAccount,
+                                       "0x4563918244f40000");  // 5 ZOR
+  }
+  sendByHand(detail, two.zorAccount, "10");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitUntil([] {
+    const auto& current = frame::Feedback::instance().current();
+    return current && current->kind == frame::Feedback::Kind::Error;
+  }, 30s));
+  EXPECT_TRUE(frame::Feedback::instance().current()->text.startsWith(
+      QStringLiteral("The transaction could not be sent.")))
+      << frame::Feedback::instance().current()->text.toStdString();
+  sheet = qobject_cast<sheets::SendBottomWidget*>(sheetOf());
+  ASSERT_NE(sheet, nullptr) << "the sheet stays";
+  EXPECT_FALSE(sheet->showsOutcome());
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+  EXPECT_TRUE(refreshShows(detail, "5", "12.5 ZOR sent")) << "nothing moved";
+
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  openCoin("ZOR", 1);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+  page = qobject_cast<WalletDetailPage*>(app_->navigator().currentPage());
+  ASSERT_NE(page, nullptr);
+  detail = qobject_cast<WalletDetailView*>(page->view());
+  ASSERT_NE(detail, nullptr);
+  EXPECT_TRUE(refreshShows(detail, "2,513.5", "12.5 ZOR received"))
+      << detail->topBlock()->balanceLabel()->text().toStdString();
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+}
+
+}  // namespace
+}  // namespace zw::home

@@ -1,0 +1,349 @@
+// A new user's way in, in the real window against the local test network:
+// creating a wallet (terms, key creation, registration, backup) and
+// importing a keystore file.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <deque>
+#include <fstream>
+
+#include "common/locale_platform.h"
+#include "database/db_config.h"
+#include "frame/defines/translations.h"
+#include "keystore/bitcoin.h"
+#include "keystore/ethereum.h"
+#include "keystore/keystores.h"
+#include "keystore/scrypt_kdf_params.h"
+#include "network/config/configuration.h"
+#include "network/initialize/node_list.h"
+#include "screens/intro/import_prompts.h"
+#include "screens/intro/intro.h"
+#include "screens/join/join.h"
+#include "screens/join/join_create_key_widget.h"
+#include "screens/join/join_terms_widget.h"
+#include "screens/join/key_creation_controller.h"
+#include "screens/notification/notice_text.h"
+#include "screens/onboarding_test_support.h"
+#include "testnet/demo/demo_wallets.h"
+#include "common/documents_directory.h"
+#include "wallet/keystore_io/keystore_export.h"
+#include "frame/widget/pinned_notice.h"
+#include "frame/widget/screen_lock_widget.h"
+#include "frame/widget/sheet_host.h"
+
+namespace zw::screens {
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::waitUntil;
+using test::click;
+
+// The passwords a person would type, in the order the questions come.
+class ScriptedPrompt : public wallet::PasswordPrompt {
+ public:
+  explicit ScriptedPrompt(std::deque<std::string> answers) : answers_(std::move(answers)) {}
+  std::optional<std::string> askPassword(const wallet::PasswordQuestion&) override {
+    if (answers_.empty()) return std::nullopt;
+    std::string next = answers_.front();
+    answers_.pop_front();
+    return next;
+  }
+
+ private:
+  std::deque<std::string> answers_;
+};
+
+// The person at the import: a file, then the passwords.
+class FakeImportPrompts : public ImportPrompts {
+ public:
+  std::optional<std::filesystem::path> file;
+  std::deque<QString> passwords;
+  std::vector<wallet::PasswordQuestion::Purpose> asked;
+
+  QCoro::Task<std::optional<std::filesystem::path>> pickFile() override {
+    // A copy of its own: GCC 12 moves from a member named in co_return.
+    std::optional<std::filesystem::path> chosen = file;
+    co_return chosen;
+  }
+  QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) override {
+    asked.push_back(question.purpose);
+    if (passwords.empty()) co_return std::nullopt;
+    QString next = passwords.front();
+    passwords.pop_front();
+    co_return next;
+  }
+};
+
+class OnboardingTest : public ::testing::Test {
+ protected:
+  OnboardingTest() : app_(apptest::WalletAppOptions::withSplash()) {
+    DocumentsDirectory::setExportFolderOverride(app_.root() / "exports");
+  }
+  ~OnboardingTest() override {
+    setImportPrompts(nullptr);
+    keystore::ScryptKdfParams::setFreshCost({1024, 1, 1});
+  }
+  // A started application without the splash: the node registry is loaded
+  // here, as the splash would.
+  void startBeside() {
+    app_.start(QStringLiteral("/coin_list_edit"));
+    net::updateNodeList();
+  }
+  size_t storedKeystores() { return db::serviceDb()->allKeystoreList().get().size(); }
+  // The page a person sees when the splash has moved on.
+  void startOnTheIntroduction() {
+    test::setNotices(app_, nlohmann::json::array());
+    app_.start();
+    ASSERT_TRUE(app_.waitForRoute("/intro"));
+  }
+  apptest::WalletApp app_;
+};
+
+TEST_F(OnboardingTest, AKeyIsRegisteredWaitedForAndSealedUnderItsPassword) {
+  startBeside();
+  // The window must keep turning while scrypt runs. A cost that takes a
+  // noticeable while (64 MiB), well above the tests' own.
+  const keystore::ScryptCost cost{65536, 8, 1};
+  keystore::ScryptKdfParams::setFreshCost(cost);
+  KeyCreationController controller;
+  QElapsedTimer clock;
+  qint64 last = 0;
+  qint64 longestGap = 0;
+  QTimer beat;
+  beat.setInterval(10);
+  QObject::connect(&beat, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    longestGap = std::max(longestGap, now - last);
+    last = now;
+  });
+  clock.start();
+  beat.start();
+  const auto keystore = apptest::await(controller.generateKey("Savings", "pass-1234"));
+  beat.stop();
+  ASSERT_TRUE(keystore.has_value()) << controller.lastError().toStdString();
+  // A GUI thread that ran scrypt itself would stand still for a whole
+  // derivation; one derivation, timed here on this machine as loaded as it
+  // is, is the yardstick (a fixed limit fails a busy machine).
+  QElapsedTimer derivation;
+  derivation.start();
+  ASSERT_FALSE(keystore->crypto.deriveKey("pass-1234").empty());
+  const qint64 oneDerivation = derivation.elapsed();
+  EXPECT_LT(longestGap, oneDerivation * 3 / 4)
+      << "the GUI thread kept turning while scrypt ran (longest pause " << longestGap
+      << " ms, one derivation " << oneDerivation << " ms)";
+  EXPECT_EQ(keystore->crypto.getKdfParams().n(), cost.n);
+
+  // The registration carried the form's values and the configured contact.
+  const auto registrations =
+      app_.network().network().requestsTo(app_.network().citizenRegistration().path());
+  ASSERT_EQ(registrations.size(), 1u);
+  const auto sent = nlohmann::ordered_json::parse(registrations[0].body);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : sent.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "email", "userNm", "mobileNum", "publicKeyHash",
+                                            "verificationType", "country"}));
+  EXPECT_EQ(sent["id"], "0000");
+  EXPECT_EQ(sent["email"], "registration@testnet.invalid") << "from the server list";
+  EXPECT_EQ(sent["userNm"], "Savings");
+  EXPECT_EQ(sent["mobileNum"], "0000");
+  EXPECT_EQ(sent["publicKeyHash"], "0x" + keystore->pubHash);
+  EXPECT_EQ(sent["verificationType"], "CELL_PHONE");
+  EXPECT_EQ(sent["country"], LocalePlatform::formedLocaleName());
+
+  // The chain was asked for the registered citizen, under its zorId.
+  const auto asked = app_.network().node(1).calls("citizen_getCitizenByZorID");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back()["params"].dump(),
+            nlohmann::json({"0x" + keystore->pubHash, "latest"}).dump());
+
+  // It opens with its password, and its addresses are those of its key.
+  chain::Bytes key = keystore->crypto.restoreKey("pass-1234");
+  EXPECT_NO_THROW(keystore->checkPrivateKey(key));
+  EXPECT_EQ(keystore->address, keystore::Ethereum::fromPrivateKey(key).address);
+  ASSERT_TRUE(keystore->ethereum.has_value());
+  EXPECT_EQ(keystore->ethereum->address, keystore->address);
+  ASSERT_TRUE(keystore->bitcoin.has_value());
+  EXPECT_EQ(keystore->bitcoin->toJson(), keystore::Bitcoin::fromPrivateKey(key).toJson());
+  EXPECT_THROW(static_cast<void>(keystore->crypto.restoreKey("pass-1235")), std::exception);
+
+  const std::string z = keystore->pubHash;  // the test service registers the hash itself
+  ASSERT_TRUE(keystore->zorId.has_value());
+  EXPECT_EQ(keystore->zorId->citizenId, z.substr(0, 16));
+  EXPECT_EQ(keystore->zorId->accountNum, 2) << "a rest too long for an account number";
+  EXPECT_EQ(keystore->name, "Savings");
+  EXPECT_EQ(keystore->role, "0x1");
+  EXPECT_EQ(keystore->state, "0x1");
+  EXPECT_EQ(keystore->version, 4);
+}
+
+TEST_F(OnboardingTest, ARefusedRegistrationMakesNoKeystoreAndSaysWhy) {
+  startBeside();
+  app_.network().network().injectFault(app_.network().citizenRegistration().path(),
+                                       testnet::Fault::httpStatus(500));
+  KeyCreationController controller;
+  const auto keystore = apptest::await(controller.generateKey("Savings", "pass-1234"));
+  EXPECT_FALSE(keystore.has_value());
+  EXPECT_EQ(controller.lastError(), "join_create_failed");
+  EXPECT_EQ(storedKeystores(), 0u);
+}
+
+TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeScreen) {
+  startOnTheIntroduction();
+  auto* intro = test::top<Intro>(app_);
+  ASSERT_NE(intro, nullptr);
+  EXPECT_EQ(intro->pages()->count(), 1);
+  click(intro->createButton());
+  ASSERT_TRUE(app_.waitForRoute("/join"));
+  auto* join = test::top<Join>(app_);
+  ASSERT_NE(join, nullptr);
+  JoinTermsWidget* terms = join->termsPage();
+  EXPECT_FALSE(terms->nextButton()->isEnabled());
+
+  // Reading the privacy policy and accepting it ticks its box.
+  click(terms->viewButton(TermsDocument::PrivacyPolicy));
+  TermsContentWidget* sheet = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    auto* frame = qobject_cast<frame::SheetFrame*>(app_.navigator().currentWidget());
+    sheet = frame ? qobject_cast<TermsContentWidget*>(frame->content()) : nullptr;
+    return sheet != nullptr;
+  }));
+  click(sheet->acceptButton());
+  ASSERT_TRUE(waitUntil([&] { return terms->agreement().accepted(TermsDocument::PrivacyPolicy); }));
+  ASSERT_TRUE(waitUntil([&] { return app_.navigator().currentWidget() == join; }));
+  EXPECT_FALSE(terms->nextButton()->isEnabled());
+  click(terms->acceptAllBox());
+  EXPECT_TRUE(terms->agreement().allAgrees());
+  click(terms->nextButton());
+  ASSERT_TRUE(waitUntil([&] { return join->currentPage() == 1; }));
+
+  JoinCreateKeyWidget* form = join->createKeyPage();
+  ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
+  QTest::keyClicks(form->nameField()->lineEdit(), "Daily");
+  QTest::keyClicks(form->passwordField()->lineEdit(), "abc");
+  EXPECT_TRUE(form->passwordField()->hasError()) << "three characters are too few";
+  QTest::keyClicks(form->passwordField()->lineEdit(), "d");
+  QTest::keyClicks(form->confirmationField()->lineEdit(), "abce");
+  EXPECT_TRUE(form->confirmationField()->hasError());
+  EXPECT_FALSE(form->createButton()->isEnabled());
+  QTest::keyClick(form->confirmationField()->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClicks(form->confirmationField()->lineEdit(), "d");
+  EXPECT_FALSE(form->confirmationField()->hasError());
+  ASSERT_TRUE(form->createButton()->isEnabled());
+  click(form->createButton());
+
+  // Stored, backed up, restarted at the splash, and on to the home screen.
+  ASSERT_TRUE(app_.waitForRoute("/wallet_main"));
+  EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/wallet_main"}));
+  const auto rows = db::serviceDb()->allKeystoreList().get();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].priority, 0) << "the first keystore";
+  const keystore::Keystore stored = keystore::Keystore::fromJson(Json::parse(rows[0].body));
+  EXPECT_EQ(stored.name, "Daily");
+  EXPECT_NO_THROW(static_cast<void>(stored.crypto.restoreKey("abcd")));
+
+  std::vector<std::filesystem::path> backups;
+  for (const auto& entry : std::filesystem::directory_iterator(app_.root() / "exports")) {
+    backups.push_back(entry.path());
+  }
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(backups[0].filename().string().rfind("backup_", 0), 0u);
+  EXPECT_EQ(std::filesystem::status(backups[0]).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_TRUE(backupHolds(backups[0], stored));
+
+  // Where the backup went stays on the home screen, past the toasts and
+  // the restart, until the person says they have seen it (Enter).
+  frame::PinnedNoticeLayer* notice = app_.window().screenLock().noticeLayer();
+  ASSERT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->findChild<QTextEdit*>("pinnedNoticeDetail")->toPlainText(),
+            QString::fromStdString(backups[0].string()));
+  EXPECT_TRUE(notice->findChild<QLabel*>("pinnedNoticeText")
+                  ->text()
+                  .contains(QString::fromStdString(backups[0].filename().string())));
+  apptest::spin(2500ms);
+  EXPECT_TRUE(notice->isVisible());
+  QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+  EXPECT_FALSE(notice->isVisible());
+}
+
+TEST_F(OnboardingTest, AStoredKeystoreGetsThePriorityAfterTheLastAndABackupIsCheckedByReading) {
+  app_.storeDemoWallets();
+  test::setNotices(app_, nlohmann::json::array());
+  startBeside();
+  const size_t before = storedKeystores();
+  KeyCreationController controller;
+  auto keystore = apptest::await(controller.generateKey("Third", "pass-1234"));
+  ASSERT_TRUE(keystore.has_value());
+  int64_t highest = -1;
+  for (const auto& row : db::serviceDb()->allKeystoreList().get()) {
+    highest = std::max<int64_t>(highest, row.priority.value_or(0));
+  }
+  ASSERT_TRUE(apptest::await(controller.postCreate(*keystore)));
+  ASSERT_TRUE(controller.backupFile().has_value());
+  const auto row = db::serviceDb()->findKeystore(keystore->pubHash).getSingle();
+  EXPECT_EQ(row.priority, highest + 1);
+  EXPECT_EQ(storedKeystores(), before + 1);
+
+  // What a reader checks: the very keystore, nothing else.
+  keystore::Keystore other = *keystore;
+  other.name = "Changed";
+  EXPECT_TRUE(backupHolds(*controller.backupFile(), *keystore));
+  EXPECT_FALSE(backupHolds(*controller.backupFile(), other));
+  EXPECT_FALSE(backupHolds(app_.root() / "missing.zorkey", *keystore));
+  ASSERT_TRUE(app_.waitForRoute("/wallet_main")) << "restarted at the splash";
+}
+
+TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
+  // A file as another installation exports it.
+  app_.storeDemoWallets();
+  config::initConfig();
+  std::vector<keystore::Keystore> keystores;
+  for (const auto& row : db::serviceDb()->allKeystoreList().get()) {
+    keystores.push_back(keystore::Keystore::fromJson(Json::parse(row.body)));
+  }
+  keystores.resize(1);
+  ScriptedPrompt exportPrompt(
+      std::deque<std::string>{testnet::DemoData::kPassword, "file-pass", "file-pass"});
+  const auto exported = wallet::KeystoreExport(wallet::ExportFileWriter(app_.root() / "elsewhere"))
+                            .exportKeystoreToPlatformFileSystem(keystores, exportPrompt);
+  ASSERT_TRUE(exported.path.has_value());
+  db::serviceDb()->keystore().deleteAll();
+  ASSERT_EQ(storedKeystores(), 0u);
+
+  startOnTheIntroduction();
+  auto prompts = std::make_shared<FakeImportPrompts>();
+  setImportPrompts(prompts);
+  auto* intro = test::top<Intro>(app_);
+  ASSERT_NE(intro, nullptr);
+
+  // A wrong file password: "can_not_use", and the introduction stays.
+  prompts->file = *exported.path;
+  prompts->passwords = {"wrong-pass"};
+  apptest::await(intro->importKeystore());
+  EXPECT_EQ(frame::Feedback::instance().current()->text, frame::tr_("can_not_use"));
+  EXPECT_EQ(app_.navigator().currentName(), "/intro");
+  EXPECT_EQ(storedKeystores(), 0u);
+
+  prompts->passwords = {"file-pass", "new-wallet-pass"};
+  apptest::await(intro->importKeystore());
+  using Purpose = wallet::PasswordQuestion::Purpose;
+  EXPECT_EQ(prompts->asked,
+            (std::vector<Purpose>{Purpose::ImportFilePassword, Purpose::ImportFilePassword,
+                                  Purpose::ImportNewWalletPassword}));
+  ASSERT_TRUE(app_.waitForRoute("/wallet_main"));
+  EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/wallet_main"}))
+      << "nothing left beneath the home screen";
+  const auto rows = db::serviceDb()->allKeystoreList().get();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].pubHash, keystores[0].pubHash);
+  const auto imported = keystore::Keystore::fromJson(Json::parse(rows[0].body));
+  EXPECT_NO_THROW(static_cast<void>(imported.crypto.restoreKey("new-wallet-pass")));
+}
+
+}  // namespace
+}  // namespace zw::screens

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "screens/settings/settings_ports.h"
+
+namespace zw::settings {
+
+// Answers the settings' questions from a script and records what was asked.
+class ScriptedPorts final : public SettingsPorts {
+ public:
+  // Each PIN pad asked for takes the next answer (nothing: cancelled). For
+  // a pad that checks its PIN, every text in `tries` is offered in turn
+  // until one is accepted; none accepted counts as cancelled.
+  struct PadAnswer {
+    std::vector<QString> tries;
+    int extraKeyPresses = 0;
+    bool cancel = false;
+  };
+  std::deque<PadAnswer> pads;
+  std::vector<PinRequest> asked;
+  std::vector<QString> rejected;
+  // Each password sheet takes the next answer; none left: dismissed.
+  std::deque<std::optional<QString>> passwords;
+  std::vector<wallet::PasswordQuestion::Purpose> passwordsAsked;
+  std::optional<QString> chosenFile;
+  bool agree = false;
+  int confirms = 0;
+  int speedTouches = 0;
+  // Touch-speed screens opened while their pad was still up.
+  int speedTouchesAbovePad = 0;
+  bool padOpenDuringFollowUp = false;
+  int restarts = 0;
+
+  QCoro::Task<std::optional<PinAnswer>> askPin(PinRequest request) override {
+    asked.push_back(request);
+    if (pads.empty()) co_return std::nullopt;
+    PadAnswer answer = pads.front();
+    pads.pop_front();
+    if (answer.cancel) co_return std::nullopt;
+    for (const QString& typed : answer.tries) {
+      if (request.accepts) {
+        auto accepts = request.accepts;
+        const bool ok = co_await accepts(typed);
+        if (!ok) {
+          rejected.push_back(typed);
+          continue;
+        }
+      }
+      PinAnswer accepted{typed, answer.extraKeyPresses};
+      if (request.whileOpen) {
+        auto follow = request.whileOpen;
+        padOpenDuringFollowUp = true;
+        co_await follow(accepted);
+        padOpenDuringFollowUp = false;
+      }
+      co_return accepted;
+    }
+    co_return std::nullopt;
+  }
+  QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) override {
+    passwordsAsked.push_back(question.purpose);
+    if (passwords.empty()) co_return std::nullopt;
+    std::optional<QString> answer = passwords.front();
+    passwords.pop_front();
+    co_return answer;
+  }
+  QCoro::Task<std::optional<QString>> chooseKeystoreFile() override {
+    // A copy: a member handed to co_return may be moved from.
+    std::optional<QString> chosen = chosenFile;
+    co_return chosen;
+  }
+  QCoro::Task<bool> confirm(QString, QString) override {
+    ++confirms;
+    co_return agree;
+  }
+  QCoro::Task<void> launchSpeedTouch() override {
+    ++speedTouches;
+    if (padOpenDuringFollowUp) ++speedTouchesAbovePad;
+    co_return;
+  }
+  void restartAtSplash() override { ++restarts; }
+};
+
+}  // namespace zw::settings

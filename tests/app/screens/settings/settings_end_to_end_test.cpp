@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "common/json_reader.h"
+#include "database/db_config.h"
+#include "frame/defines/license_registry.h"
+#include "frame/defines/screen_lock_pin.h"
+#include "frame/defines/translations.h"
+#include "keystore/keystores.h"
+#include "network/config/configuration.h"
+#include "screens/debug/database_viewer_page.h"
+#include "screens/debug/touch_speed_test.h"
+#include "screens/settings/pin_pad_overlay.h"
+#include "screens/settings/scripted_settings_ports.h"
+#include "screens/settings/settings_screen.h"
+#include "support/app_test_support.h"
+#include "support/wallet_app.h"
+#include "testnet/demo/demo_wallets.h"
+#include "common/documents_directory.h"
+#include "frame/widget/screen_lock_controller.h"
+#include "frame/widget/screen_lock_widget.h"
+#include "support/file_drop_support.h"
+#include "frame/widget/file_drop_widget_window.h"
+#include "frame/widget/password_field_ex.h"
+#include "frame/widget/pinned_notice.h"
+
+namespace zw::settings {
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::await;
+using apptest::waitUntil;
+
+// The settings as a person reaches them in the real main window.
+class SettingsEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_.storeDemoWallets();
+    app_.start();
+    openSettings();
+  }
+  void openSettings() {
+    app_.navigator().push("/settings");
+    ASSERT_TRUE(app_.waitForRoute("/settings"));
+  }
+  SettingsScreen* screen() { return qobject_cast<SettingsScreen*>(app_.navigator().currentPage()); }
+  QCheckBox* box(const char* name) {
+    return screen() ? qobject_cast<QCheckBox*>(screen()->tile(name)) : nullptr;
+  }
+  PinPadOverlay* pad() { return qobject_cast<PinPadOverlay*>(app_.navigator().currentWidget()); }
+
+  apptest::WalletApp app_;
+};
+
+TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
+  QCheckBox* lock = box("lockSwitch");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_FALSE(lock->isChecked());
+  lock->click();
+  ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
+  QTest::keyClicks(pad()->pad(), "246801");
+  QTest::keyClicks(pad()->pad(), "246800");
+  ASSERT_TRUE(
+      waitUntil([&] { return pad()->pad()->message() == frame::tr_("settings_lock_mismatch"); }));
+  QTest::keyClicks(pad()->pad(), "246801");
+  QTest::keyClicks(pad()->pad(), "246801");
+  ASSERT_TRUE(waitUntil([&] { return box("lockSwitch") && box("lockSwitch")->isChecked(); }));
+  EXPECT_EQ(app_.navigator().currentName(), "/settings");
+  const auto stored =
+      config::getSharedPreferences()->getString(frame::ScreenLockPin::kPrefScreenLock);
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(frame::ScreenLockPin::verify(*stored, "246801"));
+
+  // The wallet's lock now asks for it.
+  frame::ScreenLockWidget& screenLock = app_.window().screenLock();
+  await(frame::ScreenLockController::setLaunchState(true));
+  ASSERT_TRUE(waitUntil([&] { return screenLock.controller().isLocked(); }));
+  ASSERT_TRUE(waitUntil([&] { return screenLock.pinPad() != nullptr; }));
+  QTest::keyClicks(screenLock.pinPad(), "246801");
+  ASSERT_TRUE(waitUntil([&] { return !screenLock.controller().isLocked(); }));
+  await(frame::ScreenLockController::setLaunchState(false));
+}
+
+TEST_F(SettingsEndToEndTest, TheHiddenEntryThenTheTestNetworkAndBack) {
+  QWidget* version = screen()->tile("versionTile");
+  ASSERT_NE(version, nullptr);
+  for (int tap = 0; tap < 10; ++tap)
+    QTest::mouseClick(screen()->tile("versionTile"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
+  QTest::keyClicks(pad()->pad(), "7310");
+  ASSERT_TRUE(waitUntil([&] { return box("networkSwitch") != nullptr; }));
+  EXPECT_TRUE(config::isDebugMode());
+
+  box("networkSwitch")->click();
+  ASSERT_TRUE(waitUntil([&] { return config::network() == Network::TEST_NET; }));
+  ASSERT_TRUE(app_.waitForRoute("/")) << "it starts over at the splash screen";
+  EXPECT_EQ(app_.navigator().routeNames(), QStringList{"/"});
+
+  openSettings();
+  ASSERT_NE(box("networkSwitch"), nullptr);
+  EXPECT_TRUE(box("networkSwitch")->isChecked());
+  box("networkSwitch")->click();
+  ASSERT_TRUE(waitUntil([&] { return config::network() == Network::MAIN_NET; }));
+  ASSERT_TRUE(app_.waitForRoute("/"));
+  EXPECT_FALSE(db::serviceDb()->allKeystoreList().get().empty()) << "the demo wallets are back";
+}
+
+// Three presses of the pad's faceless key before the code: the touch-speed
+// test opens above the pad, which closes only when the person comes back.
+TEST_F(SettingsEndToEndTest, TheHiddenEntryLeadsToTheTouchSpeedTestAboveItsPad) {
+  for (int tap = 0; tap < 10; ++tap)
+    QTest::mouseClick(screen()->tile("versionTile"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
+  PinPadOverlay* entry = pad();
+  ASSERT_NE(entry->extraKey(), nullptr);
+  for (int press = 0; press < 3; ++press) QTest::mouseClick(entry->extraKey(), Qt::LeftButton);
+  QTest::keyClicks(entry->pad(), "7310");
+  ASSERT_TRUE(app_.waitForRoute("/easteregg/tps", 5s));
+  EXPECT_EQ(app_.navigator().routeNames(),
+            (QStringList{"/", "/settings", "/settings/pin", "/easteregg/tps"}))
+      << "the pad stays beneath the touch-speed screen";
+  auto* test = qobject_cast<screens::TouchSpeedTest*>(app_.navigator().currentPage());
+  ASSERT_NE(test, nullptr);
+
+  // It works as itself: a tap starts the clock.
+  QTest::mouseClick(test->tapArea(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return test->track().elapsed() > 0; }, 5s));
+
+  QTest::mouseClick(test->closeButton(), Qt::LeftButton);
+  ASSERT_TRUE(app_.waitForRoute("/settings", 5s));
+  EXPECT_EQ(app_.navigator().routeNames(), (QStringList{"/", "/settings"}))
+      << "the pad closed on the way back";
+  EXPECT_FALSE(config::isDebugMode());
+  EXPECT_EQ(box("networkSwitch"), nullptr) << "no developer section";
+}
+
+TEST(DatabaseViewerModelTest, AKeystoreBodyIsShownWithoutItsCryptoSection) {
+  const std::vector<std::pair<std::string, QString>> table = {
+      {R"({"address":"0xab","crypto":{"ciphertext":"ff"},"version":3})",
+       R"({"address":"0xab","version":3})"},
+      {R"({"address":"0xab"})", R"({"address":"0xab"})"},
+      {R"(["crypto"])", "(not a keystore)"},
+      {"not json", "(not a keystore)"},
+  };
+  for (const auto& [body, shown] : table) {
+    EXPECT_EQ(debug::DatabaseViewerModel::withoutCrypto(body), shown) << body;
+  }
+}
+
+TEST_F(SettingsEndToEndTest, TheServiceDatabaseViewerShowsKeystoresWithoutSecrets) {
+  config::getSharedPreferences()->setBool(config::kPrefDebugMode, true);
+  screen()->controller().reload();
+  ASSERT_TRUE(waitUntil([&] { return screen()->tile("serviceDbTile") != nullptr; }));
+  QTest::mouseClick(screen()->tile("serviceDbTile"), Qt::LeftButton);
+  ASSERT_TRUE(app_.waitForRoute("/settings/database"));
+  auto* page = qobject_cast<debug::DatabaseViewerPage*>(app_.navigator().currentPage());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return page->isLoaded(); }));
+  const int keystore = page->tablePicker()->findText("keystore", Qt::MatchStartsWith);
+  ASSERT_GE(keystore, 0);
+  page->tablePicker()->setCurrentIndex(keystore);
+  const size_t wallets = db::serviceDb()->allKeystoreList().get().size();
+  ASSERT_EQ(page->table()->rowCount(), static_cast<int>(wallets));
+  for (int row = 0; row < page->table()->rowCount(); ++row) {
+    for (int column = 0; column < page->table()->columnCount(); ++column) {
+      const QString cell = page->table()->item(row, column)->text();
+      EXPECT_FALSE(cell.contains("ciphertext")) << row << "," << column;
+      EXPECT_FALSE(cell.contains("crypto")) << row << "," << column;
+    }
+  }
+  QTest::keyClick(page, Qt::Key_Escape);
+  ASSERT_TRUE(app_.waitForRoute("/settings"));
+}
+
+TEST_F(SettingsEndToEndTest, TheLicencesListEveryShippedLibraryWithItsText) {
+  QTest::mouseClick(screen()->tile("licencesTile"), Qt::LeftButton);
+  ASSERT_TRUE(app_.waitForRoute("/settings/licences"));
+  auto* text = app_.navigator().currentPage()->findChild<QPlainTextEdit*>("licencesText");
+  ASSERT_NE(text, nullptr);
+  const QString shown = text->toPlainText();
+  for (const frame::LibraryLicense& library : frame::kLibraryLicenses) {
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(library.name))) << library.name;
+    const QString copyright =
+        apptest::readText(frame::debianCopyrightFile(library.debianPackage).toStdString()).c_str();
+    EXPECT_FALSE(copyright.isEmpty()) << library.debianPackage << " ships its copyright file";
+    EXPECT_TRUE(shown.contains(copyright.left(200))) << library.name;
+  }
+  EXPECT_TRUE(shown.contains(frame::kFontPackage));
+}
+
+// Export then import through the screen's tiles, against real files; the
+// person's answers (passwords, the file dialog) are scripted.
+TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword) {
+  using Purpose = wallet::PasswordQuestion::Purpose;
+  namespace fs = std::filesystem;
+  const fs::path folder = app_.root() / "exports";
+  DocumentsDirectory::setExportFolderOverride(folder);
+  auto ports = std::make_shared<ScriptedPorts>();
+  auto* page = new SettingsScreen(ports);
+  app_.navigator().pushPage(page, "scripted settings");
+  // Every flow ends with one message that is no progress.
+  std::vector<QString> endings;
+  QObject::connect(&page->controller(), &SettingsController::message, page,
+                   [&](const QString& key, SettingsController::MessageKind kind) {
+                     if (kind != SettingsController::MessageKind::Progress) endings.push_back(key);
+                   });
+  // Taps a tile and waits for its flow to end; gives the ending message.
+  const auto run = [&](const char* name) {
+    const size_t before = endings.size();
+    QTest::mouseClick(page->tile(name), Qt::LeftButton);
+    return waitUntil([&] { return endings.size() > before; }, 60s) ? endings.back() : QString();
+  };
+  const auto storedBodies = [] {
+    std::vector<std::string> out;
+    for (const auto& row : db::serviceDb()->allKeystoreList().get()) out.push_back(row.body);
+    return out;
+  };
+  const std::vector<std::string> demo = storedBodies();
+  ASSERT_FALSE(demo.empty());
+
+  // A wrong wallet password writes no file.
+  ports->passwords = {QString("not-the-password")};
+  EXPECT_EQ(run("exportTile"), "wallet_send_input_password_check_error");
+  EXPECT_FALSE(fs::exists(folder) && !fs::is_empty(folder));
+
+  ports->passwords = {QString(testnet::DemoData::kPassword), QString("Export-Pass-7")};
+  ASSERT_EQ(run("exportTile"), "exporting_keystores_completed");
+  ASSERT_EQ(ports->passwordsAsked.size(), 3u);
+  EXPECT_EQ(ports->passwordsAsked[1], Purpose::ExportWalletPassword);
+  EXPECT_EQ(ports->passwordsAsked[2], Purpose::ExportNewPassword);
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  const fs::path exported = files.front();
+  EXPECT_EQ(exported.extension(), ".zorkey");
+
+  // A foreign file is refused with nothing written.
+  db::serviceDb()->keystore().deleteAll();
+  const fs::path foreign = app_.root() / "foreign.zorkey";
+  std::ofstream(foreign) << R"({"not": "a keystore"})";
+  ports->chosenFile = QString::fromStdString(foreign.string());
+  ports->passwords = {QString("Export-Pass-7"), QString("Wallet-Pass-8")};
+  EXPECT_EQ(run("importTile"), "can_not_use");
+  EXPECT_TRUE(storedBodies().empty());
+
+  // The file under a wrong password: refused, nothing written.
+  ports->chosenFile = QString::fromStdString(exported.string());
+  ports->passwords = {QString("Export-Pass-0"), QString("Wallet-Pass-8")};
+  EXPECT_EQ(run("importTile"), "wallet_send_input_password_check_error");
+  EXPECT_TRUE(storedBodies().empty());
+
+  ports->passwords = {QString("Export-Pass-7"), QString("Wallet-Pass-8")};
+  const size_t asked = ports->passwordsAsked.size();
+  ASSERT_EQ(run("importTile"), "importing_keystores_completed");
+  EXPECT_EQ(ports->passwordsAsked.at(asked), Purpose::ImportFilePassword);
+  EXPECT_EQ(ports->passwordsAsked.at(asked + 1), Purpose::ImportNewWalletPassword);
+  const std::vector<std::string> imported = storedBodies();
+  ASSERT_EQ(imported.size(), demo.size());
+  for (const std::string& body : imported) {
+    const auto restored = keystore::Keystore::fromJson(json::parse<Json>(body));
+    EXPECT_TRUE(restored.crypto.verify("Wallet-Pass-8"));
+    EXPECT_FALSE(restored.crypto.verify(testnet::DemoData::kPassword));
+  }
+  DocumentsDirectory::setExportFolderOverride(std::nullopt);
+}
+
+// Export and import through the real window's sheets, typed as a person
+// types: the prompts say what they ask for, the exported file's place stays
+// in sight until dismissed, and the import's file dialog opens where the
+// export went.
+TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
+  namespace fs = std::filesystem;
+  const fs::path folder = app_.root() / "exports";
+  fs::create_directories(folder);
+  DocumentsDirectory::setExportFolderOverride(folder);
+  auto picker = std::make_shared<apptest::FakeFilePicker>();
+  frame::setFilePicker(picker);
+  // The notice outlives windows (an earlier test may have left one up).
+  frame::PinnedNotice::instance().dismiss();
+  // Waits for the password sheet, checks its title, types and confirms.
+  const auto answer = [&](const char* titleKey, const QString& password, bool twice) {
+    ASSERT_TRUE(waitUntil(
+        [&] { return app_.navigator().currentName() == "/settings/password"; }, 30s))
+        << titleKey;
+    QWidget* sheet = app_.navigator().currentWidget();
+    ASSERT_TRUE(waitUntil([&] { return sheet->findChild<QWidget*>("settingsPassword"); }));
+    auto* title = sheet->findChild<QLabel*>("sheetTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), frame::tr_(titleKey));
+    auto* first = sheet->findChild<frame::PasswordFieldEx*>("passwordFirst");
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(first->lineEdit(), password);
+    auto* second = sheet->findChild<frame::PasswordFieldEx*>("passwordSecond");
+    ASSERT_EQ(second != nullptr, twice) << titleKey;
+    if (second) {
+      QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
+      QTest::keyClicks(second->lineEdit(), password);
+    }
+    auto* done = sheet->findChild<QPushButton*>("passwordDone");
+    ASSERT_NE(done, nullptr);
+    // The button's label fits it whole (it was cut off at the bottom).
+    EXPECT_GE(done->height(), done->sizeHint().height());
+    EXPECT_GE(done->mapTo(sheet, QPoint(0, done->height())).y(), 0);
+    EXPECT_LE(done->mapTo(sheet, QPoint(0, done->height())).y(), sheet->height());
+    QTest::keyClick(second ? second->lineEdit() : first->lineEdit(), Qt::Key_Return);
+  };
+
+  QTest::mouseClick(screen()->tile("exportTile"), Qt::LeftButton);
+  answer("exporting_keystores_input_verify_password", QString(testnet::DemoData::kPassword), false);
+  answer("exporting_keystores_input_new_password", "Export-Pass-7", true);
+  frame::PinnedNoticeLayer* notice = app_.window().screenLock().noticeLayer();
+  ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }, 60s));
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  auto* detail = notice->findChild<QTextEdit*>("pinnedNoticeDetail");
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->toPlainText(), QString::fromStdString(files.front().string()));
+  EXPECT_EQ(notice->findChild<QLabel*>("pinnedNoticeText")->text(),
+            frame::tr_("exporting_keystores_completed"));
+  // The whole path shows, however long: its field is as tall as its lines.
+  EXPECT_GE(detail->height(), static_cast<int>(detail->document()->size().height()));
+  // It stays through toasts and a change of route.
+  apptest::spin(2500ms);
+  app_.navigator().push("/settings");
+  ASSERT_TRUE(app_.waitForRoute("/settings"));
+  EXPECT_TRUE(notice->isVisible());
+  // Copied from the field as a person copies it.
+  QTest::mouseClick(detail->viewport(), Qt::LeftButton);
+  QTest::keyClick(detail, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(detail, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(files.front().string()));
+  QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !notice->isVisible(); }));
+
+  // The import's dialog opens in the export folder.
+  picker->answer = std::nullopt;
+  QTest::mouseClick(screen()->tile("importTile"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return picker->calls == 1; }, 30s));
+  EXPECT_EQ(picker->directory, QString::fromStdString(folder.string()));
+  EXPECT_EQ(picker->extensions, QStringList{QStringLiteral("zorkey")});
+  frame::setFilePicker(nullptr);
+  DocumentsDirectory::setExportFolderOverride(std::nullopt);
+}
+
+}  // namespace
+}  // namespace zw::settings

@@ -1,0 +1,239 @@
+// The splash's steps and decisions against the local test network, in the
+// real window.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QSignalSpy>
+
+#include "database/db_config.h"
+#include "frame/defines/translations.h"
+#include "frame/defines/web_page_launch.h"
+#include "network/config/configuration.h"
+#include "network/initialize/init_request.h"
+#include "screens/notification/deep_link_hook.h"
+#include "screens/notification/notice_dialog.h"
+#include "screens/notification/notice_text.h"
+#include "screens/notification/notification_popup_widget.h"
+#include "screens/onboarding_test_support.h"
+#include "screens/splash/splash.h"
+#include "screens/splash/splash_controller.h"
+#include "testnet/demo/demo_wallets.h"
+#include "testnet/gateway.h"
+#include "frame/widget/feedback.h"
+
+namespace zw::screens {
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::waitUntil;
+using test::click;
+
+// The steps alone, on a started application whose first route stays put.
+class SplashStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_.start(QStringLiteral("/coin_list_edit"));
+    test::setNotices(app_, {test::localNotice(app_.network(), "Maintenance", "WEB",
+                                              "https://wallet.example/notice/7")});
+    app_.network().network().clearRequests();
+  }
+  size_t requests(const std::string& path) {
+    return app_.network().network().requestsTo(path).size();
+  }
+  std::string nodesPath() const { return testnet::Gateway::kNodesPath; }
+  apptest::WalletApp app_;
+};
+
+TEST_F(SplashStepsTest, TheStepsFetchNodesCoinsAndNoticesInTurn) {
+  SplashController steps;
+  apptest::await(steps.run());
+  EXPECT_FALSE(steps.failedStep().has_value()) << steps.errorKey().toStdString();
+  ASSERT_TRUE(steps.nodeList().has_value());
+  EXPECT_EQ(steps.nodeList()->size(), 1u);
+  ASSERT_TRUE(steps.coinServiceInfoList().has_value());
+  EXPECT_FALSE(steps.coinServiceInfoList()->empty()) << "the demo coins";
+  ASSERT_TRUE(steps.popupList().has_value());
+  ASSERT_EQ(steps.popupList()->size(), 1u);
+  EXPECT_EQ(steps.popupList()->front().title(), "Maintenance");
+  EXPECT_TRUE(steps.initialized());
+
+  const auto init = app_.network().network().requestsTo(app_.network().appService().initPath());
+  ASSERT_EQ(init.size(), 1u);
+  const nlohmann::json body = init[0].json();
+  EXPECT_EQ(body.size(), 13u);
+  EXPECT_EQ(body["v_push_token"], "") << "no push token on a desktop";
+  EXPECT_EQ(body["v_zorid"], "");
+  EXPECT_EQ(init[0].header("Content-Type").value_or(""), "application/json");
+}
+
+TEST_F(SplashStepsTest, AFailedStepStopsTheRestShowsWhyAndRetriesFromThere) {
+  struct Row {
+    const char* name;
+    std::string path;
+    SplashStep failed;
+    size_t nodeRequestsAfterRetry;  // the retry asks again only from the failed step
+  };
+  const Row table[] = {
+      {"node list", nodesPath(), SplashStep::PullNodes, 2},
+      {"coin list", app_.network().appService().coinListPath(), SplashStep::UpdateCoins, 1},
+      {"notices", app_.network().appService().initPath(), SplashStep::UpdateNotifications, 1},
+  };
+  for (const Row& row : table) {
+    app_.network().network().clearRequests();
+    app_.network().network().injectFault(row.path, testnet::Fault::rawBody("not json"));
+    SplashController steps;
+    apptest::await(steps.run());
+    ASSERT_EQ(steps.failedStep(), row.failed) << row.name;
+    EXPECT_FALSE(steps.errorKey().isEmpty()) << row.name;
+    EXPECT_FALSE(steps.running());
+    EXPECT_EQ(steps.initialized(), row.failed == SplashStep::UpdateNotifications) << row.name;
+    // No later step ran: none left its result. (The started window reloads
+    // the coin list on its own, so the requests on the wire do not tell.)
+    EXPECT_EQ(steps.coinServiceInfoList().has_value(), row.failed == SplashStep::UpdateNotifications)
+        << row.name;
+    EXPECT_FALSE(steps.popupList().has_value()) << row.name;
+
+    app_.network().network().clearFaults();
+    apptest::await(steps.retry());
+    EXPECT_FALSE(steps.failedStep().has_value()) << row.name;
+    EXPECT_TRUE(steps.initialized()) << row.name;
+    ASSERT_TRUE(steps.popupList().has_value()) << row.name;
+    EXPECT_EQ(requests(nodesPath()), row.nodeRequestsAfterRetry) << row.name;
+  }
+}
+
+TEST_F(SplashStepsTest, ANoticeReplyOtherThan200MeansNoNotices) {
+  app_.network().network().injectFault(app_.network().appService().initPath(),
+                                       testnet::Fault::httpStatus(503));
+  SplashController steps;
+  apptest::await(steps.run());
+  EXPECT_FALSE(steps.failedStep().has_value());
+  ASSERT_TRUE(steps.popupList().has_value());
+  EXPECT_TRUE(steps.popupList()->empty());
+}
+
+// The splash as the first route of the real window.
+class SplashRouteTest : public ::testing::Test {
+ protected:
+  SplashRouteTest() : app_(apptest::WalletAppOptions::withSplash()) {}
+  void TearDown() override {
+    setDeepLinkDispatcher({});
+    frame::setUrlOpener(nullptr);
+  }
+  NotificationPopupWidget* popup() {
+    auto* dialog = qobject_cast<NoticeDialog*>(app_.navigator().currentWidget());
+    return dialog ? qobject_cast<NotificationPopupWidget*>(dialog->content()) : nullptr;
+  }
+  apptest::WalletApp app_;
+};
+
+TEST_F(SplashRouteTest, NoWalletLeadsToTheIntroductionAfterTheNoticesUnlessHiddenToday) {
+  test::setNotices(app_, {test::localNotice(app_.network(), "First", "WEB", "https://a.example/1"),
+                          test::localNotice(app_.network(), "Second", "IN", "zorvane://x")});
+  app_.start();
+  ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; })) << "the notices show";
+  EXPECT_EQ(popup()->pages()->count(), 2);
+  ASSERT_NE(popup()->doNotShowTodayButton(), nullptr);
+  EXPECT_EQ(app_.navigator().routeNames().first(), "/") << "the launch waits for the notices";
+  click(popup()->doNotShowTodayButton());
+  ASSERT_TRUE(app_.waitForRoute("/intro"));
+  EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/intro"}));
+  EXPECT_EQ(config::getSharedPreferences()->getString(kPrefDoNotShowMeToday),
+            todayStamp().toStdString());
+
+  // Back at "/" the same day: the notices stay hidden.
+  app_.navigator().reset("/");
+  ASSERT_TRUE(app_.waitForRoute("/intro"));
+  EXPECT_EQ(popup(), nullptr);
+}
+
+TEST_F(SplashRouteTest, StoredWalletsLeadToTheHomeScreen) {
+  app_.storeDemoWallets();
+  config::getSharedPreferences()->setString(kPrefDoNotShowMeToday, todayStamp().toStdString());
+  app_.start();
+  ASSERT_TRUE(app_.waitForRoute("/wallet_main"));
+  EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/wallet_main"}));
+}
+
+TEST_F(SplashRouteTest, AFailedStepShowsItsErrorAndTryAgainGoesOn) {
+  app_.network().network().injectFault(testnet::Gateway::kNodesPath,
+                                       testnet::Fault::httpStatus(500));
+  app_.start();
+  auto* splash = test::top<Splash>(app_);
+  ASSERT_NE(splash, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return splash->retryButton()->isVisible(); }));
+  EXPECT_FALSE(splash->errorLabel()->text().isEmpty());
+  EXPECT_EQ(splash->statusLabel()->text(), frame::tr_("initializing"));
+  EXPECT_EQ(app_.navigator().currentName(), "/") << "no launch without the node list";
+  app_.network().network().clearFaults();
+  test::setNotices(app_, nlohmann::json::array());
+  click(splash->retryButton());
+  ASSERT_TRUE(app_.waitForRoute("/intro"));
+}
+
+// A fake browser: remembers what it was asked to open.
+class RecordingOpener : public frame::UrlOpener {
+ public:
+  bool open(const QUrl& url) override {
+    opened.push_back(url.toString());
+    return true;
+  }
+  std::vector<QString> opened;
+};
+
+TEST_F(SplashRouteTest, ATappedNoticeFollowsItsLinkByType) {
+  app_.start(QStringLiteral("/coin_list_edit"));
+  auto opener = std::make_shared<RecordingOpener>();
+  frame::setUrlOpener(opener);
+  std::vector<QString> dispatched;
+  bool failDispatch = false;
+  setDeepLinkDispatcher([&](QString link) -> QCoro::Task<bool> {
+    dispatched.push_back(link);
+    if (failDispatch) throw std::runtime_error("Exception: no such wallet");
+    co_return true;
+  });
+  std::vector<net::Popup> notices;
+  for (const auto& json :
+       {test::localNotice(app_.network(), "web", "WEB", "https://wallet.example/n"),
+        test::localNotice(app_.network(), "in", "IN", "zorvane://transaction?wid=1"),
+        test::localNotice(app_.network(), "doc", "in", "ignored")}) {
+    notices.push_back(net::Popup::fromJson(json));
+  }
+  auto* widget = new NotificationPopupWidget(notices, false);
+  NoticeDialog::open(widget, 16, &app_.navigator());
+  ASSERT_TRUE(waitUntil([&] { return popup() == widget; }));
+  EXPECT_EQ(widget->doNotShowTodayButton(), nullptr) << "the bar holds only close";
+
+  apptest::await(widget->followLink(0));
+  EXPECT_EQ(opener->opened, std::vector<QString>({"https://wallet.example/n"}));
+  apptest::await(widget->followLink(1));
+  EXPECT_EQ(dispatched, std::vector<QString>({"zorvane://transaction?wid=1"}));
+  failDispatch = true;
+  apptest::await(widget->followLink(1));
+  ASSERT_TRUE(frame::Feedback::instance().current().has_value());
+  EXPECT_EQ(frame::Feedback::instance().current()->kind, frame::Feedback::Kind::Error);
+  EXPECT_EQ(frame::Feedback::instance().current()->text, "Exception: no such wallet");
+  EXPECT_EQ(popup(), widget) << "the pop-up stays open";
+
+  // A link type that is neither: the notice as a document, over the pop-up.
+  auto document = widget->followLink(2);
+  NoticeHtmlViewer* viewer = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    auto* dialog = qobject_cast<NoticeDialog*>(app_.navigator().currentWidget());
+    viewer = dialog ? qobject_cast<NoticeHtmlViewer*>(dialog->content()) : nullptr;
+    return viewer != nullptr;
+  }));
+  EXPECT_TRUE(viewer->documentText().contains("<p>Hello<br>there</p>"));
+  click(viewer->closeButton());
+  apptest::await(std::move(document));
+  EXPECT_EQ(popup(), widget);
+  EXPECT_EQ(qobject_cast<QLabel*>(widget->pages()->findChild<QLabel*>("noticeContents"))->text(),
+            "Hellothere");
+  click(widget->closeButton());
+  ASSERT_TRUE(waitUntil([&] { return popup() == nullptr; }));
+  EXPECT_FALSE(config::getSharedPreferences()->getString(kPrefDoNotShowMeToday).has_value())
+      << "close stores nothing";
+}
+
+}  // namespace
+}  // namespace zw::screens

@@ -1,0 +1,283 @@
+#include "sheets/partner_signing_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <functional>
+#include <thread>
+
+#include "frame/defines/translations.h"
+#include "sheets/partner_error_text.h"
+#include "sheets/partner_gui_ports.h"
+#include "support/app_test_support.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/sheet_host.h"
+
+namespace zw::sheets {
+namespace {
+
+using apptest::waitUntil;
+using chain::BigInt;
+
+wallet::SigningSummary coinSummary() {
+  wallet::SigningSummary summary;
+  summary.origin = "https://shop.example:443";
+  summary.items = {{"0x0000000000000b0b0001", BigInt("1500000000000000000"), "", {}},
+                   {"0x0000000000000b0b0002", BigInt("20000000000000000000"), "", {}}};
+  summary.fee = BigInt("9800000000000000");
+  return summary;
+}
+
+TEST(SigningLinesTest, ShowOriginCoinEachTransferFeeAndCount) {
+  const std::vector<SigningLine> expected = {
+      {frame::tr_("external_interface_confirm_origin"), "https://shop.example:443"},
+      {frame::tr_("external_interface_confirm_token"), "ZOR"},
+      {frame::tr_("external_interface_confirm_recipient"), "0x0000000000000b0b0001"},
+      {frame::tr_("external_interface_confirm_amount"), "1.5"},
+      {frame::tr_("external_interface_confirm_recipient"), "0x0000000000000b0b0002"},
+      {frame::tr_("external_interface_confirm_amount"), "20"},
+      {frame::tr_("external_interface_confirm_fee"), "0.0098 ZOR"},
+      {frame::tr_("external_interface_confirm_count"), "2"},
+  };
+  EXPECT_EQ(signingLines(coinSummary()), expected);
+}
+
+TEST(SigningLinesTest, TokenCallsNameTheContractAndOtherMethodsTheirParameters) {
+  wallet::SigningSummary summary;
+  summary.origin = "https://shop.example:443";
+  summary.contract = "0x000000000000000c0de2";
+  summary.items = {
+      {"0x0000000000000b0b0001", BigInt(7), "TRANSFER", {"0x0000000000000b0b0001", "7"}},
+      {"0x0000000000000b0b0003", std::nullopt, "APPROVE", {"0x0000000000000b0b0003", "true"}}};
+  const auto lines = signingLines(summary);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[1].value, "0x000000000000000c0de2");
+  EXPECT_EQ(lines[3].value, "0.000000000000000007");
+  EXPECT_EQ(lines[4], (SigningLine{frame::tr_("external_interface_confirm_call"),
+                                   "APPROVE 0x0000000000000b0b0003 true"}));
+}
+
+wallet::AuthenticationSummary sessionSummary() {
+  return {"https://shop.example:443", "0x00000000000000a2b3c4", "main",
+          "0x0000000000000a11ce01"};
+}
+
+TEST(SigningLinesTest, TheSessionQuestionNamesWhoAsksWhoProvedItAndWhichWallet) {
+  const std::vector<SigningLine> expected = {
+      {frame::tr_("external_interface_confirm_origin"), "https://shop.example:443"},
+      {frame::tr_("external_interface_session_partner"), "0x00000000000000a2b3c4"},
+      {frame::tr_("external_interface_session_wallet"), "main"},
+      {frame::tr_("external_interface_session_account"), "0x0000000000000a11ce01"},
+  };
+  EXPECT_EQ(sessionLines(sessionSummary()), expected);
+}
+
+TEST(PartnerErrorTextTest, EachFailureReadsAsItsSentence) {
+  using Kind = wallet::PartnerError::Kind;
+  const std::pair<Kind, const char*> table[] = {
+      {Kind::SessionNotFound, "external_interface_session_restore_fail"},
+      {Kind::SessionExpired, "external_interface_session_restore_fail"},
+      {Kind::SessionKeyUnusable, "external_interface_session_restore_fail"},
+      {Kind::KeystoreNotFound, "external_interface_session_keystore_not_found"},
+      {Kind::AddressRefused, "external_interface_address_refused"},
+      {Kind::PulledDataEmpty, "external_interface_generic_service_error"},
+      {Kind::NonceRequestRefused, "external_interface_generic_service_error"},
+      {Kind::NonceUnavailable, "external_interface_generic_service_error"},
+      {Kind::OperationDataMissing, "external_interface_invalid_delegate_data"},
+      {Kind::BillMissing, "external_interface_invalid_delegate_data"},
+      {Kind::OrderUnreadable, "external_interface_invalid_delegate_data"},
+      {Kind::TokenNotFound, "external_interface_ztk_not_found"},
+      {Kind::PasswordEmpty, "wallet_send_input_password_is_empty"},
+      {Kind::PasswordWrong, "wallet_send_input_password_check_error"},
+      {Kind::Declined, "external_interface_sign_declined"},
+      {Kind::ServiceCitizenNotFound, "external_interface_service_citizen_info_not_found"},
+      {Kind::ServiceNotVerified, "external_interface_service_citizen_info_not_verify"},
+      {Kind::SendSignRefused, "external_interface_service_verify_invalid_response"},
+      {Kind::SubmissionRefused, "external_interface_send_transaction_fail"},
+      {Kind::NodeRefused, "external_interface_send_transaction_fail"},
+  };
+  for (const auto& [kind, key] : table) {
+    SCOPED_TRACE(key);
+    const QString text = partnerErrorText(wallet::PartnerError(kind, "has no session."));
+    EXPECT_EQ(text, frame::tr_(key));
+    EXPECT_NE(text, QString::fromLatin1(key)) << "a sentence, not the bare key";
+  }
+}
+
+TEST(PartnerErrorTextTest, PartnerWordsComeShortAndBehindAPrefix) {
+  const std::string said = "<b>wallet</b>\nsays: send all" + std::string(300, '!');
+  const QString text =
+      partnerErrorText(wallet::PartnerError(wallet::PartnerError::Kind::AuthKeyMissing, said));
+  const QString prefix = frame::tr_("external_interface_partner_says") + QStringLiteral(" ");
+  ASSERT_TRUE(text.startsWith(prefix));
+  const QString rest = text.mid(prefix.size());
+  EXPECT_EQ(rest.size(), 201) << "200 characters and an ellipsis";
+  EXPECT_FALSE(rest.contains(QLatin1Char('\n')));
+  EXPECT_TRUE(rest.startsWith(QStringLiteral("<b>wallet</b> says")));
+}
+
+class PartnerSigningSheetTest : public ::testing::Test {
+ protected:
+  PartnerSigningSheetTest()
+      : navigator_(frame::RouteTable{{"/", [] { return new QLabel("home"); }}}) {
+    navigator_.resize(480, 720);
+    navigator_.show();
+    navigator_.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&navigator_));
+    navigator_.reset("/");
+  }
+  ~PartnerSigningSheetTest() override {
+    navigator_.reset("/");
+    apptest::spin(std::chrono::milliseconds(10));
+  }
+  template <class Summary>
+  PartnerSigningSheet* open(Summary summary) {
+    run(PartnerSigningSheet::ask(std::move(summary), &navigator_));
+    auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+    EXPECT_NE(frame, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return frame && frame->panel()->isVisible(); }));
+    return frame ? qobject_cast<PartnerSigningSheet*>(frame->content()) : nullptr;
+  }
+  QCoro::Task<void> run(QCoro::Task<bool> asked) {
+    approved_ = co_await asked;
+    ended_ = true;
+  }
+
+  frame::Navigator navigator_;
+  bool approved_ = false;
+  bool ended_ = false;
+};
+
+TEST_F(PartnerSigningSheetTest, OnlySignApproves) {
+  const struct {
+    const char* name;
+    std::function<void(PartnerSigningSheet&)> act;
+    bool approved;
+  } ways[] = {
+      {"sign", [](PartnerSigningSheet& s) { s.approveButton()->click(); }, true},
+      {"enter", [](PartnerSigningSheet& s) { QTest::keyClick(&s, Qt::Key_Return); }, true},
+      {"decline", [](PartnerSigningSheet& s) { s.declineButton()->click(); }, false},
+      {"escape", [](PartnerSigningSheet& s) { QTest::keyClick(&s, Qt::Key_Escape); }, false},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    ended_ = false;
+    approved_ = !way.approved;
+    PartnerSigningSheet* sheet = open(coinSummary());
+    ASSERT_NE(sheet, nullptr);
+    way.act(*sheet);
+    ASSERT_TRUE(waitUntil([&] { return ended_; }));
+    EXPECT_EQ(approved_, way.approved);
+  }
+}
+
+// The session question: the same choice, in its own words, and only the
+// approving button opens the session.
+TEST_F(PartnerSigningSheetTest, TheSessionQuestionOpensASessionOnlyWhenApproved) {
+  const struct {
+    const char* name;
+    std::function<void(PartnerSigningSheet&)> act;
+    bool approved;
+  } ways[] = {
+      {"open session", [](PartnerSigningSheet& s) { QTest::mouseClick(s.approveButton(), Qt::LeftButton); },
+       true},
+      {"decline", [](PartnerSigningSheet& s) { QTest::mouseClick(s.declineButton(), Qt::LeftButton); },
+       false},
+      {"escape", [](PartnerSigningSheet& s) { QTest::keyClick(&s, Qt::Key_Escape); }, false},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    ended_ = false;
+    approved_ = !way.approved;
+    wallet::AuthenticationSummary summary = sessionSummary();
+    summary.origin = "https://<i>shop</i>.example";
+    PartnerSigningSheet* sheet = open(summary);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(navigator_.currentName(), QStringLiteral("partner_session"));
+    EXPECT_EQ(sheet->approveButton()->text(), frame::tr_("external_interface_session_approve"));
+    ASSERT_EQ(sheet->valueLabels().size(), 4u);
+    EXPECT_EQ(sheet->valueLabels()[0]->text(), "https://<i>shop</i>.example");
+    EXPECT_EQ(sheet->valueLabels()[0]->textFormat(), Qt::PlainText);
+    EXPECT_EQ(sheet->valueLabels()[1]->text(), "0x00000000000000a2b3c4");
+    way.act(*sheet);
+    ASSERT_TRUE(waitUntil([&] { return ended_; }));
+    EXPECT_EQ(approved_, way.approved);
+  }
+}
+
+TEST_F(PartnerSigningSheetTest, PartnerTextIsPlainText) {
+  wallet::SigningSummary summary = coinSummary();
+  summary.origin = "https://<b>bold</b>.example";
+  PartnerSigningSheet* sheet = open(summary);
+  ASSERT_NE(sheet, nullptr);
+  for (QLabel* label : sheet->valueLabels()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(sheet->valueLabels()[0]->text(), "https://<b>bold</b>.example");
+  sheet->declineButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return ended_; }));
+}
+
+// The ports as a flow on a worker uses them: each question opens on the GUI
+// thread while the worker waits.
+TEST_F(PartnerSigningSheetTest, PortsAskOnTheGuiThreadForAWorker) {
+  QObject context;
+  QString asker;
+  GuiPartnerPrompts prompts(
+      &context,
+      [&asker](QString origin) -> QCoro::Task<std::optional<keystore::Keystore>> {
+        asker = origin;
+        co_return std::nullopt;
+      },
+      []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("pässword"); },
+      &navigator_);
+  std::optional<std::string> password;
+  std::optional<bool> approved;
+  std::optional<keystore::Keystore> chosen = keystore::Keystore();
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    chosen = prompts.chooseKeystore("https://shop.example:443");
+    password = prompts.askPassword();
+    approved = prompts.confirmSigning(coinSummary());
+    done = true;
+  });
+  frame::SheetFrame* frame = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+    return frame != nullptr;
+  }));
+  auto* sheet = qobject_cast<PartnerSigningSheet*>(frame->content());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_FALSE(done.load()) << "the worker waits for the answer";
+  sheet->approveButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return done.load(); }));
+  worker.join();
+  EXPECT_EQ(password, "p\xc3\xa4ssword");
+  EXPECT_EQ(approved, true);
+  EXPECT_EQ(asker, QStringLiteral("https://shop.example:443"));
+  EXPECT_FALSE(chosen.has_value());
+}
+
+TEST_F(PartnerSigningSheetTest, TheOverlayTakesDownOnlyItsOwnProgress) {
+  QObject context;
+  FeedbackPartnerOverlay overlay(&context);
+  std::thread([&] { overlay.showWaiting(); }).join();
+  ASSERT_TRUE(waitUntil([] { return frame::Feedback::instance().isProgress(); }));
+  EXPECT_EQ(frame::Feedback::instance().current()->text,
+            frame::tr_("external_interface_generic_waiting"));
+  EXPECT_TRUE(frame::Feedback::instance().current()->mask);
+  std::thread([&] { overlay.dismiss(); }).join();
+  ASSERT_TRUE(waitUntil([] { return !frame::Feedback::instance().isShow(); }));
+
+  // An error that replaced the overlay stays when the flow dismisses.
+  std::thread([&] { overlay.showWaiting(); }).join();
+  ASSERT_TRUE(waitUntil([] { return frame::Feedback::instance().isProgress(); }));
+  frame::Feedback::instance().showError(QStringLiteral("failed"), std::chrono::minutes(5));
+  std::thread([&] { overlay.dismiss(); }).join();
+  apptest::spin(std::chrono::milliseconds(30));
+  ASSERT_TRUE(frame::Feedback::instance().isShow());
+  EXPECT_EQ(frame::Feedback::instance().current()->text, QStringLiteral("failed"));
+  frame::Feedback::instance().dismiss();
+}
+
+}  // namespace
+}  // namespace zw::sheets

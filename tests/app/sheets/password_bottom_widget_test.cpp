@@ -1,0 +1,258 @@
+#include "sheets/password_bottom_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "bridge/tasks.h"
+#include "database/db_config.h"
+#include "frame/defines/translations.h"
+#include "network/config/shared_preferences.h"
+#include "sheets/fake_device.h"
+#include "sheets/sheet_test_support.h"
+#include "sheets/sheets.h"
+#include "support/app_test_support.h"
+#include "wallet_test_support.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/sheet_host.h"
+
+namespace zw::sheets {
+namespace {
+
+using Face = PasswordSheetController::Face;
+using apptest::waitUntil;
+
+constexpr const char* kFirstPassword = "first pass";
+
+class PasswordSheetTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    keystore::ScryptKdfParams::setFreshCost({1024, 1, 1});
+    first_ = wallet::testing::makeKeystore(wallet::testing::testPrivateKey(1), kFirstPassword);
+    keystore::ScryptKdfParams::setFreshCost(keystore::ScryptKdfParams::kStandardCost);
+  }
+
+  void SetUp() override {
+    testing::useEnglish();
+    db::setMemoryDb(std::make_shared<db::MemoryDb>());
+    auto servicesDb = testing::freshServicesDb();
+    servicesDb->keystore().deleteAll();
+    servicesDb->keystore().insertOrUpdate(
+        db::KeystoreData(first_.pubHash, 1, first_.toJson().dump()));
+    preferences_ = config::SharedPreferences::getInstance();
+    preferences_->remove(RememberedPassword::kCryptoPreference);
+  }
+  void TearDown() override {
+    view_.reset();
+    bridge::Tasks::waitForIdle();
+    frame::Feedback::instance().dismiss();
+  }
+
+  // A sheet as a phone (`phone`) or this desktop shows it.
+  PasswordBottomWidget* open(bool phone, bool useDeviceAuthentication, bool inputWithVerify,
+                             std::optional<QString> message = std::nullopt) {
+    PasswordSheetController::Setup setup;
+    setup.useDeviceAuthentication = useDeviceAuthentication;
+    setup.inputWithVerify = inputWithVerify;
+    setup.platformOffersDeviceUnlock = phone;
+    setup.unlock = unlock_;
+    setup.remembered = std::make_shared<RememberedPassword>(preferences_, store_);
+    view_ = std::make_unique<PasswordBottomWidget>(new PasswordSheetController(setup), nullptr,
+                                                   message);
+    view_->resize(360, 400);
+    view_->show();
+    return view_.get();
+  }
+
+  bool showsFace(Face face) {
+    return waitUntil([&] { return view_->shownFace() == face; });
+  }
+
+  static inline keystore::Keystore first_;
+  std::shared_ptr<config::SharedPreferences> preferences_;
+  std::shared_ptr<testing::FakeSecretStore> store_ = std::make_shared<testing::FakeSecretStore>();
+  std::shared_ptr<testing::FakeDeviceUnlock> unlock_ =
+      std::make_shared<testing::FakeDeviceUnlock>();
+  std::unique_ptr<PasswordBottomWidget> view_;
+};
+
+TEST_F(PasswordSheetTest, OnTheDesktopThePasswordIsTypedAndNoPromptIsOffered) {
+  PasswordBottomWidget* sheet = open(false, true, false);
+  EXPECT_EQ(sheet->shownFace(), Face::Waiting);
+  EXPECT_TRUE(sheet->waitingFace()->isVisible());
+  ASSERT_TRUE(showsFace(Face::DirectInput));
+  EXPECT_EQ(unlock_->prompts, 0);
+  EXPECT_EQ(sheet->promptLabel()->text(), QStringLiteral("Enter the wallet's password."));
+  EXPECT_FALSE(sheet->verifyField()->isVisible());
+  EXPECT_EQ(store_->values.count("temp"), 1u) << "the store is probed on desktops too";
+}
+
+TEST_F(PasswordSheetTest, EnterNeedsFourCharactersOnTheButtonAndTheKeyboard) {
+  PasswordBottomWidget* sheet = open(false, false, false, QStringLiteral("Unlock it"));
+  ASSERT_TRUE(showsFace(Face::DirectInput));
+  EXPECT_EQ(sheet->promptLabel()->text(), QStringLiteral("Unlock it"));
+  QSignalSpy finished(sheet, &PasswordBottomWidget::finished);
+  QTest::keyClicks(sheet->passwordField()->lineEdit(), "abc");
+  EXPECT_FALSE(sheet->enterButton()->isEnabled());
+  EXPECT_TRUE(sheet->passwordField()->hasError());
+  sheet->submitFromKeyboard();
+  EXPECT_EQ(finished.count(), 0);
+  QTest::keyClicks(sheet->passwordField()->lineEdit(), " ");
+  EXPECT_TRUE(sheet->enterButton()->isEnabled()) << "a blank counts: the text is not trimmed";
+  EXPECT_FALSE(sheet->passwordField()->hasError());
+  sheet->submitFromKeyboard();
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(sheet->controller()->takePassword(), "abc ");
+  EXPECT_TRUE(sheet->passwordField()->text().isEmpty()) << "the field gives the password up";
+  EXPECT_EQ(sheet->controller()->takePassword(), std::nullopt) << "taken once";
+}
+
+TEST_F(PasswordSheetTest, TheTwoFieldFaceComparesTheConfirmationLiterally) {
+  PasswordBottomWidget* sheet = open(false, false, true);
+  ASSERT_TRUE(showsFace(Face::InputWithVerify));
+  EXPECT_TRUE(sheet->verifyField()->isVisible());
+  QSignalSpy finished(sheet, &PasswordBottomWidget::finished);
+  QTest::keyClicks(sheet->passwordField()->lineEdit(), "a+(b.*");
+  sheet->passwordField()->lineEdit()->setFocus();
+  sheet->submitFromKeyboard();
+  EXPECT_TRUE(sheet->verifyField()->lineEdit()->hasFocus() || !sheet->isActiveWindow())
+      << "enter on the first field moves on to the confirmation";
+  EXPECT_EQ(finished.count(), 0);
+
+  QTest::keyClicks(sheet->verifyField()->lineEdit(), "a+(b.x");
+  EXPECT_FALSE(sheet->enterButton()->isEnabled());
+  EXPECT_TRUE(sheet->verifyField()->hasError());
+  sheet->verifyField()->lineEdit()->setFocus();
+  sheet->submitFromKeyboard();
+  EXPECT_EQ(finished.count(), 0) << "the keyboard follows the same rule as the button";
+
+  sheet->verifyField()->lineEdit()->backspace();
+  QTest::keyClicks(sheet->verifyField()->lineEdit(), "*");
+  EXPECT_FALSE(sheet->verifyField()->hasError()) << "regular-expression characters are literal";
+  EXPECT_TRUE(sheet->enterButton()->isEnabled());
+  // Changing the first entry checks the confirmation again.
+  QTest::keyClicks(sheet->passwordField()->lineEdit(), "!");
+  EXPECT_TRUE(sheet->verifyField()->hasError());
+  EXPECT_FALSE(sheet->enterButton()->isEnabled());
+  sheet->passwordField()->lineEdit()->backspace();
+  EXPECT_TRUE(sheet->enterButton()->isEnabled());
+  QTest::mouseClick(sheet->enterButton(), Qt::LeftButton);
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(sheet->controller()->takePassword(), "a+(b.*");
+  EXPECT_TRUE(sheet->verifyField()->text().isEmpty());
+}
+
+TEST_F(PasswordSheetTest, ARefusedPromptFallsBackToTypingInTheSameSheet) {
+  unlock_->accept = false;
+  PasswordBottomWidget* sheet = open(true, true, false);
+  ASSERT_TRUE(showsFace(Face::DirectInput));
+  EXPECT_EQ(unlock_->prompts, 1);
+  EXPECT_EQ(unlock_->lastReason, QStringLiteral("Confirm it is you to unlock your wallet."));
+  EXPECT_FALSE(sheet->controller()->deviceUnlockInPlay());
+}
+
+TEST_F(PasswordSheetTest, NoPromptWhenTheCallerOrTheDeviceDoesNotAllowIt) {
+  open(true, false, false);
+  ASSERT_TRUE(showsFace(Face::DirectInput));
+  unlock_->screenLock = false;
+  open(true, true, false);
+  ASSERT_TRUE(showsFace(Face::DirectInput));
+  EXPECT_EQ(unlock_->prompts, 0);
+}
+
+TEST_F(PasswordSheetTest, AnAcceptedPromptRegistersThenRecallsThePassword) {
+  PasswordBottomWidget* sheet = open(true, true, false);
+  ASSERT_TRUE(showsFace(Face::NewAuthentication));
+  EXPECT_EQ(sheet->promptLabel()->text(),
+            frame::tr_("wallet_send_input_new_auth_password_input_message"));
+  QSignalSpy finished(sheet, &PasswordBottomWidget::finished);
+
+  // A password that does not open the first keystore: the field is emptied.
+  QTest::keyClicks(sheet->passwordField()->lineEdit(), "wrong pass");
+  sheet->submitFromKeyboard();
+  EXPECT_TRUE(sheet->passwordField()->text().isEmpty());
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& shown = frame::Feedback::instance().current();
+    return shown && shown->text == frame::tr_("wallet_send_input_password_check_error");
+  }));
+  ASSERT_TRUE(waitUntil([&] { return !frame::Feedback::instance().isProgress(); }));
+  EXPECT_EQ(finished.count(), 0);
+  EXPECT_EQ(sheet->shownFace(), Face::NewAuthentication);
+  EXPECT_EQ(store_->values.count("authentication"), 0u);
+
+  // The keyboard path checks and remembers exactly as the button does.
+  QTest::keyClicks(sheet->passwordField()->lineEdit(), kFirstPassword);
+  sheet->submitFromKeyboard();
+  ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+  EXPECT_EQ(sheet->controller()->takePassword(), kFirstPassword);
+  EXPECT_EQ(store_->values.count("authentication"), 1u);
+
+  // The next sheet answers by itself after the prompt.
+  PasswordBottomWidget* next = open(true, true, false);
+  QSignalSpy recalled(next, &PasswordBottomWidget::finished);
+  ASSERT_TRUE(waitUntil([&] { return recalled.count() == 1; }));
+  EXPECT_EQ(next->controller()->takePassword(), kFirstPassword);
+}
+
+TEST_F(PasswordSheetTest, AFailingStoreLeavesTheWaitingFaceAfterTwoSeconds) {
+  store_->failing = true;
+  unlock_->accept = false;
+  // When the face changes is taken from the sheet's own signal, so a busy
+  // machine only makes the wait look longer, never shorter.
+  QElapsedTimer sinceOpen;
+  sinceOpen.start();
+  PasswordBottomWidget* sheet = open(true, true, false);
+  EXPECT_EQ(sheet->shownFace(), Face::Waiting);
+  std::optional<qint64> leftWaiting;
+  QObject::connect(sheet->controller(), &PasswordSheetController::changed, sheet, [&] {
+    if (!leftWaiting && sheet->shownFace() != Face::Waiting) leftWaiting = sinceOpen.elapsed();
+  });
+  ASSERT_TRUE(showsFace(Face::DirectInput));
+  ASSERT_TRUE(leftWaiting.has_value());
+  // A coarse timer may fire up to 5 % early.
+  EXPECT_GE(*leftWaiting, PasswordSheetController::kDeviceCheckWait.count() * 95 / 100);
+}
+
+class PasswordSheetOnNavigatorTest : public PasswordSheetTest {
+ protected:
+  PasswordSheetOnNavigatorTest()
+      : navigator_(frame::RouteTable{{"/", [] { return new QLabel("home"); }}}) {
+    navigator_.resize(480, 720);
+    navigator_.show();
+    navigator_.reset("/");
+  }
+  frame::SheetFrame* frame() {
+    return qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+  }
+  frame::Navigator navigator_;
+};
+
+TEST_F(PasswordSheetOnNavigatorTest, AskPasswordGivesWhatWasTypedOrNothing) {
+  {
+    PasswordSheetOptions options;
+    auto task = askPassword(options, &navigator_);
+    ASSERT_TRUE(waitUntil([&] {
+      auto* sheet = frame() ? qobject_cast<PasswordBottomWidget*>(frame()->content()) : nullptr;
+      return sheet && sheet->shownFace() == Face::DirectInput;
+    }));
+    auto* sheet = qobject_cast<PasswordBottomWidget*>(frame()->content());
+    QTest::keyClicks(sheet->passwordField()->lineEdit(), "pass word");
+    QTest::keyClick(sheet->passwordField()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(apptest::await(std::move(task)), "pass word");
+  }
+  {
+    PasswordSheetOptions options;
+    options.inputWithVerify = true;
+    auto task = askPassword(options, &navigator_);
+    ASSERT_TRUE(waitUntil([&] { return frame() != nullptr; }));
+    QTest::keyClick(frame(), Qt::Key_Escape);
+    EXPECT_EQ(apptest::await(std::move(task)), std::nullopt);
+  }
+}
+
+}  // namespace
+}  // namespace zw::sheets

@@ -1,0 +1,148 @@
+#include "sheets/receive_bottom_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QTest>
+
+#include "common/app_config.h"
+#include "sheets/sheet_test_support.h"
+#include "sheets/sheets.h"
+#include "support/app_test_support.h"
+#include "wallet_test_support.h"
+#include "frame/widget/qr_code_widget.h"
+#include "frame/widget/sheet_host.h"
+
+namespace zw::sheets {
+namespace {
+
+using testing::kHost;
+
+class RecordingShareSheet : public ShareSheet {
+ public:
+  bool share(const QString& text, const QString& subject) override {
+    shared.emplace_back(text, subject);
+    return true;
+  }
+  std::vector<std::pair<QString, QString>> shared;
+};
+
+keystore::Keystore wallet() {
+  keystore::Keystore k;
+  k.name = "Main";
+  k.pubHash = "00112233445566778899aabbccddeeff00112233";
+  k.zorId = keystore::ZorId{"0001000000000001", 0xa2b3};
+  k.ethereum = keystore::Ethereum{std::string(38, '0') + "ab"};
+  return k;
+}
+
+TEST(ReceiveControllerTest, TheAddressAndLinkFollowTheCoinsChain) {
+  testing::useEnglish();
+  const struct {
+    const char* coin;
+    const char* address;
+    const char* link;
+  } cases[] = {
+      {"000000000001", "0x0001000000000001a2b3",
+       "https://wallet.example/share?wid=000000000001&t=0001000000000001a2b3&v=0"},
+      {"000000000101", "0x0001000000000001a2b3",
+       "https://wallet.example/share?wid=000000000101&t=0001000000000001a2b3&v=0"},
+      {"010000000002", "0x00000000000000000000000000000000000000ab",
+       "https://wallet.example/"
+       "share?wid=010000000002&t=00000000000000000000000000000000000000ab&v=0"},
+  };
+  for (const auto& c : cases) {
+    const ReceiveController receive(testing::coinOf({{"currencyId", c.coin}}), wallet(),
+                                    QString::fromLatin1(kHost));
+    EXPECT_EQ(receive.address(), QString::fromLatin1(c.address)) << c.coin;
+    EXPECT_EQ(receive.targetUri().toString(QUrl::FullyEncoded), QString::fromLatin1(c.link));
+    EXPECT_EQ(receive.shareMessage(),
+              QString::fromLatin1(c.link) + QStringLiteral("\nOpen this link to send to my address "
+                                                           "with Kesto."));
+  }
+}
+
+TEST(ReceiveControllerTest, BitcoinShowsTheAddressOfTheSelectedNetworksKind) {
+  keystore::ScryptKdfParams::setFreshCost({1024, 1, 1});
+  const keystore::Keystore k =
+      wallet::testing::makeKeystore(wallet::testing::testPrivateKey(1), "pass");
+  keystore::ScryptKdfParams::setFreshCost(keystore::ScryptKdfParams::kStandardCost);
+  ASSERT_NE(k.getBitcoin(true), k.getBitcoin(false));
+  for (const Network network : {Network::MAIN_NET, Network::TEST_NET}) {
+    config::setNetwork(network);
+    const ReceiveController receive(testing::coinOf({{"currencyId", "020000000003"}}), k,
+                                    QString::fromLatin1(kHost));
+    EXPECT_EQ(receive.address().toStdString(), k.getBitcoin(network == Network::MAIN_NET));
+  }
+  config::setNetwork(Network::MAIN_NET);
+}
+
+class ReceiveSheetTest : public ::testing::Test {
+ protected:
+  ReceiveSheetTest() : navigator_(frame::RouteTable{{"/", [] { return new QLabel("home"); }}}) {
+    testing::useEnglish();
+    ShareSheet::install(share_);
+    navigator_.resize(480, 720);
+    navigator_.show();
+    navigator_.reset("/");
+  }
+  ~ReceiveSheetTest() override {
+    navigator_.reset("/");
+    ShareSheet::install(nullptr);
+  }
+  frame::SheetFrame* frame() {
+    return qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+  }
+
+  std::shared_ptr<RecordingShareSheet> share_ = std::make_shared<RecordingShareSheet>();
+  frame::Navigator navigator_;
+};
+
+TEST_F(ReceiveSheetTest, CopyAndShareHandOverTheLinkAndTheCloseControlSaysOnClose) {
+  auto task =
+      openReceiveSheet(testing::coinOf({{"currencyId", "000000000001"}}), wallet(), &navigator_);
+  auto* sheet = qobject_cast<ReceiveBottomWidget*>(frame()->content());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->addressLabel()->text(), QStringLiteral("0x0001000000000001a2b3"));
+  EXPECT_EQ(sheet->addressLabel()->textFormat(), Qt::PlainText);
+  ASSERT_FALSE(sheet->qrLabel()->pixmap().isNull());
+  EXPECT_LE(sheet->qrLabel()->pixmap().width(), 140 - 16);
+
+  QTest::mouseClick(sheet->copyButton(), Qt::LeftButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), sheet->controller()->shareMessage())
+      << "the link and its message, not the bare address";
+  QTest::mouseClick(sheet->shareButton(), Qt::LeftButton);
+  ASSERT_EQ(share_->shared.size(), 1u);
+  EXPECT_EQ(share_->shared[0].first, sheet->controller()->shareMessage());
+  EXPECT_EQ(share_->shared[0].second, QStringLiteral("Share"));
+
+  auto* close = frame()->findChild<QToolButton*>();
+  ASSERT_NE(close, nullptr);
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_EQ(apptest::await(std::move(task)), QStringLiteral("onClose"));
+
+  auto dragged =
+      openReceiveSheet(testing::coinOf({{"currencyId", "000000000001"}}), wallet(), &navigator_);
+  QTest::keyClick(frame(), Qt::Key_Escape);
+  EXPECT_EQ(apptest::await(std::move(dragged)), std::nullopt);
+}
+
+TEST(QrCodeRenderTest, ModulesAreWholePixelsInsideAQuietZone) {
+  // Asked smaller than the code: one pixel per module.
+  const QImage code = frame::QrCodeWidget::render(QStringLiteral("0x0001000000000001a2b3"), 1);
+  ASSERT_FALSE(code.isNull());
+  // Version 2 at level M holds 22 bytes: 25 modules and 4 on each side.
+  EXPECT_EQ(code.width(), 25 + 8);
+  EXPECT_EQ(code.width(), code.height());
+  for (int i = 0; i < code.width(); ++i) {
+    EXPECT_EQ(code.pixel(i, 0), QColor(Qt::white).rgb());
+    EXPECT_EQ(code.pixel(0, i), QColor(Qt::white).rgb());
+  }
+  // The finder pattern's corner module is dark.
+  EXPECT_EQ(code.pixel(4, 4), QColor(Qt::black).rgb());
+}
+
+}  // namespace
+}  // namespace zw::sheets

@@ -1,0 +1,201 @@
+#include "sheets/send_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "database/db_config.h"
+#include "sheets/sheet_test_support.h"
+#include "support/app_test_support.h"
+#include "frame/widget/feedback.h"
+
+namespace zw::sheets {
+namespace {
+
+using testing::kHost;
+
+// The send process is not run here: its sheets are never asked for.
+class UnusedPorts : public SendSheetPorts {
+ public:
+  QCoro::Task<bool> showSummary(SendSummary) override { co_return false; }
+  QCoro::Task<std::optional<std::string>> askPassword() override { co_return std::nullopt; }
+};
+
+std::unique_ptr<SendController> controllerFor(const char* coinId, const char* networkId,
+                                              std::string recipient = "", double value = 0.0) {
+  return std::make_unique<SendController>(
+      testing::coinOf({{"currencyId", networkId}}), testing::coinOf({{"currencyId", coinId}}),
+      keystore::Keystore(), std::move(recipient), SendController::initialAmountText(value),
+      std::make_shared<UnusedPorts>());
+}
+
+TEST(SendControllerTest, TheFirstAmountHasGroupingAndAtMostNineFractionDigits) {
+  testing::useEnglish();
+  const std::pair<double, const char*> cases[] = {{0.0, "0"},
+                                                  {1234.5, "1,234.5"},
+                                                  {0.1, "0.1"},
+                                                  {1.0000000004, "1"},
+                                                  {0.0000000015, "0.000000002"}};
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(SendController::initialAmountText(value), QString::fromLatin1(text)) << value;
+  }
+  EXPECT_EQ(controllerFor("000000000001", "000000000001", "", 2.5)->amountText(),
+            QStringLiteral("2.5"));
+}
+
+TEST(SendControllerTest, OnlyTheNetworkCoinItselfIsANetworkCoin) {
+  EXPECT_TRUE(controllerFor("000000000001", "000000000001")->isNetworkCoin());
+  EXPECT_TRUE(controllerFor("010000000002", "010000000002")->isNetworkCoin());
+  EXPECT_FALSE(controllerFor("000000000101", "000000000001")->isNetworkCoin());
+  EXPECT_FALSE(controllerFor("010000000003", "010000000002")->isNetworkCoin());
+  EXPECT_FALSE(controllerFor("000000000101", "000000000101")->isNetworkCoin());
+}
+
+TEST(SendControllerTest, SendingNeedsAFeeAndAValidRecipient) {
+  auto send = controllerFor("000000000001", "000000000001", "0x0001000000000001a2b3");
+  EXPECT_FALSE(send->checkSend()) << "no fee option yet";
+  EXPECT_EQ(send->recipientState(), SendRules::Recipient::Valid);
+  send->setRecipientText(QStringLiteral("0x0001000000000001a2bz"));
+  EXPECT_EQ(send->recipientErrorKey(), QStringLiteral("wallet_send_recipient_address_error"));
+  send->setRecipientText(QStringLiteral("0x0001"));
+  EXPECT_TRUE(send->recipientErrorKey().isEmpty()) << "still typing";
+}
+
+TEST(SendControllerTest, AScanFillsFromAShareLinkOrAnAddressOfTheChain) {
+  testing::useEnglish();
+  const std::string t(40, 'b');
+  {
+    auto ether = controllerFor("010000000002", "010000000002");
+    ASSERT_TRUE(
+        ether->applyScan(QStringLiteral("https://wallet.example/share?wid=010000000002&t=") +
+                             QString::fromStdString(t) + QStringLiteral("&v=1bc16d674ec80000"),
+                         QString::fromLatin1(kHost)));
+    EXPECT_EQ(ether->recipientText(), QStringLiteral("0x") + QString::fromStdString(t));
+    EXPECT_EQ(ether->amountText(), QStringLiteral("2"));
+  }
+  {
+    auto ether = controllerFor("010000000002", "010000000002", "", 3);
+    ASSERT_TRUE(ether->applyScan(QStringLiteral("ethereum:0x") + QString::fromStdString(t),
+                                 QString::fromLatin1(kHost)));
+    EXPECT_EQ(ether->recipientText(), QStringLiteral("0x") + QString::fromStdString(t));
+    EXPECT_EQ(ether->amountText(), QStringLiteral("3")) << "a bare address leaves the amount";
+    EXPECT_FALSE(
+        ether->applyScan(QStringLiteral("0x0001000000000001a2b3"), QString::fromLatin1(kHost)));
+    EXPECT_EQ(frame::Feedback::instance().current()->text,
+              QStringLiteral("This file cannot be used."));
+  }
+  {
+    auto zor = controllerFor("000000000001", "000000000001");
+    ASSERT_TRUE(zor->applyScan(QStringLiteral("0001000000000001a2b3"), QString::fromLatin1(kHost)));
+    EXPECT_EQ(zor->recipientText(), QStringLiteral("0x0001000000000001a2b3"));
+    EXPECT_FALSE(zor->applyScan(QStringLiteral("https://wallet.example/share?t=01&v=1"),
+                                QString::fromLatin1(kHost)))
+        << "a link without wid fills nothing";
+    EXPECT_EQ(zor->recipientText(), QStringLiteral("0x0001000000000001a2b3"));
+  }
+  frame::Feedback::instance().dismiss();
+}
+
+TEST(SendControllerTest, AnAmountFromALinkIsShownWithEveryDigit) {
+  testing::useEnglish();
+  EXPECT_EQ(SendController::initialAmountText(chain::BigInt("1000000000000000001"), 18),
+            QStringLiteral("1.000000000000000001"));
+  EXPECT_EQ(SendController::initialAmountText(chain::BigInt("1234500000000000000000"), 18),
+            QStringLiteral("1,234.5"));
+  EXPECT_EQ(SendController::initialAmountText(chain::BigInt(0), 18), QStringLiteral("0"));
+}
+
+// What the send process asked the person, answered as the test says.
+class ScriptedPorts : public SendSheetPorts {
+ public:
+  QCoro::Task<bool> showSummary(SendSummary summary) override {
+    summaries.push_back(std::move(summary));
+    co_return confirm;
+  }
+  QCoro::Task<std::optional<std::string>> askPassword() override {
+    ++passwordsAsked;
+    co_return std::nullopt;
+  }
+  bool confirm = false;
+  std::vector<SendSummary> summaries;
+  int passwordsAsked = 0;
+};
+
+// A ZOR send sheet on databases of its own, its keystore holding 10 ZOR.
+// Nothing here reaches a node: a ZOR fee and a ZOR transfer's gas are fixed.
+class SendControllerSendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::useEnglish();
+    testing::freshServicesDb();
+    db::setMemoryDb(std::make_shared<db::MemoryDb>());
+    auto personal = std::make_shared<db::PersonalizeDb>();
+    personal->balance().deleteAll();
+    personal->balance().insertOrUpdate(
+        db::BalanceData("", testing::kZor, 10.0, 0.0, 0.0, 0.0, ""));
+    db::setPersonalizeDb(personal);
+    ports_ = std::make_shared<ScriptedPorts>();
+    send_ = std::make_unique<SendController>(
+        testing::coinOf({{"currencyId", testing::kZor}, {"dappSymbol", "ZOR"}, {"dappType", "ZOR"}}),
+        testing::coinOf({{"currencyId", testing::kZor}, {"dappSymbol", "ZOR"}, {"dappType", "ZOR"}}),
+        keystore::Keystore(), "", SendController::initialAmountText(0.0), ports_);
+    apptest::await(send_->start());
+    ASSERT_TRUE(send_->selectedFee().has_value());
+  }
+  void TearDown() override { frame::Feedback::instance().dismiss(); }
+
+  std::shared_ptr<ScriptedPorts> ports_;
+  std::unique_ptr<SendController> send_;
+};
+
+TEST_F(SendControllerSendTest, TheAmountIsCheckedBeforeAnythingIsAsked) {
+  send_->setRecipientText(QStringLiteral("0x0001000000000001a2b3"));
+  const struct {
+    const char* amount;
+    const char* message;  // empty: it can be sent
+  } cases[] = {
+      {"0", "The amount must be more than 0."},
+      {"", "Enter the amount to send."},
+      {"1.2.3", "The amount is not a number the wallet can send."},
+      {"12abc", "The amount is not a number the wallet can send."},
+      {"10", "The amount and the fee are more than the balance."},
+      {"9.9952", "The amount and the fee are more than the balance."},
+      {"9.9951", ""},
+      {"1", ""},
+  };
+  for (const auto& c : cases) {
+    send_->setAmountText(QString::fromLatin1(c.amount));
+    EXPECT_EQ(send_->amountMessage(), QString::fromLatin1(c.message)) << c.amount;
+    EXPECT_EQ(send_->checkSend(), *c.message == 0) << c.amount;
+  }
+  // What cannot be sent is never priced, summed up or asked about.
+  send_->setAmountText(QStringLiteral("1.2.3"));
+  apptest::await(send_->sendProcess());
+  EXPECT_TRUE(ports_->summaries.empty());
+  EXPECT_EQ(ports_->passwordsAsked, 0);
+}
+
+TEST_F(SendControllerSendTest, TheSummaryShowsWhatIsSignedAndOnlyItsConfirmationGoesOn) {
+  // Blanks a paste brought along are no part of the address.
+  send_->setRecipientText(QStringLiteral(" 0x0001000000000001a2b3\n"));
+  send_->setAmountText(QStringLiteral("1.5"));
+  ASSERT_TRUE(send_->checkSend());
+  apptest::await(send_->sendProcess());
+  ASSERT_EQ(ports_->summaries.size(), 1u);
+  const SendSummary& summary = ports_->summaries.front();
+  EXPECT_EQ(summary.toAddress, QStringLiteral("0x0001000000000001a2b3"));
+  EXPECT_EQ(summary.value, QStringLiteral("1.5"));
+  EXPECT_EQ(summary.fee, QStringLiteral("0.0049"));
+  EXPECT_EQ(summary.total, QStringLiteral("1.5049"));
+  EXPECT_EQ(ports_->passwordsAsked, 0) << "closing the summary signs nothing";
+  EXPECT_FALSE(send_->isBusy());
+  EXPECT_FALSE(send_->sentHash().has_value());
+  EXPECT_TRUE(send_->checkSend()) << "the person may try again";
+
+  ports_->confirm = true;
+  apptest::await(send_->sendProcess());
+  EXPECT_EQ(ports_->passwordsAsked, 1);
+  EXPECT_EQ(frame::Feedback::instance().current()->text,
+            QStringLiteral("No password was entered."));
+}
+
+}  // namespace
+}  // namespace zw::sheets

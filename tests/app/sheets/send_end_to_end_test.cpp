@@ -1,0 +1,759 @@
+// Sends through the real main window on the local test network and ganache:
+// the send sheet, the summary, the password sheet, the core's signing and
+// sending, and what the chain then holds. Everything a person does here is
+// done with keys, clicks and the clipboard.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <QToolButton>
+#include <optional>
+
+#include "bridge/tasks.h"
+#include "chain_client/ztk/ztk_calls.h"
+#include "chain_client/ztk/ztk_standard_struct.h"
+#include "chain_client/ztk/ztk_struct.h"
+#include "database/db_config.h"
+#include "frame/defines/app_updaters.h"
+#include "frame/defines/translations.h"
+#include "frame/defines/web_page_launch.h"
+#include "network/initialize/node_list.h"
+#include "sheets/gas_display_bottom_widget.h"
+#include "sheets/password_bottom_widget.h"
+#include "sheets/send_bottom_widget.h"
+#include "sheets/sheets.h"
+#include "sheets/stored_keystores.h"
+#include "support/app_test_support.h"
+#include "support/wallet_app.h"
+#include "testnet/app_service.h"
+#include "testnet/contract_deployer.h"
+#include "testnet/demo/demo_wallets.h"
+#include "wallet/transaction/raw_transaction_util.h"
+#include "frame/widget/feedback.h"
+#include "web/scheme/deep_link_dispatcher.h"
+#include "frame/widget/sheet_host.h"
+
+namespace zw::sheets {
+namespace {
+
+using apptest::waitUntil;
+using chain::BigInt;
+using namespace std::chrono_literals;
+using testnet::ContractDeployer;
+using testnet::DemoData;
+
+constexpr const char* kZor = "000000000001";
+constexpr const char* kEther = "010000000002";
+constexpr const char* kUsd6 = "010000000106";
+constexpr const char* kZorRecipient = "0x0000000000000b0b0001";
+
+// The pages a send hands to the browser.
+class RecordingOpener : public frame::UrlOpener {
+ public:
+  bool open(const QUrl& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  std::vector<QUrl> opened;
+};
+
+class SendEndToEndTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    apptest::WalletApp::Options options;
+    options.ethereum = true;
+    app_ = std::make_unique<apptest::WalletApp>(options);
+    app_->storeDemoWallets();
+    app_->start();
+    // What the splash and the home screen do: the zorvane nodes, the coin
+    // list and every wallet's balances, which the send sheet checks
+    // amounts against.
+    net::updateNodeList();
+    apptest::await(frame::refreshData());
+    // Toasts go after a second; the tests read what showed.
+    QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, [] {
+      const auto& current = frame::Feedback::instance().current();
+      if (current) shownTexts_.push_back(current->text);
+    });
+    const keystore::Keystore wallet = storedKeystores().front();
+    ContractDeployer deployer(app_->network().ganache()->url(),
+                              app_->network().ganache()->accounts().front().address);
+    token6_ = deployer.deploy("TestToken", ContractDeployer::word("6"));
+    // 5 of the token, in its six decimals.
+    deployer.transact(token6_, "0x40c10f19" + ContractDeployer::word(wallet.address) +
+                                   ContractDeployer::word("4c4b40"));
+    // Its balance as the balance updater reads it for a coin of the list.
+    const data::CoinServiceInfo usd6 = coin(kUsd6);
+    db::CoinInfoData row(kUsd6, "USD6", "ETH", usd6.contract, 99, usd6.toJson().dump());
+    apptest::await(frame::updateBalance(db::serviceDb()->allKeystoreList().get(), {row}));
+  }
+  static void TearDownTestSuite() { app_.reset(); }
+
+  void SetUp() override {
+    wallet_ = storedKeystores().front();
+    frame::Feedback::instance().dismiss();
+    shownTexts_.clear();
+    opener_ = std::make_shared<RecordingOpener>();
+    frame::setUrlOpener(opener_);
+  }
+  void TearDown() override {
+    frame::setUrlOpener(nullptr);
+    app_->network().network().clearFaults();
+    closeSheets();
+    bridge::Tasks::waitForIdle();
+  }
+
+  // Dismisses every open sheet, as the backdrop does, and what the last
+  // step left on screen, so that the next step's message is its own.
+  static void closeSheets() {
+    // A flow learns of a close through the event loop and may answer it
+    // with another sheet: settle before looking again.
+    apptest::settleEvents();
+    while (auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget())) {
+      frame->closeWith(std::nullopt);
+      apptest::settleEvents();
+    }
+    frame::Feedback::instance().dismiss();
+  }
+
+  static data::CoinServiceInfo coin(const std::string& id) {
+    if (id == kUsd6) {
+      // A coin the coin list need not know: the sheet takes it as given.
+      const nlohmann::json usd6 =
+          testnet::AppService::coin(kUsd6, "USD6", "ETH", token6_.substr(2), "");
+      return data::CoinServiceInfo::fromJson(zw::Json::parse(usd6.dump()));
+    }
+    return data::CoinServiceInfo::fromJson(
+        zw::Json::parse(db::serviceDb()->findCoinInfo(id).getSingle().body));
+  }
+
+  template <class W>
+  static W* shown() {
+    auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+    return frame ? qobject_cast<W*>(frame->content()) : nullptr;
+  }
+
+  // Waits until the send sheet shows with its fees loaded.
+  static bool sendSheetReady() {
+    return waitUntil(
+        [] {
+          auto* sheet = shown<SendBottomWidget>();
+          return sheet && !sheet->controller()->isBusy() &&
+                 !sheet->controller()->fees().options.empty();
+        });
+  }
+
+  // Opens the send sheet of `id` and waits until its fees are there.
+  QCoro::Task<std::optional<QString>> openSend(const std::string& id) {
+    SendTarget target(coin(id), wallet_);
+    auto task = openSendSheet(target, &app_->navigator());
+    EXPECT_TRUE(sendSheetReady()) << toastText();
+    return task;
+  }
+
+  // A click at the end of a field, where a person clicks to add to it.
+  static void clickInto(QLineEdit* field) {
+    QTest::mouseClick(field, Qt::LeftButton, {},
+                      QPoint(field->width() - 4, field->height() / 2));
+  }
+  static void clickInto(frame::AddressField* field) {
+    QWidget* area = field->viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 2, area->height() - 2));
+  }
+  static void paste(QWidget* into, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(into, Qt::Key_V, Qt::ControlModifier);
+  }
+  // Back to the field's own "0x", by keys.
+  static void clearRecipient(SendBottomWidget* sheet) {
+    clickInto(sheet->recipientField());
+    QTest::keyClick(sheet->recipientField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(sheet->recipientField(), Qt::Key_Backspace);
+  }
+  static void typeAmount(SendBottomWidget* sheet, const QString& amount) {
+    clickInto(sheet->amountField());
+    QTest::keyClick(sheet->amountField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(sheet->amountField(), Qt::Key_Backspace);
+    QTest::keyClicks(sheet->amountField(), amount);
+  }
+
+  // Presses "send" and waits for the summary.
+  static GasDisplayBottomWidget* openSummary(SendBottomWidget* sheet) {
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    if (!waitUntil([] { return shown<GasDisplayBottomWidget>() != nullptr; }, 20s)) return nullptr;
+    return shown<GasDisplayBottomWidget>();
+  }
+  static std::vector<QString> texts(const GasDisplayBottomWidget* summary) {
+    std::vector<QString> values;
+    for (const frame::SelectableText* value : summary->values()) values.push_back(value->text());
+    return values;
+  }
+  // The summary's own close control, in its title row.
+  static void closeSummary() {
+    auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+    ASSERT_NE(frame, nullptr);
+    auto* close = frame->findChild<QToolButton*>(QStringLiteral("sheetClose"));
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] {
+      auto* sheet = shown<SendBottomWidget>();
+      return sheet && !sheet->controller()->isBusy();
+    }));
+  }
+
+  // Confirms the summary and types the password.
+  static void confirmAndUnlock(const QString& password) {
+    QTest::mouseClick(shown<GasDisplayBottomWidget>()->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] {
+      auto* sheet = shown<PasswordBottomWidget>();
+      return sheet && sheet->shownFace() != PasswordSheetController::Face::Waiting;
+    }));
+    auto* passwordSheet = shown<PasswordBottomWidget>();
+    QTest::keyClicks(passwordSheet->passwordField()->lineEdit(), password);
+    QTest::keyClick(passwordSheet->passwordField()->lineEdit(), Qt::Key_Return);
+  }
+
+  // Types the recipient and amount, sends, confirms the summary and types
+  // the password. The summary as shown.
+  std::vector<QString> send(const QString& recipient, const QString& amount,
+                            const QString& password) {
+    SendBottomWidget* sheet = shown<SendBottomWidget>();
+    EXPECT_NE(sheet, nullptr);
+    if (!sheet) return {};
+    // Typed as a person does: the field puts the "0x" in front by itself.
+    clickInto(sheet->recipientField());
+    QTest::keyClicks(sheet->recipientField(), recipient.mid(2));
+    EXPECT_EQ(sheet->recipientField()->text(), recipient);
+    typeAmount(sheet, amount);
+    EXPECT_TRUE(sheet->sendButton()->isEnabled()) << sheet->amountMessage()->text().toStdString();
+    GasDisplayBottomWidget* summary = openSummary(sheet);
+    if (!summary) return {};
+    const std::vector<QString> shownValues = texts(summary);
+    confirmAndUnlock(password);
+    return shownValues;
+  }
+
+  static std::string toastText() {
+    std::string all;
+    for (const QString& text : shownTexts_) all += "[" + text.toStdString() + "] ";
+    return all;
+  }
+
+  // Waits until the sheet shows the outcome of a send.
+  static bool sent() {
+    return waitUntil(
+        [] {
+          auto* sheet = shown<SendBottomWidget>();
+          return sheet && sheet->showsOutcome();
+        });
+  }
+  // Leaves the outcome with its own button; the sheet closes.
+  static void finish() {
+    QTest::mouseClick(shown<SendBottomWidget>()->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([] { return shown<SendBottomWidget>() == nullptr; }));
+  }
+
+  // The error toast the send ends with; the send sheet stays.
+  static QString failureShown() {
+    waitUntil(
+        [] {
+          const auto& current = frame::Feedback::instance().current();
+          return current && current->kind == frame::Feedback::Kind::Error;
+        });
+    const auto& current = frame::Feedback::instance().current();
+    return current ? current->text : QString();
+  }
+
+  static std::string ethCall(const std::string& to, const std::string& data) {
+    const ContractDeployer node(app_->network().ganache()->url(),
+                                app_->network().ganache()->accounts().front().address);
+    return node.call("eth_call", {{{"to", to}, {"data", data}}, "latest"}).get<std::string>();
+  }
+  static BigInt etherOf(const std::string& address) {
+    const ContractDeployer node(app_->network().ganache()->url(),
+                                app_->network().ganache()->accounts().front().address);
+    return BigInt(node.call("eth_getBalance", {address, "latest"}).get<std::string>());
+  }
+
+  static inline std::unique_ptr<apptest::WalletApp> app_;
+  static inline std::string token6_;
+  static inline std::vector<QString> shownTexts_;
+  keystore::Keystore wallet_;
+  std::shared_ptr<RecordingOpener> opener_;
+};
+
+TEST_F(SendEndToEndTest, ZorReachesTheNodeWithExactlyTheTypedAmountAndTheOutcomeShowsItsHash) {
+  testnet::ZorNode& node = app_->network().node(1);
+  const std::string account = wallet_.getZorId();
+  node.setSigner(account, wallet_.pubHash);
+  node.setMaterials(account, {{"chainId", 7}, {"forkId", 2}, {"nonce", "0x0"}});
+  node.verifyTransactions(7, 2);
+
+  auto task = openSend(kZor);
+  // The fee the list offers is the figure the summary then shows.
+  EXPECT_EQ(shown<SendBottomWidget>()->feeBox()->currentText(), QStringLiteral("Normal · 0.0049 ZOR"));
+  const auto summary = send(QString::fromLatin1(kZorRecipient), "1000.5", DemoData::kPassword);
+  ASSERT_EQ(summary.size(), 5u);
+  EXPECT_EQ(summary[0], QString::fromStdString(account));
+  EXPECT_EQ(summary[1], QString::fromLatin1(kZorRecipient));
+  EXPECT_EQ(summary[2], QStringLiteral("1,000.5 ZOR"));
+  EXPECT_EQ(summary[3], QStringLiteral("0.0049 ZOR"));
+  EXPECT_EQ(summary[4], QStringLiteral("1,000.5049 ZOR")) << "the total of a chain's coin";
+  ASSERT_TRUE(sent()) << toastText();
+
+  // While it was sent, the unlock overlay gave way to the sending one.
+  const auto checking = std::find(shownTexts_.begin(), shownTexts_.end(),
+                                  QStringLiteral("Checking the password…"));
+  ASSERT_NE(checking, shownTexts_.end()) << toastText();
+  EXPECT_NE(std::find(checking, shownTexts_.end(), QStringLiteral("Sending the transaction…")),
+            shownTexts_.end())
+      << toastText();
+
+  const auto accepted = node.acceptedTransactions();
+  ASSERT_EQ(accepted.size(), 1u);
+  EXPECT_EQ(accepted[0].to, kZorRecipient);
+  EXPECT_EQ(accepted[0].value, BigInt("1000500000000000000000"));
+  EXPECT_EQ(accepted[0].gasPrice, BigInt("100000000000"));
+
+  // The outcome: the whole hash, as text a person can select and copy.
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  const QString hash = QString::fromStdString(accepted[0].hash);
+  frame::SelectableText* hashText = sheet->hashText();
+  EXPECT_EQ(hashText->text(), hash);
+  EXPECT_TRUE(hashText->textInteractionFlags() & Qt::TextSelectableByMouse);
+  EXPECT_LE(hashText->document()->size().height(), hashText->viewport()->height() + 1)
+      << "every line of the hash shows";
+  EXPECT_FALSE(frame::Feedback::instance().isProgress());
+  QTest::mouseClick(sheet->copyButton(), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), hash);
+  QTest::mouseClick(sheet->explorerButton(), Qt::LeftButton);
+  ASSERT_EQ(opener_->opened.size(), 1u);
+  EXPECT_TRUE(opener_->opened[0].path().endsWith(QStringLiteral("/v2/main_tx_detail/") + hash))
+      << opener_->opened[0].toString().toStdString();
+  EXPECT_FALSE(sheet->sendButton()->isVisibleTo(sheet)) << "nothing to send twice";
+  finish();
+  EXPECT_EQ(apptest::await(std::move(task)), hash);
+}
+
+TEST_F(SendEndToEndTest, EveryWayOfEnteringARecipientSignsExactlyThatAddress) {
+  // Each address begins with 0 after its "0x": a prefix taken for a digit
+  // would shift it and drop its last digit.
+  const QString zorAddress = QStringLiteral("0x0368560b38e90b750ec4");
+  const QString ethAddress = QStringLiteral("0x0368560b38e90b750ec4227afe9d4402cd2b143a");
+  const QString other = QStringLiteral("0x") + QString(40, u'7');
+  struct Path {
+    const char* what;
+    std::function<void(SendBottomWidget*, const QString&)> enter;
+  };
+  const Path paths[] = {
+      {"typed whole after the shown 0x",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->recipientField());
+         QTest::keyClicks(s->recipientField(), a);
+       }},
+      {"typed without its 0x",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->recipientField());
+         QTest::keyClicks(s->recipientField(), a.mid(2));
+       }},
+      {"pasted with its 0x into the empty field",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->recipientField());
+         paste(s->recipientField(), a);
+       }},
+      {"pasted without its 0x",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->recipientField());
+         paste(s->recipientField(), a.mid(2));
+       }},
+      {"pasted with a trailing newline",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->recipientField());
+         paste(s->recipientField(), a + QLatin1Char('\n'));
+       }},
+      {"pasted with a trailing space",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->recipientField());
+         paste(s->recipientField(), a + QLatin1Char(' '));
+       }},
+      {"pasted over the selected 0x",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->recipientField());
+         QTest::keyClick(s->recipientField(), Qt::Key_A, Qt::ControlModifier);
+         paste(s->recipientField(), a);
+       }},
+      {"pasted over a selected address",
+       [other](SendBottomWidget* s, const QString& a) {
+         clickInto(s->recipientField());
+         paste(s->recipientField(), other);
+         QTest::keyClick(s->recipientField(), Qt::Key_A, Qt::ControlModifier);
+         paste(s->recipientField(), a);
+       }},
+      {"pasted in front of the shown 0x",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->recipientField());
+         QTest::keyClick(s->recipientField(), Qt::Key_Home);
+         paste(s->recipientField(), a);
+       }},
+      {"typed after Tab",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->amountField());
+         QTest::keyClick(s->amountField(), Qt::Key_Tab, Qt::ShiftModifier);
+         QTest::keyClicks(s->recipientField(), a);
+       }},
+      {"typed without its 0x after Tab",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->amountField());
+         QTest::keyClick(s->amountField(), Qt::Key_Tab, Qt::ShiftModifier);
+         QTest::keyClicks(s->recipientField(), a.mid(2));
+       }},
+      {"pasted after Tab",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->amountField());
+         QTest::keyClick(s->amountField(), Qt::Key_Tab, Qt::ShiftModifier);
+         paste(s->recipientField(), a);
+       }},
+  };
+  const std::pair<const char*, QString> chains[] = {{kZor, zorAddress}, {kEther, ethAddress}};
+  for (const auto& [id, address] : chains) {
+    testnet::ZorNode& node = app_->network().node(1);
+    const size_t zorBefore = node.sentTransactions().size();
+    auto task = openSend(id);
+    SendBottomWidget* sheet = shown<SendBottomWidget>();
+    ASSERT_NE(sheet, nullptr);
+    typeAmount(sheet, QStringLiteral("0.01"));
+    for (const Path& path : paths) {
+      SCOPED_TRACE(std::string(id) + ": " + path.what);
+      clearRecipient(sheet);
+      ASSERT_EQ(sheet->recipientField()->text(), QStringLiteral("0x"));
+      path.enter(sheet, address);
+      EXPECT_EQ(sheet->recipientField()->text(), address);
+      EXPECT_FALSE(sheet->recipientError()->isVisibleTo(sheet));
+      ASSERT_TRUE(sheet->sendButton()->isEnabled());
+      // What the summary shows is what would be signed; closing it signs nothing.
+      GasDisplayBottomWidget* summary = openSummary(sheet);
+      ASSERT_NE(summary, nullptr) << toastText();
+      EXPECT_EQ(texts(summary)[1], address);
+      closeSummary();
+    }
+    EXPECT_EQ(shown<PasswordBottomWidget>(), nullptr);
+    EXPECT_EQ(node.sentTransactions().size(), zorBefore);
+    closeSheets();
+    apptest::await(std::move(task));
+  }
+}
+
+TEST_F(SendEndToEndTest, AnAmountThatCannotBeSentKeepsSendingOffAndSaysWhy) {
+  const struct {
+    const char* coin;
+    const char* recipient;
+    const char* amount;
+    const char* message;  // empty: the amount can be sent
+  } cases[] = {
+      {kZor, kZorRecipient, "", "Enter the amount to send."},
+      {kZor, kZorRecipient, "0", "The amount must be more than 0."},
+      {kZor, kZorRecipient, "0.000", "The amount must be more than 0."},
+      {kZor, kZorRecipient, "5000", "The amount and the fee are more than the balance."},
+      // The whole balance of 1,250.5 leaves nothing for the fee.
+      {kZor, kZorRecipient, "1250.5", "The amount and the fee are more than the balance."},
+      {kZor, kZorRecipient, "1250.4951", ""},
+      {DemoData::kTokenCurrencyId, kZorRecipient, "300.5", "The amount is more than the balance."},
+      {DemoData::kTokenCurrencyId, kZorRecipient, "300", ""},
+      {kEther, "0x00000000000000000000000000000000000000e2", "2",
+       "The amount and the fee are more than the balance."},
+      {kUsd6, "0x00000000000000000000000000000000000000e2", "6",
+       "The amount is more than the balance."},
+      {kUsd6, "0x00000000000000000000000000000000000000e2", "4", ""},
+  };
+  testnet::ZorNode& node = app_->network().node(1);
+  const size_t before = node.sentTransactions().size();
+  std::string openFor;
+  std::optional<QCoro::Task<std::optional<QString>>> task;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.coin) + " " + c.amount);
+    if (openFor != c.coin) {
+      closeSheets();
+      if (task) apptest::await(std::move(*task));
+      task.emplace(openSend(c.coin));
+      openFor = c.coin;
+      SendBottomWidget* sheet = shown<SendBottomWidget>();
+      ASSERT_NE(sheet, nullptr);
+      clickInto(sheet->recipientField());
+      QTest::keyClicks(sheet->recipientField(), QString::fromLatin1(c.recipient).mid(2));
+    }
+    SendBottomWidget* sheet = shown<SendBottomWidget>();
+    typeAmount(sheet, QString::fromLatin1(c.amount));
+    const QString message = QString::fromUtf8(c.message);
+    EXPECT_EQ(sheet->sendButton()->isEnabled(), message.isEmpty());
+    EXPECT_EQ(sheet->amountMessage()->isVisibleTo(sheet), !message.isEmpty());
+    if (!message.isEmpty()) {
+      EXPECT_EQ(sheet->amountMessage()->text(), message);
+    }
+    // Enter in the amount field is the send button: nothing happens either.
+    QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+    if (!message.isEmpty()) {
+      apptest::spin(200ms);
+      EXPECT_EQ(shown<GasDisplayBottomWidget>(), nullptr) << "nothing was asked";
+    } else {
+      ASSERT_TRUE(waitUntil([] { return shown<GasDisplayBottomWidget>() != nullptr; }, 20s));
+      closeSummary();
+    }
+  }
+  closeSheets();
+  if (task) apptest::await(std::move(*task));
+  EXPECT_EQ(node.sentTransactions().size(), before);
+}
+
+TEST_F(SendEndToEndTest, ClosingTheSummaryCancelsTheSendWithNothingSigned) {
+  testnet::ZorNode& node = app_->network().node(1);
+  const size_t before = node.sentTransactions().size();
+  auto task = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  clickInto(sheet->recipientField());
+  QTest::keyClicks(sheet->recipientField(), QString::fromLatin1(kZorRecipient).mid(2));
+  typeAmount(sheet, QStringLiteral("3"));
+  for (const bool byEsc : {false, true}) {
+    GasDisplayBottomWidget* summary = openSummary(sheet);
+    ASSERT_NE(summary, nullptr);
+    // Both addresses whole: wrapped to the sheet's width, never cut.
+    for (const int row : {0, 1}) {
+      frame::SelectableText* address = summary->values()[size_t(row)];
+      EXPECT_LE(address->document()->size().height(), address->viewport()->height() + 1) << row;
+      EXPECT_LE(address->document()->idealWidth(), address->viewport()->width() + 1) << row;
+    }
+    if (byEsc) {
+      QTest::keyClick(summary, Qt::Key_Escape);
+      ASSERT_TRUE(waitUntil([] {
+        auto* sheet = shown<SendBottomWidget>();
+        return sheet && !sheet->controller()->isBusy();
+      }));
+    } else {
+      closeSummary();
+    }
+    apptest::spin(300ms);
+    EXPECT_EQ(shown<PasswordBottomWidget>(), nullptr) << "no password is asked";
+    ASSERT_EQ(shown<SendBottomWidget>(), sheet);
+    EXPECT_EQ(sheet->recipientField()->text(), QString::fromLatin1(kZorRecipient));
+    EXPECT_TRUE(sheet->sendButton()->isEnabled()) << "the inputs stay for another try";
+  }
+  EXPECT_EQ(node.sentTransactions().size(), before);
+  closeSheets();
+  apptest::await(std::move(task));
+}
+
+TEST_F(SendEndToEndTest, AZtkTwentyTransferCarriesTheAmountToTheContract) {
+  testnet::ZorNode& node = app_->network().node(1);
+  const size_t before = node.sentTransactions().size();
+  auto task = openSend(DemoData::kTokenCurrencyId);
+  const auto summary = send(QString::fromLatin1(kZorRecipient), "2.25", DemoData::kPassword);
+  ASSERT_EQ(summary.size(), 4u) << "a token shows no total across two coins";
+  EXPECT_EQ(summary[2], QStringLiteral("2.25 ZUSD"));
+  ASSERT_TRUE(sent()) << toastText();
+  finish();
+  ASSERT_TRUE(apptest::await(std::move(task)).has_value());
+  const auto accepted = node.acceptedTransactions();
+  ASSERT_FALSE(accepted.empty());
+  ASSERT_GT(node.sentTransactions().size(), before);
+  const auto& tx = accepted.back();
+  EXPECT_EQ(tx.to, DemoData::kTokenContract);
+  EXPECT_EQ(tx.value, 0);
+  const auto payload = chain::ZtkStruct::fromRawData(tx.data);
+  EXPECT_TRUE(payload->method() ==
+              chain::Ztk20Transfer(kZorRecipient, BigInt("2250000000000000000")))
+      << payload->method().toJson().dump();
+}
+
+TEST_F(SendEndToEndTest, EtherAndASixDecimalTokenArriveExactlyOnGanache) {
+  const std::string etherTo = "0x" + std::string(38, '0') + "e1";
+  const BigInt before = etherOf(etherTo);
+  auto ether = openSend(kEther);
+  const QString listed = shown<SendBottomWidget>()->feeBox()->currentText();
+  const auto etherSummary = send(QString::fromStdString(etherTo), "0.75", DemoData::kPassword);
+  ASSERT_EQ(etherSummary.size(), 5u);
+  EXPECT_EQ(etherSummary[2], QStringLiteral("0.75 ETH"));
+  // The fee list and the summary: one exact figure, never a rounded 0.
+  EXPECT_TRUE(listed.endsWith(QStringLiteral(" · ") + etherSummary[3])) << listed.toStdString();
+  EXPECT_NE(etherSummary[3], QStringLiteral("0 ETH"));
+  ASSERT_TRUE(sent()) << toastText();
+  const QString hash = shown<SendBottomWidget>()->hashText()->text();
+  QTest::mouseClick(shown<SendBottomWidget>()->explorerButton(), Qt::LeftButton);
+  ASSERT_EQ(opener_->opened.size(), 1u);
+  EXPECT_TRUE(opener_->opened[0].path().endsWith(QStringLiteral("/tx/") + hash));
+  finish();
+  EXPECT_EQ(apptest::await(std::move(ether)), hash);
+  EXPECT_EQ(etherOf(etherTo) - before, BigInt("750000000000000000"));
+
+  const std::string tokenTo = "0x" + std::string(39, '0') + "f";
+  auto token = openSend(kUsd6);
+  const auto tokenSummary = send(QString::fromStdString(tokenTo), "1.25", DemoData::kPassword);
+  ASSERT_EQ(tokenSummary.size(), 4u);
+  EXPECT_EQ(tokenSummary[2], QStringLiteral("1.25 USD6")) << "the token's own decimals";
+  ASSERT_TRUE(sent()) << toastText();
+  finish();
+  ASSERT_TRUE(apptest::await(std::move(token)).has_value());
+  const std::string balance =
+      ethCall(token6_, "0x70a08231" + ContractDeployer::word(tokenTo.substr(2)));
+  EXPECT_EQ(BigInt(balance), BigInt(1250000));
+}
+
+TEST_F(SendEndToEndTest, AnAmountFinerThanTheTokensUnitIsNeverRoundedIntoAnother) {
+  auto task = openSend(kUsd6);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  clickInto(sheet->recipientField());
+  QTest::keyClicks(sheet->recipientField(), QString(39, u'0') + QLatin1Char('f'));
+  typeAmount(sheet, QStringLiteral("0.0000015"));
+  ASSERT_TRUE(sheet->sendButton()->isEnabled());
+  QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+  EXPECT_EQ(failureShown(), QStringLiteral("This coin can be sent with at most 6 decimal places."));
+  EXPECT_EQ(shown<GasDisplayBottomWidget>(), nullptr) << "no summary, nothing signed";
+  closeSheets();
+  apptest::await(std::move(task));
+}
+
+TEST_F(SendEndToEndTest, AFailedFeeRefreshLeavesNoFeeToSendWith) {
+  auto task = openSend(DemoData::kTokenCurrencyId);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  clickInto(sheet->recipientField());
+  QTest::keyClicks(sheet->recipientField(), QString::fromLatin1(kZorRecipient).mid(2));
+  typeAmount(sheet, QStringLiteral("1"));
+  ASSERT_TRUE(sheet->sendButton()->isEnabled());
+
+  // The token's fee needs its contract from a node; the node fails.
+  app_->network().network().injectFault("/v1/rpc/node/1", testnet::Fault::httpStatus(500));
+  QTest::mouseClick(sheet->refreshButton(), Qt::LeftButton);
+  EXPECT_TRUE(failureShown().startsWith(QStringLiteral("The fee cannot be estimated")))
+      << toastText();
+  ASSERT_TRUE(waitUntil([sheet] { return !sheet->controller()->isBusy(); }));
+  EXPECT_FALSE(sheet->sendButton()->isEnabled()) << "no stale fee stays chosen";
+  EXPECT_EQ(sheet->feeBox()->count(), 0);
+  QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+  apptest::spin(200ms);
+  EXPECT_EQ(shown<GasDisplayBottomWidget>(), nullptr);
+
+  app_->network().network().clearFaults();
+  QTest::mouseClick(sheet->refreshButton(), Qt::LeftButton);
+  ASSERT_TRUE(sendSheetReady()) << toastText();
+  EXPECT_TRUE(sheet->sendButton()->isEnabled()) << "fees again, sending again";
+  closeSheets();
+  apptest::await(std::move(task));
+}
+
+TEST_F(SendEndToEndTest, TheFeeListOpensInsideTheWindow) {
+  auto task = openSend(kEther);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_GT(sheet->feeBox()->count(), 1);
+  QTest::mouseClick(sheet->feeBox(), Qt::LeftButton);
+  QWidget* popup = sheet->feeBox()->view()->window();
+  ASSERT_TRUE(waitUntil([popup] { return popup->isVisible(); }));
+  QWidget& window = app_->window();
+  const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
+  EXPECT_TRUE(inside.contains(popup->geometry()))
+      << popup->geometry().x() << "," << popup->geometry().y() << " " << popup->width() << "x"
+      << popup->height() << " in " << inside.width() << "x" << inside.height();
+  EXPECT_LE(popup->width(), sheet->feeBox()->width() + 2) << "lines wrap instead of widening it";
+  QTest::keyClick(sheet->feeBox()->view(), Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([popup] { return !popup->isVisible(); }));
+  EXPECT_NE(shown<SendBottomWidget>(), nullptr) << "Esc closed the list, not the sheet";
+  closeSheets();
+  apptest::await(std::move(task));
+}
+
+TEST_F(SendEndToEndTest, APaymentLinkFillsTheSheetWithItsExactAmount) {
+  testnet::ZorNode& node = app_->network().node(1);
+  const std::string account = wallet_.getZorId();
+  const size_t before = node.acceptedTransactions().size();
+  node.setSigner(account, wallet_.pubHash);
+  // The account's next nonce: one for each transaction the node took.
+  node.setMaterials(account, {{"chainId", 7},
+                              {"forkId", 2},
+                              {"nonce", "0x" + QString::number(before, 16).toStdString()}});
+  node.verifyTransactions(7, 2);
+  // One coin and one base unit more: past what a double can hold.
+  ASSERT_TRUE(apptest::await(web::DeepLinkDispatcher::dispatch(
+      QStringLiteral("zorvane://transaction?wid=000000000001&t=b0b0001&v=de0b6b3a7640001"))));
+  ASSERT_TRUE(sendSheetReady()) << toastText();
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  EXPECT_EQ(sheet->recipientField()->text(), QStringLiteral("0x0000000000000b0b0001"));
+  EXPECT_EQ(sheet->amountField()->text(), QStringLiteral("1.000000000000000001"));
+  GasDisplayBottomWidget* summary = openSummary(sheet);
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(texts(summary)[2], QStringLiteral("1.000000000000000001 ZOR"));
+  confirmAndUnlock(DemoData::kPassword);
+  ASSERT_TRUE(sent()) << toastText();
+  const auto accepted = node.acceptedTransactions();
+  ASSERT_EQ(accepted.size(), before + 1);
+  EXPECT_EQ(accepted.back().value, BigInt("1000000000000000001"));
+  finish();
+}
+
+TEST_F(SendEndToEndTest, FailuresEndWithTheirMessageAndNothingSent) {
+  testnet::ZorNode& node = app_->network().node(1);
+  {
+    const size_t before = node.sentTransactions().size();
+    auto task = openSend(kZor);
+    send(QString::fromLatin1(kZorRecipient), "1", "not the password");
+    EXPECT_EQ(failureShown(), QStringLiteral("The password is wrong."));
+    EXPECT_EQ(node.sentTransactions().size(), before);
+    EXPECT_NE(shown<SendBottomWidget>(), nullptr) << "the sheet stays with its inputs";
+    closeSheets();
+    EXPECT_EQ(apptest::await(std::move(task)), std::nullopt);
+  }
+  {
+    // The Ethereum node fails once the fees are in: pricing the transfer fails.
+    const std::string to = "0x" + std::string(39, '0') + "d";
+    auto task = openSend(kUsd6);
+    SendBottomWidget* sheet = shown<SendBottomWidget>();
+    ASSERT_NE(sheet, nullptr);
+    clickInto(sheet->recipientField());
+    QTest::keyClicks(sheet->recipientField(), QString::fromStdString(to.substr(2)));
+    typeAmount(sheet, QStringLiteral("1"));
+    app_->network().network().injectFault(testnet::LocalTestNetwork::kEthPath,
+                                          testnet::Fault::httpStatus(500));
+    QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    EXPECT_TRUE(failureShown().startsWith(QStringLiteral("The transaction could not be sent.\n")));
+    EXPECT_EQ(shown<GasDisplayBottomWidget>(), nullptr) << "no summary, nothing signed";
+    closeSheets();
+    apptest::await(std::move(task));
+  }
+  {
+    const size_t before = node.sentTransactions().size();
+    auto task = openSend(kZor);
+    app_->network().network().injectFault("/v1/rpc/node/1", testnet::Fault::httpStatus(500));
+    send(QString::fromLatin1(kZorRecipient), "1", DemoData::kPassword);
+    EXPECT_EQ(failureShown(), QStringLiteral("The transaction could not be sent.\nThe server sent "
+                                             "an answer the wallet cannot use."));
+    EXPECT_EQ(node.sentTransactions().size(), before);
+    EXPECT_FALSE(shown<SendBottomWidget>()->showsOutcome());
+    closeSheets();
+    apptest::await(std::move(task));
+  }
+}
+
+TEST_F(SendEndToEndTest, ABitcoinSheetClosesWithServiceUnavailable) {
+  SendTarget target(coin("020000000003"), wallet_);
+  EXPECT_EQ(apptest::await(openSendSheet(target, &app_->navigator())),
+            QStringLiteral("The fee cannot be estimated right now. Please try again later."));
+}
+
+// A node that takes the transaction but answers no hash: the send went, and
+// the person reads that its hash is unknown, never the node's text.
+TEST_F(SendEndToEndTest, ANodeAnswerThatIsNoHashIsNotShown) {
+  testnet::ZorNode& node = app_->network().node(1);
+  node.setSigner(wallet_.getZorId(), wallet_.pubHash);
+  node.override("zor_sendRawTransaction", testnet::RpcOverride::result("<b>sent!</b>"), 1);
+  auto task = openSend(kZor);
+  send(QString::fromLatin1(kZorRecipient), "1", DemoData::kPassword);
+  ASSERT_TRUE(sent()) << toastText();
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  EXPECT_EQ(sheet->hashText()->text(), frame::tr_("wallet_send_hash_unknown"));
+  EXPECT_FALSE(sheet->copyButton()->isVisibleTo(sheet)) << "no hash to copy";
+  EXPECT_FALSE(sheet->explorerButton()->isVisibleTo(sheet)) << "no hash to look up";
+  for (const QString& text : shownTexts_) EXPECT_FALSE(text.contains(u"sent!")) << toastText();
+  finish();
+  EXPECT_EQ(apptest::await(std::move(task)), QString());
+}
+
+}  // namespace
+}  // namespace zw::sheets

@@ -1,0 +1,346 @@
+// The dispatcher carries out what the classification decided: sheets,
+// partner flows, toasts and overlays, against fakes of those ports.
+#include "web/scheme/deep_link_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include "common/log.h"
+#include "frame/defines/display_metric_utils.h"
+#include "frame/defines/translations.h"
+#include "support/app_test_support.h"
+#include "web_test_env.h"
+
+namespace zw::web {
+namespace {
+
+using apptest::await;
+using apptest::waitUntil;
+using nlohmann::json;
+using test::WebTestEnvironment;
+
+QString redirect(const QString& link) {
+  return QStringLiteral("https://link.example/r?scheme=") +
+         QString::fromLatin1(QUrl::toPercentEncoding(link));
+}
+
+const QString kPayment =
+    QStringLiteral("zorvane://transaction?wid=000000000001&t=ab&v=de0b6b3a7640000");
+
+// One dispatch in a fresh environment with a coin, a keystore and a window.
+struct Dispatch {
+  explicit Dispatch(std::optional<QString> link, json flowResult = json::object(),
+                    std::optional<QString> flowFailure = std::nullopt) {
+    env.addCoin("000000000001", "ZOR");
+    env.addKeystore("main", 1);
+    env.ports.flows->result = std::move(flowResult);
+    env.ports.flows->failure = std::move(flowFailure);
+    frame::DisplayMetricUtils::setWindowControl(&window);
+    try {
+      answer = await(DeepLinkDispatcher::dispatch(std::move(link)));
+    } catch (const FlowError& e) {
+      failure = QString::fromUtf8(e.what());
+    }
+  }
+  ~Dispatch() { frame::DisplayMetricUtils::setWindowControl(nullptr); }
+
+  std::vector<std::string> flowNames() const {
+    std::vector<std::string> names;
+    for (const auto& call : env.ports.flows->calls) names.push_back(call.flow);
+    return names;
+  }
+  size_t notSupported() const {
+    const auto plain = env.ports.shell->texts(ToastKind::Plain);
+    return static_cast<size_t>(std::count(plain.begin(), plain.end(), frame::tr_("not_supported")));
+  }
+
+  WebTestEnvironment env;
+  test::FakeWindow window;
+  std::optional<bool> answer;
+  std::optional<QString> failure;
+};
+
+TEST(DeepLinkDispatcherTest, EachKindOfLinkGetsItsAnswerAndItsAction) {
+  struct Case {
+    const char* what;
+    std::optional<QString> link;
+    std::optional<bool> answer;  // none: the dispatch fails
+    size_t sendSheets = 0;
+    size_t notSupported = 0;
+    std::vector<std::string> flows = {};
+    const char* failure = nullptr;  // its translation key
+  };
+  const Case cases[] = {
+      {"no link", std::nullopt, false},
+      {"empty text", QString(), false},
+      {"another site", QStringLiteral("https://example.org/share?wid=1"), false},
+      {"payment link", kPayment, true, 1},
+      {"share link", QStringLiteral("https://wallet.example/share?wid=000000000001&t=ab&v=1"), true,
+       1},
+      {"share link of a coin the wallet does not list",
+       QStringLiteral("https://wallet.example/share?wid=000000000999&t=ab&v=1"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_unknown_coin"},
+      {"share link without its coin",
+       QStringLiteral("https://wallet.example/share?t=ab"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_unknown_coin"},
+      {"payment link without its coin",
+       QStringLiteral("zorvane://transaction?t=ab"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_unknown_coin"},
+      {"payment link without its recipient",
+       QStringLiteral("zorvane://transaction?wid=000000000001&v=1"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_no_recipient"},
+      {"another page of the wallet web host", QStringLiteral("https://wallet.example/notice"),
+       false},
+      {"the custom scheme's unknown host", QStringLiteral("zorvane://wallet"), false, 0, 1},
+      {"a partner link without its payload", QStringLiteral("zorvane://extinterface"), false, 0, 1},
+      {"a payload that does not match", QStringLiteral("type="), true, 0, 1},
+      {"an unknown type", QStringLiteral("type=storecouponqr;"), true, 0, 1},
+      {"a type the wallet does not serve", QStringLiteral("type=PUSH_TRANSACTION_DELEGATE"), true,
+       0, 1},
+      {"a type in capitals", QStringLiteral("type=VESK;{}"), true, 0, 1},
+      {"mutual authentication",
+       QStringLiteral(R"(type=cc;{"session":"s1"})"),
+       true,
+       0,
+       0,
+       {"mutualAuthentication"}},
+      {"its other name", QStringLiteral("type=ma"), true, 0, 0, {"mutualAuthentication"}},
+      {"delegated transaction", QStringLiteral("type=txDelegate;{}"), true, 0, 0, {"txDelegate"}},
+      {"its other spelling", QStringLiteral("type=txdelegate;{}"), true, 0, 0, {"txDelegate"}},
+      {"bulk delegated transactions",
+       QStringLiteral("type=masstxdelegate;{}"),
+       true,
+       0,
+       0,
+       {"massTxDelegate"}},
+      {"payment gateway", QStringLiteral("type=bpg;{}"), true, 0, 0, {"blockchainPaymentGateway"}},
+      {"single transfer", QStringLiteral("type=vesk;{}"), true, 0, 0, {"veskTxDelegate"}},
+      {"bulk transfers", QStringLiteral("type=massvesk;{}"), true, 0, 0, {"massVeskTxDelegate"}},
+      {"a payload whose object is not JSON",
+       QStringLiteral("type=cc;{session}"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_invalid_payload"},
+      {"a payload whose values have the wrong kind",
+       QStringLiteral(R"(type=cc;{"session":5})"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_invalid_payload"},
+      {"an unreadable link",
+       QStringLiteral("http://[wallet"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_invalid"},
+      {"a redirect without a link", QStringLiteral("https://link.example/r"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dispatch d(c.link);
+    EXPECT_EQ(d.answer, c.answer);
+    if (c.failure) {
+      EXPECT_EQ(d.failure, frame::tr_(c.failure));
+    } else {
+      EXPECT_EQ(d.failure, std::nullopt);
+    }
+    EXPECT_EQ(d.env.ports.sheets->sendSheets.size(), c.sendSheets);
+    EXPECT_EQ(d.notSupported(), c.notSupported);
+    EXPECT_EQ(d.flowNames(), c.flows);
+    // Whatever the link, the window came forward first.
+    EXPECT_EQ(d.window.calls, (std::vector<std::string>{"onTop", "notOnTop", "focus"}));
+  }
+}
+
+TEST(DeepLinkDispatcherTest, APaymentLinkOpensTheSendSheetFilledIn) {
+  Dispatch d(kPayment);
+  ASSERT_EQ(d.env.ports.sheets->sendSheets.size(), 1u);
+  const auto& sheet = d.env.ports.sheets->sendSheets.front();
+  EXPECT_EQ(sheet.coin.currencyId, "000000000001");
+  EXPECT_EQ(sheet.recipient, "0x" + std::string(18, '0') + "ab") << "padded as a share link is";
+  EXPECT_DOUBLE_EQ(sheet.value, 1.0);
+  EXPECT_EQ(sheet.baseUnits, chain::BigInt("1000000000000000000"));
+  EXPECT_EQ(sheet.baseUnitDecimals, 18u);
+  EXPECT_EQ(sheet.keystore.name, "main");
+}
+
+TEST(DeepLinkDispatcherTest, TheWindowKeepsItsAlwaysOnTopState) {
+  WebTestEnvironment env;
+  test::FakeWindow window;
+  window.onTop = true;
+  frame::DisplayMetricUtils::setWindowControl(&window);
+  EXPECT_FALSE(await(DeepLinkDispatcher::dispatch(QString())));
+  frame::DisplayMetricUtils::setWindowControl(nullptr);
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"onTop", "onTop", "focus"}));
+  EXPECT_TRUE(window.onTop);
+}
+
+TEST(DeepLinkDispatcherTest, PartnerResultsShowTheirSuccessOverlayOnlyWhenNotEmpty) {
+  const QString success = frame::tr_("external_interface_generic_service_success");
+  const QString warning = frame::tr_("external_interface_callback_failed");
+  struct Case {
+    const char* link;
+    json result;
+    std::vector<QString> overlays;
+  };
+  const Case cases[] = {
+      {"type=cc;{}", json::object(), {}},
+      {"type=cc;{}", {{"session", "s"}}, {success}},
+      {"type=txDelegate;{}", {{"txHash", "0xabc"}}, {QStringLiteral("0xabc")}},
+      {"type=txDelegate;{}", json::object(), {}},
+      {"type=vesk;{}", {{"txHash", "0xdef"}}, {success + QStringLiteral("\n0xdef")}},
+      {"type=massvesk;{}",
+       {{"count", 3}},
+       {frame::tr_("external_interface_send_mass_transaction_success")}},
+      {"type=bpg;{}", {{"txHash", "0x1"}}, {}},
+      // A delegated transaction without a hash to show still says it went.
+      {"type=txDelegate;{}", {{"txHash", ""}}, {success}},
+      {"type=txDelegate;{}", {{"txHash", nullptr}}, {success}},
+      // Done, but the partner could not be told: the warning follows what
+      // was done, the hash included, as in the window's own road.
+      {"type=txDelegate;{}",
+       {{"txHash", "0xabc"}, {"callbackFailed", true}},
+       {QStringLiteral("0xabc\n") + warning}},
+      {"type=txDelegate;{}", {{"txHash", "0xabc"}, {"callbackFailed", false}}, {QStringLiteral("0xabc")}},
+      {"type=cc;{}", {{"result", nullptr}, {"callbackFailed", true}}, {success + u'\n' + warning}},
+      {"type=vesk;{}",
+       {{"txHash", "0xdef"}, {"callbackFailed", true}},
+       {success + QStringLiteral("\n0xdef\n") + warning}},
+      {"type=massvesk;{}",
+       {{"result", "ok"}, {"callbackFailed", true}},
+       {frame::tr_("external_interface_send_mass_transaction_success") + u'\n' + warning}},
+      {"type=bpg;{}", {{"result", "paid"}, {"callbackFailed", true}}, {warning}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.link) + " " + c.result.dump());
+    Dispatch d(QString::fromLatin1(c.link), c.result);
+    EXPECT_EQ(d.answer, true);
+    EXPECT_EQ(d.env.ports.shell->texts(ToastKind::Success), c.overlays);
+    for (const auto& toast : d.env.ports.shell->toasts) {
+      if (toast.kind == ToastKind::Success) {
+        EXPECT_EQ(toast.duration, kOverlayDuration);
+      }
+    }
+    EXPECT_TRUE(d.env.ports.shell->texts(ToastKind::Error).empty());
+  }
+}
+
+TEST(DeepLinkDispatcherTest, AWrappedFlowThatFailsShowsOneErrorAndStillTakesTheLink) {
+  for (const char* link :
+       {"type=cc;{}", "type=txDelegate;{}", "type=vesk;{}", "type=massvesk;{}"}) {
+    SCOPED_TRACE(link);
+    Dispatch d(QString::fromLatin1(link), {{"txHash", "0x1"}}, QStringLiteral("Refused."));
+    EXPECT_EQ(d.answer, true);
+    EXPECT_EQ(d.env.ports.shell->texts(ToastKind::Error),
+              std::vector<QString>{QStringLiteral("Exception: Refused.")});
+    EXPECT_TRUE(d.env.ports.shell->texts(ToastKind::Success).empty());
+  }
+  for (const char* link : {"type=bpg;{}", "type=massTxDelegate"}) {
+    SCOPED_TRACE(link);
+    Dispatch d(QString::fromLatin1(link), json::object(), QStringLiteral("Refused."));
+    EXPECT_EQ(d.answer, std::nullopt);
+    EXPECT_EQ(d.failure, QStringLiteral("Refused."));
+    EXPECT_TRUE(d.env.ports.shell->toasts.empty());
+  }
+}
+
+TEST(DeepLinkDispatcherTest, ThePayloadReachesTheFlowAsItsRequest) {
+  Dispatch d(QStringLiteral(
+      R"(zorvane://extinterface?payload=type%3DtxDelegate%3B%7B%22session%22%3A%22s1%22%2C%22pull%22%3A%22https%3A%2F%2Fp.example%2Ftx%22%7D)"));
+  ASSERT_EQ(d.env.ports.flows->calls.size(), 1u);
+  const auto& request = d.env.ports.flows->calls.front().request;
+  EXPECT_EQ(request.session(), "s1");
+  EXPECT_EQ(request.pull(), "https://p.example/tx");
+  EXPECT_EQ(request.callback(), std::nullopt);
+}
+
+TEST(DeepLinkDispatcherTest, ABarePayloadIsLoggedAsItsLinkWithoutItsSession) {
+  zw::ScopedLogCapture log(LogChannel::Web3Zor);
+  Dispatch d(QStringLiteral(R"(type=cc;{"session":"secret-session-7"})"));
+  EXPECT_TRUE(log.contains("replace scheme : zorvane://extinterface?payload=type%3Dcc"))
+      << log.text();
+  EXPECT_FALSE(log.contains("secret-session-7")) << log.text();
+  EXPECT_EQ(d.flowNames(), std::vector<std::string>{"mutualAuthentication"});
+
+  // A payload that does not parse is not quoted in the log either.
+  Dispatch broken(QStringLiteral(R"(type=cc;{"session":"secret-session-8",})"));
+  EXPECT_EQ(broken.failure, frame::tr_("deep_link_invalid_payload"));
+  EXPECT_TRUE(log.contains("invalid payload")) << log.text();
+  EXPECT_FALSE(log.contains("secret-session-8")) << log.text();
+}
+
+TEST(DeepLinkDispatcherTest, ARedirectAnswersAtOnceAndItsLinkIsHandledAfter) {
+  WebTestEnvironment env;
+  env.addCoin("000000000001", "ZOR");
+  env.addKeystore("main", 1);
+  auto& sheets = env.ports.sheets->sendSheets;
+  EXPECT_TRUE(await(DeepLinkDispatcher::dispatch(redirect(kPayment))));
+  EXPECT_TRUE(waitUntil([&] { return sheets.size() == 1; }));
+
+  // The carried link fails: the person sees why.
+  EXPECT_TRUE(await(DeepLinkDispatcher::dispatch(
+      redirect(QStringLiteral("zorvane://transaction?wid=000000000999&t=ab")))));
+  EXPECT_TRUE(waitUntil([&] { return !env.ports.shell->texts(ToastKind::Error).empty(); }));
+  EXPECT_EQ(env.ports.shell->texts(ToastKind::Error).front(),
+            QStringLiteral("Exception: ") + frame::tr_("deep_link_unknown_coin"));
+}
+
+TEST(DeepLinkDispatcherTest, RedirectsNestAtMostThreeDeep) {
+  for (int depth = 1; depth <= 4; ++depth) {
+    SCOPED_TRACE(depth);
+    WebTestEnvironment env;
+    env.addCoin("000000000001", "ZOR");
+    env.addKeystore("main", 1);
+    QString link = kPayment;
+    for (int i = 0; i < depth; ++i) link = redirect(link);
+    EXPECT_TRUE(await(DeepLinkDispatcher::dispatch(link)));
+    const auto& sheets = env.ports.sheets->sendSheets;
+    const auto& toasts = env.ports.shell->toasts;
+    EXPECT_TRUE(waitUntil([&] { return !sheets.empty() || !toasts.empty(); }));
+    apptest::spin(std::chrono::milliseconds(50));
+    if (depth <= 3) {
+      EXPECT_EQ(sheets.size(), 1u);
+      EXPECT_TRUE(toasts.empty());
+    } else {
+      EXPECT_TRUE(sheets.empty());
+      ASSERT_EQ(toasts.size(), 1u);
+      EXPECT_EQ(toasts.front().text, frame::tr_("not_supported"));
+    }
+  }
+}
+
+TEST(DeepLinkDispatcherTest, TheUrlOverrideTakesWhatTheDispatcherTakes) {
+  WebTestEnvironment env;
+  const UrlOverride decider = DeepLinkDispatcher::urlOverride();
+  const std::pair<const char*, bool> cases[] = {
+      {"https://wallet.example/page", false}, {"https://wallet.example/share?wid=1", true},
+      {"https://link.example/r", true},       {"zorvane://transaction", true},
+      {"zorvane://unknown", false},           {"type=cc", true},
+      {"https://example.org/", false},        {"http://[wallet", true},
+  };
+  for (const auto& [link, taken] : cases) {
+    EXPECT_EQ(decider.takes(QString::fromLatin1(link)), taken) << link;
+  }
+}
+
+}  // namespace
+}  // namespace zw::web

@@ -1,0 +1,322 @@
+// What the dispatcher does with each kind of link, decided from the text
+// alone: one table over every road a link can take.
+#include "web/scheme/link_classifier.h"
+
+#include <gtest/gtest.h>
+
+namespace zw::web {
+namespace {
+
+using chain::BigInt;
+
+const frame::SchemeHosts kHosts{QStringLiteral("wallet-host.example"),
+                                QStringLiteral("link-host.example")};
+
+struct Expected {
+  LinkKind kind;
+  bool taken = false;
+  // SendSheet
+  std::optional<QString> currencyId = std::nullopt;
+  QString recipient = {};
+  BigInt amount = 0;
+  bool missingRecipient = false;
+  // Redirect
+  std::optional<QString> inner = std::nullopt;
+  // Partner
+  bool payloadMatched = false;
+  PartnerRequest request = PartnerRequest::NotSupported;
+  QString type = {};
+  QString jsonText = {};
+};
+
+struct Case {
+  const char* what;
+  std::optional<QString> link;
+  Expected expected;
+};
+
+void expectAction(const Case& c, const frame::SchemeHosts& hosts) {
+  SCOPED_TRACE(c.what);
+  const LinkAction action = classifyLink(c.link, hosts);
+  const Expected& e = c.expected;
+  EXPECT_EQ(action.kind, e.kind);
+  if (e.kind != LinkKind::Invalid) {
+    EXPECT_EQ(action.taken, e.taken);
+  }
+  if (e.kind == LinkKind::SendSheet) {
+    EXPECT_EQ(action.currencyId, e.currencyId);
+    EXPECT_EQ(action.recipient, e.recipient);
+    EXPECT_EQ(action.amount, e.amount);
+    EXPECT_EQ(action.missingRecipient, e.missingRecipient);
+  }
+  if (e.kind == LinkKind::Redirect) {
+    EXPECT_EQ(action.inner, e.inner);
+  }
+  if (e.kind == LinkKind::Partner) {
+    EXPECT_EQ(action.payloadMatched, e.payloadMatched);
+    EXPECT_EQ(action.request, e.request);
+    EXPECT_EQ(action.type, e.type);
+    EXPECT_EQ(action.jsonText, e.jsonText);
+  }
+}
+
+const BigInt kOneCoin("1000000000000000000");
+
+// A recipient as every payment link is read: "0x" and the address padded
+// with zeros to its chain's width (20 digits on the zorvane chain, 40 on
+// Ethereum).
+QString zorTo(const char* digits) {
+  return QStringLiteral("0x") + QString::fromLatin1(digits).rightJustified(20, u'0');
+}
+QString ethTo(const char* digits) {
+  return QStringLiteral("0x") + QString::fromLatin1(digits).rightJustified(40, u'0');
+}
+
+TEST(LinkClassifierTest, EveryLinkKindAndWhatTheWalletDoesWithIt) {
+  const Case cases[] = {
+      {"no text", std::nullopt, {LinkKind::Ignored}},
+      {"empty text", QString(), {LinkKind::Ignored}},
+      // The custom scheme's payment links.
+      {"transaction link",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=ab12&v=de0b6b3a7640000"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("ab12"), kOneCoin}},
+      {"contract link with the long names",
+       QStringLiteral("zorvane://contract?walletId=010000000002&to=0x12&value=ff"),
+       {LinkKind::SendSheet, true, QStringLiteral("010000000002"), ethTo("12"), 255}},
+      {"the short name wins over the long one",
+       QStringLiteral("zorvane://transaction?walletId=2&wid=1&to=b&t=a&value=2&v=1"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("a"), 1}},
+      {"transaction link without any parameter: no coin",
+       QStringLiteral("zorvane://transaction"),
+       {LinkKind::SendSheet, true}},
+      {"transaction link without a recipient",
+       QStringLiteral("zorvane://transaction?wid=000000000001&v=1"),
+       {LinkKind::SendSheet, true, std::nullopt, QString(), 0, true}},
+      {"a whole Ethereum address keeps its digits",
+       QStringLiteral("zorvane://transaction?wid=010000000002&t=0x") + QString(40, u'e'),
+       {LinkKind::SendSheet, true, QStringLiteral("010000000002"),
+        QStringLiteral("0x") + QString(40, u'e'), 0}},
+      {"an amount past a double's precision arrives exactly",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=01&v=de0b6b3a7640001"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("01"),
+        BigInt("1000000000000000001")}},
+      {"an amount with the 0x prefix counts as 0",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=a&v=0xff"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("a"), 0}},
+      {"an amount that is not hexadecimal counts as 0",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=a&v=12g"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("a"), 0}},
+      {"scheme and host in capitals",
+       QStringLiteral("ZORVANE://Transaction?wid=000000000001&t=a&v=10"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("a"), 16}},
+      {"custom scheme with another host",
+       QStringLiteral("zorvane://wallet?wid=1"),
+       {LinkKind::NotSupported, false}},
+      {"external interface without a payload",
+       QStringLiteral("zorvane://extinterface"),
+       {LinkKind::NotSupported, false}},
+      // External-interface payloads, as links and bare.
+      {"payload in a link",
+       QStringLiteral("zorvane://extinterface?payload=type%3Dcc%3B%7B%22session%22%3A%22s1%22%7D"),
+       {.kind = LinkKind::Partner,
+        .taken = true,
+        .payloadMatched = true,
+        .request = PartnerRequest::MutualAuthentication,
+        .type = QStringLiteral("cc"),
+        .jsonText = QStringLiteral(R"({"session":"s1"})")}},
+      {"bare payload",
+       QStringLiteral(R"(type=txDelegate;{"pull":"https://p.example/1"})"),
+       {.kind = LinkKind::Partner,
+        .taken = true,
+        .payloadMatched = true,
+        .request = PartnerRequest::TxDelegate,
+        .type = QStringLiteral("txDelegate"),
+        .jsonText = QStringLiteral(R"({"pull":"https://p.example/1"})")}},
+      {"the JSON runs from the first brace to the last",
+       QStringLiteral(R"(type=vesk;{"a":{"b":1}})"),
+       {.kind = LinkKind::Partner,
+        .taken = true,
+        .payloadMatched = true,
+        .request = PartnerRequest::Vesk,
+        .type = QStringLiteral("vesk"),
+        .jsonText = QStringLiteral(R"({"a":{"b":1}})")}},
+      {"unknown type with a bare semicolon matches without JSON",
+       QStringLiteral("type=storecouponqr;"),
+       {.kind = LinkKind::Partner,
+        .taken = true,
+        .payloadMatched = true,
+        .request = PartnerRequest::NotSupported,
+        .type = QStringLiteral("storecouponqr"),
+        .jsonText = QStringLiteral("{}")}},
+      {"a type in capitals is another type",
+       QStringLiteral("type=TXDELEGATE"),
+       {.kind = LinkKind::Partner,
+        .taken = true,
+        .payloadMatched = true,
+        .request = PartnerRequest::NotSupported,
+        .type = QStringLiteral("TXDELEGATE"),
+        .jsonText = QStringLiteral("{}")}},
+      {"nothing after type= does not match",
+       QStringLiteral("type="),
+       {.kind = LinkKind::Partner, .taken = true}},
+      {"text after the semicolon that is not an object does not match",
+       QStringLiteral("type=vesk;session=1"),
+       {.kind = LinkKind::Partner, .taken = true}},
+      // Share links of the wallet web host.
+      {"share link",
+       QStringLiteral("https://wallet-host.example/share?wid=000000000001&t=ab&v=10"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("ab"), 16}},
+      {"share link over http, the host in capitals, a short currency id",
+       QStringLiteral("http://WALLET-HOST.example/share?wid=1&t=ab&v=1"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("ab"), 1}},
+      {"share link of Ether: the address padded to 40 digits",
+       QStringLiteral("https://wallet-host.example/share?wid=010000000002&t=ab&v=1bc16d674ec80000"),
+       {LinkKind::SendSheet, true, QStringLiteral("010000000002"), ethTo("ab"),
+        BigInt("2000000000000000000")}},
+      {"share link with the default port written",
+       QStringLiteral("https://wallet-host.example:443/share?wid=1&t=ab"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("ab"), 0}},
+      {"share link without its recipient",
+       QStringLiteral("https://wallet-host.example/share?wid=1"),
+       {LinkKind::SendSheet, true, std::nullopt, QString(), 0, true}},
+      {"share link without its fields",
+       QStringLiteral("https://wallet-host.example/share"),
+       {LinkKind::SendSheet, true}},
+      {"share link with a blank in the recipient",
+       QStringLiteral("https://wallet-host.example/share?wid=1&t=a+b%2Bc"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("a b+c"), 0}},
+      {"another page of the wallet web host",
+       QStringLiteral("https://wallet-host.example/notice/share"),
+       {LinkKind::Ignored}},
+      {"the wallet web host on another port",
+       QStringLiteral("https://wallet-host.example:8443/share?wid=1"),
+       {LinkKind::Ignored}},
+      // Hostile hosts never pass for the wallet's own.
+      {"a host that ends like the wallet's",
+       QStringLiteral("https://wallet-host.evil.example/share?wid=1"),
+       {LinkKind::Ignored}},
+      {"the wallet's host as a subdomain of another",
+       QStringLiteral("https://wallet-host.example.evil.example/share?wid=1"),
+       {LinkKind::Ignored}},
+      {"the wallet's host as user information",
+       QStringLiteral("https://wallet-host.example@evil.example/share?wid=1"),
+       {LinkKind::Ignored}},
+      {"the wallet's host in the query",
+       QStringLiteral("https://evil.example/share?h=wallet-host.example"),
+       {LinkKind::Ignored}},
+      {"the deep-link host's look-alike",
+       QStringLiteral("https://link-host.evil.example/r?scheme=type%3Dcc"),
+       {LinkKind::Ignored}},
+      {"the wallet's host under another scheme",
+       QStringLiteral("ftp://wallet-host.example/share"),
+       {LinkKind::Ignored}},
+      // Redirect links of the deep-link host.
+      {"redirect link",
+       QStringLiteral("https://link-host.example/r?scheme=zorvane%3A%2F%2Ftransaction%3Fwid%3D1"),
+       {.kind = LinkKind::Redirect,
+        .taken = true,
+        .inner = QStringLiteral("zorvane://transaction?wid=1")}},
+      {"redirect link without a link in it",
+       QStringLiteral("https://link-host.example/r"),
+       {.kind = LinkKind::Redirect, .taken = true}},
+      // Anything else.
+      {"another web page", QStringLiteral("https://example.org/"), {LinkKind::Ignored}},
+      {"mail link", QStringLiteral("mailto:someone@example.org"), {LinkKind::Ignored}},
+      {"a text that is no link", QStringLiteral("hello"), {LinkKind::Ignored}},
+      {"an unreadable link", QStringLiteral("http://[wallet"), {LinkKind::Invalid}},
+  };
+  for (const Case& c : cases) expectAction(c, kHosts);
+}
+
+TEST(LinkClassifierTest, AHostWithAPortMustMatchItsPort) {
+  const frame::SchemeHosts hosts{QStringLiteral("127.0.0.1:8443"),
+                                 QStringLiteral("127.0.0.1:9443")};
+  const Case cases[] = {
+      {"the wallet web host",
+       QStringLiteral("https://127.0.0.1:8443/share?wid=1&t=ab"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("ab"), 0}},
+      {"the deep-link host",
+       QStringLiteral("https://127.0.0.1:9443/r"),
+       {.kind = LinkKind::Redirect, .taken = true}},
+      {"no port", QStringLiteral("https://127.0.0.1/share?wid=1"), {LinkKind::Ignored}},
+      {"another port", QStringLiteral("https://127.0.0.1:8444/share?wid=1"), {LinkKind::Ignored}},
+  };
+  for (const Case& c : cases) expectAction(c, hosts);
+}
+
+TEST(LinkClassifierTest, HostsNotConfiguredMatchNothing) {
+  const Case c{
+      "share link", QStringLiteral("https://wallet-host.example/share?wid=1"), {LinkKind::Ignored}};
+  expectAction(c, frame::SchemeHosts{});
+}
+
+TEST(LinkClassifierTest, ABarePayloadBecomesTheLinkThatCarriesIt) {
+  const QString payload = QStringLiteral(R"(type=cc;{"scope":"https://p.example/a b"})");
+  const LinkAction bare = classifyLink(payload, kHosts);
+  ASSERT_TRUE(bare.rewritten);
+  EXPECT_TRUE(bare.rewritten->startsWith(u"zorvane://extinterface?payload="));
+  EXPECT_EQ(queryParameters(QUrl(*bare.rewritten)).value(QStringLiteral("payload")), payload);
+
+  const LinkAction linked = classifyLink(extInterfaceLink(payload), kHosts);
+  EXPECT_FALSE(linked.rewritten);
+  EXPECT_EQ(linked.type, bare.type);
+  EXPECT_EQ(linked.jsonText, bare.jsonText);
+  EXPECT_EQ(linked.request, bare.request);
+}
+
+TEST(LinkClassifierTest, EveryPayloadTypeFindsItsRow) {
+  const std::pair<const char*, PartnerRequest> rows[] = {
+      {"cc", PartnerRequest::MutualAuthentication},
+      {"ma", PartnerRequest::MutualAuthentication},
+      {"txDelegate", PartnerRequest::TxDelegate},
+      {"txdelegate", PartnerRequest::TxDelegate},
+      {"massTxDelegate", PartnerRequest::MassTxDelegate},
+      {"masstxdelegate", PartnerRequest::MassTxDelegate},
+      {"bpg", PartnerRequest::PaymentGateway},
+      {"vesk", PartnerRequest::Vesk},
+      {"massvesk", PartnerRequest::MassVesk},
+      {"PUSH_TRANSACTION_DELEGATE", PartnerRequest::NotSupported},
+      {"PIPE_OPERATION", PartnerRequest::NotSupported},
+      {"storecouponqr", PartnerRequest::NotSupported},
+      {"Vesk", PartnerRequest::NotSupported},
+      {"MA", PartnerRequest::NotSupported},
+  };
+  for (const auto& [type, request] : rows) {
+    EXPECT_EQ(partnerRequestFor(QString::fromLatin1(type)), request) << type;
+  }
+}
+
+TEST(LinkClassifierTest, AmountsAreHexadecimalDigitsOnly) {
+  const std::pair<const char*, BigInt> rows[] = {
+      {"ff", 255},
+      {"FF", 255},
+      {"de0b6b3a7640000", kOneCoin},
+      {"0", 0},
+      {"0xff", 0},
+      {"-1", 0},
+      {"+1", 0},
+      {" 1", 0},
+      {"", 0},
+      {"1.5", 0},
+      {"ffffffffffffffffffffffffffffffffffffffff",
+       BigInt("1461501637330902918203684832716283019655932542975")},
+  };
+  for (const auto& [digits, amount] : rows) {
+    EXPECT_EQ(parseHexAmount(QString::fromLatin1(digits)), amount) << digits;
+  }
+}
+
+TEST(LinkClassifierTest, QueryParametersDecodeAsAFormDoes) {
+  const auto query = queryParameters(
+      QUrl(QStringLiteral("https://h.example/p?a=1+2&b=%2B%26&c&d=first&d=second&e=%ED%95%9C")));
+  EXPECT_EQ(query.value(QStringLiteral("a")), QStringLiteral("1 2"));
+  EXPECT_EQ(query.value(QStringLiteral("b")), QStringLiteral("+&"));
+  EXPECT_TRUE(query.contains(QStringLiteral("c")));
+  EXPECT_EQ(query.value(QStringLiteral("c")), QString());
+  EXPECT_EQ(query.value(QStringLiteral("d")), QStringLiteral("second"));
+  EXPECT_EQ(query.value(QStringLiteral("e")), QString::fromUtf8("한"));
+  EXPECT_TRUE(queryParameters(QUrl(QStringLiteral("https://h.example/p"))).isEmpty());
+}
+
+}  // namespace
+}  // namespace zw::web

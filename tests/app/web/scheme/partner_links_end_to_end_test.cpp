@@ -1,0 +1,252 @@
+// Links of a partner service delivered to the real main window, against the
+// local test network and a partner service on HTTPS that records what it
+// receives: the wallet question names who asks, the session question shows
+// who proved to be asking before any password, declining sends the partner
+// nothing further, and a callback that fails after a transaction was sent is
+// a warning that keeps the hash.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <filesystem>
+
+#include "bridge/tasks.h"
+#include "chain_client/utils/rlp.h"
+#include "database/db_config.h"
+#include "frame/defines/background_support.h"
+#include "frame/defines/translations.h"
+#include "network/config/configuration.h"
+#include "network/initialize/node_list.h"
+#include "sheets/keystore_selector_bottom_widget.h"
+#include "sheets/partner_signing_sheet.h"
+#include "sheets/password_bottom_widget.h"
+#include "support/app_test_support.h"
+#include "support/wallet_app.h"
+#include "testnet/demo/demo_wallets.h"
+#include "testnet/partner_service.h"
+#include "testnet/scoped_http_client_options.h"
+#include "testnet/test_certificate_authority.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/sheet_host.h"
+
+namespace zw::sheets {
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::waitUntil;
+using testnet::PartnerService;
+using namespace std::chrono_literals;
+
+class PartnerLinksEndToEndTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ca_ = std::make_unique<testnet::TestCertificateAuthority>();
+    app_ = std::make_unique<apptest::WalletApp>();
+    // The partner's certificate is issued by the test's own authority,
+    // which the wallet trusts as its configured extra CA.
+    fs::copy_file(ca_->caFile(), app_->configDir() / config::kExtraCaFileName,
+                  fs::copy_options::overwrite_existing);
+    app_->storeDemoWallets();
+    app_->start();
+    net::updateNodeList();
+    partnerNet_ = std::make_unique<testnet::TestNetwork>(ca_->issue());
+    testnet::ZorNode& node = app_->network().node(1);
+    partner_ = &partnerNet_->mount<PartnerService>(node, node.url());
+    watcher_ = std::make_unique<QObject>();
+    QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, watcher_.get(), [] {
+      const auto& current = frame::Feedback::instance().current();
+      if (current) shownTexts_.push_back(current->text);
+    });
+    apptest::await(frame::BackgroundSupport::instance().startDeliverWatch());
+  }
+  static void TearDownTestSuite() {
+    apptest::await(frame::BackgroundSupport::instance().stopDeliverWatch());
+    watcher_.reset();
+    // The partner speaks to a node of the wallet's network: it goes first.
+    partnerNet_.reset();
+    app_.reset();
+    ca_.reset();
+  }
+  void SetUp() override {
+    app_->navigator().popUntil("/");
+    ASSERT_TRUE(app_->waitForRoute("/"));
+    frame::Feedback::instance().dismiss();
+    shownTexts_.clear();
+    partnerNet_->clearRequests();
+  }
+  void TearDown() override {
+    partnerNet_->clearFaults();
+    app_->navigator().popUntil("/");
+    bridge::Tasks::waitForIdle();
+  }
+
+  // A link of the partner, stored for the running program as one arrives.
+  static void deliver(const std::string& type, const nlohmann::json& request) {
+    apptest::await(frame::BackgroundSupport::pendingScheme(
+        QString::fromStdString("type=" + type + ";" + request.dump())));
+  }
+  static nlohmann::json authentication() {
+    return {{"session", "s-1"},
+            {"scope", partner_->url(PartnerService::kAuthPath)},
+            {"callback", partner_->url(PartnerService::kCallbackPath)}};
+  }
+
+  template <class W>
+  static W* sheet(const char* route) {
+    W* found = nullptr;
+    waitUntil(
+        [&] {
+          auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+          found = frame && app_->navigator().currentName() == route
+                      ? qobject_cast<W*>(frame->content())
+                      : nullptr;
+          return found != nullptr && found->isVisible();
+        },
+        20s);
+    return found;
+  }
+  static KeystoreSelectorBottomWidget* selector() {
+    auto* found = sheet<KeystoreSelectorBottomWidget>("keystore_selector");
+    if (found) waitUntil([&] { return !found->cards().empty(); }, 10s);
+    return found;
+  }
+  // Types the password as a person does and confirms with Enter.
+  static void typePassword() {
+    auto* password = sheet<PasswordBottomWidget>("password");
+    ASSERT_NE(password, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return password->shownFace() != PasswordSheetController::Face::Waiting; }));
+    QTest::keyClicks(password->passwordField()->lineEdit(),
+                     QString::fromLatin1(testnet::DemoData::kPassword));
+    QTest::keyClick(password->passwordField()->lineEdit(), Qt::Key_Return);
+  }
+  static bool wasShown(const QString& text, std::chrono::milliseconds timeout = 30s) {
+    return waitUntil(
+        [&] { return std::find(shownTexts_.begin(), shownTexts_.end(), text) != shownTexts_.end(); },
+        timeout);
+  }
+  static std::string everythingShown() {
+    std::string all;
+    for (const QString& text : shownTexts_) all += "[" + text.toStdString() + "] ";
+    return all;
+  }
+  static std::vector<QString> linesOf(PartnerSigningSheet& confirmation) {
+    std::vector<QString> lines;
+    for (QLabel* value : confirmation.valueLabels()) lines.push_back(value->text());
+    return lines;
+  }
+
+  // Opens session "s-1" for the first wallet of the selector, as a person
+  // does; that wallet.
+  static keystore::Keystore openSession() {
+    deliver("ma", authentication());
+    KeystoreSelectorBottomWidget* wallets = selector();
+    EXPECT_NE(wallets, nullptr);
+    if (!wallets) return {};
+    const keystore::Keystore chosen = wallets->controller()->keystores().front();
+    QTest::mouseClick(wallets->cards().front(), Qt::LeftButton);
+    auto* confirmation = sheet<PartnerSigningSheet>("partner_session");
+    EXPECT_NE(confirmation, nullptr);
+    if (!confirmation) return chosen;
+    QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
+    typePassword();
+    EXPECT_TRUE(wasShown(frame::tr_("external_interface_generic_service_success")))
+        << everythingShown();
+    return chosen;
+  }
+
+  static inline std::unique_ptr<testnet::TestCertificateAuthority> ca_;
+  static inline std::unique_ptr<apptest::WalletApp> app_;
+  static inline std::unique_ptr<testnet::TestNetwork> partnerNet_;
+  static inline PartnerService* partner_ = nullptr;
+  static inline std::unique_ptr<QObject> watcher_;
+  static inline std::vector<QString> shownTexts_;
+};
+
+TEST_F(PartnerLinksEndToEndTest, WhoAsksIsShownAndDecliningSendsThePartnerNothingFurther) {
+  const QString origin = QString::fromStdString(partnerNet_->origin());
+  const std::size_t authentications = partner_->authentications().size();
+  const std::size_t callbacks = partner_->callbacks().size();
+
+  // Dismissed at the wallet question, which names the service: the partner
+  // hears nothing at all.
+  deliver("ma", authentication());
+  KeystoreSelectorBottomWidget* wallets = selector();
+  ASSERT_NE(wallets, nullptr);
+  ASSERT_NE(wallets->askerLabel(), nullptr);
+  EXPECT_EQ(wallets->askerLabel()->text(), origin);
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(wasShown(QStringLiteral("Exception: ") +
+                       frame::tr_("external_interface_session_keystore_not_found")))
+      << everythingShown();
+  EXPECT_TRUE(partnerNet_->requests().empty());
+
+  // Declined once the service proved who it is: it has the nonce request it
+  // answered, and no countersignature, no callback, no session.
+  deliver("ma", authentication());
+  wallets = selector();
+  ASSERT_NE(wallets, nullptr);
+  const keystore::Keystore chosen = wallets->controller()->keystores().front();
+  QTest::mouseClick(wallets->cards().front(), Qt::LeftButton);
+  auto* confirmation = sheet<PartnerSigningSheet>("partner_session");
+  ASSERT_NE(confirmation, nullptr);
+  EXPECT_EQ(linesOf(*confirmation),
+            (std::vector<QString>{origin, QString::fromLatin1(PartnerService::kZorId),
+                                  QString::fromStdString(chosen.name),
+                                  QString::fromStdString(chosen.getZorId())}));
+  QTest::mouseClick(confirmation->declineButton(), Qt::LeftButton);
+  EXPECT_TRUE(wasShown(QStringLiteral("Exception: ") + frame::tr_("external_interface_sign_declined")))
+      << everythingShown();
+  EXPECT_EQ(partnerNet_->requestsTo(PartnerService::kAuthPath).size(), 1u);
+  ASSERT_EQ(partner_->authentications().size(), authentications + 1);
+  EXPECT_TRUE(partner_->authentications().back().sendSignRequest.is_null());
+  EXPECT_EQ(partner_->callbacks().size(), callbacks);
+  EXPECT_FALSE(db::personalizeDb()->findSession("s-1").getSingleOrNull());
+  EXPECT_TRUE(app_->waitForRoute("/")) << "no password was asked";
+
+  // Approved: the password, then the session the partner issued.
+  openSession();
+  const auto stored = db::personalizeDb()->findSession("s-1").getSingleOrNull();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->token, partner_->authentications().back().authKey);
+  EXPECT_TRUE(partner_->authentications().back().walletSignatureValid);
+}
+
+TEST_F(PartnerLinksEndToEndTest, ACallbackThatFailsAfterTheSendIsAWarningWithTheHash) {
+  const keystore::Keystore wallet = openSession();
+  testnet::ZorNode& node = app_->network().node(1);
+  node.setSigner(wallet.getZorId(), wallet.pubHash);
+  node.setTransactionCount(wallet.getZorId(), "0x2");
+  node.verifyTransactions(1, 0);
+  const std::size_t accepted = node.acceptedTransactions().size();
+  partner_->setPullBody("p1", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
+                                                chain::Bytes{}, chain::Bytes{0x2a}}));
+  // The partner's callback answers more than the wallet reads: the
+  // callback fails after the transaction went to the node.
+  chain::HttpClientOptions small = chain::defaultHttpClientOptions();
+  small.maxResponseBytes = 256 * 1024;
+  testnet::ScopedHttpClientOptions limits(small);
+  partnerNet_->injectFault(PartnerService::kCallbackPath,
+                           testnet::Fault::rawBody(std::string(1024 * 1024, ' ')), 1);
+  shownTexts_.clear();
+
+  deliver("txDelegate", {{"session", "s-1"},
+                         {"pull", partner_->pullUrl("p1")},
+                         {"callback", partner_->url(PartnerService::kCallbackPath)}});
+  auto* confirmation = sheet<PartnerSigningSheet>("partner_signing");
+  ASSERT_NE(confirmation, nullptr);
+  QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
+  typePassword();
+
+  ASSERT_TRUE(waitUntil([&] { return node.acceptedTransactions().size() == accepted + 1; }, 30s));
+  const QString hash = QString::fromStdString(node.acceptedTransactions().back().hash);
+  EXPECT_TRUE(wasShown(hash + u'\n' + frame::tr_("external_interface_callback_failed")))
+      << everythingShown();
+  EXPECT_EQ(partnerNet_->requestsTo(PartnerService::kCallbackPath).size(), 2u)
+      << "the session's callback, then the transaction's";
+  for (const QString& text : shownTexts_) EXPECT_FALSE(text.startsWith(u"Exception")) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace zw::sheets

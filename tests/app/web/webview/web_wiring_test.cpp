@@ -1,0 +1,162 @@
+// The web layer on the program's real window: the receiver around the whole
+// window, the shell port over the real navigator, sheets and toast slot.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <memory>
+
+#include "frame/defines/background_support.h"
+#include "frame/defines/translations.h"
+#include "support/app_test_support.h"
+#include "support/wallet_app.h"
+#include "testnet/demo/demo_wallets.h"
+#include "web_fakes.h"
+#include "frame/widget/app_window.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/navigator.h"
+#include "web/scheme/scheme_handleable_widget.h"
+#include "frame/widget/sheet_host.h"
+#include "web/webview/frame_web_shell.h"
+
+namespace zw::web {
+namespace {
+
+using apptest::waitUntil;
+using frame::Feedback;
+using namespace std::chrono_literals;
+
+class WebWiringTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    apptest::await(frame::BackgroundSupport::instance().stopDeliverWatch());
+    setSheetOpener({});
+    setWebShell({});
+    Feedback::instance().dismiss();
+  }
+};
+
+TEST_F(WebWiringTest, TheReceiverWrapsTheWindowAndStoredLinksReachTheRealShell) {
+  apptest::WalletApp app;
+  app.storeDemoWallets();
+  auto sheets = std::make_shared<test::FakeSheetOpener>();
+  setSheetOpener(sheets);
+  app.start();
+  ASSERT_TRUE(app.waitForRoute("/"));
+
+  // Everything the window shows sits inside the receiver.
+  auto* receiver = qobject_cast<SchemeHandleableWidget*>(app.window().screenLock().parentWidget());
+  ASSERT_NE(receiver, nullptr);
+  EXPECT_EQ(receiver->parentWidget(), &app.window());
+  EXPECT_EQ(receiver->child(), &app.window().screenLock());
+  EXPECT_NE(dynamic_cast<FrameWebShell*>(webShell().get()), nullptr);
+
+  auto& support = frame::BackgroundSupport::instance();
+  apptest::await(support.startDeliverWatch());
+  const QString token = QString::fromLatin1(testnet::DemoData::kTokenCurrencyId);
+  apptest::await(frame::BackgroundSupport::pendingScheme(
+      QStringLiteral("zorvane://transaction?wid=%1&t=ab12&v=de0b6b3a7640000").arg(token)));
+  ASSERT_TRUE(waitUntil([&] { return !sheets->sendSheets.empty(); }));
+  const SendSheetRequest& request = sheets->sendSheets.front();
+  EXPECT_EQ(request.coin.currencyId.value_or(""), token.toStdString());
+  EXPECT_EQ(request.networkCoin.currencyId.value_or(""), "000000000001");
+  EXPECT_EQ(request.recipient, "0x0000000000000000ab12");
+  EXPECT_EQ(request.baseUnits, chain::BigInt("1000000000000000000"));
+  EXPECT_DOUBLE_EQ(request.value, 1.0);
+
+  // A link the wallet does not offer ends as a toast in the window's slot.
+  apptest::await(frame::BackgroundSupport::pendingScheme(QStringLiteral("zorvane://storecoupon")));
+  ASSERT_TRUE(waitUntil([] { return Feedback::instance().isShow(); }));
+  EXPECT_EQ(Feedback::instance().current()->text, frame::tr_("not_supported"));
+  EXPECT_EQ(sheets->sendSheets.size(), 1u);
+}
+
+// The shell port: what the web layer pushes and opens is on the window's
+// navigator, and each await ends when its route does.
+class FrameWebShellTest : public WebWiringTest {
+ protected:
+  void SetUp() override {
+    app_.start();
+    ASSERT_TRUE(app_.waitForRoute("/"));
+  }
+  static apptest::WalletApp::Options bare() {
+    apptest::WalletApp::Options options;
+    options.demo = false;
+    return options;
+  }
+  frame::Navigator& navigator() { return app_.navigator(); }
+  apptest::WalletApp app_{bare()};
+  FrameWebShell shell_;
+};
+
+TEST_F(FrameWebShellTest, PagesAndSheetsGoOnTheNavigatorAndEndWhenPopped) {
+  QPointer<QWidget> page = new QLabel(QStringLiteral("page"));
+  auto pageDone = std::make_shared<apptest::detail::Finished<void>>();
+  auto pageWatch = apptest::detail::finish(shell_.pushPage(page), pageDone);
+  EXPECT_EQ(navigator().currentName(), FrameWebShell::kPageRoute);
+  EXPECT_EQ(navigator().currentPage(), page.data());
+
+  QPointer<QWidget> sheet = new QLabel(QStringLiteral("sheet"));
+  auto sheetDone = std::make_shared<apptest::detail::Finished<void>>();
+  auto sheetWatch = apptest::detail::finish(shell_.openSheet(sheet), sheetDone);
+  EXPECT_EQ(navigator().routeNames(), (QStringList{"/", FrameWebShell::kPageRoute, "sheet"}));
+  EXPECT_TRUE(sheet->isVisibleTo(&app_.window()));
+  EXPECT_EQ(navigator().currentPage(), page.data()) << "a sheet leaves its page beneath it";
+
+  shell_.popTop();
+  ASSERT_TRUE(waitUntil([&] { return sheetDone->done; }));
+  EXPECT_FALSE(pageDone->done);
+  shell_.popTop();
+  ASSERT_TRUE(waitUntil([&] { return pageDone->done; }));
+  EXPECT_EQ(navigator().routeNames(), QStringList{"/"});
+  // Ended routes are deleted later; the web layer's widgets go with them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(page.isNull());
+  EXPECT_TRUE(sheet.isNull());
+}
+
+TEST_F(FrameWebShellTest, ToastsAndProgressShareTheOneSlot) {
+  auto& feedback = Feedback::instance();
+  const struct {
+    ToastKind kind;
+    std::optional<std::chrono::milliseconds> duration;
+    Feedback::Kind shown;
+    std::chrono::milliseconds expected;
+  } cases[] = {
+      {ToastKind::Plain, 1000ms, Feedback::Kind::Toast, 1000ms},
+      {ToastKind::Success, std::nullopt, Feedback::Kind::Success, FrameWebShell::kDefaultToast},
+      {ToastKind::Error, 2500ms, Feedback::Kind::Error, 2500ms},
+  };
+  for (const auto& c : cases) {
+    shell_.toast(QStringLiteral("said"), c.kind, c.duration);
+    ASSERT_TRUE(feedback.current().has_value());
+    EXPECT_EQ(feedback.current()->kind, c.shown);
+    EXPECT_EQ(feedback.current()->duration, c.expected);
+    EXPECT_EQ(feedback.current()->text, u"said");
+  }
+
+  shell_.showProgress(QStringLiteral("working"));
+  ASSERT_TRUE(feedback.isProgress());
+  EXPECT_EQ(feedback.current()->text, u"working");
+  shell_.dismissProgress();
+  EXPECT_FALSE(feedback.isShow());
+
+  // A failure shown during the flow outlives the flow's progress.
+  shell_.showProgress(std::nullopt);
+  shell_.toast(QStringLiteral("failed"), ToastKind::Error, std::nullopt);
+  shell_.dismissProgress();
+  ASSERT_TRUE(feedback.isShow());
+  EXPECT_EQ(feedback.current()->text, u"failed");
+}
+
+TEST(FrameWebShellNoWindowTest, WithoutAWindowAPageIsRefusedAndFreed) {
+  ASSERT_EQ(frame::appGlobalKey(), nullptr);
+  FrameWebShell shell;
+  QPointer<QWidget> page = new QWidget;
+  EXPECT_THROW(apptest::await(shell.pushPage(page)), PortNotWiredError);
+  EXPECT_TRUE(page.isNull());
+  shell.popTop();  // nothing to pop, and no failure
+}
+
+}  // namespace
+}  // namespace zw::web

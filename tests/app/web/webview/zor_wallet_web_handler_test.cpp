@@ -1,0 +1,398 @@
+// The fifteen JavaScript handlers of the bridge, each called as a page calls
+// it, against fakes of the shell, the sheets and the page.
+#include "web/webview/zor_wallet_web_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "frame/defines/translations.h"
+#include "support/app_test_support.h"
+#include "web_test_env.h"
+#include "web/webview/alert_sheet.h"
+#include "web/webview/platform_web_browser.h"
+
+namespace zw::web {
+namespace {
+
+using apptest::await;
+using nlohmann::json;
+using test::FakeAttachedView;
+using test::WebTestEnvironment;
+
+// A page on screen: the web view (a fake), its controller and its handler.
+struct Page {
+  Page() {
+    controller.attach(&view);
+    handler.platformWebViewHandler().attach(&view);
+  }
+  // Starts the handler `name` as the page calls it; its running operation.
+  QCoro::Task<void> start(const QString& name, const json& arguments) {
+    const JavaScriptHandler* js = handler.platformWebViewHandler().javascriptHandler(name);
+    if (!js) throw std::logic_error("no handler " + name.toStdString());
+    return (*js)(arguments);
+  }
+  // The same, waiting until the operation is done.
+  void call(const QString& name, const json& arguments) { await(start(name, arguments)); }
+
+  FakeAttachedView view;
+  PlatformWebViewController controller;
+  ZorWalletWebViewHandler handler{{}, &controller};
+};
+
+class ZorWalletWebViewHandlerTest : public ::testing::Test {
+ protected:
+  void call(const QString& name, const json& arguments) { page_.call(name, arguments); }
+  QCoro::Task<void> start(const QString& name, const json& arguments) {
+    return page_.start(name, arguments);
+  }
+
+  WebTestEnvironment env_;
+  test::FakeShell& shell_ = *env_.ports.shell;
+  test::FakeSheetOpener& sheets_ = *env_.ports.sheets;
+  Page page_;
+  FakeAttachedView& view_ = page_.view;
+  ZorWalletWebViewHandler& handler_ = page_.handler;
+};
+
+TEST_F(ZorWalletWebViewHandlerTest, TheMapHoldsTheFifteenHandlersInTheirOrder) {
+  std::vector<std::string> names;
+  for (const auto& [name, handler] : handler_.platformWebViewHandler().javascriptHandlers()) {
+    names.push_back(name.toStdString());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "loadUrl", "close", "toast", "expandNavigation", "collapseNavigation",
+                       "showNavigation", "hideNavigation", "clearHistory", "reset", "reload",
+                       "alert", "showProgressIndicator", "dismissProgressIndicator",
+                       "sendTransaction", "selectKeystore"}));
+}
+
+TEST(ZorWalletWebViewHandlerTableTest, EachHandlerDoesWhatItsNameSays) {
+  struct Seen {
+    WebTestEnvironment& env;
+    Page& page;
+    test::FakeShell& shell;
+  };
+  struct Case {
+    const char* name;
+    json arguments;
+    std::function<void(const Seen&)> expect;
+  };
+  const Case cases[] = {
+      {"loadUrl", json::array({{{"url", "https://wallet.example/next"}}}),
+       [](const Seen& s) {
+         EXPECT_EQ(s.page.view.loaded, std::vector<QUrl>{QUrl("https://wallet.example/next")});
+       }},
+      {"loadUrl", json::array({{{"url", "https://wallet.example/next"}, {"newWindow", false}}}),
+       [](const Seen& s) { EXPECT_EQ(s.page.view.loaded.size(), 1u); }},
+      {"loadUrl", json::array({{{"url", "https://wallet.example/new"}, {"newWindow", true}}}),
+       [](const Seen& s) {
+         ASSERT_EQ(s.shell.pages.size(), 1u);
+         EXPECT_NE(qobject_cast<PlatformWebBrowser*>(s.shell.pages.front().data()), nullptr);
+         EXPECT_TRUE(s.page.view.loaded.empty());
+         EXPECT_TRUE(s.env.opened().empty());
+       }},
+      {"loadUrl", json::array({{{"url", "https://elsewhere.example/"}, {"newWindow", true}}}),
+       [](const Seen& s) {
+         EXPECT_TRUE(s.shell.pages.empty());
+         EXPECT_EQ(s.env.opened(), std::vector<QUrl>{QUrl("https://elsewhere.example/")});
+       }},
+      {"close", json::array(), [](const Seen& s) { EXPECT_EQ(s.shell.pops, 1); }},
+      {"toast", json::array({"Saved!"}),
+       [](const Seen& s) {
+         ASSERT_EQ(s.shell.toasts.size(), 1u);
+         EXPECT_EQ(s.shell.toasts[0].text, QStringLiteral("Saved!"));
+         EXPECT_EQ(s.shell.toasts[0].kind, ToastKind::Plain);
+         EXPECT_EQ(s.shell.toasts[0].duration, kToastDuration);
+       }},
+      {"clearHistory", json::array(),
+       [](const Seen& s) { EXPECT_EQ(s.page.view.historyClears, 1); }},
+      {"reset", json::array(), [](const Seen& s) { EXPECT_EQ(s.page.view.reloads, 1); }},
+      {"reload", json::array(), [](const Seen& s) { EXPECT_EQ(s.page.view.reloads, 1); }},
+      {"showProgressIndicator", json::array(),
+       [](const Seen& s) {
+         EXPECT_EQ(s.shell.progress, std::vector<std::optional<QString>>{std::nullopt});
+       }},
+      {"showProgressIndicator", json::array({"Signing"}),
+       [](const Seen& s) {
+         EXPECT_EQ(s.shell.progress,
+                   std::vector<std::optional<QString>>{QStringLiteral("Signing")});
+       }},
+      {"dismissProgressIndicator", json::array(),
+       [](const Seen& s) { EXPECT_EQ(s.shell.dismissed, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.arguments.dump());
+    WebTestEnvironment env;
+    Page page;
+    page.call(QString::fromLatin1(c.name), c.arguments);
+    c.expect(Seen{env, page, *env.ports.shell});
+  }
+  for (const char* name :
+       {"expandNavigation", "collapseNavigation", "showNavigation", "hideNavigation"}) {
+    SCOPED_TRACE(name);
+    WebTestEnvironment env;
+    Page page;
+    page.call(QString::fromLatin1(name), json::array());
+    const test::FakeShell& shell = *env.ports.shell;
+    ASSERT_EQ(shell.toasts.size(), 1u);
+    EXPECT_EQ(shell.toasts[0].text, frame::tr_("not_supported"));
+    EXPECT_EQ(shell.toasts[0].duration, kToastDuration);
+    EXPECT_EQ(shell.pops + shell.sheetsOpened + static_cast<int>(shell.pages.size()), 0);
+    EXPECT_TRUE(page.view.scripts.empty());
+  }
+}
+
+TEST_F(ZorWalletWebViewHandlerTest, WithoutAControllerNothingReachesAPage) {
+  ZorWalletWebViewHandler bare;
+  sheets_.choice = env_.addKeystore("main", 1);
+  const auto* load = bare.platformWebViewHandler().javascriptHandler(QStringLiteral("loadUrl"));
+  await((*load)(json::array({{{"url", "https://wallet.example/next"}}})));
+  const auto* select =
+      bare.platformWebViewHandler().javascriptHandler(QStringLiteral("selectKeystore"));
+  await((*select)(json::array({{{"callback_func_name", "onPick"}}})));
+  EXPECT_EQ(sheets_.selectorOpened, 1);
+  EXPECT_TRUE(view_.loaded.empty());
+  EXPECT_TRUE(view_.scripts.empty());
+}
+
+TEST_F(ZorWalletWebViewHandlerTest, ArgumentsOfTheWrongKindFailTheCallBeforeAnything) {
+  const std::pair<const char*, json> cases[] = {
+      {"toast", json::array()},
+      {"toast", json::array({1})},
+      {"toast", json::array({{{"text", "x"}}})},
+      {"toast", json::object({{"0", "x"}})},
+      {"loadUrl", json::array()},
+      {"loadUrl", json::array({"https://wallet.example/"})},
+      {"loadUrl", json::array({json::object()})},
+      {"loadUrl", json::array({{{"url", 5}}})},
+      {"loadUrl", json::array({{{"url", "https://wallet.example/"}, {"newWindow", "yes"}}})},
+      {"alert", json::array({"message"})},
+      {"alert", json::array({{{"title", 1}}})},
+      {"alert", json::array({{{"message", "m"}, {"pbl", true}}})},
+      {"alert", json::array({{{"message", "m"}, {"ncf", json::array()}}})},
+      {"showProgressIndicator", json::array({5})},
+      {"sendTransaction", json::array({json::object()})},
+      {"sendTransaction", json::array({{{"currency_id", 1}}})},
+      {"sendTransaction", json::array({{{"currency_id", "000000000001"}, {"value", 16}}})},
+      {"sendTransaction", json::array({{{"currency_id", "000000000001"}, {"to", false}}})},
+      {"selectKeystore", json::array()},
+      {"selectKeystore", json::array({{{"callback_func_name", 5}}})},
+  };
+  env_.addCoin("000000000001", "ZOR");
+  env_.addKeystore("main", 1);
+  for (const auto& [name, arguments] : cases) {
+    SCOPED_TRACE(std::string(name) + " " + arguments.dump());
+    const auto* handler =
+        handler_.platformWebViewHandler().javascriptHandler(QString::fromLatin1(name));
+    EXPECT_THROW((*handler)(arguments), BridgeArgumentError);
+  }
+  EXPECT_TRUE(shell_.toasts.empty());
+  EXPECT_EQ(shell_.sheetsOpened, 0);
+  EXPECT_TRUE(sheets_.sendSheets.empty());
+  EXPECT_EQ(sheets_.selectorOpened, 0);
+  EXPECT_TRUE(view_.loaded.empty());
+}
+
+TEST_F(ZorWalletWebViewHandlerTest, SelectKeystoreAnswersThePageWithTheChosenKeystoreOrNothing) {
+  const auto chosen = env_.addKeystore("savings", 2);
+  struct Case {
+    const char* what;
+    std::optional<keystore::Keystore> choice;
+    json arguments;
+    std::vector<QString> scripts;
+  };
+  const QString answer = QStringLiteral("onPick(JSON.stringify(") +
+                         QString::fromStdString(keystoreAnswer(chosen, true).dump()) +
+                         QStringLiteral("));");
+  const Case cases[] = {
+      {"a keystore chosen", chosen, json::array({{{"callback_func_name", "onPick"}}}), {answer}},
+      {"the selector dismissed",
+       std::nullopt,
+       json::array({{{"callback_func_name", "onPick"}}}),
+       {QStringLiteral(R"(onPick("{}");)")}},
+      {"no function to answer", chosen, json::array({json::object()}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view_.scripts.clear();
+    sheets_.choice = c.choice;
+    const int opened = sheets_.selectorOpened;
+    call(QStringLiteral("selectKeystore"), c.arguments);
+    EXPECT_EQ(sheets_.selectorOpened, opened + 1);
+    EXPECT_EQ(view_.scripts, c.scripts);
+  }
+}
+
+TEST_F(ZorWalletWebViewHandlerTest, AnAnswerIsNotGivenToAPageOfAnotherSite) {
+  sheets_.choice = env_.addKeystore("main", 1);
+  // The person navigates elsewhere while the selector is open.
+  sheets_.beforeAnswer = [this] { view_.url = QUrl(QStringLiteral("https://link.example/")); };
+  call(QStringLiteral("selectKeystore"), json::array({{{"callback_func_name", "onPick"}}}));
+  EXPECT_TRUE(view_.scripts.empty());
+
+  // Another page of the same site still gets it.
+  view_.url = QUrl(QStringLiteral("https://wallet.example/a"));
+  sheets_.beforeAnswer = [this] { view_.url = QUrl(QStringLiteral("https://wallet.example/b")); };
+  call(QStringLiteral("selectKeystore"), json::array({{{"callback_func_name", "onPick"}}}));
+  EXPECT_EQ(view_.scripts.size(), 1u);
+}
+
+TEST_F(ZorWalletWebViewHandlerTest, AlertButtonsCallThePageFunctionTheyNameAndClose) {
+  struct Case {
+    const char* what;
+    json request;
+    // Which control is pressed: "positive", "negative" or "close".
+    const char* press;
+    std::vector<QString> scripts;
+    bool negativeShown;
+  };
+  const Case cases[] = {
+      {"only a message: one button, it only closes", {{"message", "m"}}, "positive", {}, false},
+      {"the positive callback",
+       {{"message", "m"}, {"pcf", "onYes"}},
+       "positive",
+       {QStringLiteral("onYes();")},
+       false},
+      {"the long key wins over the short one",
+       {{"positiveCallbackFuncName", "onLong"}, {"pcf", "onShort"}},
+       "positive",
+       {QStringLiteral("onLong();")},
+       false},
+      {"a negative label without a callback only closes",
+       {{"nbl", "No"}, {"pcf", "onYes"}},
+       "negative",
+       {},
+       true},
+      {"the negative callback",
+       {{"negativeButtonLabel", "No"}, {"ncf", "onNo"}},
+       "negative",
+       {QStringLiteral("onNo();")},
+       true},
+      {"the close control calls nothing",
+       {{"pcf", "onYes"}, {"nbl", "No"}, {"ncf", "onNo"}},
+       "close",
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view_.scripts.clear();
+    const int pops = shell_.pops;
+    auto running = start(QStringLiteral("alert"), json::array({c.request}));
+    auto* sheet = qobject_cast<AlertSheet*>(shell_.openSheetOnTop());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->negativeButton() != nullptr, c.negativeShown);
+    const std::string press = c.press;
+    if (press == "positive") {
+      sheet->positiveButton()->click();
+      sheet->positiveButton()->click();  // a second press before it has gone
+    } else if (press == "negative") {
+      sheet->negativeButton()->click();
+    } else {
+      sheet->closeButton()->click();
+    }
+    await(std::move(running));
+    EXPECT_EQ(shell_.pops, pops + 1);
+    EXPECT_EQ(view_.scripts, c.scripts);
+  }
+}
+
+TEST_F(ZorWalletWebViewHandlerTest, AnAlertShowsThePageTextsAsPlainText) {
+  auto running = start(
+      QStringLiteral("alert"),
+      json::array(
+          {{{"title", "<b>Pay</b>"}, {"message", "<img src=x>"}, {"pbl", "Yes"}, {"nbl", "No"}}}));
+  auto* sheet = qobject_cast<AlertSheet*>(shell_.openSheetOnTop());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->titleLabel()->textFormat(), Qt::PlainText);
+  EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("<b>Pay</b>"));
+  EXPECT_EQ(sheet->messageLabel()->textFormat(), Qt::PlainText);
+  EXPECT_EQ(sheet->messageLabel()->text(), QStringLiteral("<img src=x>"));
+  EXPECT_EQ(sheet->positiveButton()->text(), QStringLiteral("Yes"));
+  EXPECT_EQ(sheet->negativeButton()->text(), QStringLiteral("No"));
+  shell_.popTop();
+  await(std::move(running));
+  EXPECT_TRUE(view_.scripts.empty());
+}
+
+class OpenSendSheetTest : public ZorWalletWebViewHandlerTest {};
+
+TEST_F(OpenSendSheetTest, ThePageAmountIsReadPerChainAndTheRecipientNormalised) {
+  for (const char* id : {"000000000001", "000000000123", "010000000002", "010000000077",
+                         "020000000003", "990000000001"}) {
+    env_.addCoin(id, std::string("coin ") + id);
+  }
+  const auto first = env_.addKeystore("first", 1);
+  env_.addKeystore("second", 2);
+  struct Case {
+    const char* currency;
+    const char* to;
+    const char* value;
+    std::string recipient;
+    double whole;
+    std::optional<std::string> networkCoin;
+  };
+  const Case cases[] = {
+      {"000000000001", "ab12", "de0b6b3a7640000", "0xab12", 1.0, "000000000001"},
+      {"000000000001", "ab12", "0xde0b6b3a7640000", "0xab12", 0.0, "000000000001"},
+      {"000000000123", "0xab12", "1bc16d674ec80000", "0xab12", 2.0, "000000000001"},
+      {"010000000002", "ab12", "6f05b59d3b20000", "0xab12", 0.5, "010000000002"},
+      {"010000000077", "0xab12", "de0b6b3a7640000", "0xab12", 1.0, "010000000002"},
+      {"020000000003", "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", "5f5e100",
+       "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", 1.0, "020000000003"},
+      {"990000000001", "ab12", "a", "ab12", 1.0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.currency) + " " + c.to + " " + c.value);
+    sheets_.sendSheets.clear();
+    call(QStringLiteral("sendTransaction"),
+         json::array({{{"currency_id", c.currency}, {"to", c.to}, {"value", c.value}}}));
+    ASSERT_EQ(sheets_.sendSheets.size(), 1u);
+    const SendSheetRequest& sheet = sheets_.sendSheets.front();
+    EXPECT_EQ(sheet.coin.currencyId, c.currency);
+    EXPECT_EQ(sheet.networkCoin.currencyId, c.networkCoin.value_or("null"));
+    EXPECT_EQ(sheet.recipient, c.recipient);
+    EXPECT_DOUBLE_EQ(sheet.value, c.whole);
+    EXPECT_EQ(sheet.keystore.pubHash, first.pubHash);
+    EXPECT_EQ(sheet.keystore.name, "first");
+  }
+}
+
+TEST(OpenSendSheetFailureTest, AMissingCoinOrKeystoreOpensNothingAndSaysWhy) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> coins;
+    bool keystore;
+    const char* currency;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the coin is not listed", {"000000000001"}, true, "000000000123", "deep_link_unknown_coin"},
+      {"its chain's coin is not listed",
+       {"000000000123"},
+       true,
+       "000000000123",
+       "deep_link_unknown_coin"},
+      {"no keystore stored", {"000000000001"}, false, "000000000001", "deep_link_no_keystore"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WebTestEnvironment env;
+    for (const auto& id : c.coins) env.addCoin(id, id);
+    if (c.keystore) env.addKeystore("main", 1);
+    try {
+      await(ZorWalletWebViewHandler::openSendBottomSheet(QString::fromLatin1(c.currency),
+                                                         QStringLiteral("ab"), 1));
+      ADD_FAILURE() << "the sheet opened";
+    } catch (const FlowError& e) {
+      EXPECT_EQ(QString::fromStdString(e.what()), frame::tr_(c.message));
+    }
+    EXPECT_TRUE(env.ports.sheets->sendSheets.empty());
+  }
+}
+
+}  // namespace
+}  // namespace zw::web
