@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QThread>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "bridge/session.h"
+#include "bridge/start_trace.h"
 #include "bridge/tasks.h"
 #include "database/app_support_dir.h"
 #include "frame/defines/app_updaters.h"
@@ -63,9 +65,12 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
   printLine("[main] thread : [" + thread->objectName().toStdString() + ":" +
             std::to_string(reinterpret_cast<quintptr>(thread)) + "]");
 
-  BackgroundSupport::initializeLocalStoreDb();
+  // The texts are read on a worker while the rest of the start goes on;
+  // they are waited for before the first screen.
   auto translations = [] { Translations::initialize(); };
-  co_await Tasks::run(Lane::Pool, translations);
+  QCoro::Task<void> translated = Tasks::run(Lane::Pool, translations);
+  BackgroundSupport::initializeLocalStoreDb();
+  bridge::startMark("local store opened");
   gInstanceId = QString::number(QDateTime::currentMSecsSinceEpoch());
 
   // Links are recognised by the hosts of the selected network, which the
@@ -75,7 +80,15 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
     config::setNetwork(config::networkFromPreference(
         config::SharedPreferences::getInstance()->getString(config::kPrefNetwork)));
   };
-  co_await Tasks::run(Lane::Pool, linkHosts);
+  std::exception_ptr failed;
+  try {
+    co_await Tasks::run(Lane::Pool, linkHosts);
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  co_await translated;
+  bridge::startMark("texts and link hosts read");
+  if (failed) std::rethrow_exception(failed);
 
   auto supportFolder = [] { return db::applicationSupportDirectory(); };
   const std::filesystem::path dir = co_await Tasks::run(Lane::Pool, supportFolder);
@@ -102,6 +115,7 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
   QObject::connect(primary().watcher.get(), &HandOverWatcher::linkReceived, &deliverScheme);
   if (auto link = findScheme(options.arguments)) deliverScheme(*link);
   if (options.window) options.window->showWhenReady();
+  bridge::startMark("window asked to show");
 
   DisplayMetricUtils::setWindowControl(options.window);
   if (options.window) options.window->setMinimumSize(kMinimumWidth, kMinimumHeight);
