@@ -7,7 +7,6 @@
 
 #include "bridge/session.h"
 #include "bridge/tasks.h"
-#include "database/app_support_dir.h"
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
@@ -15,11 +14,7 @@
 #include "frame/defines/license_registry.h"
 #include "frame/defines/single_instance_guard.h"
 #include "frame/defines/translations.h"
-#include "network/config/configuration.h"
-#include "network/config/log_print.h"
-#include "network/config/origin_table.h"
-#include "network/initialize/api_list.h"
-#include "network/initialize/user_agent.h"
+#include "services/config_service.h"
 
 namespace zw::frame {
 namespace {
@@ -70,15 +65,9 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
 
   // Links are recognised by the hosts of the selected network, which the
   // configuration folder names; read them before the guard looks at a link.
-  auto linkHosts = [] {
-    config::loadOrigins();
-    config::setNetwork(config::networkFromPreference(
-        config::SharedPreferences::getInstance()->getString(config::kPrefNetwork)));
-  };
-  co_await Tasks::run(Lane::Pool, linkHosts);
+  co_await services::ConfigService::loadLinkHosts();
 
-  auto supportFolder = [] { return db::applicationSupportDirectory(); };
-  const std::filesystem::path dir = co_await Tasks::run(Lane::Pool, supportFolder);
+  const std::filesystem::path dir = co_await services::ConfigService::supportFolder();
   std::unique_ptr<InstanceLock> lock;
   try {
     lock = SingleInstanceGuard::tryLock(dir);
@@ -114,12 +103,7 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
 QCoro::Task<void> resetMainConfigs() {
   // Made before the reset, so that it hears of it.
   bridge::Session::instance();
-  auto configure = [] {
-    config::initConfig();
-    net::initUserAgent();
-    net::loadApiList();
-  };
-  co_await Tasks::run(Lane::Pool, configure);
+  co_await services::ConfigService::resetConfiguration();
   co_await BackgroundSupport::instance().stopDeliverWatch();
   co_await DisplayMetricUtils::initDeviceStatusBarHeight();
   co_await DisplayMetricUtils::restoreAlwaysOnTop();
