@@ -9,7 +9,6 @@
 #include "bridge/session.h"
 #include "bridge/start_trace.h"
 #include "bridge/tasks.h"
-#include "database/app_support_dir.h"
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
@@ -17,11 +16,7 @@
 #include "frame/defines/license_registry.h"
 #include "frame/defines/single_instance_guard.h"
 #include "frame/defines/translations.h"
-#include "network/config/configuration.h"
-#include "network/config/log_print.h"
-#include "network/config/origin_table.h"
-#include "network/initialize/api_list.h"
-#include "network/initialize/user_agent.h"
+#include "services/config_service.h"
 
 namespace zw::frame {
 namespace {
@@ -75,23 +70,17 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
 
   // Links are recognised by the hosts of the selected network, which the
   // configuration folder names; read them before the guard looks at a link.
-  auto linkHosts = [] {
-    config::loadOrigins();
-    config::setNetwork(config::networkFromPreference(
-        config::SharedPreferences::getInstance()->getString(config::kPrefNetwork)));
-  };
   std::exception_ptr failed;
   try {
-    co_await Tasks::run(Lane::Pool, linkHosts);
+    co_await services::ConfigService::loadLinkHosts();
   } catch (...) {
-    failed = std::current_exception();
+    failed = std::current_exception();  // rethrown once the texts are in
   }
   co_await translated;
   bridge::startMark("texts and link hosts read");
   if (failed) std::rethrow_exception(failed);
 
-  auto supportFolder = [] { return db::applicationSupportDirectory(); };
-  const std::filesystem::path dir = co_await Tasks::run(Lane::Pool, supportFolder);
+  const std::filesystem::path dir = co_await services::ConfigService::supportFolder();
   std::unique_ptr<InstanceLock> lock;
   try {
     lock = SingleInstanceGuard::tryLock(dir);
@@ -128,12 +117,7 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
 QCoro::Task<void> resetMainConfigs() {
   // Made before the reset, so that it hears of it.
   bridge::Session::instance();
-  auto configure = [] {
-    config::initConfig();
-    net::initUserAgent();
-    net::loadApiList();
-  };
-  co_await Tasks::run(Lane::Pool, configure);
+  co_await services::ConfigService::resetConfiguration();
   co_await BackgroundSupport::instance().stopDeliverWatch();
   co_await DisplayMetricUtils::initDeviceStatusBarHeight();
   co_await DisplayMetricUtils::restoreAlwaysOnTop();
