@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "data/coin_service_info.h"
-#include "database/personalize_db.h"
-#include "database/services_db.h"
+#include "database/balance_data.h"
+#include "database/exchange_ratio_data.h"
+#include "database/keystore_data.h"
 
 class QLabel;
 class QVBoxLayout;
