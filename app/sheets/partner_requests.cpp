@@ -27,18 +27,8 @@ Flow flowOf(const QString& type) {
   return Flow::None;
 }
 
-// What a finished flow hands back to the GUI thread: the result text, and
-// whether the partner could not be called back.
-struct FlowResult {
-  FlowResult() = default;
-  FlowResult(std::optional<std::string> text, bool callbackFailed)
-      : text(std::move(text)), callbackFailed(callbackFailed) {}
-  std::optional<std::string> text;
-  bool callbackFailed = false;
-};
-
-QString successText(Flow flow, const FlowResult& result) {
-  const QString value = QString::fromStdString(result.text.value_or(""));
+QString successText(Flow flow, const wallet::PartnerFlows::Outcome& outcome) {
+  const QString value = QString::fromStdString(outcome.result.value_or(""));
   switch (flow) {
     case Flow::Delegate:
       // No hash to give (the endpoint or the node named none): the plain
@@ -113,9 +103,8 @@ QCoro::Task<PartnerRequestEnd> PartnerRequests::run(QString type, extinterface::
   try {
     const wallet::PartnerFlows::Outcome outcome =
         co_await perform(type, request, sheets, context, policy);
-    const FlowResult result(outcome.result, outcome.callbackFailed);
-    end.text = successText(flow, result);
-    if (result.callbackFailed) {
+    end.text = successText(flow, outcome);
+    if (outcome.callbackFailed) {
       end.text +=
           (end.text.isEmpty() ? QString() : QStringLiteral("\n")) + partnerCallbackWarning();
     }
