@@ -5,8 +5,7 @@
 #include <string>
 
 #include "data/coin_service_info.h"
-#include "database/coin_info_data.h"
-#include "database/exchange_ratio_data.h"
+#include "database/services_records.h"
 #include "keystore/keystore_addresses.h"
 
 namespace zw::home {

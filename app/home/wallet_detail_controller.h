@@ -10,11 +10,8 @@
 
 #include "common/log.h"
 #include "data/coin_service_info.h"
-#include "database/balance_data.h"
-#include "database/coin_info_data.h"
-#include "database/exchange_ratio_data.h"
-#include "database/history_data.h"
-#include "database/keystore_data.h"
+#include "database/personalize_records.h"
+#include "database/services_records.h"
 #include "keystore/keystore.h"
 #include "services/subscription.h"
 

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "data/coin_service_info.h"
-#include "database/balance_data.h"
-#include "database/exchange_ratio_data.h"
-#include "database/keystore_data.h"
+#include "database/personalize_records.h"
+#include "database/services_records.h"
 
 class QLabel;
 class QVBoxLayout;

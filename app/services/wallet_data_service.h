@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "database/balance_data.h"
-#include "database/coin_info_data.h"
-#include "database/exchange_ratio_data.h"
-#include "database/history_data.h"
-#include "database/keystore_data.h"
+#include "database/personalize_records.h"
+#include "database/services_records.h"
 #include "services/subscription.h"
 
 namespace zw::services {

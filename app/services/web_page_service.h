@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "database/coin_info_data.h"
-#include "database/keystore_data.h"
+#include "database/services_records.h"
 
 namespace zw::services {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/coin_service_info.h"
-#include "database/history_data.h"
+#include "database/personalize_records.h"
 #include "keystore/keystore.h"
 #include "sheets/history_detail_bottom_widget.h"
 

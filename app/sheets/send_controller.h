@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/coin_service_info.h"
-#include "database/balance_data.h"
+#include "database/personalize_records.h"
 #include "keystore/keystore.h"
 #include "wallet/transaction/fee_options.h"
 #include "sheets/send_rules.h"

@@ -6,11 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "database/address_book_data.h"
-#include "database/balance_data.h"
 #include "database/database.h"
-#include "database/history_data.h"
-#include "database/session_data.h"
+#include "database/personalize_records.h"
 
 namespace zw::db {
 

@@ -6,10 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "database/coin_info_data.h"
 #include "database/database.h"
-#include "database/exchange_ratio_data.h"
-#include "database/keystore_data.h"
+#include "database/services_records.h"
 
 namespace zw::db {
 
