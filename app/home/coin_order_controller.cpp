@@ -3,11 +3,10 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "bridge/tasks.h"
 #include "common/log.h"
-#include "database/db_config.h"
 #include "keystore/currency_id_ext.h"
 #include "home/coin_text.h"
+#include "services/wallet_data_service.h"
 
 namespace zw::home {
 namespace {
@@ -44,17 +43,14 @@ bool CoinOrderController::isFixed(const data::CoinServiceInfo& coin) {
 
 QCoro::Task<void> CoinOrderController::load() {
   QPointer<CoinOrderController> self(this);
-  auto read = [] {
-    auto services = db::serviceDb();
-    return std::pair{coinsOf(services->selectedCoinInfoList().get()),
-                     coinsOf(services->unselectedCoinInfoList().get())};
-  };
-  auto lists = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+  const auto lists = co_await services::WalletDataService::coinLists();
   if (!self) co_return;
+  auto shown = coinsOf(lists.shown);
+  auto others = coinsOf(lists.others);
   selected_.clear();
   unselected_.clear();
-  for (auto& coin : lists.first) selected_.push_back({nextId_++, std::move(coin)});
-  for (auto& coin : lists.second) unselected_.push_back({nextId_++, std::move(coin)});
+  for (auto& coin : shown) selected_.push_back({nextId_++, std::move(coin)});
+  for (auto& coin : others) unselected_.push_back({nextId_++, std::move(coin)});
   loaded_ = true;
   logPrint(LogChannel::Main, "selected : " + std::to_string(selected_.size()) +
                                  ", unselected : " + std::to_string(unselected_.size()));
@@ -141,11 +137,7 @@ QCoro::Task<void> CoinOrderController::save() {
   for (const auto& entry : selected_) rows.push_back(coin_text::rowOf(entry.coin, priority++));
   priority = kUnselectedStart;
   for (const auto& entry : unselected_) rows.push_back(coin_text::rowOf(entry.coin, priority++));
-  auto write = [rows = std::move(rows)] {
-    auto services = db::serviceDb();
-    services->batch([&](db::Batch& batch) { batch.insertOrUpdateAll(services->coinInfo(), rows); });
-  };
-  co_await bridge::Tasks::run(bridge::Lane::Pool, write);
+  co_await services::WalletDataService::storeCoins(std::move(rows));
 }
 
 }  // namespace zw::home

@@ -1,12 +1,11 @@
 #include "home/coin_sheets.h"
 
 #include "bridge/error_key.h"
-#include "bridge/tasks.h"
 #include "common/log.h"
-#include "database/db_config.h"
 #include "frame/defines/translations.h"
 #include "home/coin_text.h"
 #include "home/home_ports.h"
+#include "services/wallet_data_service.h"
 #include "sheets/history_detail_opener.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/sheet_host.h"
@@ -38,12 +37,9 @@ QCoro::Task<void> openWith(const HomePorts::SheetOpener& opener, data::CoinServi
 QCoro::Task<std::optional<data::CoinServiceInfo>> networkCoinOf(data::CoinServiceInfo coin) {
   const auto id = coin_text::networkCoinId(coin.currencyId.value_or(""));
   if (!id) co_return std::nullopt;
-  auto read = [id = *id]() -> std::optional<data::CoinServiceInfo> {
-    const auto row = db::serviceDb()->findCoinInfo(id).getSingleOrNull();
-    if (!row) return std::nullopt;
-    return coin_text::coinOf(*row);
-  };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+  const auto row = co_await services::WalletDataService::findCoin(*id);
+  if (!row) co_return std::nullopt;
+  co_return coin_text::coinOf(*row);
 }
 
 QCoro::Task<void> openSend(data::CoinServiceInfo coin, keystore::Keystore keystore) {

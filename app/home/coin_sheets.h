@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "data/coin_service_info.h"
-#include "database/personalize_db.h"
+#include "database/personalize_records.h"
 #include "keystore/keystore.h"
 
 namespace zw::home {

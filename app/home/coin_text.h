@@ -5,8 +5,7 @@
 #include <string>
 
 #include "data/coin_service_info.h"
-#include "database/personalize_db.h"
-#include "database/services_db.h"
+#include "database/services_records.h"
 #include "keystore/keystore_addresses.h"
 
 namespace zw::home {

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "data/coin_service_info.h"
-#include "database/personalize_db.h"
+#include "database/personalize_records.h"
 #include "keystore/keystore_addresses.h"
 
 namespace zw::home {

@@ -2,13 +2,8 @@
 
 #include <QPointer>
 
-#include "bridge/gui_executor.h"
 #include "bridge/session.h"
-#include "bridge/tasks.h"
-#include "chain_client/protocol/web3_provider.h"
-#include "chain_client/protocol/web3_service.h"
 #include "common/log.h"
-#include "database/db_config.h"
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/date_time_text.h"
 #include "frame/defines/decimal_pattern.h"
@@ -17,6 +12,7 @@
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
 #include "home/coin_text.h"
+#include "services/wallet_data_service.h"
 
 namespace zw::home {
 namespace {
@@ -55,32 +51,29 @@ LogChannel WalletDetailController::logChannel() const {
 void WalletDetailController::log(std::string_view text) const { logPrint(logChannel(), text); }
 
 void WalletDetailController::subscribe() {
-  auto services = db::serviceDb();
-  auto personal = db::personalizeDb();
-  if (!services || !personal) return;
-  const auto executor = bridge::guiExecutor(this);
+  using services::WalletDataService;
   const std::string id = coin_.currencyId.value_or("");
-  balanceWatch_ =
-      personal->findBalanceByPubHashWithCurrencyId(keystoreData_.pubHash, id)
-          .watchSingleOrNull(executor, [this](const std::optional<db::BalanceData>& row) {
-            if (row == balance_) return;
-            balance_ = row;
-            emit balanceChanged();
-          });
-  ratioWatch_ =
-      services->findExchangeRatioIn(coin_.marketCapId.value_or(""), frame::DisplayCurrency::code())
-          .watchSingleOrNull(executor, [this](const std::optional<db::ExchangeRatioData>& row) {
-            if (row == ratio_) return;
-            ratio_ = row;
-            emit balanceChanged();
-          });
+  balanceWatch_ = WalletDataService::watchBalance(
+      this, keystoreData_.pubHash, id, [this](const std::optional<db::BalanceData>& row) {
+        if (row == balance_) return;
+        balance_ = row;
+        emit balanceChanged();
+      });
+  ratioWatch_ = WalletDataService::watchExchangeRatio(
+      this, coin_.marketCapId.value_or(""), frame::DisplayCurrency::code(),
+      [this](const std::optional<db::ExchangeRatioData>& row) {
+        if (row == ratio_) return;
+        ratio_ = row;
+        emit balanceChanged();
+      });
   if (!withHistory_) return;
-  historyWatch_ = personal->findHistories(keystoreData_.pubHash, id, kHistoryLimit)
-                      .watch(executor, [this](const std::vector<db::HistoryData>& rows) {
-                        histories_ = rows;
-                        historyArrived_ = true;
-                        emit historyChanged();
-                      });
+  historyWatch_ = WalletDataService::watchHistories(
+      this, keystoreData_.pubHash, id, kHistoryLimit,
+      [this](const std::vector<db::HistoryData>& rows) {
+        histories_ = rows;
+        historyArrived_ = true;
+        emit historyChanged();
+      });
 }
 
 std::vector<db::CoinInfoData> WalletDetailController::coinRows() const {
@@ -98,16 +91,9 @@ QCoro::Task<void> WalletDetailController::checkGrant() {
   const std::string plain = coin_.hasContract() ? *coin_.contract : std::string();
   if (plain.empty()) co_return;
   QPointer<WalletDetailController> self(this);
-  const std::string own = keystore_.getZorId();
-  auto ask = [plain, own] {
-    const auto reply = chain::Web3Provider::anyZorWeb3Service()->ztk().getContract("0x" + plain);
-    if (reply.hasError() || !reply.result()) return false;
-    const auto& record = *reply.result();
-    return record.creator() == own || record.owner() == own;
-  };
   bool granted = false;
   try {
-    granted = co_await bridge::Tasks::run(bridge::Lane::Pool, ask);
+    granted = co_await services::WalletDataService::ownsTokenContract(plain, keystore_.getZorId());
   } catch (const std::exception& e) {
     log(std::string("contract check failed: ") + e.what());
   }

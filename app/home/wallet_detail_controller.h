@@ -10,10 +10,10 @@
 
 #include "common/log.h"
 #include "data/coin_service_info.h"
-#include "database/personalize_db.h"
-#include "database/services_db.h"
-#include "database/watch.h"
+#include "database/personalize_records.h"
+#include "database/services_records.h"
 #include "keystore/keystore.h"
+#include "services/subscription.h"
 
 namespace zw::home {
 
@@ -103,9 +103,9 @@ class WalletDetailController : public QObject {
   bool historyArrived_ = false;
   bool granted_ = false;
   // Last: they end before what their callbacks touch.
-  db::Subscription balanceWatch_;
-  db::Subscription ratioWatch_;
-  db::Subscription historyWatch_;
+  services::Subscription balanceWatch_;
+  services::Subscription ratioWatch_;
+  services::Subscription historyWatch_;
 };
 
 }  // namespace zw::home

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "data/coin_service_info.h"
-#include "database/services_db.h"
+#include "database/services_records.h"
 #include "frame/widget/lifecycle_state.h"
 
 class QLabel;

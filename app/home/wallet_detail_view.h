@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "data/coin_service_info.h"
-#include "database/services_db.h"
+#include "database/personalize_records.h"
+#include "database/services_records.h"
 #include "frame/widget/lifecycle_state.h"
 
 class QPushButton;

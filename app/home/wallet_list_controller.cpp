@@ -3,14 +3,13 @@
 #include <QPointer>
 #include <charconv>
 
-#include "bridge/gui_executor.h"
 #include "bridge/session.h"
 #include "bridge/tasks.h"
 #include "common/app_config.h"
 #include "common/log.h"
-#include "database/db_config.h"
 #include "network/config/origin_table.h"
 #include "services/config_service.h"
+#include "services/wallet_data_service.h"
 
 namespace zw::home {
 namespace {
@@ -33,30 +32,19 @@ WalletListController::WalletListController(QObject* parent) : QObject(parent) {
 WalletListController::~WalletListController() = default;
 
 void WalletListController::watchSelectedIndex() {
-  auto memory = db::memoryDb();
-  if (!memory) return;
-  selectedWatch_ = memory->getInstantValue(std::string(kSelectedKey))
-                       .watchSingleOrNull(bridge::guiExecutor(this),
-                                          [this](const std::optional<db::InstantValueData>& row) {
-                                            selectedIndex_ = row ? parseIndex(row->instValue) : -1;
-                                            emit selectedIndexChanged(selectedIndex_);
-                                          });
+  selectedWatch_ = services::WalletDataService::watchInstantValue(
+      this, kSelectedKey, [this](const std::optional<std::string>& value) {
+        selectedIndex_ = parseIndex(value);
+        emit selectedIndexChanged(selectedIndex_);
+      });
 }
 
 QCoro::Task<void> WalletListController::updateListState(int index) {
-  auto memory = db::memoryDb();
-  if (!memory) co_return;
   const bool deselect = index == selectedIndex_;
   logPrint(LogChannel::Main, (deselect ? "deselect : " : "select : ") + std::to_string(index));
-  auto write = [memory, deselect, index] {
-    const db::InstantValueData row(std::string(kSelectedKey), std::to_string(index));
-    if (deselect) {
-      memory->instantValue().deleteRow(row);
-    } else {
-      memory->instantValue().insertOrUpdate(row);
-    }
-  };
-  co_await bridge::Tasks::run(bridge::Lane::Pool, write);
+  std::optional<std::string> value;
+  if (!deselect) value = std::to_string(index);
+  co_await services::WalletDataService::setInstantValue(kSelectedKey, std::move(value));
 }
 
 QCoro::Task<bool> WalletListController::updateNotificationCount() {

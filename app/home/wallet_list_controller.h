@@ -5,8 +5,8 @@
 #include <QObject>
 #include <vector>
 
-#include "database/watch.h"
 #include "network/initialize/popup.h"
+#include "services/subscription.h"
 
 namespace zw::home {
 
@@ -50,7 +50,7 @@ class WalletListController : public QObject {
   int selectedIndex_ = -1;
   int notificationCount_ = 0;
   std::vector<net::Popup> popups_;
-  db::Subscription selectedWatch_;
+  services::Subscription selectedWatch_;
 };
 
 }  // namespace zw::home

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/coin_service_info.h"
-#include "database/personalize_db.h"
-#include "database/services_db.h"
+#include "database/personalize_records.h"
+#include "database/services_records.h"
 
 class QLabel;
 class QVBoxLayout;

@@ -3,15 +3,14 @@
 #include <QPointer>
 
 #include "bridge/error_key.h"
-#include "bridge/gui_executor.h"
 #include "bridge/session.h"
 #include "common/log.h"
-#include "database/db_config.h"
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/display_currency.h"
 #include "frame/defines/translations.h"
 #include "home/coin_text.h"
 #include "frame/widget/feedback.h"
+#include "services/wallet_data_service.h"
 
 namespace zw::home {
 
@@ -23,30 +22,27 @@ WalletMainController::WalletMainController(QObject* parent) : QObject(parent) {
 WalletMainController::~WalletMainController() = default;
 
 void WalletMainController::subscribe() {
-  auto services = db::serviceDb();
-  auto personal = db::personalizeDb();
-  if (!services || !personal) return;
-  const auto executor = bridge::guiExecutor(this);
-  keystoreWatch_ = services->allKeystoreList().watch(
-      executor, [this](const std::vector<db::KeystoreData>& rows) {
+  using services::WalletDataService;
+  keystoreWatch_ =
+      WalletDataService::watchKeystores(this, [this](const std::vector<db::KeystoreData>& rows) {
         keystores_ = rows;
         emit changed();
       });
-  coinWatch_ = services->selectedCoinInfoList().watch(
-      executor, [this](const std::vector<db::CoinInfoData>& rows) {
+  coinWatch_ =
+      WalletDataService::watchShownCoins(this, [this](const std::vector<db::CoinInfoData>& rows) {
         coinRows_ = rows;
         applyFilter();
         emit changed();
       });
   balanceWatch_ =
-      personal->allBalance().watch(executor, [this](const std::vector<db::BalanceData>& rows) {
+      WalletDataService::watchBalances(this, [this](const std::vector<db::BalanceData>& rows) {
         for (const auto& row : rows) {
           balances_.insert_or_assign(coin_text::balanceKey(row.currencyId, row.pubHash), row);
         }
         emit changed();
       });
-  ratioWatch_ = services->allExchangeRatio().watch(
-      executor, [this](const std::vector<db::ExchangeRatioData>& rows) {
+  ratioWatch_ = WalletDataService::watchExchangeRatios(
+      this, [this](const std::vector<db::ExchangeRatioData>& rows) {
         if (!ratios_) ratios_.emplace();
         // Prices in another currency (from a run in another locale) stay
         // out: the cards show the same conversion as the detail.

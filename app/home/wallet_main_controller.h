@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "data/coin_service_info.h"
-#include "database/personalize_db.h"
-#include "database/services_db.h"
-#include "database/watch.h"
+#include "database/personalize_records.h"
+#include "database/services_records.h"
+#include "services/subscription.h"
 
 namespace zw::home {
 
@@ -81,10 +81,10 @@ class WalletMainController : public QObject {
   std::optional<db::KeystoreData> selectedKeystore_;
   std::optional<data::CoinServiceInfo> selectedCoin_;
   // Last: they end before what their callbacks touch.
-  db::Subscription keystoreWatch_;
-  db::Subscription coinWatch_;
-  db::Subscription balanceWatch_;
-  db::Subscription ratioWatch_;
+  services::Subscription keystoreWatch_;
+  services::Subscription coinWatch_;
+  services::Subscription balanceWatch_;
+  services::Subscription ratioWatch_;
 };
 
 }  // namespace zw::home

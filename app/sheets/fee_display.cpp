@@ -8,7 +8,8 @@
 
 namespace zw::sheets {
 
-FeeDisplay FeeDisplay::of(const std::string& currencyId, const std::optional<FeeEstimateInfo>& fee,
+FeeDisplay FeeDisplay::of(const std::string& currencyId,
+                          const std::optional<wallet::FeeEstimateInfo>& fee,
                           const std::optional<chain::BigInt>& gasLimit) {
   const QString dash = QStringLiteral("-");
   if (!fee) return {dash, dash, dash, dash};

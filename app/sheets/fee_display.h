@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chain_client/utils/hex.h"
-#include "sheets/fee_options.h"
+#include "wallet/transaction/fee_options.h"
 
 namespace zw::sheets {
 
@@ -19,7 +19,8 @@ struct FeeDisplay {
   QString gasFee;
   QString time;
 
-  static FeeDisplay of(const std::string& currencyId, const std::optional<FeeEstimateInfo>& fee,
+  static FeeDisplay of(const std::string& currencyId,
+                       const std::optional<wallet::FeeEstimateInfo>& fee,
                        const std::optional<chain::BigInt>& gasLimit);
   // The second line: the three parts with thin dividers.
   QString line() const;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/coin_service_info.h"
-#include "database/personalize_db.h"
+#include "database/personalize_records.h"
 #include "network/explorer_records/erc_scan_result.h"
 #include "network/explorer_records/ether_scan_result.h"
 #include "network/explorer_records/main_tx_content.h"

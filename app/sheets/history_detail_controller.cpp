@@ -4,11 +4,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 
-#include "bridge/tasks.h"
-#include "common/json_reader.h"
 #include "common/log.h"
-#include "database/db_config.h"
 #include "frame/defines/web_page_launch.h"
+#include "services/history_service.h"
 
 namespace zw::sheets {
 
@@ -43,14 +41,9 @@ void HistoryDetailController::showRows() {
 QCoro::Task<void> HistoryDetailController::lookUpTokenCoin(std::string contract) {
   QPointer<HistoryDetailController> self(this);
   lookingUp_ = true;
-  auto read = [contract]() -> std::optional<data::CoinServiceInfo> {
-    const auto row = db::serviceDb()->findCoinInfoByContract(contract).getSingleOrNull();
-    if (!row) return std::nullopt;
-    return data::CoinServiceInfo::fromJson(zw::json::parse<zw::Json>(row->body));
-  };
   std::optional<data::CoinServiceInfo> found;
   try {
-    found = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+    found = co_await services::HistoryService::tokenCoin(std::move(contract));
   } catch (const std::exception& e) {
     // The call is still shown, without its coin's lines.
     logPrint(LogChannel::Main, std::string("token coin lookup failed: ") + e.what());

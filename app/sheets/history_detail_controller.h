@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/coin_service_info.h"
-#include "database/personalize_db.h"
+#include "database/personalize_records.h"
 #include "keystore/keystore.h"
 #include "sheets/history_detail_content.h"
 

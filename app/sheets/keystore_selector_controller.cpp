@@ -4,7 +4,7 @@
 
 #include "bridge/tasks.h"
 #include "common/log.h"
-#include "sheets/chain_address.h"
+#include "keystore/chain_address.h"
 #include "sheets/stored_keystores.h"
 
 namespace zw::sheets {
@@ -30,7 +30,7 @@ QCoro::Task<void> KeystoreSelectorController::load() {
     logPrint(LogChannel::Main, std::string("[KeystoreSelector] ") + error.what());
   }
   if (!self) co_return;
-  const bool mainNet = onMainNet();
+  const bool mainNet = zw::keystore::onMainNet();
   rows_.clear();
   for (const keystore::Keystore& keystore : keystores) rows_.push_back(rowOf(keystore, mainNet));
   keystores_ = std::move(keystores);

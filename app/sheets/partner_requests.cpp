@@ -4,10 +4,8 @@
 #include <chrono>
 
 #include "bridge/error_key.h"
-#include "bridge/tasks.h"
-#include "database/db_config.h"
 #include "frame/defines/translations.h"
-#include "network/initialize/user_agent.h"
+#include "services/partner_service.h"
 #include "sheets/partner_error_text.h"
 #include "wallet/partner/partner_flows.h"
 #include "frame/widget/feedback.h"
@@ -29,18 +27,8 @@ Flow flowOf(const QString& type) {
   return Flow::None;
 }
 
-// What a finished flow hands back to the GUI thread: the result text, and
-// whether the partner could not be called back.
-struct FlowResult {
-  FlowResult() = default;
-  FlowResult(std::optional<std::string> text, bool callbackFailed)
-      : text(std::move(text)), callbackFailed(callbackFailed) {}
-  std::optional<std::string> text;
-  bool callbackFailed = false;
-};
-
-QString successText(Flow flow, const FlowResult& result) {
-  const QString value = QString::fromStdString(result.text.value_or(""));
+QString successText(Flow flow, const wallet::PartnerFlows::Outcome& outcome) {
+  const QString value = QString::fromStdString(outcome.result.value_or(""));
   switch (flow) {
     case Flow::Delegate:
       // No hash to give (the endpoint or the node named none): the plain
@@ -69,45 +57,35 @@ QCoro::Task<wallet::PartnerFlows::Outcome> PartnerRequests::perform(
     QString type, extinterface::TypeData request, Sheets sheets, QObject* context,
     wallet::PartnerAddressPolicy policy) {
   const Flow flow = flowOf(type);
-  auto prompts = std::make_shared<GuiPartnerPrompts>(context, sheets.chooseKeystore,
-                                                     sheets.askPassword, sheets.navigator);
-  auto overlay = std::make_shared<FeedbackPartnerOverlay>(context);
-  auto work = [flow, request, prompts, overlay, policy]() -> FlowResult {
-    wallet::SystemPartnerClock clock;
-    const wallet::WalletContext walletContext = wallet::WalletContext::fromConfiguration();
-    wallet::RegistryPartnerChain chain(walletContext.web3);
-    wallet::PartnerPorts ports{
-        prompts.get(),      overlay.get(), &clock, &chain, chain::HttpClient::create(),
-        net::getUserAgent()};
-    wallet::PartnerFlows flows(walletContext, db::serviceDb(), ports, policy);
-    wallet::PartnerFlows::Outcome outcome;
-    switch (flow) {
-      case Flow::Delegate:
-        outcome = flows.txDelegate(request);
-        break;
-      case Flow::Authenticate:
-        outcome.callbackFailed = flows.mutualAuthentication(request).callbackFailed;
-        break;
-      case Flow::Bill:
-        outcome = flows.paymentGateway(request);
-        break;
-      case Flow::Vesk:
-        outcome = flows.veskTxDelegate(request);
-        break;
-      case Flow::MassVesk:
-        outcome = flows.massVeskTxDelegate(request);
-        break;
-      case Flow::MassDelegate:
-      case Flow::None:
-        break;
-    }
-    return FlowResult(outcome.result, outcome.callbackFailed);
-  };
-  const FlowResult result = co_await bridge::Tasks::run(bridge::Lane::Pool, work);
-  wallet::PartnerFlows::Outcome outcome;
-  outcome.result = result.text;
-  outcome.callbackFailed = result.callbackFailed;
-  co_return outcome;
+  std::shared_ptr<wallet::PartnerPrompts> prompts = std::make_shared<GuiPartnerPrompts>(
+      context, sheets.chooseKeystore, sheets.askPassword, sheets.navigator);
+  std::shared_ptr<wallet::PartnerOverlay> overlay =
+      std::make_shared<FeedbackPartnerOverlay>(context);
+  std::optional<services::PartnerFlow> serviceFlow;
+  switch (flow) {
+    case Flow::Delegate:
+      serviceFlow = services::PartnerFlow::Delegate;
+      break;
+    case Flow::Authenticate:
+      serviceFlow = services::PartnerFlow::Authenticate;
+      break;
+    case Flow::Bill:
+      serviceFlow = services::PartnerFlow::Bill;
+      break;
+    case Flow::Vesk:
+      serviceFlow = services::PartnerFlow::Vesk;
+      break;
+    case Flow::MassVesk:
+      serviceFlow = services::PartnerFlow::MassVesk;
+      break;
+    case Flow::MassDelegate:
+    case Flow::None:
+      break;
+  }
+  // A request no flow takes does nothing, as before.
+  if (!serviceFlow) co_return wallet::PartnerFlows::Outcome();
+  co_return co_await services::PartnerService::run(*serviceFlow, std::move(request),
+                                                   std::move(prompts), std::move(overlay), policy);
 }
 
 QCoro::Task<PartnerRequestEnd> PartnerRequests::run(QString type, extinterface::TypeData request,
@@ -125,9 +103,8 @@ QCoro::Task<PartnerRequestEnd> PartnerRequests::run(QString type, extinterface::
   try {
     const wallet::PartnerFlows::Outcome outcome =
         co_await perform(type, request, sheets, context, policy);
-    const FlowResult result(outcome.result, outcome.callbackFailed);
-    end.text = successText(flow, result);
-    if (result.callbackFailed) {
+    end.text = successText(flow, outcome);
+    if (outcome.callbackFailed) {
       end.text +=
           (end.text.isEmpty() ? QString() : QStringLiteral("\n")) + partnerCallbackWarning();
     }

@@ -8,7 +8,7 @@
 
 #include "common/log.h"
 #include "frame/defines/translations.h"
-#include "sheets/chain_address.h"
+#include "keystore/chain_address.h"
 
 namespace zw::sheets {
 namespace {
@@ -48,7 +48,8 @@ ReceiveController::ReceiveController(const data::CoinServiceInfo& coin,
                                      const keystore::Keystore& keystore,
                                      const QString& walletWebHost, QObject* parent)
     : QObject(parent),
-      address_(QString::fromStdString(chainAddress(coin.currencyId.value_or(""), keystore))),
+      address_(QString::fromStdString(
+          zw::keystore::chainAddress(coin.currencyId.value_or(""), keystore))),
       shareData_(ShareData::instance("0x" + coin.currencyId.value_or(""), address_.toStdString())),
       targetUri_(shareData_.toUri(walletWebHost)) {}
 

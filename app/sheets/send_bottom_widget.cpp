@@ -281,8 +281,8 @@ void SendBottomWidget::showFees() {
   const QSignalBlocker quiet(fee_);
   fee_->clear();
   const std::string coinId = controller_->coin().currencyId.value_or("");
-  const FeeOptions& fees = controller_->fees();
-  for (const FeeEstimateInfo& option : fees.options) {
+  const wallet::FeeOptions& fees = controller_->fees();
+  for (const wallet::FeeEstimateInfo& option : fees.options) {
     const FeeDisplay display = FeeDisplay::of(coinId, option, fees.gasLimit);
     fee_->addItem(display.label + QStringLiteral(" · ") + display.fee);
     fee_->setItemData(fee_->count() - 1, display.detail(), TwoLineComboBox::kDetailRole);

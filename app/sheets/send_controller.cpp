@@ -3,23 +3,19 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QUrl>
 
-#include "bridge/gui_executor.h"
-#include "bridge/tasks.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
-#include "database/db_config.h"
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
 #include "keystore/keystore_error.h"
-#include "sheets/chain_address.h"
+#include "keystore/chain_address.h"
 #include "sheets/send_error_key.h"
 #include "sheets/share_data.h"
-#include "sheets/stored_keystores.h"
+#include "services/send_service.h"
 #include "wallet/transaction/raw_transaction_util.h"
 #include "wallet/transaction/send_request.h"
 #include "wallet/transaction/value_converter.h"
@@ -35,26 +31,11 @@ using std::chrono::milliseconds;
 constexpr milliseconds kShortToast{500};
 constexpr milliseconds kToast{1000};
 
+using services::SendService;
+
 db::BalanceData zeroBalance(const std::string& pubHash, const std::string& currencyId) {
   return db::BalanceData(pubHash, currencyId, 0.0, 0.0, 0.0, 0.0, "");
 }
-
-struct Loaded {
-  std::vector<keystore::Keystore> keystores;
-  std::optional<keystore::Keystore> selected;
-  db::BalanceData networkBalance;
-  db::BalanceData coinBalance;
-};
-
-// What a send is priced at: the coin's decimals, the amount in its units and
-// the core's calculation. Neither of the last two for an amount finer than
-// the coin's smallest unit.
-struct Priced {
-  explicit Priced(unsigned decimals) : decimals(decimals) {}
-  unsigned decimals;
-  std::optional<chain::BigInt> units;
-  std::optional<wallet::CalcResult> calc;
-};
 
 QString failureText(const std::exception_ptr& error) { return tr_(sendErrorKey(error)); }
 
@@ -148,7 +129,8 @@ int SendController::selectedKeystoreIndex() const {
 }
 
 QString SendController::addressOf(const keystore::Keystore& keystore) const {
-  return QString::fromStdString(chainAddress(coin_.currencyId.value_or(""), keystore));
+  return QString::fromStdString(
+      zw::keystore::chainAddress(coin_.currencyId.value_or(""), keystore));
 }
 
 void SendController::selectFee(int index) {
@@ -175,22 +157,7 @@ QCoro::Task<bool> SendController::prepare() {
   const std::string pubHash = selected_.pubHash;
   const std::string networkId = networkCoin_.currencyId.value_or("");
   const std::string coinId = coin_.currencyId.value_or("");
-  auto read = [pubHash, networkId, coinId] {
-    Loaded loaded;
-    loaded.keystores = storedKeystores();
-    for (const keystore::Keystore& k : loaded.keystores) {
-      if (k.pubHash == pubHash) loaded.selected = k;
-    }
-    const auto personal = db::personalizeDb();
-    loaded.networkBalance = personal->findBalanceByPubHashWithCurrencyId(pubHash, networkId)
-                                .getSingleOrNull()
-                                .value_or(zeroBalance(pubHash, networkId));
-    loaded.coinBalance = personal->findBalanceByPubHashWithCurrencyId(pubHash, coinId)
-                             .getSingleOrNull()
-                             .value_or(zeroBalance(pubHash, coinId));
-    return loaded;
-  };
-  Loaded loaded = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+  SendService::Account loaded = co_await SendService::account(pubHash, networkId, coinId);
   if (!self) co_return false;
   logPrint(LogChannel::Main, "update keystore list : " + std::to_string(loaded.keystores.size()));
   keystores_ = std::move(loaded.keystores);
@@ -206,7 +173,7 @@ QCoro::Task<void> SendController::start() {
   QPointer<SendController> self(this);
   busy_ = true;
   // Whatever was chosen before belongs to fees that may no longer hold.
-  fees_ = FeeOptions();
+  fees_ = wallet::FeeOptions();
   selectedFee_.reset();
   emit changed();
   std::exception_ptr failure;
@@ -216,16 +183,7 @@ QCoro::Task<void> SendController::start() {
     try {
       if (!co_await prepare()) co_return;
       progress.update(tr_("wallet_send_calc_estimated_fee"));
-      const data::CoinServiceInfo coin = coin_;
-      const keystore::Keystore opened = given_;
-      const std::string stationUrl = gasStationUrl();
-      auto fee = [coin, opened, stationUrl] {
-        const std::string id = coin.currencyId.value_or("");
-        if (!id.starts_with("00") && !id.starts_with("01")) return FeeOptions();
-        return takeRecommendFee(wallet::WalletContext::fromConfiguration(), coin, opened,
-                                stationUrl);
-      };
-      FeeOptions fees = co_await bridge::Tasks::run(bridge::Lane::Pool, fee);
+      wallet::FeeOptions fees = co_await SendService::fees(coin_, given_);
       if (!self) co_return;
       fees_ = std::move(fees);
       selectedFee_.reset();
@@ -308,17 +266,10 @@ bool SendController::applyScan(const QString& text, const QString& walletWebHost
 QCoro::Task<void> SendController::sendAll() {
   QPointer<SendController> self(this);
   const std::string account = selected_.getZorId();
-  auto balanceOf = [account] {
-    const auto reply =
-        wallet::WalletContext::fromConfiguration().anyZorWeb3Service()->zor().getBalance(account);
-    const std::optional<chain::BigInt> units = reply.tryQuantity();
-    if (!units) throw std::runtime_error("can not read the balance.");
-    return *units;
-  };
   chain::BigInt balance;
   try {
     frame::ProgressScope progress(tr_("now_loading"));
-    balance = co_await bridge::Tasks::run(bridge::Lane::Pool, balanceOf);
+    balance = co_await SendService::zorBalance(account);
   } catch (...) {
     if (self) Feedback::instance().showError(failureText(std::current_exception()), kToast);
     co_return;
@@ -377,24 +328,14 @@ QCoro::Task<void> SendController::sendProcess() {
   }
 
   // Pricing asks the node (a token's decimals, its gas): on a worker.
-  auto price = [coin, keystore, recipient, amountText, format]() -> Priced {
-    const wallet::WalletContext context = wallet::WalletContext::fromConfiguration();
-    Priced priced(wallet::RawTransactionUtil::amountDecimals(context, coin));
-    priced.units = SendRules::amountUnits(amountText, priced.decimals, format);
-    if (!priced.units) return priced;
-    const std::string id = coin.currencyId.value_or("");
-    priced.calc =
-        id.starts_with("00")
-            ? wallet::RawTransactionUtil::calcZorGas(context, coin, recipient, *priced.units)
-            : wallet::RawTransactionUtil::calcEthGas(context, coin, keystore, recipient,
-                                                     *priced.units);
-    return priced;
+  const SendService::AmountUnits amountUnits = [amountText, format](unsigned decimals) {
+    return SendRules::amountUnits(amountText, decimals, format);
   };
-  std::optional<Priced> priced;
+  std::optional<SendService::Priced> priced;
   {
     frame::ProgressScope progress(tr_("wallet_send_calc_estimated_fee"));
     try {
-      priced.emplace(co_await bridge::Tasks::run(bridge::Lane::Pool, price));
+      priced.emplace(co_await SendService::price(coin, keystore, recipient, amountUnits));
     } catch (...) {
       if (self) {
         Feedback::instance().showError(tr_("wallet_send_transaction_error") + QLatin1Char('\n') +
@@ -466,25 +407,17 @@ QCoro::Task<void> SendController::sendProcess() {
   // send's overlay is still up.
   auto overlay =
       std::make_shared<frame::ProgressScope>(tr_("wallet_send_input_password_check"));
-  const db::Executor gui = bridge::guiExecutor(QCoreApplication::instance());
   const std::weak_ptr<frame::ProgressScope> watched = overlay;
-  const auto unlocked = [gui, watched] {
-    gui([watched] {
-      if (const auto scope = watched.lock()) scope->update(tr_("wallet_send_transaction"));
-    });
+  const std::function<void()> unlocked = [watched] {
+    if (const auto scope = watched.lock()) scope->update(tr_("wallet_send_transaction"));
   };
   // The key never leaves the core: it opens the keystore with the password,
   // signs, sends and wipes.
-  auto send = [request, keystore, secret, unlocked] {
-    const WipeOnExit wipe(*secret);
-    return wallet::RawTransactionUtil::sendTransaction(wallet::WalletContext::fromConfiguration(),
-                                                       request, keystore, *secret, unlocked);
-  };
   std::string hash;
   std::exception_ptr failure;
   bool wrongPassword = false;
   try {
-    hash = co_await bridge::Tasks::run(bridge::Lane::Keystore, send);
+    hash = co_await SendService::send(request, keystore, secret, unlocked);
   } catch (const keystore::KeystoreError& error) {
     wrongPassword = error.kind() == keystore::KeystoreError::Kind::WrongPassword;
     failure = std::current_exception();

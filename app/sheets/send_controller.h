@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data/coin_service_info.h"
-#include "database/personalize_db.h"
+#include "database/personalize_records.h"
 #include "keystore/keystore.h"
-#include "sheets/fee_options.h"
+#include "wallet/transaction/fee_options.h"
 #include "sheets/send_rules.h"
 #include "wallet/transaction/calc_result.h"
 
@@ -110,8 +110,8 @@ class SendController : public QObject {
   int selectedKeystoreIndex() const;
   const db::BalanceData& networkBalance() const { return networkBalance_; }
   const db::BalanceData& coinBalance() const { return coinBalance_; }
-  const FeeOptions& fees() const { return fees_; }
-  const std::optional<FeeEstimateInfo>& selectedFee() const { return selectedFee_; }
+  const wallet::FeeOptions& fees() const { return fees_; }
+  const std::optional<wallet::FeeEstimateInfo>& selectedFee() const { return selectedFee_; }
   const QString& recipientText() const { return recipientText_; }
   const QString& amountText() const { return amountText_; }
   // The address line of a keystore on the coin's chain.
@@ -146,8 +146,8 @@ class SendController : public QObject {
   std::vector<keystore::Keystore> keystores_;
   db::BalanceData networkBalance_;
   db::BalanceData coinBalance_;
-  FeeOptions fees_;
-  std::optional<FeeEstimateInfo> selectedFee_;
+  wallet::FeeOptions fees_;
+  std::optional<wallet::FeeEstimateInfo> selectedFee_;
   QString recipientText_;
   QString amountText_;
   std::optional<QString> sentHash_;

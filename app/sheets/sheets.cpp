@@ -1,11 +1,10 @@
 #include "sheets/sheets.h"
 
-#include "bridge/tasks.h"
 #include "common/secure_memory.h"
-#include "database/db_config.h"
 #include "frame/defines/translations.h"
 #include "network/config/origin_table.h"
 #include "network/config/shared_preferences.h"
+#include "services/history_service.h"
 #include "sheets/gas_display_bottom_widget.h"
 #include "sheets/history_detail_opener.h"
 #include "sheets/keystore_selector_bottom_widget.h"
@@ -138,12 +137,11 @@ QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navi
   if (!navigator) navigator = frame::appGlobalKey();
   // The network coin of the coin's chain pays the fee.
   const std::string currencyId = target.coin.currencyId.value_or("");
-  auto read = [currencyId] { return HistoryDetailOpener::readNetworkCoin(currencyId); };
   data::CoinServiceInfo networkCoin;
   try {
-    networkCoin = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+    networkCoin = co_await services::HistoryService::networkCoin(currencyId);
   } catch (const std::exception&) {
-    networkCoin.currencyId = HistoryDetailOpener::networkCoinId(currencyId);
+    networkCoin.currencyId = services::HistoryService::networkCoinId(currencyId);
   }
   auto ports = std::make_shared<SheetSendPorts>(navigator);
   const QString amountText =

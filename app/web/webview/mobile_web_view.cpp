@@ -3,15 +3,13 @@
 #include <QVBoxLayout>
 #include <charconv>
 
-#include "chain_client/http/extra_ca_verifier.h"
-#include "chain_client/http/http_client_options.h"
 #include "common/json_reader.h"
 #include "common/log.h"
-#include "database/app_support_dir.h"
 #include "frame/defines/log_redaction.h"
 #include "frame/defines/web_page_launch.h"
 #include "network/config/log_print.h"
 #include "network/config/origin_table.h"
+#include "services/web_page_service.h"
 #include "web/webview/external_launch_page.h"
 #include "web/webview/page_bridge_script.h"
 #include "web/webview/web_engine_loader.h"
@@ -40,7 +38,7 @@ QString doubleText(double value) {
 
 QString storagePath() {
   try {
-    return QString::fromStdString((db::applicationSupportDirectory() / "web").string());
+    return QString::fromStdString(services::WebPageService::storageFolder().string());
   } catch (const std::exception& e) {
     // Without a folder of its own the engine keeps nothing between runs.
     config::logPrint(e);
@@ -149,8 +147,7 @@ EngineCallbacks MobileWebView::callbacks() {
   c.verifyCertificate = [](const QList<QByteArray>& derChain, const QString& host) {
     std::vector<std::string> chain;
     for (const QByteArray& der : derChain) chain.emplace_back(der.constData(), der.size());
-    const bool trusted = chain::verifyWithExtraCa(chain, host.toStdString(),
-                                                  chain::defaultHttpClientOptions().extraCaFile);
+    const bool trusted = services::WebPageService::trustsCertificate(chain, host.toStdString());
     if (!trusted) logAlways(LogChannel::Main, "[BadCertificate] " + host.toStdString());
     return trusted;
   };

@@ -1,11 +1,10 @@
 #include "web/webview/zor_wallet_web_handler.h"
 
-#include "bridge/tasks.h"
 #include "common/app_config.h"
-#include "database/db_config.h"
 #include "frame/defines/translations.h"
 #include "network/config/log_print.h"
 #include "network/updater/whole_coins.h"
+#include "services/web_page_service.h"
 #include "web/scheme/deep_link_dispatcher.h"
 #include "web/webview/alert_sheet.h"
 #include "web/webview/web_mode.h"
@@ -15,34 +14,15 @@
 namespace zw::web {
 namespace {
 
-using bridge::Lane;
-using bridge::Tasks;
 using nlohmann::json;
 
 QCoro::Task<void> done() { co_return; }
 
-// What the send sheet needs from the databases, read on a worker.
-struct SendSheetRows {
-  std::optional<std::string> networkCoin;  // the network coin's JSON, when the chain has one
-  std::string coin;
-  std::string keystore;
-};
-
-SendSheetRows readSendSheetRows(const std::optional<std::string>& networkCoinId,
-                                const std::string& currencyId) {
-  auto db = db::serviceDb();
-  auto coinBody = [&db](const std::string& id) {
-    auto row = db->findCoinInfo(id).getSingleOrNull();
-    if (!row) throw FlowError(frame::tr_("deep_link_unknown_coin"));
-    return row->body;
-  };
-  SendSheetRows rows;
-  if (networkCoinId) rows.networkCoin = coinBody(*networkCoinId);
-  rows.coin = coinBody(currencyId);
-  const auto keystores = db->allKeystoreList().get();
-  if (keystores.empty()) throw FlowError(frame::tr_("deep_link_no_keystore"));
-  rows.keystore = keystores.front().body;
-  return rows;
+// The body of a coin row the send sheet needs: a coin the list does not
+// hold cannot be sent.
+std::string coinBody(const std::optional<db::CoinInfoData>& row) {
+  if (!row) throw FlowError(frame::tr_("deep_link_unknown_coin"));
+  return row->body;
 }
 
 }  // namespace
@@ -146,14 +126,16 @@ QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(QString currencyI
     networkCoinId = "020000000003";
     exponent = 8;
   }
-  auto read = [networkCoinId, id = currencyId.toStdString()] {
-    return readSendSheetRows(networkCoinId, id);
-  };
-  const SendSheetRows rows = co_await Tasks::run(Lane::Pool, read);
+  const services::WebPageService::SendRows rows =
+      co_await services::WebPageService::sendRows(networkCoinId, currencyId.toStdString());
+  std::optional<std::string> networkCoinBody;
+  if (networkCoinId) networkCoinBody = coinBody(rows.networkCoin);
+  const std::string coinText = coinBody(rows.coin);
+  if (!rows.keystore) throw FlowError(frame::tr_("deep_link_no_keystore"));
   const auto networkCoin =
-      data::CoinServiceInfo::fromJson(json::parse(rows.networkCoin.value_or("{}")));
-  const auto coin = data::CoinServiceInfo::fromJson(json::parse(rows.coin));
-  const auto keystore = keystore::Keystore::fromJson(json::parse(rows.keystore));
+      data::CoinServiceInfo::fromJson(json::parse(networkCoinBody.value_or("{}")));
+  const auto coin = data::CoinServiceInfo::fromJson(json::parse(coinText));
+  const auto keystore = keystore::Keystore::fromJson(json::parse(rows.keystore->body));
   const double whole = net::wholeCoins(value, exponent);
   SendSheetRequest request(networkCoin, coin, keystore, recipient, whole, value, exponent);
   auto opener = sheetOpener();

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "chain_client/http/http_message.h"
 #include "chain_client/utils/hex.h"
 #include "data/coin_service_info.h"
 #include "keystore/keystore.h"
 #include "wallet/wallet_context.h"
 
-namespace zw::sheets {
+namespace zw::wallet {
 
 // One fee option of the send sheet: a gas price with its label and the time
 // it is expected to take.
@@ -63,9 +65,9 @@ struct FeeOptions {
   std::optional<chain::BigInt> gasLimit;
 };
 
-// Where the oracle is asked: the gas-price service's origin followed by
-// "/json/ethgasAPI.json".
-std::string gasStationUrl();
+// How the gas-price oracle is asked: a GET of the URL. No response at all
+// is thrown; any status is a response.
+using GasStationFetch = std::function<chain::HttpResponse(const std::string& url)>;
 
 // The fee step of a send (synchronous: run it on a worker).
 //   zorvane ("00"): 49,000 gas for ZOR, else the largest TRANSFER payload of
@@ -73,16 +75,18 @@ std::string gasStationUrl();
 //     other type); one option, 100 GHUG, 2 s.
 //   Ethereum ("01"): 29,000 gas for Ether, else the node's estimate of a
 //     transfer of 0 to `keystore`'s own address; four options from the
-//     oracle, or, when the oracle answers with another status than 200 or
-//     not at all, one from the node's gas price (300 s).
+//     oracle at `gasStationUrl` (asked through `fetch`), or, when the oracle
+//     answers with another status than 200 or not at all, one from the
+//     node's gas price (300 s).
 //   Any other chain: no option.
-// An ERC-20 estimate the node refuses is a wallet::GasEstimateError.
-FeeOptions takeRecommendFee(const wallet::WalletContext& context, const data::CoinServiceInfo& coin,
-                            const keystore::Keystore& keystore, const std::string& gasStationUrl);
+// An ERC-20 estimate the node refuses is a GasEstimateError.
+FeeOptions takeRecommendFee(const WalletContext& context, const data::CoinServiceInfo& coin,
+                            const keystore::Keystore& keystore, const std::string& gasStationUrl,
+                            const GasStationFetch& fetch);
 
 // The options of an oracle reply, "normal" preselected.
 FeeOptions feeOptionsOf(const EthGasStation& station);
 // The one option of a node's gas price in wei.
 FeeEstimateInfo feeOptionOfGasPrice(const chain::BigInt& wei);
 
-}  // namespace zw::sheets
+}  // namespace zw::wallet

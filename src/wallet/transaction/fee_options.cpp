@@ -1,4 +1,4 @@
-#include "sheets/fee_options.h"
+#include "wallet/transaction/fee_options.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,12 +11,10 @@
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "common/json_reader.h"
 #include "common/log.h"
-#include "network/config/origin_table.h"
-#include "network/initialize/http.h"
 #include "wallet/transaction/raw_transaction_util.h"
 #include "wallet/transaction/value_converter.h"
 
-namespace zw::sheets {
+namespace zw::wallet {
 namespace {
 
 // A value turned into text first and read back: numbers, numeric texts and
@@ -40,7 +38,7 @@ double ratio(const chain::BigInt& value, const chain::BigInt& divisor) {
   return value.convert_to<double>() / divisor.convert_to<double>();
 }
 
-chain::BigInt zorTokenGasLimit(const wallet::WalletContext& context,
+chain::BigInt zorTokenGasLimit(const WalletContext& context,
                                const data::CoinServiceInfo& coin) {
   const auto client = context.anyZorWeb3Service();
   const std::string contract = "0x" + coin.contract.value_or("");
@@ -58,8 +56,8 @@ chain::BigInt zorTokenGasLimit(const wallet::WalletContext& context,
 
 std::optional<chain::BigInt> FeeEstimateInfo::gasPriceUnits() const {
   try {
-    return wallet::ValueConverter::doubleToBigInt(feeValue);
-  } catch (const wallet::AmountFormatError&) {
+    return ValueConverter::doubleToBigInt(feeValue);
+  } catch (const AmountFormatError&) {
     return std::nullopt;
   }
 }
@@ -120,36 +118,33 @@ FeeEstimateInfo feeOptionOfGasPrice(const chain::BigInt& wei) {
                          ratio(wei, chain::BigInt("1000000000000000000")), 300);
 }
 
-std::string gasStationUrl() {
-  return config::origin(config::OriginKey::GasPrice).toString() + "/json/ethgasAPI.json";
-}
-
-FeeOptions takeRecommendFee(const wallet::WalletContext& context, const data::CoinServiceInfo& coin,
-                            const keystore::Keystore& keystore, const std::string& stationUrl) {
+FeeOptions takeRecommendFee(const WalletContext& context, const data::CoinServiceInfo& coin,
+                            const keystore::Keystore& keystore, const std::string& stationUrl,
+                            const GasStationFetch& fetch) {
   FeeOptions fees;
   const std::string id = coin.currencyId.value_or("");
   if (id.starts_with("00")) {
     fees.gasLimit = id == "000000000001"
-                        ? chain::BigInt(wallet::RawTransactionUtil::kZorCoinGasLimit)
+                        ? chain::BigInt(RawTransactionUtil::kZorCoinGasLimit)
                         : zorTokenGasLimit(context, coin);
     fees.options.emplace_back("wallet_send_fee_normal", 100.0, 100 / 1e9, 2);
     fees.selected = 0;
   } else if (id.starts_with("01")) {
     const auto client = context.ethWeb3Service();
     if (id == "010000000002") {
-      fees.gasLimit = chain::BigInt(wallet::RawTransactionUtil::kEthCoinGasLimit);
+      fees.gasLimit = chain::BigInt(RawTransactionUtil::kEthCoinGasLimit);
     } else {
       const auto call = chain::eth::ErcFunctionCoder::encode(
           chain::eth::ErcFunction::transfer(keystore.getEthereum(), 0));
       const auto reply = client->eth().estimateGas("0x" + coin.contract.value_or(""), call,
                                                    keystore.getEthereum());
       const std::optional<chain::BigInt> gas = reply.tryQuantity();
-      if (!gas || *gas <= 0) throw wallet::GasEstimateError("can not estimate gas.");
+      if (!gas || *gas <= 0) throw GasEstimateError("can not estimate gas.");
       fees.gasLimit = *gas;
     }
     std::optional<chain::HttpResponse> oracle;
     try {
-      oracle = net::get(stationUrl);
+      oracle = fetch(stationUrl);
     } catch (const std::exception& error) {
       // No answer at all: the node's own price serves as for any other status.
       logPrint(LogChannel::Main, std::string("[takeRecommendFee] ") + error.what());
@@ -167,7 +162,7 @@ FeeOptions takeRecommendFee(const wallet::WalletContext& context, const data::Co
     } else {
       const auto price = client->eth().gasPrice();
       const std::optional<chain::BigInt> wei = price.tryQuantity();
-      if (!wei) throw wallet::GasEstimateError("can not read the gas price.");
+      if (!wei) throw GasEstimateError("can not read the gas price.");
       fees.options.push_back(feeOptionOfGasPrice(*wei));
       fees.selected = 0;
     }
@@ -176,4 +171,4 @@ FeeOptions takeRecommendFee(const wallet::WalletContext& context, const data::Co
   return fees;
 }
 
-}  // namespace zw::sheets
+}  // namespace zw::wallet

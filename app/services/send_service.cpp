@@ -1,0 +1,121 @@
+#include "services/send_service.h"
+
+#include <QCoreApplication>
+#include <stdexcept>
+
+#include "bridge/gui_executor.h"
+#include "bridge/tasks.h"
+#include "common/json_reader.h"
+#include "common/secure_memory.h"
+#include "database/db_config.h"
+#include "network/config/origin_table.h"
+#include "network/initialize/http.h"
+#include "wallet/transaction/raw_transaction_util.h"
+#include "wallet/wallet_context.h"
+
+namespace zw::services {
+namespace {
+
+db::BalanceData zeroBalance(const std::string& pubHash, const std::string& currencyId) {
+  return db::BalanceData(pubHash, currencyId, 0.0, 0.0, 0.0, 0.0, "");
+}
+
+std::vector<keystore::Keystore> readKeystores() {
+  std::vector<keystore::Keystore> keystores;
+  for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
+    keystores.push_back(keystore::Keystore::fromJson(zw::json::parse<zw::Json>(row.body)));
+  }
+  return keystores;
+}
+
+}  // namespace
+
+std::string gasStationUrl() {
+  return config::origin(config::OriginKey::GasPrice).toString() + "/json/ethgasAPI.json";
+}
+
+QCoro::Task<SendService::Account> SendService::account(std::string pubHash,
+                                                       std::string networkCurrencyId,
+                                                       std::string currencyId) {
+  auto read = [pubHash = std::move(pubHash), networkId = std::move(networkCurrencyId),
+               coinId = std::move(currencyId)] {
+    Account account;
+    account.keystores = readKeystores();
+    for (const keystore::Keystore& k : account.keystores) {
+      if (k.pubHash == pubHash) account.selected = k;
+    }
+    const auto personal = db::personalizeDb();
+    account.networkBalance = personal->findBalanceByPubHashWithCurrencyId(pubHash, networkId)
+                                 .getSingleOrNull()
+                                 .value_or(zeroBalance(pubHash, networkId));
+    account.coinBalance = personal->findBalanceByPubHashWithCurrencyId(pubHash, coinId)
+                              .getSingleOrNull()
+                              .value_or(zeroBalance(pubHash, coinId));
+    return account;
+  };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+}
+
+QCoro::Task<wallet::FeeOptions> SendService::fees(data::CoinServiceInfo coin,
+                                                  keystore::Keystore keystore) {
+  auto fee = [coin = std::move(coin), keystore = std::move(keystore),
+              stationUrl = gasStationUrl()] {
+    const std::string id = coin.currencyId.value_or("");
+    if (!id.starts_with("00") && !id.starts_with("01")) return wallet::FeeOptions();
+    const wallet::GasStationFetch fetch = [](const std::string& url) { return net::get(url); };
+    return wallet::takeRecommendFee(wallet::WalletContext::fromConfiguration(), coin, keystore,
+                                    stationUrl, fetch);
+  };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, fee);
+}
+
+QCoro::Task<chain::BigInt> SendService::zorBalance(std::string zorId) {
+  auto balanceOf = [zorId = std::move(zorId)] {
+    const auto reply =
+        wallet::WalletContext::fromConfiguration().anyZorWeb3Service()->zor().getBalance(zorId);
+    const std::optional<chain::BigInt> units = reply.tryQuantity();
+    if (!units) throw std::runtime_error("can not read the balance.");
+    return *units;
+  };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, balanceOf);
+}
+
+QCoro::Task<SendService::Priced> SendService::price(data::CoinServiceInfo coin,
+                                                    keystore::Keystore keystore,
+                                                    std::string recipient,
+                                                    AmountUnits amountUnits) {
+  auto price = [coin = std::move(coin), keystore = std::move(keystore),
+                recipient = std::move(recipient), amountUnits = std::move(amountUnits)] {
+    const wallet::WalletContext context = wallet::WalletContext::fromConfiguration();
+    Priced priced(wallet::RawTransactionUtil::amountDecimals(context, coin));
+    priced.units = amountUnits(priced.decimals);
+    if (!priced.units) return priced;
+    const std::string id = coin.currencyId.value_or("");
+    priced.calc =
+        id.starts_with("00")
+            ? wallet::RawTransactionUtil::calcZorGas(context, coin, recipient, *priced.units)
+            : wallet::RawTransactionUtil::calcEthGas(context, coin, keystore, recipient,
+                                                     *priced.units);
+    return priced;
+  };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, price);
+}
+
+QCoro::Task<std::string> SendService::send(wallet::SendRequest request,
+                                           keystore::Keystore keystore,
+                                           std::shared_ptr<std::string> password,
+                                           std::function<void()> onUnlocked) {
+  const db::Executor gui = bridge::guiExecutor(QCoreApplication::instance());
+  auto unlocked = [gui, onUnlocked = std::move(onUnlocked)] {
+    if (onUnlocked) gui(onUnlocked);
+  };
+  auto send = [request = std::move(request), keystore = std::move(keystore), password,
+               unlocked = std::move(unlocked)] {
+    const WipeOnExit wipe(*password);
+    return wallet::RawTransactionUtil::sendTransaction(wallet::WalletContext::fromConfiguration(),
+                                                       request, keystore, *password, unlocked);
+  };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Keystore, send);
+}
+
+}  // namespace zw::services
