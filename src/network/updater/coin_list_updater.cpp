@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "database/batch.h"
@@ -85,20 +86,25 @@ CoinListRewrite rewriteCoinList(const UpdaterContext& context) {
 
   std::vector<db::CoinInfoData> rows;
   rows.reserve(result.coins.size());
+  std::set<std::string> named;
   int64_t nextHidden = kFirstHiddenPriority;
   for (data::CoinServiceInfo& coin : result.coins) {
     const ForcedRate* forced = forcedRateOf(coin.currencyId);
     if (forced != nullptr) coin.marketCapId = forced->marketCapId;
 
     const std::string currencyId = coin.currencyId.value_or("null");
+    // A stored coin's order is the person's: written without a priority, its
+    // row keeps the one stored when the write lands, even if the person
+    // changed the order while this list was on its way.
     std::optional<int64_t> priority;
     if (forced != nullptr && forced->priority) {
       priority = forced->priority;
     } else if (auto it = stored.find(currencyId); it != stored.end() && it->second.priority) {
-      priority = it->second.priority;
+      priority = std::nullopt;
     } else {
       priority = nextHidden++;
     }
+    named.insert(currencyId);
 
     rows.emplace_back(currencyId, coin.dappSymbol.value_or(""), coin.dappType.value_or(""),
                       coin.contract, priority, coin.toJson().dump());
@@ -106,10 +112,12 @@ CoinListRewrite rewriteCoinList(const UpdaterContext& context) {
     if (!marketCapId.empty()) result.rateTargets.push_back(marketCapId);
   }
 
-  // One transaction: watchers never see the table empty, and a failed write
-  // leaves the old list in place.
+  // One transaction: watchers never see a coin missing, and a failed write
+  // leaves the old list in place. Only coins the list no longer names go.
   servicesDb->batch([&](db::Batch& batch) {
-    for (const db::CoinInfoData& row : previous) batch.deleteRow(servicesDb->coinInfo(), row);
+    for (const db::CoinInfoData& row : previous) {
+      if (!named.contains(row.currencyId)) batch.deleteRow(servicesDb->coinInfo(), row);
+    }
     batch.insertOrUpdateAll(servicesDb->coinInfo(), rows);
   });
 
