@@ -130,6 +130,15 @@ TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesLoadHereAndItsLinksAreTaken) {
     MobileWebView view(QStringLiteral("https://wallet.example/"), &controller,
                        &handler.platformWebViewHandler(), 0.0);
     EXPECT_EQ(view.decideNavigation(QUrl(QString::fromLatin1(c.url)), c.mainFrame), c.loads);
+    // What should happen is waited for (a busy machine delivers it late);
+    // what should not then has a few more turns of the event loop to show.
+    const auto expectedHappened = [&] {
+      return env.opened().size() >= (c.toSystemBrowser ? 1u : 0u) &&
+             env.ports.sheets->sendSheets.size() >= c.sendSheets &&
+             (!c.dispatched || !window.calls.empty()) &&
+             env.ports.shell->texts(ToastKind::Plain).size() >= c.notSupported;
+    };
+    waitUntil(expectedHappened);
     spin(20ms);
     frame::DisplayMetricUtils::setWindowControl(nullptr);
     EXPECT_EQ(env.opened().size(), c.toSystemBrowser ? 1u : 0u);
