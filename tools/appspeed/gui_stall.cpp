@@ -3,13 +3,15 @@
 // unlock it: on the keystore lane, with the main window up and a progress
 // overlay spinning. Prints "unlock_ms N", "longest_stall_ms N" and the same
 // for two idle stretches as baselines: 1.5 s before, and as long as the
-// unlock took after it.
+// unlock took after it; and "gui_thread_cpu_ms N", the GUI thread's own CPU
+// time during the unlock, which the machine's load does not inflate.
 #include <qcoro/qcorotimer.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "bridge/tasks.h"
@@ -26,6 +28,14 @@ using namespace zw;
 
 using appspeed::StallProbe;
 
+// The CPU time the calling thread has used, in milliseconds: what the GUI
+// thread itself spends during the unlock, whatever else the machine runs.
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 QCoro::Task<void> measure(keystore::Keystore* keystore) {
   StallProbe probe;
   probe.start();
@@ -33,6 +43,7 @@ QCoro::Task<void> measure(keystore::Keystore* keystore) {
   const double idle = probe.stop();
 
   QElapsedTimer unlock;
+  const double cpuBefore = threadCpuMs();
   probe.start();
   unlock.start();
   {
@@ -46,6 +57,7 @@ QCoro::Task<void> measure(keystore::Keystore* keystore) {
     co_await bridge::Tasks::run(bridge::Lane::Keystore, restore);
   }
   const double unlockMs = static_cast<double>(unlock.nsecsElapsed()) / 1e6;
+  const double guiCpuMs = threadCpuMs() - cpuBefore;
   const double stall = probe.stop();
   const double stallAt = probe.at();
   // The same stretch again with nothing running: on a busy machine the
@@ -55,8 +67,8 @@ QCoro::Task<void> measure(keystore::Keystore* keystore) {
   const double idleAsLong = probe.stop();
   std::printf(
       "unlock_ms %.1f\nlongest_stall_ms %.2f (at %.0f ms)\nidle_longest_stall_ms %.2f\n"
-      "idle_as_long_longest_stall_ms %.2f\n",
-      unlockMs, stall, stallAt, idle, idleAsLong);
+      "idle_as_long_longest_stall_ms %.2f\ngui_thread_cpu_ms %.1f (%.2f ms a second)\n",
+      unlockMs, stall, stallAt, idle, idleAsLong, guiCpuMs, guiCpuMs * 1000 / unlockMs);
   std::fflush(stdout);
   QCoreApplication::quit();
 }

@@ -121,13 +121,22 @@ FeedbackLayer::FeedbackLayer(QWidget* parent) : QWidget(parent) {
   spin_.setInterval(16);
   connect(&spin_, &QTimer::timeout, this, [this] {
     angle_ = (angle_ + 8) % 360;
-    update(bubbleRect());
+    // Only the arc turns: the text and the bubble stay as painted.
+    update(iconRect(bubbleRect()));
   });
   connect(&Feedback::instance(), &Feedback::changed, this, &FeedbackLayer::follow);
   follow();
 }
 
-QSize FeedbackLayer::bubbleSize() const {
+QSize FeedbackLayer::bubbleSize() const { return bubbleSize_; }
+
+QRect FeedbackLayer::iconRect(const QRect& bubble) {
+  return {bubble.center().x() - kIconSize / 2, bubble.top() + kPadding, kIconSize, kIconSize};
+}
+
+void FeedbackLayer::measure() { bubbleSize_ = measured(); }
+
+QSize FeedbackLayer::measured() const {
   const auto& message = Feedback::instance().current();
   if (!message) return {};
   const QFontMetrics metrics(font());
@@ -154,6 +163,7 @@ QRect FeedbackLayer::bubbleRect() const {
 }
 
 void FeedbackLayer::follow() {
+  measure();
   const auto& message = Feedback::instance().current();
   if (message && message->kind == Feedback::Kind::Progress) {
     spin_.start();
@@ -181,6 +191,11 @@ void FeedbackLayer::resizeEvent(QResizeEvent* event) {
   follow();
 }
 
+void FeedbackLayer::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) follow();
+}
+
 void FeedbackLayer::mousePressEvent(QMouseEvent* event) {
   if (bubbleRect().contains(event->position().toPoint())) Feedback::instance().tap();
   event->accept();
@@ -201,7 +216,7 @@ void FeedbackLayer::paintEvent(QPaintEvent*) {
   QRect textArea = bubble.adjusted(kPadding, kPadding, -kPadding, -kPadding);
   const QColor white(Qt::white);
   if (hasIcon(message->kind)) {
-    const QRect icon(bubble.center().x() - kIconSize / 2, textArea.top(), kIconSize, kIconSize);
+    const QRect icon = iconRect(bubble);
     if (message->kind == Feedback::Kind::Progress) {
       p.setPen(QPen(white, 3.5, Qt::SolidLine, Qt::RoundCap));
       p.drawArc(icon.adjusted(4, 4, -4, -4), -angle_ * 16, 270 * 16);

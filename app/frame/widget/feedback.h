@@ -107,13 +107,20 @@ class FeedbackLayer : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void follow();
+  // The bubble's size is measured when the message or the font changes,
+  // not on each turn of the spinner.
+  void measure();
+  QSize measured() const;
   QSize bubbleSize() const;
+  static QRect iconRect(const QRect& bubble);
 
   QTimer spin_;
   int angle_ = 0;
+  QSize bubbleSize_;
 };
 
 }  // namespace zw::frame

@@ -156,5 +156,31 @@ TEST_F(FeedbackTest, TheLayerBlocksInputOnlyBehindAMaskedProgress) {
   EXPECT_FALSE(layer->isVisible());
 }
 
+// The bubble is measured once per message and font, not per spinner turn:
+// a new text or a new font must still resize it.
+TEST_F(FeedbackTest, TheBubbleFollowsItsTextAndFont) {
+  QWidget host;
+  host.resize(400, 600);
+  auto* layer = new FeedbackLayer(&host);
+  layer->setGeometry(host.rect());
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+  feedback().showProgress("wait", true);
+  const QRect small = layer->bubbleRect();
+  feedback().showProgress("waiting for the network to answer every request", true);
+  const QRect wide = layer->bubbleRect();
+  EXPECT_GT(wide.width(), small.width());
+  apptest::spin(std::chrono::milliseconds(50));
+  EXPECT_EQ(layer->bubbleRect(), wide) << "the spinner turning leaves the bubble as it is";
+
+  QFont larger = layer->font();
+  larger.setPixelSize(larger.pixelSize() > 0 ? larger.pixelSize() * 2 : 28);
+  layer->setFont(larger);
+  EXPECT_GT(layer->bubbleRect().height(), wide.height());
+  feedback().dismiss();
+  EXPECT_TRUE(layer->bubbleRect().isEmpty());
+}
+
 }  // namespace
 }  // namespace zw::frame
