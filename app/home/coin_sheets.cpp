@@ -1,15 +1,15 @@
 #include "home/coin_sheets.h"
 
-#include "bridge/error_key.h"
 #include "bridge/tasks.h"
 #include "common/log.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/error_feedback.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/sheet_host.h"
 #include "home/coin_text.h"
 #include "home/home_ports.h"
 #include "sheets/history_detail_opener.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/sheet_host.h"
 
 namespace zw::home::coin_sheets {
 namespace {
@@ -24,8 +24,8 @@ QCoro::Task<void> openWith(const HomePorts::SheetOpener& opener, data::CoinServi
   try {
     network = co_await networkCoinOf(coin);
   } catch (...) {
-    frame::Feedback::instance().showError(frame::tr_(bridge::errorKey(std::current_exception())),
-                                          std::chrono::seconds(2));
+    frame::showFailure("[CoinSheets] finding the network coin", std::current_exception(),
+                       std::chrono::seconds(2));
     co_return;
   }
   if (!network) co_return;
@@ -63,8 +63,8 @@ QCoro::Task<void> openHistoryDetail(data::CoinServiceInfo coin, keystore::Keysto
     sheet = co_await sheets::HistoryDetailOpener::open(std::move(coin), std::move(keystore),
                                                        std::move(history));
   } catch (...) {
-    frame::Feedback::instance().showError(frame::tr_(bridge::errorKey(std::current_exception())),
-                                          std::chrono::seconds(2));
+    frame::showFailure("[CoinSheets] opening the history detail", std::current_exception(),
+                       std::chrono::seconds(2));
     co_return;
   }
   if (!sheet) co_return;

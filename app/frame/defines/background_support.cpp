@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "bridge/tasks.h"
+#include "common/log.h"
 #include "database/app_support_dir.h"
 #include "frame/defines/native_host.h"
-#include "network/config/log_print.h"
 
 namespace zw::frame {
 namespace {
@@ -83,7 +83,7 @@ QCoro::Task<void> BackgroundSupport::takeAndDeliver() {
     auto take = [store] { return store->takeDeliverScheme(); };
     link = co_await Tasks::run(Lane::Pool, take);
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
     emit deliveryFailed(QString::fromUtf8(e.what()));
     co_return;
   }
@@ -93,7 +93,7 @@ QCoro::Task<void> BackgroundSupport::takeAndDeliver() {
       handler_(QString::fromStdString(*link));
     } catch (const std::exception& e) {
       // The link has been handed over; what the handler does with it is its own.
-      config::logPrint(e);
+      logPrint(LogChannel::Main, e.what());
     }
     co_return;
   }
@@ -102,7 +102,7 @@ QCoro::Task<void> BackgroundSupport::takeAndDeliver() {
     auto restore = [store, text = *link] { return store->restoreDeliverScheme(text); };
     co_await Tasks::run(Lane::Pool, restore);
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
     emit deliveryFailed(QString::fromUtf8(e.what()));
   }
 }

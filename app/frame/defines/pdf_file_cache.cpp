@@ -10,10 +10,10 @@
 #include "bridge/port.h"
 #include "bridge/tasks.h"
 #include "chain_client/http/http_client.h"
+#include "common/log.h"
 #include "database/app_support_dir.h"
 #include "frame/defines/loopback_host.h"
 #include "network/config/atomic_file.h"
-#include "network/config/log_print.h"
 
 namespace zw::frame {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "bridge/session.h"
 #include "bridge/tasks.h"
+#include "common/log.h"
 #include "database/app_support_dir.h"
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/background_support.h"
@@ -16,7 +17,6 @@
 #include "frame/defines/single_instance_guard.h"
 #include "frame/defines/translations.h"
 #include "network/config/configuration.h"
-#include "network/config/log_print.h"
 #include "network/config/origin_table.h"
 #include "network/initialize/api_list.h"
 #include "network/initialize/user_agent.h"

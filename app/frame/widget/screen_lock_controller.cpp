@@ -6,11 +6,11 @@
 #include "bridge/gui_executor.h"
 #include "bridge/session.h"
 #include "bridge/tasks.h"
+#include "common/log.h"
 #include "common/secure_memory.h"
 #include "database/db_config.h"
 #include "frame/defines/screen_lock_pin.h"
 #include "network/config/configuration.h"
-#include "network/config/log_print.h"
 
 namespace zw::frame {
 namespace {
@@ -33,7 +33,7 @@ ScreenLockController::ScreenLockController(QObject* parent) : QObject(parent) {}
 ScreenLockController::~ScreenLockController() = default;
 
 void ScreenLockController::start() {
-  config::logPrint("[ScreenLockWidget] initState");
+  logPrint(LogChannel::Main, "[ScreenLockWidget] initState");
   connect(&AppLifecycle::instance(), &AppLifecycle::changed, this,
           &ScreenLockController::onLifecycle);
   connect(&bridge::Session::instance(), &bridge::Session::configurationReset, this,
@@ -51,7 +51,8 @@ void ScreenLockController::watch() {
     watched_ = db::memoryDb();
   } catch (const std::exception& e) {
     // No configuration yet: the reset that makes one watches again.
-    config::logPrint(std::string("[ScreenLockWidget] nothing to watch yet : ") + e.what());
+    logPrint(LogChannel::Main,
+             std::string("[ScreenLockWidget] nothing to watch yet : ") + e.what());
     return;
   }
   launchWatch_ = watched_->getInstantValue(kInstantScreenLock)
@@ -133,7 +134,7 @@ QCoro::Task<bool> ScreenLockController::submit(QString pin) {
   try {
     outcome = co_await Tasks::run(Lane::Pool, check);
   } catch (const std::exception& e) {
-    config::logPrint(std::string("[ScreenLockWidget] check failed : ") + e.what());
+    logPrint(LogChannel::Main, std::string("[ScreenLockWidget] check failed : ") + e.what());
   }
   if (!self) co_return false;
   checking_ = false;
@@ -143,8 +144,8 @@ QCoro::Task<bool> ScreenLockController::submit(QString pin) {
         config::getSharedPreferences()->setString(ScreenLockPin::kPrefScreenLock, *outcome.second);
       } catch (const std::exception& e) {
         // The clear PIN stays and still unlocks; the next unlock tries again.
-        config::logPrint(std::string("[ScreenLockWidget] storing the PIN hash failed : ") +
-                         e.what());
+        logPrint(LogChannel::Main,
+                 std::string("[ScreenLockWidget] storing the PIN hash failed : ") + e.what());
       }
     }
     unlock();
@@ -159,8 +160,8 @@ QCoro::Task<bool> ScreenLockController::submit(QString pin) {
 }
 
 void ScreenLockController::onLifecycle(AppLifecycleState state) {
-  config::logPrint("[ScreenLockWidget] didChangeAppLifecycleState : " +
-                   lifecycleText(state).toStdString());
+  logPrint(LogChannel::Main,
+           "[ScreenLockWidget] didChangeAppLifecycleState : " + lifecycleText(state).toStdString());
   switch (state) {
     case AppLifecycleState::Paused:
       // Out of sight (minimised, hidden, the session locked): the lock goes

@@ -9,14 +9,14 @@
 #include <mutex>
 
 #include "bridge/tasks.h"
+#include "common/log.h"
 #include "common/secure_memory.h"
 #include "frame/defines/translations.h"
-#include "network/config/log_print.h"
-#include "wallet/keystore_io/keystore_import.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/password_field_ex.h"
 #include "frame/widget/sheet_host.h"
+#include "wallet/keystore_io/keystore_import.h"
 
 namespace zw::screens {
 namespace {
@@ -128,7 +128,7 @@ class GuiPasswordPrompt : public wallet::PasswordPrompt {
       if (typed && !typed->isEmpty()) text = typed->toStdString();
       if (typed) typed->fill(QChar(0));
     } catch (const std::exception& error) {
-      config::logPrint(std::string("[Import] password question failed: ") + error.what());
+      logPrint(LogChannel::Main, std::string("[Import] password question failed: ") + error.what());
     }
     answer->set_value(std::move(text));
   }
@@ -180,7 +180,7 @@ QCoro::Task<bool> importKeystoreFromPlatformFile() {
         co_await bridge::Tasks::run(bridge::Lane::Keystore, work);
     co_return result.stored();
   } catch (const std::exception& error) {
-    config::logPrint(std::string("[Import] ") + error.what());
+    logPrint(LogChannel::Main, std::string("[Import] ") + error.what());
     co_return false;
   }
 }

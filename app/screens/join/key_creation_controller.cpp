@@ -9,17 +9,17 @@
 #include "bridge/error_key.h"
 #include "bridge/tasks.h"
 #include "common/locale_platform.h"
+#include "common/log.h"
 #include "common/secure_memory.h"
 #include "database/db_config.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/pinned_notice.h"
 #include "keystore/keystores.h"
 #include "keystore/new_key.h"
-#include "network/config/log_print.h"
 #include "wallet/keystore_io/keystore_export.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/pinned_notice.h"
-#include "frame/widget/navigator.h"
 
 namespace zw::screens {
 namespace {
@@ -69,6 +69,7 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
   try {
     registration = co_await Tasks::run(Lane::Pool, registerAndWait);
   } catch (...) {
+    logCaughtFailure(LogChannel::Main, "[KeyCreation] registering the citizen");
     if (self) lastError_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
     password.fill(QChar(0));
     co_return std::nullopt;
@@ -94,6 +95,7 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
     keystore::Keystore sealed = co_await Tasks::run(Lane::Keystore, seal);
     co_return sealed;
   } catch (...) {
+    logCaughtFailure(LogChannel::Main, "[KeyCreation] sealing the keystore");
     if (self) lastError_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
     co_return std::nullopt;
   }
@@ -117,7 +119,7 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
     try {
       co_await Tasks::run(Lane::Pool, store);
     } catch (...) {
-      config::logPrint("[KeyCreation] the keystore was not stored");
+      logPrint(LogChannel::Main, "[KeyCreation] the keystore was not stored");
       if (!self) co_return false;
       lastError_ = QStringLiteral("unknown_error");
       progress.dismiss();
@@ -132,7 +134,8 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   auto backup = [keystore]() -> std::optional<std::filesystem::path> {
     const wallet::KeystoreFileResult result =
         wallet::KeystoreExport().backupKeystoreToPlatformFileSystem({keystore});
-    config::logPrint("File export path : " + (result.path ? result.path->string() : std::string()));
+    logPrint(LogChannel::Main,
+             "File export path : " + (result.path ? result.path->string() : std::string()));
     if (!result.path || !backupHolds(*result.path, keystore)) return std::nullopt;
     return result.path;
   };
@@ -140,7 +143,7 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   try {
     written = co_await Tasks::run(Lane::Pool, backup);
   } catch (const std::exception& error) {
-    config::logPrint(std::string("[KeyCreation] backup failed: ") + error.what());
+    logPrint(LogChannel::Main, std::string("[KeyCreation] backup failed: ") + error.what());
   }
   if (!self) co_return true;
   if (written) {
@@ -158,7 +161,8 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   try {
     co_await frame::resetMainConfigs();
   } catch (const std::exception& error) {
-    config::logPrint(std::string("[KeyCreation] configuration reset failed: ") + error.what());
+    logPrint(LogChannel::Main,
+             std::string("[KeyCreation] configuration reset failed: ") + error.what());
   }
   if (auto* navigator = frame::appGlobalKey()) navigator->reset(QStringLiteral("/"));
   co_return true;
@@ -173,7 +177,8 @@ bool backupHolds(const std::filesystem::path& file, const keystore::Keystore& ke
     const keystore::Keystores read = keystore::Keystores::fromJsonString(text.str());
     return read.length() == 1 && read.begin()->toJson() == keystore.toJson();
   } catch (const std::exception& error) {
-    config::logPrint(std::string("[KeyCreation] backup does not read back: ") + error.what());
+    logPrint(LogChannel::Main,
+             std::string("[KeyCreation] backup does not read back: ") + error.what());
     return false;
   }
 }

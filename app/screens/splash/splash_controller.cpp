@@ -6,10 +6,10 @@
 #include "bridge/error_key.h"
 #include "bridge/tasks.h"
 #include "common/json_reader.h"
+#include "common/log.h"
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/background_support.h"
 #include "network/config/configuration.h"
-#include "network/config/log_print.h"
 #include "network/initialize/http.h"
 #include "network/initialize/init_request.h"
 #include "network/initialize/init_response.h"
@@ -41,7 +41,7 @@ std::vector<net::Popup> requestNotices() {
   const net::HttpResponse reply = net::post(request.url(), request.toJson().dump());
   if (reply.status != 200) return {};
   const net::InitResponse response = net::InitResponse::fromJson(json::parse<Json>(reply.body));
-  config::logPrint("initResponse : " + response.toJson().dump());
+  logPrint(LogChannel::Main, "initResponse : " + response.toJson().dump());
   return response.popup();
 }
 
@@ -107,16 +107,16 @@ QCoro::Task<void> SplashController::runFrom(SplashStep first) {
       step = SplashStep::Complete;
     }
     printStep(SplashStep::Complete);
-    config::logPrint("isCaLive : " + std::string(stepsBegun_ ? "true" : "false"));
+    logPrint(LogChannel::Main, "isCaLive : " + std::string(stepsBegun_ ? "true" : "false"));
     Json nodes = Json::array();
     for (const auto& node : *nodeList_) nodes.push_back(node.toJson());
-    config::logPrint("nodeList : " + nodes.dump());
+    logPrint(LogChannel::Main, "nodeList : " + nodes.dump());
     Json coins = Json::array();
     for (const auto& coin : *coinList_) coins.push_back(coin.toJson());
-    config::logPrint("coinServiceInfoList : " + coins.dump());
+    logPrint(LogChannel::Main, "coinServiceInfoList : " + coins.dump());
   } catch (...) {
     if (!self) co_return;
-    config::logPrint(std::string("[Splash] ") + splashStepName(step) + " failed");
+    logCaughtFailure(LogChannel::Main, std::string("[Splash] ") + splashStepName(step));
     failedStep_ = step;
     errorKey_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
   }

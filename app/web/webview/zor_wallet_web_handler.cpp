@@ -2,9 +2,9 @@
 
 #include "bridge/tasks.h"
 #include "common/app_config.h"
+#include "common/log.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
-#include "network/config/log_print.h"
 #include "network/updater/whole_coins.h"
 #include "web/scheme/deep_link_dispatcher.h"
 #include "web/webview/alert_sheet.h"
@@ -33,14 +33,14 @@ SendSheetRows readSendSheetRows(const std::optional<std::string>& networkCoinId,
   auto db = db::serviceDb();
   auto coinBody = [&db](const std::string& id) {
     auto row = db->findCoinInfo(id).getSingleOrNull();
-    if (!row) throw FlowError(frame::tr_("deep_link_unknown_coin"));
+    if (!row) throw FlowError("deep_link_unknown_coin");
     return row->body;
   };
   SendSheetRows rows;
   if (networkCoinId) rows.networkCoin = coinBody(*networkCoinId);
   rows.coin = coinBody(currencyId);
   const auto keystores = db->allKeystoreList().get();
-  if (keystores.empty()) throw FlowError(frame::tr_("deep_link_no_keystore"));
+  if (keystores.empty()) throw FlowError("deep_link_no_keystore");
   rows.keystore = keystores.front().body;
   return rows;
 }
@@ -216,7 +216,7 @@ void ZorWalletWebViewHandler::evaluateFor(const QUrl& asker, const QString& scri
   // An answer belongs to the page that asked: after a navigation elsewhere
   // it would tell another site which wallet the person chose.
   if (WebPolicy::originOf(controller_->currentUrl()) != WebPolicy::originOf(asker)) {
-    config::logPrint("bridge answer dropped: the page has changed");
+    logPrint(LogChannel::Main, "bridge answer dropped: the page has changed");
     return;
   }
   controller_->evaluateJs(script);
