@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chain_client/core/request/rpc_status_error.h"
+#include "chain_client/http/http_error.h"
 #include "chain_client/protocol/web3_service_source.h"
 #include "chain_client/utils/json_format_error.h"
 #include "common/atomic_file_writer.h"
@@ -11,8 +12,11 @@
 #include "network/config/atomic_file.h"
 #include "network/config/shared_preferences.h"
 #include "network/explorer/not_support_exception.h"
+#include "network/initialize/node_list.h"
+#include "network/updater/coin_list_updater.h"
 
 namespace zw::bridge {
+namespace {
 
 std::string_view errorKey(chain::HttpError::Kind kind) noexcept {
   using Kind = chain::HttpError::Kind;
@@ -34,6 +38,31 @@ std::string_view errorKey(chain::HttpError::Kind kind) noexcept {
   }
   return "error_network";
 }
+
+std::string_view errorKey(net::ServiceReplyError::Kind kind) noexcept {
+  using Kind = net::ServiceReplyError::Kind;
+  switch (kind) {
+    case Kind::CoinListStatus:
+    case Kind::CoinListNotJson:
+    case Kind::CoinListMalformed:
+    case Kind::MarketDataNotJson:
+    case Kind::MarketDataMalformed:
+      break;
+  }
+  return "error_server_reply";
+}
+
+std::string_view errorKey(net::NodeListError::Kind kind) noexcept {
+  using Kind = net::NodeListError::Kind;
+  switch (kind) {
+    case Kind::Status:
+    case Kind::NotJson:
+    case Kind::NotAList:
+      break;
+  }
+  return "error_server_reply";
+}
+}  // namespace
 
 std::string_view errorKey(keystore::KeystoreError::Kind kind) noexcept {
   using Kind = keystore::KeystoreError::Kind;
@@ -132,30 +161,6 @@ std::string_view errorKey(wallet::PartnerError::Kind kind) noexcept {
       return "external_interface_send_transaction_fail";
   }
   return "external_interface_generic_service_error";
-}
-
-std::string_view errorKey(net::ServiceReplyError::Kind kind) noexcept {
-  using Kind = net::ServiceReplyError::Kind;
-  switch (kind) {
-    case Kind::CoinListStatus:
-    case Kind::CoinListNotJson:
-    case Kind::CoinListMalformed:
-    case Kind::MarketDataNotJson:
-    case Kind::MarketDataMalformed:
-      break;
-  }
-  return "error_server_reply";
-}
-
-std::string_view errorKey(net::NodeListError::Kind kind) noexcept {
-  using Kind = net::NodeListError::Kind;
-  switch (kind) {
-    case Kind::Status:
-    case Kind::NotJson:
-    case Kind::NotAList:
-      break;
-  }
-  return "error_server_reply";
 }
 
 std::string_view errorKey(const std::exception_ptr& error) noexcept {

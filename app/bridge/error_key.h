@@ -5,10 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "chain_client/http/http_error.h"
 #include "keystore/keystore_error.h"
-#include "network/initialize/node_list.h"
-#include "network/updater/coin_list_updater.h"
 #include "wallet/keystore_io/flow_progress.h"
 #include "wallet/keystore_io/keystore_file_result.h"
 #include "wallet/keystore_io/keystore_import_result.h"
@@ -37,13 +34,12 @@ class KeyedError : public std::runtime_error {
 // Never throws; an unknown failure gives "unknown_error".
 std::string_view errorKey(const std::exception_ptr& error) noexcept;
 
-// The same, one kind at a time.
-std::string_view errorKey(chain::HttpError::Kind kind) noexcept;
+// The same, one kind at a time, for the kinds screens meet themselves (the
+// network's kinds are read only through the exception form above, so that
+// screens need not see HTTP or updater headers).
 std::string_view errorKey(keystore::KeystoreError::Kind kind) noexcept;
 std::string_view errorKey(wallet::WalletError::Kind kind) noexcept;
 std::string_view errorKey(wallet::PartnerError::Kind kind) noexcept;
-std::string_view errorKey(net::ServiceReplyError::Kind kind) noexcept;
-std::string_view errorKey(net::NodeListError::Kind kind) noexcept;
 
 // The words of someone outside the wallet that a failure carries for the
 // person (a partner's refusal), shortened and stripped of control
