@@ -9,15 +9,16 @@
 #include "common/atomic_file_writer.h"
 #include "common/json_reader.h"
 #include "database/database_error.h"
-#include "keystore/keystore_error.h"
 #include "network/config/atomic_file.h"
 #include "network/config/shared_preferences.h"
 #include "network/explorer/not_support_exception.h"
+#include "network/initialize/node_list.h"
+#include "network/updater/coin_list_updater.h"
 
 namespace zw::bridge {
 namespace {
 
-std::string_view httpKey(chain::HttpError::Kind kind) {
+std::string_view errorKey(chain::HttpError::Kind kind) noexcept {
   using Kind = chain::HttpError::Kind;
   switch (kind) {
     case Kind::BadCertificate:
@@ -38,14 +39,138 @@ std::string_view httpKey(chain::HttpError::Kind kind) {
   return "error_network";
 }
 
+std::string_view errorKey(net::ServiceReplyError::Kind kind) noexcept {
+  using Kind = net::ServiceReplyError::Kind;
+  switch (kind) {
+    case Kind::CoinListStatus:
+    case Kind::CoinListNotJson:
+    case Kind::CoinListMalformed:
+    case Kind::MarketDataNotJson:
+    case Kind::MarketDataMalformed:
+      break;
+  }
+  return "error_server_reply";
+}
+
+std::string_view errorKey(net::NodeListError::Kind kind) noexcept {
+  using Kind = net::NodeListError::Kind;
+  switch (kind) {
+    case Kind::Status:
+    case Kind::NotJson:
+    case Kind::NotAList:
+      break;
+  }
+  return "error_server_reply";
+}
 }  // namespace
+
+std::string_view errorKey(keystore::KeystoreError::Kind kind) noexcept {
+  using Kind = keystore::KeystoreError::Kind;
+  switch (kind) {
+    case Kind::WrongPassword:
+      return "wallet_send_input_password_check_error";
+    case Kind::MissingCipher:
+    case Kind::InvalidIv:
+    case Kind::MissingKdf:
+    case Kind::InvalidKdfParams:
+    case Kind::InvalidSalt:
+    case Kind::InvalidCiphertext:
+    case Kind::InvalidMac:
+    case Kind::KeyMismatch:
+    case Kind::InvalidBitcoinAddress:
+    case Kind::DerivationFailed:
+    case Kind::UnsupportedOperation:
+      break;
+  }
+  return "error_keystore_file";
+}
+
+std::string_view errorKey(wallet::WalletError::Kind kind) noexcept {
+  using Kind = wallet::WalletError::Kind;
+  switch (kind) {
+    case Kind::UnsupportedOperation:
+      return "not_supported";
+    case Kind::NonceUnavailable:
+      return "error_server_reply";
+    case Kind::TransactionRejected:
+      return "wallet_send_transaction_rejected";
+    case Kind::GasEstimateFailed:
+      return "wallet_send_gas_estimate_error";
+    case Kind::TokenDecimalsUnreadable:
+      return "wallet_send_token_decimals_error";
+    case Kind::InvalidAmount:
+      return "wallet_send_amount_error";
+    case Kind::WrongPassword:
+      return "wallet_send_input_password_check_error";
+    case Kind::ImportUnreadable:
+    case Kind::ImportTooLarge:
+    case Kind::ImportNotText:
+    case Kind::ImportNotJson:
+    case Kind::ImportNotKeystores:
+    case Kind::ImportDamaged:
+    case Kind::ImportIncomplete:
+    case Kind::ImportEmpty:
+      return "can_not_use";
+    case Kind::DriveRequestFailed:
+      return "error_network";
+    case Kind::DriveFileNotFound:
+      return "error_file";
+  }
+  return "unknown_error";
+}
+
+std::string_view errorKey(wallet::PartnerError::Kind kind) noexcept {
+  using Kind = wallet::PartnerError::Kind;
+  switch (kind) {
+    case Kind::SessionNotFound:
+    case Kind::SessionExpired:
+    case Kind::SessionKeyUnusable:
+      return "external_interface_session_restore_fail";
+    case Kind::KeystoreNotFound:
+      return "external_interface_session_keystore_not_found";
+    case Kind::AddressRefused:
+      return "external_interface_address_refused";
+    case Kind::PullRefused:
+    case Kind::AuthKeyMissing:
+      // Followed by the partner's own words (errorDetail).
+      return "external_interface_partner_says";
+    case Kind::PulledDataEmpty:
+    case Kind::NonceRequestRefused:
+    case Kind::NonceUnavailable:
+      return "external_interface_generic_service_error";
+    case Kind::OperationDataMissing:
+    case Kind::BillMissing:
+    case Kind::OrderUnreadable:
+      return "external_interface_invalid_delegate_data";
+    case Kind::TokenNotFound:
+      return "external_interface_ztk_not_found";
+    case Kind::PasswordEmpty:
+      return "wallet_send_input_password_is_empty";
+    case Kind::PasswordWrong:
+      return "wallet_send_input_password_check_error";
+    case Kind::Declined:
+      return "external_interface_sign_declined";
+    case Kind::ServiceCitizenNotFound:
+      return "external_interface_service_citizen_info_not_found";
+    case Kind::ServiceNotVerified:
+      return "external_interface_service_citizen_info_not_verify";
+    case Kind::SendSignRefused:
+      return "external_interface_service_verify_invalid_response";
+    case Kind::SubmissionRefused:
+    case Kind::NodeRefused:
+      return "external_interface_send_transaction_fail";
+  }
+  return "external_interface_generic_service_error";
+}
 
 std::string_view errorKey(const std::exception_ptr& error) noexcept {
   if (!error) return "unknown_error";
   try {
     std::rethrow_exception(error);
+  } catch (const KeyedError& e) {
+    return e.key();
   } catch (const chain::HttpError& e) {
-    return httpKey(e.kind());
+    return errorKey(e.kind());
   } catch (const chain::NoClientError&) {
     // No node to ask yet (the node list never arrived): to the person this
     // is the network failing, and trying again is the cure.
@@ -56,10 +181,16 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
     return "error_server_reply";
   } catch (const JsonTypeError&) {
     return "error_server_reply";
+  } catch (const net::ServiceReplyError& e) {
+    return errorKey(e.kind());
+  } catch (const net::NodeListError& e) {
+    return errorKey(e.kind());
   } catch (const keystore::KeystoreError& e) {
-    return e.kind() == keystore::KeystoreError::Kind::WrongPassword
-               ? "wallet_send_input_password_check_error"
-               : "error_keystore_file";
+    return errorKey(e.kind());
+  } catch (const wallet::WalletError& e) {
+    return errorKey(e.kind());
+  } catch (const wallet::PartnerError& e) {
+    return errorKey(e.kind());
   } catch (const db::DatabaseError&) {
     return "error_database";
   } catch (const config::FileError&) {
@@ -73,6 +204,65 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
   } catch (...) {
   }
   return "unknown_error";
+}
+
+std::string errorDetail(const std::exception_ptr& error) noexcept {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const wallet::PartnerError& e) {
+    try {
+      if (e.carriesPartnerText()) return wallet::partnerText(e.what());
+    } catch (...) {
+      // Without its detail the message still says what happened.
+    }
+  } catch (...) {
+  }
+  return {};
+}
+
+std::string_view outcomeKey(wallet::KeystoreFileResult::Outcome outcome) noexcept {
+  using Outcome = wallet::KeystoreFileResult::Outcome;
+  switch (outcome) {
+    case Outcome::Written:
+      return "exporting_keystores_completed";
+    case Outcome::WriteFailed:
+      return "exporting_keystores_fail";
+    case Outcome::EmptyList:
+      return "exporting_keystores_empty_list";
+    case Outcome::PasswordEmpty:
+      return "wallet_send_input_password_is_empty";
+    case Outcome::PasswordWrong:
+      return "wallet_send_input_password_check_error";
+  }
+  return "exporting_keystores_fail";
+}
+
+std::string_view outcomeKey(wallet::KeystoreImportResult::Outcome outcome) noexcept {
+  using Outcome = wallet::KeystoreImportResult::Outcome;
+  switch (outcome) {
+    case Outcome::Imported:
+      return "importing_keystores_completed";
+    case Outcome::NoFile:
+    case Outcome::Unusable:
+      return "can_not_use";
+    case Outcome::PasswordEmpty:
+      return "wallet_send_input_password_is_empty";
+    case Outcome::PasswordWrong:
+      return "wallet_send_input_password_check_error";
+  }
+  return "can_not_use";
+}
+
+std::string_view stepKey(wallet::FlowStep step) noexcept {
+  switch (step) {
+    case wallet::FlowStep::CheckingPassword:
+      return "wallet_send_input_password_check";
+    case wallet::FlowStep::Exporting:
+      return "exporting_keystores";
+    case wallet::FlowStep::Importing:
+      return "importing_keystores";
+  }
+  return {};
 }
 
 }  // namespace zw::bridge

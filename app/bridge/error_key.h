@@ -1,14 +1,56 @@
 #pragma once
 
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+
+#include "keystore/keystore_error.h"
+#include "wallet/keystore_io/flow_progress.h"
+#include "wallet/keystore_io/keystore_file_result.h"
+#include "wallet/keystore_io/keystore_import_result.h"
+#include "wallet/partner/partner_error.h"
+#include "wallet/wallet_error.h"
 
 namespace zw::bridge {
 
+// A failure the application words itself (a deep link that names no coin, a
+// page asking for a wallet that does not exist): it carries the translation
+// key of what the person reads, a literal (the key outlives every copy of the
+// error). what() is the key, for the log.
+class KeyedError : public std::runtime_error {
+ public:
+  explicit KeyedError(std::string_view key) : std::runtime_error(std::string(key)), key_(key) {}
+
+  std::string_view key() const { return key_; }
+
+ private:
+  std::string_view key_;
+};
+
 // The translation key of the message a person sees when a core operation
-// fails: the one place that turns core errors into user-facing text. The
-// error's own message stays for the log. Never throws; an unknown failure
-// gives "unknown_error".
+// fails: the one place that turns core errors into user-facing text. It reads
+// the error's type and kind, never its message, which stays for the log.
+// Never throws; an unknown failure gives "unknown_error".
 std::string_view errorKey(const std::exception_ptr& error) noexcept;
+
+// The same, one kind at a time, for the kinds screens meet themselves (the
+// network's kinds are read only through the exception form above, so that
+// screens need not see HTTP or updater headers).
+std::string_view errorKey(keystore::KeystoreError::Kind kind) noexcept;
+std::string_view errorKey(wallet::WalletError::Kind kind) noexcept;
+std::string_view errorKey(wallet::PartnerError::Kind kind) noexcept;
+
+// The words of someone outside the wallet that a failure carries for the
+// person (a partner's refusal), shortened and stripped of control
+// characters, to follow the translated message; empty for every other
+// failure.
+std::string errorDetail(const std::exception_ptr& error) noexcept;
+
+// The translation keys of how the keystore file flows ended and of the step
+// they are at.
+std::string_view outcomeKey(wallet::KeystoreFileResult::Outcome outcome) noexcept;
+std::string_view outcomeKey(wallet::KeystoreImportResult::Outcome outcome) noexcept;
+std::string_view stepKey(wallet::FlowStep step) noexcept;
 
 }  // namespace zw::bridge

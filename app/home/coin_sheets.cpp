@@ -1,14 +1,14 @@
 #include "home/coin_sheets.h"
 
-#include "bridge/error_key.h"
 #include "common/log.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/error_feedback.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/sheet_host.h"
 #include "home/coin_text.h"
 #include "home/home_ports.h"
 #include "services/wallet_data_service.h"
 #include "sheets/history_detail_opener.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/sheet_host.h"
 
 namespace zw::home::coin_sheets {
 namespace {
@@ -23,8 +23,8 @@ QCoro::Task<void> openWith(const HomePorts::SheetOpener& opener, data::CoinServi
   try {
     network = co_await networkCoinOf(coin);
   } catch (...) {
-    frame::Feedback::instance().showError(frame::tr_(bridge::errorKey(std::current_exception())),
-                                          std::chrono::seconds(2));
+    frame::showFailure("[CoinSheets] finding the network coin", std::current_exception(),
+                       std::chrono::seconds(2));
     co_return;
   }
   if (!network) co_return;
@@ -59,8 +59,8 @@ QCoro::Task<void> openHistoryDetail(data::CoinServiceInfo coin, keystore::Keysto
     sheet = co_await sheets::HistoryDetailOpener::open(std::move(coin), std::move(keystore),
                                                        std::move(history));
   } catch (...) {
-    frame::Feedback::instance().showError(frame::tr_(bridge::errorKey(std::current_exception())),
-                                          std::chrono::seconds(2));
+    frame::showFailure("[CoinSheets] opening the history detail", std::current_exception(),
+                       std::chrono::seconds(2));
     co_return;
   }
   if (!sheet) co_return;

@@ -1,7 +1,7 @@
 #include "home/qr_file_reader.h"
 
 #include "bridge/tasks.h"
-#include "network/config/log_print.h"
+#include "common/log.h"
 
 namespace zw::home {
 
@@ -12,16 +12,16 @@ QCoro::Task<std::optional<QString>> QrFileReader::readFile(QString path,
     try {
       return frame::QrImageDecoder::decodeFile(path.toStdString(), limits);
     } catch (const QrDecodeError& e) {
-      if (e.kind() != QrDecodeError::Kind::NotAnImage) config::logPrint(e);
+      if (e.kind() != QrDecodeError::Kind::NotAnImage) logPrint(LogChannel::Main, e.what());
     } catch (const std::exception& e) {
-      config::logPrint(e);
+      logPrint(LogChannel::Main, e.what());
     }
     return std::nullopt;
   };
   try {
     co_return co_await bridge::Tasks::run(bridge::Lane::Pool, decode);
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
   }
   co_return std::nullopt;
 }

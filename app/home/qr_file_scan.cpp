@@ -1,12 +1,12 @@
 #include "home/qr_file_scan.h"
 
+#include "common/log.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/find_scheme.h"
 #include "frame/defines/translations.h"
-#include "network/config/log_print.h"
-#include "home/qr_file_reader.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
+#include "home/qr_file_reader.h"
 
 namespace zw::home {
 
@@ -44,12 +44,13 @@ QCoro::Task<QrFileScan::Outcome> QrFileScan::fromPath(std::optional<QString> pat
     frame::Feedback::instance().showInfo(frame::tr_("file_picker_no_information"), 1s);
     co_return Outcome::NoInformation;
   }
-  config::logPrint("qr file scan : a link of " + std::to_string(text->size()) + " characters");
+  logPrint(LogChannel::Main,
+           "qr file scan : a link of " + std::to_string(text->size()) + " characters");
   bool stored = false;
   try {
     stored = co_await frame::BackgroundSupport::pendingScheme(*text) != 0;
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
   }
   if (!stored) {
     frame::Feedback::instance().showError(frame::tr_("unknown_error"), 2s);

@@ -11,20 +11,20 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "bridge/error_key.h"
 #include "bridge/tasks.h"
 #include "common/secure_memory.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
-#include "keystore/key_export.h"
-#include "keystore/keystore_error.h"
+#include "frame/widget/error_feedback.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/qr_code_widget.h"
 #include "home/coin_text.h"
 #include "home/detail_top_block.h"
 #include "home/home_ports.h"
 #include "home/home_style.h"
 #include "home/wallet_detail_controller.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/qr_code_widget.h"
+#include "keystore/key_export.h"
+#include "keystore/keystore_error.h"
 
 namespace zw::home {
 namespace {
@@ -175,15 +175,13 @@ QCoro::Task<void> WalletBtcDetailView::unlock() {
     frame::ProgressScope progress(frame::tr_("wallet_send_input_password_check"));
     try {
       wif = co_await bridge::Tasks::run(bridge::Lane::Keystore, derive);
-    } catch (const keystore::KeystoreError& e) {
-      const bool wrong = e.kind() == keystore::KeystoreError::Kind::WrongPassword;
-      frame::Feedback::instance().showError(
-          wrong ? frame::tr_("wallet_send_input_password_check_error")
-                : frame::tr_(bridge::errorKey(std::current_exception())),
-          std::chrono::seconds(1));
+    } catch (const keystore::KeystoreError&) {
+      // A wrong password reads as one (the mapper's words), briefly.
+      frame::showFailure("[BtcDetail] the key export", std::current_exception(),
+                         std::chrono::seconds(1));
     } catch (...) {
-      frame::Feedback::instance().showError(frame::tr_(bridge::errorKey(std::current_exception())),
-                                            std::chrono::seconds(2));
+      frame::showFailure("[BtcDetail] the key export", std::current_exception(),
+                         std::chrono::seconds(2));
     }
   }
   if (!self) {

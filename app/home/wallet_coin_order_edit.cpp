@@ -16,14 +16,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "bridge/error_key.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
-#include "home/coin_text.h"
-#include "home/home_style.h"
+#include "frame/widget/error_feedback.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
+#include "home/coin_text.h"
+#include "home/home_style.h"
 
 namespace zw::home {
 namespace {
@@ -290,8 +290,8 @@ QCoro::Task<void> WalletCoinOrderEdit::loadCoinInfoData() {
       co_await controller_->load();
       loaded = true;
     } catch (...) {
-      frame::Feedback::instance().showError(frame::tr_(bridge::errorKey(std::current_exception())),
-                                            std::chrono::seconds(2));
+      frame::showFailure("[CoinOrderEdit] loading the coins", std::current_exception(),
+                         std::chrono::seconds(2));
     }
   }
   if (self && loaded) {
@@ -312,8 +312,8 @@ QCoro::Task<void> WalletCoinOrderEdit::saveCoinList() {
       saved = true;
     } catch (...) {
       // The screen stays with the person's order, so saving can be tried again.
-      frame::Feedback::instance().showError(frame::tr_(bridge::errorKey(std::current_exception())),
-                                            std::chrono::seconds(2));
+      frame::showFailure("[CoinOrderEdit] saving the order", std::current_exception(),
+                         std::chrono::seconds(2));
     }
   }
   if (!self) co_return;

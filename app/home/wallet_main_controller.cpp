@@ -2,13 +2,13 @@
 
 #include <QPointer>
 
-#include "bridge/error_key.h"
 #include "bridge/session.h"
 #include "common/log.h"
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/display_currency.h"
+#include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
-#include "home/coin_text.h"
+#include "frame/widget/error_feedback.h"
 #include "frame/widget/feedback.h"
 #include "services/wallet_data_service.h"
 
@@ -87,10 +87,10 @@ QCoro::Task<void> WalletMainController::refresh(bool reportFailure) {
   try {
     co_await frame::refreshData();
   } catch (...) {
-    const auto key = bridge::errorKey(std::current_exception());
-    logPrint(LogChannel::Main, "refreshData failed: " + std::string(key));
     if (self && reportFailure) {
-      frame::Feedback::instance().showError(frame::tr_(key), std::chrono::seconds(2));
+      frame::showFailure("refreshData", std::current_exception(), std::chrono::seconds(2));
+    } else {
+      frame::logFailure("refreshData", std::current_exception());
     }
   }
 }

@@ -8,7 +8,7 @@
 #include "database/db_config.h"
 #include "database/local_store_db.h"
 #include "network/config/configuration.h"
-#include "network/config/log_print.h"
+#include "common/log.h"
 #include "network/explorer/percent_encode.h"
 #include "network/initialize/api_list.h"
 #include "network/initialize/http.h"
@@ -78,7 +78,7 @@ QCoro::Task<std::optional<std::vector<net::Popup>>> ConfigService::notices(Notic
     const net::HttpResponse reply = net::post(request.url(), request.toJson().dump());
     if (reply.status != 200) return std::nullopt;
     const auto response = net::InitResponse::fromJson(json::parse<Json>(reply.body));
-    config::logPrint("initResponse : " + response.toJson().dump());
+    logPrint(LogChannel::Main, "initResponse : " + response.toJson().dump());
     return response.popup();
   };
   co_return co_await Tasks::run(Lane::Pool, ask);
@@ -135,7 +135,7 @@ QCoro::Task<void> ConfigService::clearStoredData() {
     co_await Tasks::run(Lane::Pool, refreshNodes);
   } catch (const std::exception& error) {
     // The splash screen loads the node list again.
-    config::logPrint(std::string("[Config] refreshing the node list : ") + error.what());
+    logPrint(LogChannel::Main, std::string("[Config] refreshing the node list : ") + error.what());
   }
 }
 

@@ -9,7 +9,7 @@
 #include "common/locale_platform.h"
 #include "common/secure_memory.h"
 #include "keystore/keystores.h"
-#include "network/config/log_print.h"
+#include "common/log.h"
 #include "wallet/keystore_io/keystore_export.h"
 
 namespace zw::services {
@@ -56,7 +56,7 @@ QCoro::Task<std::optional<std::filesystem::path>> KeyCreationService::backup(
   auto write = [keystore]() -> std::optional<std::filesystem::path> {
     const wallet::KeystoreFileResult result =
         wallet::KeystoreExport().backupKeystoreToPlatformFileSystem({keystore});
-    config::logPrint("File export path : " + (result.path ? result.path->string() : std::string()));
+    logPrint(LogChannel::Main, "File export path : " + (result.path ? result.path->string() : std::string()));
     if (!result.path || !backupHolds(*result.path, keystore)) return std::nullopt;
     return result.path;
   };
@@ -72,7 +72,7 @@ bool backupHolds(const std::filesystem::path& file, const keystore::Keystore& ke
     const keystore::Keystores read = keystore::Keystores::fromJsonString(text.str());
     return read.length() == 1 && read.begin()->toJson() == keystore.toJson();
   } catch (const std::exception& error) {
-    config::logPrint(std::string("[KeyCreation] backup does not read back: ") + error.what());
+    logPrint(LogChannel::Main, std::string("[KeyCreation] backup does not read back: ") + error.what());
     return false;
   }
 }

@@ -3,12 +3,12 @@
 #include <QPointer>
 #include <chrono>
 
-#include "bridge/error_key.h"
+#include "common/log.h"
+#include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "services/partner_service.h"
 #include "sheets/partner_error_text.h"
 #include "wallet/partner/partner_flows.h"
-#include "frame/widget/feedback.h"
 
 namespace zw::sheets {
 namespace {
@@ -110,11 +110,10 @@ QCoro::Task<PartnerRequestEnd> PartnerRequests::run(QString type, extinterface::
     }
     end.kind =
         end.text.isEmpty() ? PartnerRequestEnd::Kind::Silent : PartnerRequestEnd::Kind::Success;
-  } catch (const wallet::PartnerError& error) {
-    end = PartnerRequestEnd{PartnerRequestEnd::Kind::Failure, partnerErrorText(error)};
   } catch (...) {
+    logCaughtFailure(LogChannel::Main, "[PartnerRequests] " + type.toStdString());
     end = PartnerRequestEnd{PartnerRequestEnd::Kind::Failure,
-                            frame::tr_(bridge::errorKey(std::current_exception()))};
+                            frame::errorText(std::current_exception())};
   }
   if (!alive) co_return end;
   if (end.kind == PartnerRequestEnd::Kind::Success) {

@@ -1,25 +1,25 @@
 #include "sheets/send_controller.h"
 
-#include <QPointer>
-#include <QRegularExpression>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "common/log.h"
 #include "common/secure_memory.h"
 #include "frame/defines/decimal_pattern.h"
+#include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/feedback.h"
 #include "keystore/keystore_error.h"
 #include "keystore/chain_address.h"
-#include "sheets/send_error_key.h"
 #include "sheets/share_data.h"
 #include "services/send_service.h"
 #include "wallet/transaction/raw_transaction_util.h"
 #include "wallet/transaction/send_request.h"
 #include "wallet/transaction/value_converter.h"
-#include "frame/widget/feedback.h"
 
 namespace zw::sheets {
 namespace {
@@ -37,7 +37,6 @@ db::BalanceData zeroBalance(const std::string& pubHash, const std::string& curre
   return db::BalanceData(pubHash, currencyId, 0.0, 0.0, 0.0, 0.0, "");
 }
 
-QString failureText(const std::exception_ptr& error) { return tr_(sendErrorKey(error)); }
 
 }  // namespace
 
@@ -202,7 +201,8 @@ QCoro::Task<void> SendController::start() {
     // said in words, and the sheet stays with no fee chosen, so sending
     // stays off until a refresh brings fees again.
     Feedback::instance().showError(
-        tr_("wallet_send_service_unavailable") + QLatin1Char('\n') + failureText(failure), kToast);
+        tr_("wallet_send_service_unavailable") + QLatin1Char('\n') + frame::errorText(failure),
+        kToast);
     emit changed();
     co_return;
   }
@@ -226,7 +226,7 @@ QCoro::Task<void> SendController::selectKeystore(int index) {
   try {
     co_await prepare();
   } catch (...) {
-    if (self) Feedback::instance().showError(failureText(std::current_exception()), kToast);
+    if (self) Feedback::instance().showError(frame::errorText(std::current_exception()), kToast);
   }
   if (self) logPrint(LogChannel::Main, "set selected keystore");
 }
@@ -271,7 +271,7 @@ QCoro::Task<void> SendController::sendAll() {
     frame::ProgressScope progress(tr_("now_loading"));
     balance = co_await SendService::zorBalance(account);
   } catch (...) {
-    if (self) Feedback::instance().showError(failureText(std::current_exception()), kToast);
+    if (self) Feedback::instance().showError(frame::errorText(std::current_exception()), kToast);
     co_return;
   }
   if (!self) co_return;
@@ -339,7 +339,7 @@ QCoro::Task<void> SendController::sendProcess() {
     } catch (...) {
       if (self) {
         Feedback::instance().showError(tr_("wallet_send_transaction_error") + QLatin1Char('\n') +
-                                           failureText(std::current_exception()),
+                                           frame::errorText(std::current_exception()),
                                        kToast);
       }
       done();
@@ -438,7 +438,8 @@ QCoro::Task<void> SendController::sendProcess() {
       logPrint(LogChannel::Main, std::string("[sendProcess] ") + error.what());
     }
     Feedback::instance().showError(
-        tr_("wallet_send_transaction_error") + QLatin1Char('\n') + failureText(failure), kToast);
+        tr_("wallet_send_transaction_error") + QLatin1Char('\n') + frame::errorText(failure),
+        kToast);
     done();
     co_return;
   }

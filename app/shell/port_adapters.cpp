@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/secure_memory.h"
-#include "sheets/partner_error_text.h"
 #include "sheets/sheets.h"
 #include "web/webview/zor_wallet_web_handler.h"
 
@@ -61,16 +60,9 @@ sheets::PartnerRequests::Sheets PartnerFlowsForWeb::questionSheets() {
 QCoro::Task<wallet::PartnerFlows::Outcome> PartnerFlowsForWeb::perform(
     QString type, extinterface::TypeData request) {
   const sheets::PartnerRequests::Sheets questions = questionSheets();
-  std::optional<wallet::PartnerError> failure;
-  wallet::PartnerFlows::Outcome outcome;
-  try {
-    outcome = co_await sheets::PartnerRequests::perform(std::move(type), std::move(request),
-                                                        questions, context_.data());
-  } catch (const wallet::PartnerError& error) {
-    failure = error;
-  }
-  if (failure) throw web::FlowError(sheets::partnerErrorText(*failure));
-  co_return outcome;
+  // A partner's refusal travels on as it is: the web layer words it.
+  co_return co_await sheets::PartnerRequests::perform(std::move(type), std::move(request),
+                                                      questions, context_.data());
 }
 
 QCoro::Task<Result> PartnerFlowsForWeb::reported(QString type, extinterface::TypeData request,

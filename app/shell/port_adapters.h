@@ -26,8 +26,8 @@ class SheetsForWeb final : public web::SheetOpener {
   QCoro::Task<std::optional<keystore::Keystore>> selectKeystore() override;
 };
 
-// The partner flows, as the web layer runs them: a flow's failure becomes a
-// FlowError with the text a person reads; a success is the result object
+// The partner flows, as the web layer runs them: a flow's failure travels on
+// as the core's error, which the web layer words; a success is the result object
 // the dispatcher reports ({"txHash"} or {"result"}).
 class PartnerFlowsForWeb final : public web::PartnerFlows {
  public:

@@ -56,17 +56,28 @@ void logAlways(LogChannel channel, std::string_view text) {
   }
 }
 
+std::string failureMessage(const std::exception_ptr& error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+    return "an error that is not a std::exception";
+  }
+  return {};
+}
+
 void logCaughtFailure(LogChannel channel, std::string_view what) noexcept {
+  logCaughtFailure(channel, what, std::current_exception());
+}
+
+void logCaughtFailure(LogChannel channel, std::string_view what,
+                      const std::exception_ptr& error) noexcept {
+  if (!error) return;
   try {
     std::string line(what);
     line += " failed: ";
-    try {
-      throw;
-    } catch (const std::exception& error) {
-      line += error.what();
-    } catch (...) {
-      line += "an error that is not a std::exception";
-    }
+    line += failureMessage(error);
     logPrint(channel, line);
   } catch (...) {
     // Logging never fails its caller.

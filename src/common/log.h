@@ -1,6 +1,8 @@
 #pragma once
 
+#include <exception>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace zw {
@@ -27,9 +29,18 @@ void logPrint(LogChannel channel, std::string_view text);
 // certificate that failed verification). Never throws.
 void logAlways(LogChannel channel, std::string_view text);
 
+// The message of a failure: its what(), or a fixed line for one that is no
+// std::exception; empty for a null error. For the log, never for the screen.
+std::string failureMessage(const std::exception_ptr& error);
+
 // Logs, on `channel`, that `what` failed with the exception being handled and
 // its message. Call only inside a catch block; never throws.
 void logCaughtFailure(LogChannel channel, std::string_view what) noexcept;
+
+// The same for a failure carried out of the block that caught it (a finished
+// task's error, a handler's argument); a null error logs nothing.
+void logCaughtFailure(LogChannel channel, std::string_view what,
+                      const std::exception_ptr& error) noexcept;
 
 // Where enabled lines go; standard error by default. Tests install a capture.
 using LogSink = std::function<void(LogChannel, std::string_view)>;

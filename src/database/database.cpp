@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/log.h"
+
 namespace zw::db {
 namespace {
 
@@ -14,7 +16,9 @@ class Transaction {
       try {
         connection_.exec("ROLLBACK");
       } catch (...) {
-        // SQLite may already have rolled back on its own.
+        // SQLite may already have rolled back on its own; a destructor has
+        // nowhere else to say so.
+        logCaughtFailure(LogChannel::Main, "[Database] rolling back");
       }
     }
   }

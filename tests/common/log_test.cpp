@@ -69,6 +69,21 @@ TEST(Log, ACaughtFailureNamesWhatFailedAndWhy) {
     }
     EXPECT_EQ(capture.text(), c.line + "\n");
   }
+  // Carried out of its catch block, the same failure gives the same line.
+  for (const auto& c : cases) {
+    std::exception_ptr carried;
+    try {
+      c.raise();
+    } catch (...) {
+      carried = std::current_exception();
+    }
+    ScopedLogCapture capture(LogChannel::Main);
+    logCaughtFailure(LogChannel::Main, "[Tag] the write", carried);
+    EXPECT_EQ(capture.text(), c.line + "\n");
+  }
+  ScopedLogCapture capture(LogChannel::Main);
+  logCaughtFailure(LogChannel::Main, "[Tag] the write", std::exception_ptr());
+  EXPECT_EQ(capture.text(), "");
 }
 
 }  // namespace

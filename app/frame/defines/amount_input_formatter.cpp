@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "network/config/log_print.h"
+#include "common/log.h"
 
 namespace zw::frame {
 namespace {
@@ -75,22 +75,22 @@ TextEditingValue AmountInputFormatter::filter(const TextEditingValue& value) con
 QString AmountInputFormatter::formatPattern(const QString& text) const {
   if (text.isEmpty()) return text;
   const QStringList parts = text.split(format_.decimalSeparator);
-  config::logPrint("decimalSequence : " + listText(parts));
+  logPrint(LogChannel::Main, "decimalSequence : " + listText(parts));
 
   QString natural = parts.front();
   if (natural.isEmpty()) natural = QStringLiteral("0");
   if (natural.size() > kMaxIntegerDigits) natural.truncate(kMaxIntegerDigits);
-  config::logPrint("naturalNum : " + natural.toStdString());
+  logPrint(LogChannel::Main, "naturalNum : " + natural.toStdString());
 
   QString fraction = parts.mid(1).join(QString());
   if (fraction.size() > format_.maxFractionDigits) fraction.truncate(format_.maxFractionDigits);
-  config::logPrint("factionNum : " + fraction.toStdString());
+  logPrint(LogChannel::Main, "factionNum : " + fraction.toStdString());
 
   bool ok = false;
   const qint64 integer = natural.toLongLong(&ok);
   QString result = format_.formatInteger(ok ? integer : 0);
   if (!fraction.isEmpty()) result += format_.decimalSeparator + fraction;
-  config::logPrint("result : " + result.toStdString());
+  logPrint(LogChannel::Main, "result : " + result.toStdString());
 
   if (text.endsWith(format_.decimalSeparator)) result += format_.decimalSeparator;
   return result;

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
+#include "common/log.h"
 #include "frame/defines/native_host.h"
-#include "network/config/log_print.h"
 #include "services/config_service.h"
 
 namespace zw::frame {
@@ -60,7 +60,7 @@ QCoro::Task<void> BackgroundSupport::takeAndDeliver() {
   try {
     link = co_await services::ConfigService::takePendingLink();
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
     emit deliveryFailed(QString::fromUtf8(e.what()));
     co_return;
   }
@@ -70,7 +70,7 @@ QCoro::Task<void> BackgroundSupport::takeAndDeliver() {
       handler_(QString::fromStdString(*link));
     } catch (const std::exception& e) {
       // The link has been handed over; what the handler does with it is its own.
-      config::logPrint(e);
+      logPrint(LogChannel::Main, e.what());
     }
     co_return;
   }
@@ -78,7 +78,7 @@ QCoro::Task<void> BackgroundSupport::takeAndDeliver() {
   try {
     co_await services::ConfigService::restorePendingLink(*link);
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
     emit deliveryFailed(QString::fromUtf8(e.what()));
   }
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "bridge/tasks.h"
+#include "common/log.h"
 #include "network/config/configuration.h"
-#include "network/config/log_print.h"
 
 namespace zw::frame {
 namespace {
@@ -54,7 +54,7 @@ QCoro::Task<void> DisplayMetricUtils::initDeviceStatusBarHeight() {
   gStatusBarHeight = 0.0;
   QString height = QString::number(gStatusBarHeight, 'g', 17);
   if (!height.contains(u'.')) height += QStringLiteral(".0");
-  config::logPrint("DeviceStatusBarHeight : " + height.toStdString());
+  logPrint(LogChannel::Main, "DeviceStatusBarHeight : " + height.toStdString());
   co_return;
 }
 

@@ -3,9 +3,9 @@
 #include <QThread>
 
 #include "bridge/port.h"
+#include "common/log.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/log_redaction.h"
-#include "network/config/log_print.h"
 #include "services/config_service.h"
 
 namespace zw::frame {
@@ -33,14 +33,15 @@ void setNativeHost(std::shared_ptr<NativeHost> fake) { host().set(std::move(fake
 QCoro::Task<std::optional<QVariant>> BackgroundChannel::handleCall(QString method,
                                                                    QVariant argument) {
   const QThread* thread = QThread::currentThread();
-  config::logPrint("[background channel] thread : [" + thread->objectName().toStdString() + ":" +
-                   std::to_string(reinterpret_cast<quintptr>(thread)) + "]");
-  config::logPrint("Background Channel : [" + method.toStdString() + "] " +
-                   redactForLog(argument.toString()).toStdString());
+  logPrint(LogChannel::Main, "[background channel] thread : [" +
+                                 thread->objectName().toStdString() + ":" +
+                                 std::to_string(reinterpret_cast<quintptr>(thread)) + "]");
+  logPrint(LogChannel::Main, "Background Channel : [" + method.toStdString() + "] " +
+                                 redactForLog(argument.toString()).toStdString());
   const std::optional<QString> text = textOf(argument);
   if (method == u"initialize") {
-    config::logPrint(method.toStdString() + " : " +
-                     redactForLog(argument.toString()).toStdString());
+    logPrint(LogChannel::Main,
+             method.toStdString() + " : " + redactForLog(argument.toString()).toStdString());
     co_return QVariant(true);
   }
   if (method == u"pushToken") {

@@ -9,10 +9,10 @@
 
 #include "bridge/port.h"
 #include "bridge/tasks.h"
+#include "common/log.h"
 #include "database/app_support_dir.h"
 #include "frame/defines/loopback_host.h"
 #include "network/config/atomic_file.h"
-#include "network/config/log_print.h"
 #include "services/download_service.h"
 
 namespace zw::frame {

@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "common/atomic_file_writer.h"
+#include "common/log.h"
 #include "frame/defines/find_scheme.h"
 #include "frame/defines/log_redaction.h"
 #include "network/config/atomic_file.h"
-#include "network/config/log_print.h"
 
 namespace zw::frame {
 namespace {
@@ -69,11 +69,12 @@ std::unique_ptr<InstanceLock> SingleInstanceGuard::tryLock(const fs::path& dir) 
   ensureFolder(dir);
   const fs::path handOverFile = dir / kHandOverFileName;
   if (!fs::exists(handOverFile)) {
-    config::logPrint("[FileWatcher] create ipc");
+    logPrint(LogChannel::Main, "[FileWatcher] create ipc");
     ensureFile(handOverFile);
   }
   const fs::path lockFile = dir / kLockFileName;
-  if (!fs::exists(fs::symlink_status(lockFile))) config::logPrint("[FileWatcher] create exclusive");
+  if (!fs::exists(fs::symlink_status(lockFile)))
+    logPrint(LogChannel::Main, "[FileWatcher] create exclusive");
   // Opening for writing empties the file; its content plays no part.
   const int fd =
       ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -100,10 +101,11 @@ std::optional<QString> SingleInstanceGuard::linkFromHandOver(const QString& cont
   if (line.isEmpty()) return std::nullopt;
   const qsizetype digits = leadingDigits(line);
   if (!ownTag.isEmpty() && digits == ownTag.size() && line.startsWith(ownTag)) {
-    config::logPrint("[FileWatcher] self call");
+    logPrint(LogChannel::Main, "[FileWatcher] self call");
     return std::nullopt;
   }
-  config::logPrint("[FileWatcher] receive scheme : [" + redactForLog(line).toStdString() + "]");
+  logPrint(LogChannel::Main,
+           "[FileWatcher] receive scheme : [" + redactForLog(line).toStdString() + "]");
   const bool tagged = digits > 0 && digits < line.size() && line[digits] == u':';
   return findScheme({tagged ? line.mid(digits + 1) : line});
 }
@@ -112,18 +114,18 @@ HandOverWatcher::HandOverWatcher(const fs::path& dir, QString ownTag, QObject* p
     : QObject(parent),
       watcher_(dir / SingleInstanceGuard::kHandOverFileName, 100ms),
       ownTag_(std::move(ownTag)) {
-  config::logPrint("watchFile.path : " + watcher_.path().string());
+  logPrint(LogChannel::Main, "watchFile.path : " + watcher_.path().string());
   connect(&watcher_, &FileWatcher::changed, this, &HandOverWatcher::onChanged);
 }
 
 void HandOverWatcher::onChanged(FileWatcher::Event event) {
   if (event == FileWatcher::Event::Removed) return;
-  if (event == FileWatcher::Event::Created) config::logPrint("[FileWatcher] create ipc");
+  if (event == FileWatcher::Event::Created) logPrint(LogChannel::Main, "[FileWatcher] create ipc");
   std::string bytes;
   try {
     if (!config::readWholeFile(watcher_.path(), bytes)) return;
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
     return;
   }
   const QString content = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));

@@ -9,6 +9,7 @@
 #include "bridge/session.h"
 #include "bridge/start_trace.h"
 #include "bridge/tasks.h"
+#include "common/log.h"
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"

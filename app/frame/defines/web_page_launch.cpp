@@ -4,8 +4,8 @@
 
 #include "bridge/port.h"
 #include "common/app_config.h"
+#include "common/log.h"
 #include "frame/defines/log_redaction.h"
-#include "network/config/log_print.h"
 #include "network/config/origin_table.h"
 #include "services/config_service.h"
 
@@ -44,7 +44,7 @@ bool webPageLaunch(const std::optional<QString>& url) {
   const QUrl parsed(*url, QUrl::StrictMode);
   const QString scheme = parsed.scheme().toLower();
   if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty()) {
-    config::logPrint("webPageLaunch refused : " + redactForLog(*url).toStdString());
+    logPrint(LogChannel::Main, "webPageLaunch refused : " + redactForLog(*url).toStdString());
     return false;
   }
   if (const InAppPageOpener& inApp = inAppOpener(); inApp && inApp(parsed)) return true;

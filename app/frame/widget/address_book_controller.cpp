@@ -8,10 +8,10 @@
 #include "bridge/tasks.h"
 #include "common/app_config.h"
 #include "common/json_reader.h"
+#include "common/log.h"
 #include "database/db_config.h"
 #include "database/services_db.h"
 #include "keystore/keystore_addresses.h"
-#include "network/config/log_print.h"
 
 namespace zw::frame {
 namespace {
@@ -88,7 +88,7 @@ QCoro::Task<void> AddressBookController::loadOwn() {
     emit changed();
   } catch (const std::exception& e) {
     // A keystore that cannot be read leaves the section empty.
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
   }
 }
 
@@ -124,7 +124,9 @@ void AddressBookController::watch() {
     }
     return personal->allAddresses();
   }();
-  auto onError = [](const std::exception_ptr& error) { config::logPrint(error); };
+  auto onError = [](const std::exception_ptr& error) {
+    logCaughtFailure(LogChannel::Main, "[AddressBook] a watched query", error);
+  };
   favoriteStream_ = favorites.watch(
       bridge::guiExecutor(this),
       [this](const std::vector<db::AddressBookData>& rows) {
@@ -168,7 +170,7 @@ QCoro::Task<bool> AddressBookController::rename(db::AddressBookData row, QString
   try {
     co_await Tasks::run(Lane::Pool, write);
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
     co_return false;
   }
   co_return true;

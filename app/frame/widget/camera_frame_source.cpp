@@ -6,7 +6,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-#include "network/config/log_print.h"
+#include "common/log.h"
 #include "frame/widget/qr_frame_source.h"
 
 namespace zw::frame {
@@ -25,7 +25,7 @@ class CameraFrameSource : public QrFrameSource {
     session_.setCamera(camera_.get());
     session_.setVideoSink(&sink_);
     connect(camera_.get(), &QCamera::errorOccurred, this, [](QCamera::Error, const QString& text) {
-      config::logPrint("camera : " + text.toStdString());
+      logPrint(LogChannel::Main, "camera : " + text.toStdString());
     });
     connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
       if (running_) emit frameReady(frame.toImage());

@@ -15,11 +15,11 @@
 #include <QVBoxLayout>
 
 #include "bridge/port.h"
-#include "frame/defines/app_colors.h"
-#include "frame/defines/translations.h"
-#include "network/config/log_print.h"
 #include "common/documents_directory.h"
 #include "common/end_with_checker.h"
+#include "common/log.h"
+#include "frame/defines/app_colors.h"
+#include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/screen_lock_controller.h"
 #include "frame/widget/sheet_host.h"
@@ -175,7 +175,7 @@ QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
     co_await ScreenLockController::screenLockPause();
     paused = true;
   } catch (const std::exception& e) {
-    config::logPrint(std::string("screen lock pause failed : ") + e.what());
+    logPrint(LogChannel::Main, std::string("screen lock pause failed : ") + e.what());
   }
   std::optional<QString> chosen;
   try {
@@ -184,13 +184,13 @@ QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
     auto picking = port->pickFile(owner, title, extensions, directory);
     chosen = co_await std::move(picking);
   } catch (const std::exception& e) {
-    config::logPrint(std::string("file picker failed : ") + e.what());
+    logPrint(LogChannel::Main, std::string("file picker failed : ") + e.what());
   }
   if (paused) {
     try {
       co_await ScreenLockController::screenLockUnPause();
     } catch (const std::exception& e) {
-      config::logPrint(std::string("screen lock unpause failed : ") + e.what());
+      logPrint(LogChannel::Main, std::string("screen lock unpause failed : ") + e.what());
     }
   }
   co_return chosen;
@@ -202,7 +202,7 @@ QString keystoreFilesFolder() {
     candidates.push_back(DocumentsDirectory::exportFolder());
     candidates.push_back(DocumentsDirectory::documentsDir());
   } catch (const std::exception& e) {
-    config::logPrint(std::string("documents folder unknown : ") + e.what());
+    logPrint(LogChannel::Main, std::string("documents folder unknown : ") + e.what());
   }
   for (const auto& folder : candidates) {
     std::error_code ec;

@@ -9,9 +9,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "common/log.h"
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/display_metric_utils.h"
-#include "network/config/log_print.h"
 #include "frame/widget/feedback.h"
 
 namespace zw::frame {
@@ -42,15 +42,17 @@ QCoro::Task<void> reloadCoinList(QString screen) {
   try {
     co_await updateCoinList();
   } catch (const std::exception& e) {
-    config::logPrint("[" + screen.toStdString() + "] coin list reload failed : " + e.what());
+    logPrint(LogChannel::Main,
+             "[" + screen.toStdString() + "] coin list reload failed : " + e.what());
   }
 }
 
 QCoro::Task<void> refreshStatusBar(QPointer<LifecycleState> screen, QString orientation) {
   co_await DisplayMetricUtils::initDeviceStatusBarHeight();
   if (!screen) co_return;
-  config::logPrint("deviceOrientation[" + orientation.toStdString() +
-                   "] statusBar height : " + number(DisplayMetricUtils::deviceStatusBarHeight()));
+  logPrint(LogChannel::Main,
+           "deviceOrientation[" + orientation.toStdString() +
+               "] statusBar height : " + number(DisplayMetricUtils::deviceStatusBarHeight()));
   screen->update();
 }
 
@@ -63,7 +65,7 @@ LifecycleState::LifecycleState(QWidget* parent) : QWidget(parent) {
 
 LifecycleState::~LifecycleState() {
   if (!started_) return;
-  config::logPrint("[" + loggedName_.toStdString() + "] dispose");
+  logPrint(LogChannel::Main, "[" + loggedName_.toStdString() + "] dispose");
   // A progress overlay the screen left up goes with it; a toast stays.
   if (Feedback::instance().isProgress()) Feedback::instance().dismiss();
 }
@@ -78,7 +80,7 @@ void LifecycleState::initState() {
   loggedName_ = typeName();
   connect(&AppLifecycle::instance(), &AppLifecycle::changed, this,
           &LifecycleState::didChangeAppLifecycleState);
-  config::logPrint("[" + loggedName_.toStdString() + "] initState");
+  logPrint(LogChannel::Main, "[" + loggedName_.toStdString() + "] initState");
   if (!kMobile) reloadData();
 }
 
@@ -91,8 +93,8 @@ void LifecycleState::reloadData() {
 void LifecycleState::onResume() { reloadData(); }
 
 void LifecycleState::didChangeAppLifecycleState(AppLifecycleState state) {
-  config::logPrint("[" + loggedName_.toStdString() +
-                   "] didChangeAppLifecycleState : " + lifecycleText(state).toStdString());
+  logPrint(LogChannel::Main, "[" + loggedName_.toStdString() + "] didChangeAppLifecycleState : " +
+                                 lifecycleText(state).toStdString());
   if (state == AppLifecycleState::Resumed) onResume();
 }
 
@@ -112,9 +114,9 @@ bool LifecycleState::needLandscapeLayout() {
   }
   const double width = size.width();
   const double ratio = width / size.height();
-  config::logPrint("[" + typeName().toStdString() + "$" + typeName().toStdString() +
-                   "State] display information => size : Size(" + number(width) + ", " +
-                   number(size.height()) + ") ratio : " + number(ratio));
+  logPrint(LogChannel::Main, "[" + typeName().toStdString() + "$" + typeName().toStdString() +
+                                 "State] display information => size : Size(" + number(width) +
+                                 ", " + number(size.height()) + ") ratio : " + number(ratio));
   return width >= applyingLandscapeWidth() && ratio >= 0.75;
 }
 

@@ -3,7 +3,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "network/config/log_print.h"
+#include "common/log.h"
 
 namespace zw::frame {
 namespace {
@@ -67,7 +67,7 @@ QCoro::Task<RouteResult> Navigator::waitFor(std::shared_ptr<Completion<RouteResu
 
 std::shared_ptr<Completion<RouteResult>> Navigator::add(QWidget* widget, const QString& name,
                                                         bool overlay) {
-  config::logPrint("[Navigator] push : " + name.toStdString());
+  logPrint(LogChannel::Main, "[Navigator] push : " + name.toStdString());
   widget->setParent(this);
   Entry entry;
   entry.name = name;
@@ -101,7 +101,7 @@ QCoro::Task<RouteResult> Navigator::replace(const QString& name, RouteResult res
 void Navigator::end(size_t index, RouteResult result) {
   Entry entry = stack_[index];
   stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(index));
-  config::logPrint("[Navigator] end : " + entry.name.toStdString());
+  logPrint(LogChannel::Main, "[Navigator] end : " + entry.name.toStdString());
   if (entry.widget) {
     entry.widget->hide();
     entry.widget->deleteLater();
@@ -202,10 +202,11 @@ void Navigator::relayout() {
 }
 
 Navigator* appGlobalKey() {
-  config::logPrint(
-      "Global navigator state : " +
-      (gAppNavigator ? std::string("Navigator(") + gAppNavigator->currentName().toStdString() + ")"
-                     : std::string("null")));
+  logPrint(LogChannel::Main,
+           "Global navigator state : " +
+               (gAppNavigator
+                    ? std::string("Navigator(") + gAppNavigator->currentName().toStdString() + ")"
+                    : std::string("null")));
   return gAppNavigator.data();
 }
 

@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/log.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/pdf_file_cache.h"
 #include "frame/defines/translations.h"
-#include "network/config/log_print.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
@@ -80,7 +80,7 @@ QCoro::Task<void> PdfViewWidget::loadPdfFile() {
     const auto file = co_await PdfFileCache::getSingleFile(uri_);
     path = QString::fromStdString(file.string());
   } catch (const std::exception& e) {
-    config::logPrint(std::string("pdf download failed : ") + e.what());
+    logPrint(LogChannel::Main, std::string("pdf download failed : ") + e.what());
   }
   if (!self) co_return;
   if (!path) {
@@ -88,7 +88,7 @@ QCoro::Task<void> PdfViewWidget::loadPdfFile() {
     closePage();
     co_return;
   }
-  if (!documentOpener()->open(*path)) config::logPrint("pdf viewer could not be started");
+  if (!documentOpener()->open(*path)) logPrint(LogChannel::Main, "pdf viewer could not be started");
   closePage();
 }
 

@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/log.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
-#include "network/config/log_print.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
@@ -252,7 +252,7 @@ QCoro::Task<void> QrScanWithAddressBookView::toggleFavorite(db::AddressBookData 
   try {
     added = co_await AddressBookController::toggleFavorite(row);
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
     co_return;
   }
   Feedback::instance().showToast(tr_(added ? "wallet_send_address_book_favorite_added"
@@ -270,7 +270,7 @@ QCoro::Task<void> QrScanWithAddressBookView::renameRow(db::AddressBookData row) 
     const std::optional<QString> name = co_await editor(this, tr_(row.name));
     if (name) renamed = co_await AddressBookController::rename(row, *name);
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
   }
   if (!self) co_return;
   // The sheet is gone from the picture before the camera looks again.

@@ -5,9 +5,9 @@
 #include <QPointer>
 
 #include "bridge/tasks.h"
+#include "common/log.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
-#include "network/config/log_print.h"
 
 namespace zw::frame {
 namespace {
@@ -19,7 +19,7 @@ QCoro::Task<void> decodeFrame(QPointer<QrScanner> scanner, QImage frame,
   try {
     code = co_await bridge::Tasks::run(bridge::Lane::Pool, work);
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
   }
   if (scanner) done(std::move(code));
 }
@@ -63,8 +63,8 @@ void QrScanner::onFrame(const QImage& frame) {
   decodeFrame(this, frame, [this](std::optional<ScannedCode> code) {
     busy_ = false;
     if (!code || finished_ || paused_) return;
-    config::logPrint("qr scan result [" + code->format.toStdString() +
-                     "] : " + std::to_string(code->text.size()) + " characters");
+    logPrint(LogChannel::Main, "qr scan result [" + code->format.toStdString() +
+                                   "] : " + std::to_string(code->text.size()) + " characters");
     emit scanned(*code);
   });
 }

@@ -6,10 +6,10 @@
 #include "bridge/gui_executor.h"
 #include "bridge/session.h"
 #include "bridge/tasks.h"
+#include "common/log.h"
 #include "database/db_config.h"
 #include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
-#include "network/config/log_print.h"
 #include "services/lock_pin_service.h"
 
 namespace zw::frame {
@@ -35,7 +35,7 @@ ScreenLockController::ScreenLockController(QObject* parent) : QObject(parent) {}
 ScreenLockController::~ScreenLockController() = default;
 
 void ScreenLockController::start() {
-  config::logPrint("[ScreenLockWidget] initState");
+  logPrint(LogChannel::Main, "[ScreenLockWidget] initState");
   connect(&AppLifecycle::instance(), &AppLifecycle::changed, this,
           &ScreenLockController::onLifecycle);
   connect(&bridge::Session::instance(), &bridge::Session::configurationReset, this,
@@ -53,7 +53,8 @@ void ScreenLockController::watch() {
     watched_ = db::memoryDb();
   } catch (const std::exception& e) {
     // No configuration yet: the reset that makes one watches again.
-    config::logPrint(std::string("[ScreenLockWidget] nothing to watch yet : ") + e.what());
+    logPrint(LogChannel::Main,
+             std::string("[ScreenLockWidget] nothing to watch yet : ") + e.what());
     return;
   }
   launchWatch_ = watched_->getInstantValue(kInstantScreenLock)
@@ -128,7 +129,7 @@ QCoro::Task<bool> ScreenLockController::submit(QString pin) {
   try {
     outcome = co_await services::LockPinService::check(*stored, std::move(typed));
   } catch (const std::exception& e) {
-    config::logPrint(std::string("[ScreenLockWidget] check failed : ") + e.what());
+    logPrint(LogChannel::Main, std::string("[ScreenLockWidget] check failed : ") + e.what());
   }
   if (!self) co_return false;
   checking_ = false;
@@ -139,8 +140,8 @@ QCoro::Task<bool> ScreenLockController::submit(QString pin) {
         config::getSharedPreferences()->setString(ScreenLockPin::kPrefScreenLock, *outcome.rehashed);
       } catch (const std::exception& e) {
         // The clear PIN stays and still unlocks; the next unlock tries again.
-        config::logPrint(std::string("[ScreenLockWidget] storing the PIN hash failed : ") +
-                         e.what());
+        logPrint(LogChannel::Main,
+                 std::string("[ScreenLockWidget] storing the PIN hash failed : ") + e.what());
       }
     }
     unlock();
@@ -155,8 +156,8 @@ QCoro::Task<bool> ScreenLockController::submit(QString pin) {
 }
 
 void ScreenLockController::onLifecycle(AppLifecycleState state) {
-  config::logPrint("[ScreenLockWidget] didChangeAppLifecycleState : " +
-                   lifecycleText(state).toStdString());
+  logPrint(LogChannel::Main,
+           "[ScreenLockWidget] didChangeAppLifecycleState : " + lifecycleText(state).toStdString());
   switch (state) {
     case AppLifecycleState::Paused:
       // Out of sight (minimised, hidden, the session locked): the lock goes

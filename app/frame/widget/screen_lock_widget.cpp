@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "common/log.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
-#include "network/config/log_print.h"
 
 namespace zw::frame {
 namespace {
@@ -152,8 +152,9 @@ ScreenLockWidget* globalScreenKey() {
       gScreenLock ? (gScreenLock->controller().isLocked() ? "ScreenLockWidgetState(locked)"
                                                           : "ScreenLockWidgetState(unlocked)")
                   : "null";
-  config::logPrint("[Global Screen Key] Context => " +
-                   std::string(gScreenLock ? "ScreenLockWidget" : "null") + " / State => " + state);
+  logPrint(LogChannel::Main, "[Global Screen Key] Context => " +
+                                 std::string(gScreenLock ? "ScreenLockWidget" : "null") +
+                                 " / State => " + state);
   return gScreenLock.data();
 }
 

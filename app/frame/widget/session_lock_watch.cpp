@@ -7,7 +7,7 @@
 #include <QDBusPendingReply>
 #include <QPointer>
 
-#include "network/config/log_print.h"
+#include "common/log.h"
 #include "frame/widget/app_lifecycle.h"
 
 namespace zw::frame {
@@ -63,8 +63,8 @@ void SessionLockWatch::watchLogind(QDBusConnection bus) {
             finished->deleteLater();
             if (reply.isError()) {
               // No logind, or a process outside any session.
-              config::logPrint("[SessionLockWatch] no logind session : " +
-                               reply.error().message().toStdString());
+              logPrint(LogChannel::Main, "[SessionLockWatch] no logind session : " +
+                                             reply.error().message().toStdString());
               return;
             }
             const QString path = reply.value().path();
@@ -85,8 +85,8 @@ void SessionLockWatch::sessionLocked() { set(true); }
 void SessionLockWatch::sessionUnlocked() { set(false); }
 
 void SessionLockWatch::set(bool locked) {
-  config::logPrint(std::string("[SessionLockWatch] session ") +
-                   (locked ? "locked" : "unlocked"));
+  logPrint(LogChannel::Main,
+           std::string("[SessionLockWatch] session ") + (locked ? "locked" : "unlocked"));
   if (locked == locked_) return;
   locked_ = locked;
   lifecycle().onSessionLocked(locked);

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "bridge/error_key.h"
+#include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/navigator.h"
 
@@ -53,7 +53,8 @@ QCoro::Task<void> DatabaseViewerPage::load() {
   try {
     tables = co_await services::StoredTablesService::read(database_);
   } catch (...) {
-    failure = frame::tr_(bridge::errorKey(std::current_exception()));
+    frame::logFailure("[DatabaseViewer] reading the tables", std::current_exception());
+    failure = frame::errorText(std::current_exception());
   }
   if (!self) co_return;
   tables_ = std::move(tables);

@@ -8,14 +8,15 @@
 #include <future>
 #include <mutex>
 
-#include "services/keystore_file_service.h"
+#include "common/log.h"
 #include "common/secure_memory.h"
 #include "frame/defines/translations.h"
-#include "network/config/log_print.h"
+#include "services/keystore_file_service.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/password_field_ex.h"
 #include "frame/widget/sheet_host.h"
+#include "wallet/keystore_io/keystore_import.h"
 
 namespace zw::screens {
 namespace {
@@ -127,7 +128,7 @@ class GuiPasswordPrompt : public wallet::PasswordPrompt {
       if (typed && !typed->isEmpty()) text = typed->toStdString();
       if (typed) typed->fill(QChar(0));
     } catch (const std::exception& error) {
-      config::logPrint(std::string("[Import] password question failed: ") + error.what());
+      logPrint(LogChannel::Main, std::string("[Import] password question failed: ") + error.what());
     }
     answer->set_value(std::move(text));
   }
@@ -176,7 +177,7 @@ QCoro::Task<bool> importKeystoreFromPlatformFile() {
         co_await services::KeystoreFileService::importFile(chosen, person);
     co_return result.stored();
   } catch (const std::exception& error) {
-    config::logPrint(std::string("[Import] ") + error.what());
+    logPrint(LogChannel::Main, std::string("[Import] ") + error.what());
     co_return false;
   }
 }

@@ -7,14 +7,14 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "common/log.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
-#include "network/config/asset_bundle.h"
-#include "network/config/log_print.h"
-#include "screens/join/join_style.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/sheet_host.h"
+#include "network/config/asset_bundle.h"
+#include "screens/join/join_style.h"
 
 namespace zw::screens {
 namespace {
@@ -126,7 +126,7 @@ QCoro::Task<void> JoinTermsWidget::openDocument(TermsDocument document) {
     html =
         QString::fromStdString(config::loadAssetString(termsAssetName(document, termsLocaleTag())));
   } catch (const std::exception& error) {
-    config::logPrint(std::string("[Join] ") + error.what());
+    logPrint(LogChannel::Main, std::string("[Join] ") + error.what());
     frame::Feedback::instance().showError(frame::tr_("error_file"), 2s);
     co_return;
   }

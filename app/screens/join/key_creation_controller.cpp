@@ -4,14 +4,14 @@
 #include <chrono>
 
 #include "bridge/error_key.h"
+#include "common/log.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
-#include "keystore/new_key.h"
-#include "network/config/log_print.h"
-#include "services/keystore_service.h"
 #include "frame/widget/feedback.h"
-#include "frame/widget/pinned_notice.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/pinned_notice.h"
+#include "keystore/new_key.h"
+#include "services/keystore_service.h"
 
 namespace zw::screens {
 namespace {
@@ -37,6 +37,7 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
   try {
     registration = co_await KeyCreationService::registerCitizen(userName, pubHash, poll);
   } catch (...) {
+    logCaughtFailure(LogChannel::Main, "[KeyCreation] registering the citizen");
     if (self) lastError_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
     password.fill(QChar(0));
     co_return std::nullopt;
@@ -58,6 +59,7 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
     keystore::Keystore sealed = co_await KeyCreationService::seal(key, secret, profile);
     co_return sealed;
   } catch (...) {
+    logCaughtFailure(LogChannel::Main, "[KeyCreation] sealing the keystore");
     if (self) lastError_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
     co_return std::nullopt;
   }
@@ -73,7 +75,7 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
     try {
       co_await KeystoreService::storeLast(keystore);
     } catch (...) {
-      config::logPrint("[KeyCreation] the keystore was not stored");
+      logPrint(LogChannel::Main, "[KeyCreation] the keystore was not stored");
       if (!self) co_return false;
       lastError_ = QStringLiteral("unknown_error");
       progress.dismiss();
@@ -89,7 +91,7 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   try {
     written = co_await KeyCreationService::backup(keystore);
   } catch (const std::exception& error) {
-    config::logPrint(std::string("[KeyCreation] backup failed: ") + error.what());
+    logPrint(LogChannel::Main, std::string("[KeyCreation] backup failed: ") + error.what());
   }
   if (!self) co_return true;
   if (written) {
@@ -107,7 +109,8 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   try {
     co_await frame::resetMainConfigs();
   } catch (const std::exception& error) {
-    config::logPrint(std::string("[KeyCreation] configuration reset failed: ") + error.what());
+    logPrint(LogChannel::Main,
+             std::string("[KeyCreation] configuration reset failed: ") + error.what());
   }
   if (auto* navigator = frame::appGlobalKey()) navigator->reset(QStringLiteral("/"));
   co_return true;

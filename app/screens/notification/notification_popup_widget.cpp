@@ -8,17 +8,18 @@
 #include <QVBoxLayout>
 
 #include "bridge/tasks.h"
+#include "common/log.h"
 #include "frame/defines/app_colors.h"
+#include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
-#include "network/config/configuration.h"
-#include "network/config/log_print.h"
-#include "screens/notification/deep_link_hook.h"
-#include "screens/notification/notice_dialog.h"
-#include "screens/notification/notice_text.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/icon_label_widget.h"
+#include "network/config/configuration.h"
+#include "screens/notification/deep_link_hook.h"
+#include "screens/notification/notice_dialog.h"
+#include "screens/notification/notice_text.h"
 
 namespace zw::screens {
 namespace {
@@ -187,18 +188,19 @@ QCoro::Task<void> NotificationPopupWidget::followLink(int index) {
     case NoticeLinkAction::DeepLink: {
       const DeepLinkDispatcher& dispatch = deepLinkDispatcher();
       if (!dispatch) {
-        config::logPrint("[NotificationPopup] no deep-link dispatcher for " +
-                         popup.linkPath().value_or(""));
+        logPrint(LogChannel::Main, "[NotificationPopup] no deep-link dispatcher for " +
+                                       popup.linkPath().value_or(""));
         co_return;
       }
       try {
         const QString link = text(popup.linkPath());
         co_await dispatch(link);
-      } catch (const std::exception& error) {
-        frame::Feedback::instance().showError(QString::fromUtf8(error.what()),
-                                              std::chrono::seconds(2));
       } catch (...) {
-        frame::Feedback::instance().showError(frame::tr_("unknown_error"), std::chrono::seconds(2));
+        // The person reads what went wrong in words of the wallet's own; the
+        // failure's message, which may hold the link, goes to the log.
+        frame::logFailure("[NotificationPopup] the notice's link", std::current_exception());
+        frame::Feedback::instance().showError(frame::errorText(std::current_exception()),
+                                              std::chrono::seconds(2));
       }
       co_return;
     }
@@ -219,7 +221,8 @@ QCoro::Task<void> NotificationPopupWidget::hideForToday() {
   try {
     co_await bridge::Tasks::run(bridge::Lane::Pool, store);
   } catch (const std::exception& error) {
-    config::logPrint(std::string("[NotificationPopup] cannot store the day: ") + error.what());
+    logPrint(LogChannel::Main,
+             std::string("[NotificationPopup] cannot store the day: ") + error.what());
   }
   if (self) NoticeDialog::close(self);
 }

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <future>
 
+#include "bridge/error_key.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
 
@@ -52,21 +53,9 @@ std::optional<std::string> FlowPromptBridge::askPassword(const wallet::PasswordQ
   }
 }
 
-QString FlowPromptBridge::stepKey(wallet::FlowStep step) {
-  switch (step) {
-    case wallet::FlowStep::CheckingPassword:
-      return QStringLiteral("wallet_send_input_password_check");
-    case wallet::FlowStep::Exporting:
-      return QStringLiteral("exporting_keystores");
-    case wallet::FlowStep::Importing:
-      return QStringLiteral("importing_keystores");
-  }
-  return QString();
-}
-
 void FlowPromptBridge::show(wallet::FlowStep step) {
   auto sink = progress_;
-  const QString key = stepKey(step);
+  const QString key = QString::fromUtf8(bridge::stepKey(step));
   post([sink, key] { sink(key); });
 }
 

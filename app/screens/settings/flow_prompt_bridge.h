@@ -27,8 +27,6 @@ class FlowPromptBridge final : public wallet::PasswordPrompt, public wallet::Flo
   void show(wallet::FlowStep step) override;
   void dismiss() override;
 
-  static QString stepKey(wallet::FlowStep step);
-
  private:
   void post(std::function<void()> job);
 

@@ -3,19 +3,19 @@
 #include <QPointer>
 #include <exception>
 
+#include "bridge/error_key.h"
 #include "common/json_reader.h"
 #include "common/log.h"
 #include "frame/defines/display_metric_utils.h"
 #include "keystore/screen_lock_pin.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/screen_lock_controller.h"
 #include "network/config/configuration.h"
-#include "network/config/log_print.h"
 #include "screens/settings/flow_prompt_bridge.h"
 #include "services/config_service.h"
 #include "services/keystore_file_service.h"
 #include "services/lock_pin_service.h"
-#include "frame/widget/screen_lock_controller.h"
 
 namespace zw::settings {
 namespace {
@@ -28,13 +28,7 @@ using services::KeystoreFileService;
 std::shared_ptr<config::SharedPreferences> preferences() { return config::getSharedPreferences(); }
 
 void logFailure(std::string_view where, const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    config::logPrint(std::string("[Settings] ") + std::string(where) + " : " + e.what());
-  } catch (...) {
-    config::logPrint(std::string("[Settings] ") + std::string(where) + " failed");
-  }
+  logCaughtFailure(LogChannel::Main, "[Settings] " + std::string(where), error);
 }
 
 const config::LogSwitchPreference* findLogSwitch(std::string_view key) {
@@ -301,23 +295,22 @@ QCoro::Task<std::optional<wallet::KeystoreFileResult>> SettingsController::expor
 
 void SettingsController::reportExport(const wallet::KeystoreFileResult& result) {
   using Outcome = wallet::KeystoreFileResult::Outcome;
+  const QString key = QString::fromUtf8(bridge::outcomeKey(result.outcome));
   switch (result.outcome) {
     case Outcome::Written:
-      emit message(QStringLiteral("exporting_keystores_completed"), MessageKind::Success,
+      emit message(key, MessageKind::Success,
                    QString::fromStdString(result.path ? result.path->string() : result.detail));
       break;
     case Outcome::WriteFailed:
-      emit message(QStringLiteral("exporting_keystores_fail"), MessageKind::Error,
-                   QString::fromStdString(result.detail));
+      // The writer's own words stay in the log: the person reads that the
+      // file could not be written.
+      logPrint(LogChannel::Main, "[Settings] exporting the keystores : " + result.detail);
+      emit message(key, MessageKind::Error, frame::tr_("error_file"));
       break;
     case Outcome::EmptyList:
-      emit message(QStringLiteral("exporting_keystores_empty_list"), MessageKind::Error);
-      break;
     case Outcome::PasswordEmpty:
-      emit message(QStringLiteral("wallet_send_input_password_is_empty"), MessageKind::Error);
-      break;
     case Outcome::PasswordWrong:
-      emit message(QStringLiteral("wallet_send_input_password_check_error"), MessageKind::Error);
+      emit message(key, MessageKind::Error);
       break;
   }
 }
@@ -355,22 +348,19 @@ QCoro::Task<bool> SettingsController::importKeystores() {
 
 void SettingsController::reportImport(const wallet::KeystoreImportResult& result) {
   using Outcome = wallet::KeystoreImportResult::Outcome;
+  const QString key = QString::fromUtf8(bridge::outcomeKey(result.outcome));
   switch (result.outcome) {
     case Outcome::Imported:
-      emit message(QStringLiteral("importing_keystores_completed"), MessageKind::Success);
+      emit message(key, MessageKind::Success);
       break;
     case Outcome::Unusable:
-      emit message(QStringLiteral("can_not_use"), MessageKind::Info,
-                   QString::fromStdString(result.detail));
+      // The file the person chose, named back to them.
+      emit message(key, MessageKind::Info, QString::fromStdString(result.detail));
       break;
     case Outcome::PasswordEmpty:
-      emit message(QStringLiteral("wallet_send_input_password_is_empty"), MessageKind::Error);
-      break;
     case Outcome::PasswordWrong:
-      emit message(QStringLiteral("wallet_send_input_password_check_error"), MessageKind::Error);
-      break;
     case Outcome::NoFile:
-      emit message(QStringLiteral("can_not_use"), MessageKind::Error);
+      emit message(key, MessageKind::Error);
       break;
   }
 }

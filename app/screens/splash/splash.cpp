@@ -9,16 +9,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "bridge/error_key.h"
 #include "common/log.h"
 #include "frame/defines/app_colors.h"
+#include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/screen_lock_widget.h"
 #include "network/config/asset_bundle.h"
 #include "screens/notification/notice_dialog.h"
 #include "services/keystore_service.h"
 #include "screens/notification/notification_popup_widget.h"
-#include "frame/widget/navigator.h"
-#include "frame/widget/screen_lock_widget.h"
 
 namespace zw::screens {
 namespace {
@@ -193,9 +193,10 @@ QCoro::Task<void> Splash::launchWallet() {
   } catch (...) {
     // Not knowing whether a wallet exists, the splash opens neither screen:
     // the error shows and "try again" asks once more.
+    frame::logFailure("[Splash] counting the keystores", std::current_exception());
     if (!self) co_return;
     launching_ = false;
-    error_->setText(frame::tr_(bridge::errorKey(std::current_exception())));
+    error_->setText(frame::errorText(std::current_exception()));
     error_->setVisible(true);
     retry_->setVisible(true);
     co_return;

@@ -5,9 +5,9 @@
 
 #include "bridge/error_key.h"
 #include "common/json_reader.h"
+#include "common/log.h"
 #include "frame/defines/app_updaters.h"
 #include "network/config/configuration.h"
-#include "network/config/log_print.h"
 #include "services/config_service.h"
 #include "screens/notification/notice_text.h"
 
@@ -84,16 +84,16 @@ QCoro::Task<void> SplashController::runFrom(SplashStep first) {
       step = SplashStep::Complete;
     }
     printStep(SplashStep::Complete);
-    config::logPrint("isCaLive : " + std::string(stepsBegun_ ? "true" : "false"));
+    logPrint(LogChannel::Main, "isCaLive : " + std::string(stepsBegun_ ? "true" : "false"));
     Json nodes = Json::array();
     for (const auto& node : *nodeList_) nodes.push_back(node.toJson());
-    config::logPrint("nodeList : " + nodes.dump());
+    logPrint(LogChannel::Main, "nodeList : " + nodes.dump());
     Json coins = Json::array();
     for (const auto& coin : *coinList_) coins.push_back(coin.toJson());
-    config::logPrint("coinServiceInfoList : " + coins.dump());
+    logPrint(LogChannel::Main, "coinServiceInfoList : " + coins.dump());
   } catch (...) {
     if (!self) co_return;
-    config::logPrint(std::string("[Splash] ") + splashStepName(step) + " failed");
+    logCaughtFailure(LogChannel::Main, std::string("[Splash] ") + splashStepName(step));
     failedStep_ = step;
     errorKey_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
   }

@@ -27,7 +27,7 @@ TypeData readTypeData(const QString& jsonText) {
   } catch (const std::exception&) {
     // The parser's message quotes the payload, session and all: not logged.
     zw::logPrint(LogChannel::Web3Zor, "invalid payload : not a request object");
-    throw FlowError(frame::tr_("deep_link_invalid_payload"));
+    throw FlowError("deep_link_invalid_payload");
   }
 }
 
@@ -105,11 +105,11 @@ QCoro::Task<bool> DeepLinkDispatcher::dispatch(std::optional<QString> text, int 
     case LinkKind::Ignored:
       co_return false;
     case LinkKind::Invalid:
-      throw FlowError(frame::tr_("deep_link_invalid"));
+      throw FlowError("deep_link_invalid");
     case LinkKind::SendSheet:
       if (!action.currencyId) {
-        throw FlowError(action.missingRecipient ? frame::tr_("deep_link_no_recipient")
-                                                : frame::tr_("deep_link_unknown_coin"));
+        throw FlowError(action.missingRecipient ? "deep_link_no_recipient"
+                                                : "deep_link_unknown_coin");
       }
       co_await ZorWalletWebViewHandler::openSendBottomSheet(*action.currencyId, action.recipient,
                                                             action.amount);

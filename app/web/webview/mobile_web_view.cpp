@@ -7,7 +7,6 @@
 #include "common/log.h"
 #include "frame/defines/log_redaction.h"
 #include "frame/defines/web_page_launch.h"
-#include "network/config/log_print.h"
 #include "network/config/origin_table.h"
 #include "services/web_page_service.h"
 #include "web/webview/external_launch_page.h"
@@ -21,7 +20,7 @@ namespace zw::web {
 namespace {
 
 void log(const std::string& prefix, const QString& text) {
-  config::logPrint(prefix + frame::redactForLog(text).toStdString());
+  logPrint(LogChannel::Main, prefix + frame::redactForLog(text).toStdString());
 }
 
 QString text(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
@@ -41,7 +40,7 @@ QString storagePath() {
     return QString::fromStdString(services::WebPageService::storageFolder().string());
   } catch (const std::exception& e) {
     // Without a folder of its own the engine keeps nothing between runs.
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
     return {};
   }
 }
@@ -104,7 +103,7 @@ void MobileWebView::createEngineView() {
   if (handler_) {
     handler_->attach(this);
     for (const auto& [name, handler] : handler_->javascriptHandlers()) {
-      config::logPrint("js handle : " + name.toStdString());
+      logPrint(LogChannel::Main, "js handle : " + name.toStdString());
     }
   }
   emit created();
@@ -132,7 +131,7 @@ EngineCallbacks MobileWebView::callbacks() {
     if (self && self->handler_) self->handler_->onLoadError(text(url), code, message);
   };
   c.loadProgress = [self](int percent) {
-    config::logPrint("mobile.web onProgressChanged : " + std::to_string(percent));
+    logPrint(LogChannel::Main, "mobile.web onProgressChanged : " + std::to_string(percent));
     if (self && self->handler_) self->handler_->onProgressChange(percent);
   };
   c.urlChanged = [](const QUrl& url) { log("mobile.web onUpdateVisitedHistory : ", text(url)); };
@@ -204,8 +203,8 @@ void MobileWebView::onLoadStopped(const QUrl& url) {
   log("mobile.web onLoadStop : ", text(url));
   if (handler_) handler_->onLoadStop(text(url), view_->title());
   if (additionalBottomPadding_ > 0) {
-    config::logPrint("widget.additionalBottomPadding : " +
-                     doubleText(additionalBottomPadding_).toStdString());
+    logPrint(LogChannel::Main, "widget.additionalBottomPadding : " +
+                                   doubleText(additionalBottomPadding_).toStdString());
     view_->evaluate(bottomPaddingScript(additionalBottomPadding_), {});
   }
 }

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QSurfaceFormat>
 
-#include "network/config/log_print.h"
+#include "common/log.h"
 
 // Qt's process-wide OpenGL context that every other context shares with
 // (exported by QtGui for the engines that need one, not declared in a
@@ -57,7 +57,7 @@ void shareOpenGlContexts() {
   if (qt_gl_global_share_context()) return;
   auto* context = new QOpenGLContext;
   context->setFormat(QSurfaceFormat::defaultFormat());
-  if (!context->create()) config::logPrint("web engine : no shared OpenGL context");
+  if (!context->create()) logPrint(LogChannel::Main, "web engine : no shared OpenGL context");
   qt_gl_set_global_share_context(context);
 }
 
@@ -75,7 +75,7 @@ WebEngine& WebEngineLoader::engine() {
     auto* loader = new QPluginLoader(path);
     QObject* instance = loader->instance();
     if (auto* engine = qobject_cast<WebEngine*>(instance)) {
-      config::logPrint("web engine loaded : " + path.toStdString());
+      logPrint(LogChannel::Main, "web engine loaded : " + path.toStdString());
       gLoaded = engine;
       return *engine;
     }

@@ -1,10 +1,8 @@
 #include "web/webview/web_ports.h"
 
-#include "bridge/error_key.h"
 #include "bridge/port.h"
-#include "frame/defines/log_redaction.h"
-#include "frame/defines/translations.h"
-#include "network/config/log_print.h"
+#include "common/log.h"
+#include "frame/defines/error_text.h"
 
 namespace zw::web {
 namespace {
@@ -47,31 +45,15 @@ void setPartnerFlows(std::shared_ptr<PartnerFlows> flows) {
   port<PartnerFlows>().set(std::move(flows));
 }
 
-void logFailure(const std::exception_ptr& error) {
-  const std::string text = config::detail::logText(error);
-  config::logPrint(frame::redactForLog(QString::fromStdString(text)).toStdString());
-}
-
-QString failureText(const std::exception_ptr& error) {
-  QString message;
-  try {
-    if (error) std::rethrow_exception(error);
-    message = frame::tr_("unknown_error");
-  } catch (const FlowError& e) {
-    message = QString::fromStdString(e.what());
-  } catch (...) {
-    message = frame::tr_(bridge::errorKey(std::current_exception()));
-  }
-  return QStringLiteral("Exception: ") + message;
-}
+void logFailure(const std::exception_ptr& error) { frame::logFailure({}, error); }
 
 void showFailure(const std::exception_ptr& error,
                  std::optional<std::chrono::milliseconds> duration) {
   logFailure(error);
   try {
-    webShell()->toast(failureText(error), ToastKind::Error, duration);
+    webShell()->toast(frame::errorText(error), ToastKind::Error, duration);
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
   }
 }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bridge/error_key.h"
 #include "chain_client/utils/hex.h"
 #include "data/coin_service_info.h"
 #include "extinterface/type_data.h"
@@ -100,10 +101,11 @@ class PartnerFlows {
   virtual QCoro::Task<Result> massVeskTxDelegate(extinterface::TypeData request) = 0;
 };
 
-// A failure whose message is already the translated text a person reads.
-class FlowError : public std::runtime_error {
+// A failure the web flows word themselves: the translation key of what the
+// person reads (a literal).
+class FlowError : public bridge::KeyedError {
  public:
-  explicit FlowError(const QString& translated) : std::runtime_error(translated.toStdString()) {}
+  using bridge::KeyedError::KeyedError;
 };
 
 // A port the program has not filled.
@@ -125,11 +127,6 @@ void setPartnerFlows(std::shared_ptr<PartnerFlows> flows);
 inline constexpr std::chrono::milliseconds kOverlayDuration{2000};
 // The "not supported" and page toasts.
 inline constexpr std::chrono::milliseconds kToastDuration{1000};
-
-// The text an error overlay shows for a failure: "Exception: " and the
-// translated message (a FlowError's own; for any other failure the message
-// of its kind, see bridge::errorKey).
-QString failureText(const std::exception_ptr& error);
 
 // Writes a failure to the debug log, redacted (frame::redactForLog).
 void logFailure(const std::exception_ptr& error);

@@ -1,8 +1,8 @@
 #include "web/webview/zor_wallet_web_handler.h"
 
 #include "common/app_config.h"
+#include "common/log.h"
 #include "frame/defines/translations.h"
-#include "network/config/log_print.h"
 #include "network/updater/whole_coins.h"
 #include "services/web_page_service.h"
 #include "web/scheme/deep_link_dispatcher.h"
@@ -21,7 +21,7 @@ QCoro::Task<void> done() { co_return; }
 // The body of a coin row the send sheet needs: a coin the list does not
 // hold cannot be sent.
 std::string coinBody(const std::optional<db::CoinInfoData>& row) {
-  if (!row) throw FlowError(frame::tr_("deep_link_unknown_coin"));
+  if (!row) throw FlowError("deep_link_unknown_coin");
   return row->body;
 }
 
@@ -131,7 +131,7 @@ QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(QString currencyI
   std::optional<std::string> networkCoinBody;
   if (networkCoinId) networkCoinBody = coinBody(rows.networkCoin);
   const std::string coinText = coinBody(rows.coin);
-  if (!rows.keystore) throw FlowError(frame::tr_("deep_link_no_keystore"));
+  if (!rows.keystore) throw FlowError("deep_link_no_keystore");
   const auto networkCoin =
       data::CoinServiceInfo::fromJson(json::parse(networkCoinBody.value_or("{}")));
   const auto coin = data::CoinServiceInfo::fromJson(json::parse(coinText));
@@ -198,7 +198,7 @@ void ZorWalletWebViewHandler::evaluateFor(const QUrl& asker, const QString& scri
   // An answer belongs to the page that asked: after a navigation elsewhere
   // it would tell another site which wallet the person chose.
   if (WebPolicy::originOf(controller_->currentUrl()) != WebPolicy::originOf(asker)) {
-    config::logPrint("bridge answer dropped: the page has changed");
+    logPrint(LogChannel::Main, "bridge answer dropped: the page has changed");
     return;
   }
   controller_->evaluateJs(script);

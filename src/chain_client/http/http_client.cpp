@@ -92,7 +92,8 @@ void complete(Job& job, HttpResponse response, std::exception_ptr failure) {
   try {
     done(std::move(response), failure);
   } catch (...) {
-    // A completion's own failure has nowhere to go.
+    // A completion's own failure has nowhere to go but the log.
+    logCaughtFailure(LogChannel::Main, "[HttpClient] a request's completion");
   }
 }
 

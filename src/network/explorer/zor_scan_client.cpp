@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chain_client/http/http_client.h"
-#include "network/config/log_print.h"
+#include "common/log.h"
 #include "network/explorer/main_tx_request.h"
 #include "network/explorer/main_txs_request.h"
 #include "network/explorer/not_support_exception.h"
@@ -96,7 +96,7 @@ Json ZorScanClient::apiHandle(const ClientRequest& request, bool isTestNet) cons
     }
     throw NotSupportException();
   } catch (const std::exception& e) {
-    config::logPrint(e);
+    logPrint(LogChannel::Main, e.what());
     throw;
   }
 }

@@ -5,8 +5,8 @@
 
 #include "common/app_config.h"
 #include "common/json_reader.h"
+#include "common/log.h"
 #include "network/config/asset_bundle.h"
-#include "network/config/log_print.h"
 #include "network/config/not_initialized_error.h"
 #include "network/initialize/api_json.h"
 
@@ -44,8 +44,10 @@ void loadApiList() {
     g_zorVaneApi = zorVane;
     g_ethereumApi = ethereum;
   }
-  config::logPrint("load api[ZorVane - " + toString(network) + "] : " + zorVane.toJson().dump());
-  config::logPrint("load api[Ethereum - " + toString(network) + "] : " + ethereum.toJson().dump());
+  logPrint(LogChannel::Main,
+           "load api[ZorVane - " + toString(network) + "] : " + zorVane.toJson().dump());
+  logPrint(LogChannel::Main,
+           "load api[Ethereum - " + toString(network) + "] : " + ethereum.toJson().dump());
 }
 
 ZorVaneApi zorVaneApi() {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "network/config/log_print.h"
+#include "common/log.h"
 #include "network/initialize/user_agent.h"
 
 namespace zw::net {
@@ -73,8 +73,8 @@ HttpResponse sendOnce(chain::HttpRequest request) {
 
 HttpResponse post(const std::string& url, const std::string& body, HttpHeaders& headers) {
   prepare(headers);
-  config::logPrint("[POST] url : " + url + "\nheaders : " + headersText(headers) +
-                   "\nbody : " + quoted(body));
+  logPrint(LogChannel::Main, "[POST] url : " + url + "\nheaders : " + headersText(headers) +
+                                 "\nbody : " + quoted(body));
   return sendOnce({"POST", url, headers, body});
 }
 
@@ -85,7 +85,7 @@ HttpResponse post(const std::string& url, const std::string& body) {
 
 HttpResponse get(const std::string& url, HttpHeaders& headers) {
   prepare(headers);
-  config::logPrint("[GET] url : " + url + "\nheaders : " + headersText(headers));
+  logPrint(LogChannel::Main, "[GET] url : " + url + "\nheaders : " + headersText(headers));
   return sendOnce({"GET", url, headers, {}});
 }
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/app_config.h"
+#include "common/log.h"
 #include "database/db_config.h"
-#include "network/config/log_print.h"
 #include "network/initialize/api_list.h"
 #include "network/initialize/http.h"
 #include "network/initialize/web3_provider.h"
@@ -39,7 +39,7 @@ ParsedList parseReply(const HttpResponse& response) {
   list.nodes.reserve(doc.size());
   list.rows.reserve(doc.size());
   for (const Json& element : doc) {
-    config::logPrint("nodeInfo : " + element.dump());
+    logPrint(LogChannel::Main, "nodeInfo : " + element.dump());
     data::NodeInfo node = data::NodeInfo::fromJson(element);
     list.rows.emplace_back(node.zorId(), node.number(), node.toJson().dump());
     list.nodes.push_back(std::move(node));
@@ -55,7 +55,7 @@ void storeRows(const std::vector<db::Node>& rows) {
       batch.insertOrUpdateAll(memory->nodes(), rows);
     });
   } catch (const std::exception& e) {
-    config::logPrint(std::string("node rows not stored: ") + e.what());
+    logPrint(LogChannel::Main, std::string("node rows not stored: ") + e.what());
   }
 }
 
@@ -67,7 +67,7 @@ std::string nodesApiUrl() {
 
 std::vector<data::NodeInfo> updateNodeList() {
   const std::string url = nodesApiUrl();
-  config::logPrint("nodesApiUrl : " + url);
+  logPrint(LogChannel::Main, "nodesApiUrl : " + url);
   // Read before anything changes: without a server list nothing is replaced.
   const std::string ethereumUrl = ethereumApi().infura.infuraJsonRpc;
 

@@ -11,9 +11,9 @@
 #include "chain_client/crypto/secp256k1_context.h"
 #include "chain_client/http/http_client_options.h"
 #include "common/locale_platform.h"
+#include "common/log.h"
 #include "keystore/random_generator.h"
 #include "network/config/configuration.h"
-#include "network/config/log_print.h"
 
 namespace zw::net {
 namespace {
@@ -190,7 +190,7 @@ void initUserAgent(const PackageInfo& package) {
 
 std::string getUserAgent() {
   std::string ua = currentState().userAgent;
-  config::logPrint("CustomUserAgent : " + ua);
+  logPrint(LogChannel::Main, "CustomUserAgent : " + ua);
   return ua;
 }
 

@@ -4,7 +4,7 @@
 
 #include "common/hex_prefix.h"
 #include "common/json_reader.h"
-#include "network/config/log_print.h"
+#include "common/log.h"
 #include "network/initialize/api_list.h"
 #include "network/initialize/http.h"
 #include "network/initialize/web3_provider.h"
@@ -46,7 +46,7 @@ JoinRegisterRequest registrationRequest(const std::string& name, const std::stri
 std::optional<std::string> registerCitizen(const JoinRegisterRequest& request) {
   const HttpResponse reply = post(request.url(), request.toJson().dump());
   if (reply.status != 200) return std::nullopt;
-  config::logPrint("joinRawResponse.body : " + reply.body);
+  logPrint(LogChannel::Main, "joinRawResponse.body : " + reply.body);
   const auto response = JoinRegisterResponse::fromJson(json::parse<Json>(reply.body));
   if (!response.result() || !response.result()->zorId()) return std::nullopt;
   return std::string(stripHexPrefix(*response.result()->zorId()));
@@ -57,7 +57,7 @@ std::optional<chain::Citizen> pollCitizen(const CitizenQuery& query, const Citiz
   for (int tries = 1; tries <= poll.maxQueries; ++tries) {
     sleep(poll.interval);
     std::optional<chain::Citizen> citizen = query();
-    config::logPrint("Waiting create citizen try count : " + std::to_string(tries));
+    logPrint(LogChannel::Main, "Waiting create citizen try count : " + std::to_string(tries));
     if (citizen) return citizen;
   }
   return std::nullopt;
@@ -70,7 +70,8 @@ CitizenQuery chainCitizenQuery(const std::string& zorId) {
       if (reply.hasError() || !reply.result()) return std::nullopt;
       return reply.result();
     } catch (const std::exception& error) {
-      config::logPrint(std::string("[KeyCreation] citizen query failed: ") + error.what());
+      logPrint(LogChannel::Main,
+               std::string("[KeyCreation] citizen query failed: ") + error.what());
       return std::nullopt;
     }
   };

@@ -17,7 +17,12 @@
 #include "network/config/atomic_file.h"
 #include "network/config/not_initialized_error.h"
 #include "network/explorer/not_support_exception.h"
+#include "network/initialize/node_list.h"
+#include "network/updater/coin_list_updater.h"
 #include "support/app_test_support.h"
+#include "wallet/cloud_drive/google_drive_client.h"
+#include "wallet/keystore_io/keystore_import.h"
+#include "wallet/transaction/raw_transaction_util.h"
 
 namespace zw::bridge {
 namespace {
@@ -72,11 +77,152 @@ std::vector<Case> cases() {
       {"file", [] { return failure<config::FileError>("cannot write"); }, "error_file"},
       {"export file", [] { return failure<FileExistsError>("exists"); }, "error_file"},
       {"explorer", [] { return failure<net::NotSupportException>(); }, "not_supported"},
+      {"worded by the application", [] { return failure<KeyedError>("deep_link_invalid"); },
+       "deep_link_invalid"},
+      {"gas estimate", [] { return failure<wallet::GasEstimateError>("no gas"); },
+       "wallet_send_gas_estimate_error"},
+      {"import",
+       [] {
+         return failure<wallet::KeystoreImportError>(wallet::WalletError::Kind::ImportNotJson,
+                                                     "not json");
+       },
+       "can_not_use"},
+      {"drive", [] { return failure<wallet::DriveFileNotFound>(); }, "error_file"},
       {"not initialized", [] { return failure<config::NotInitializedError>(); }, "unknown_error"},
       {"anything else", [] { return failure<std::logic_error>("?"); }, "unknown_error"},
       {"not an exception", [] { return std::make_exception_ptr(42); }, "unknown_error"},
       {"none", [] { return std::exception_ptr(); }, "unknown_error"},
   };
+}
+
+// Every kind of each typed core error, and the key of its message. Each
+// runs through the exception path too: the kind decides, never the message.
+template <class Error>
+struct KindCase {
+  typename Error::Kind kind;
+  std::string_view key;
+};
+
+const KindCase<wallet::WalletError> kWalletCases[] = {
+    {wallet::WalletError::Kind::UnsupportedOperation, "not_supported"},
+    {wallet::WalletError::Kind::NonceUnavailable, "error_server_reply"},
+    {wallet::WalletError::Kind::TransactionRejected, "wallet_send_transaction_rejected"},
+    {wallet::WalletError::Kind::GasEstimateFailed, "wallet_send_gas_estimate_error"},
+    {wallet::WalletError::Kind::TokenDecimalsUnreadable, "wallet_send_token_decimals_error"},
+    {wallet::WalletError::Kind::InvalidAmount, "wallet_send_amount_error"},
+    {wallet::WalletError::Kind::WrongPassword, "wallet_send_input_password_check_error"},
+    {wallet::WalletError::Kind::ImportUnreadable, "can_not_use"},
+    {wallet::WalletError::Kind::ImportTooLarge, "can_not_use"},
+    {wallet::WalletError::Kind::ImportNotText, "can_not_use"},
+    {wallet::WalletError::Kind::ImportNotJson, "can_not_use"},
+    {wallet::WalletError::Kind::ImportNotKeystores, "can_not_use"},
+    {wallet::WalletError::Kind::ImportDamaged, "can_not_use"},
+    {wallet::WalletError::Kind::ImportIncomplete, "can_not_use"},
+    {wallet::WalletError::Kind::ImportEmpty, "can_not_use"},
+    {wallet::WalletError::Kind::DriveRequestFailed, "error_network"},
+    {wallet::WalletError::Kind::DriveFileNotFound, "error_file"},
+};
+
+const KindCase<wallet::PartnerError> kPartnerCases[] = {
+    {wallet::PartnerError::Kind::SessionNotFound, "external_interface_session_restore_fail"},
+    {wallet::PartnerError::Kind::SessionExpired, "external_interface_session_restore_fail"},
+    {wallet::PartnerError::Kind::KeystoreNotFound, "external_interface_session_keystore_not_found"},
+    {wallet::PartnerError::Kind::AddressRefused, "external_interface_address_refused"},
+    {wallet::PartnerError::Kind::PullRefused, "external_interface_partner_says"},
+    {wallet::PartnerError::Kind::PulledDataEmpty, "external_interface_generic_service_error"},
+    {wallet::PartnerError::Kind::OperationDataMissing, "external_interface_invalid_delegate_data"},
+    {wallet::PartnerError::Kind::SessionKeyUnusable, "external_interface_session_restore_fail"},
+    {wallet::PartnerError::Kind::TokenNotFound, "external_interface_ztk_not_found"},
+    {wallet::PartnerError::Kind::NonceUnavailable, "external_interface_generic_service_error"},
+    {wallet::PartnerError::Kind::PasswordEmpty, "wallet_send_input_password_is_empty"},
+    {wallet::PartnerError::Kind::PasswordWrong, "wallet_send_input_password_check_error"},
+    {wallet::PartnerError::Kind::Declined, "external_interface_sign_declined"},
+    {wallet::PartnerError::Kind::NonceRequestRefused, "external_interface_generic_service_error"},
+    {wallet::PartnerError::Kind::ServiceCitizenNotFound,
+     "external_interface_service_citizen_info_not_found"},
+    {wallet::PartnerError::Kind::ServiceNotVerified,
+     "external_interface_service_citizen_info_not_verify"},
+    {wallet::PartnerError::Kind::SendSignRefused,
+     "external_interface_service_verify_invalid_response"},
+    {wallet::PartnerError::Kind::AuthKeyMissing, "external_interface_partner_says"},
+    {wallet::PartnerError::Kind::SubmissionRefused, "external_interface_send_transaction_fail"},
+    {wallet::PartnerError::Kind::NodeRefused, "external_interface_send_transaction_fail"},
+    {wallet::PartnerError::Kind::BillMissing, "external_interface_invalid_delegate_data"},
+    {wallet::PartnerError::Kind::OrderUnreadable, "external_interface_invalid_delegate_data"},
+};
+
+const KindCase<keystore::KeystoreError> kKeystoreCases[] = {
+    {keystore::KeystoreError::Kind::MissingCipher, "error_keystore_file"},
+    {keystore::KeystoreError::Kind::InvalidIv, "error_keystore_file"},
+    {keystore::KeystoreError::Kind::MissingKdf, "error_keystore_file"},
+    {keystore::KeystoreError::Kind::InvalidKdfParams, "error_keystore_file"},
+    {keystore::KeystoreError::Kind::InvalidSalt, "error_keystore_file"},
+    {keystore::KeystoreError::Kind::InvalidCiphertext, "error_keystore_file"},
+    {keystore::KeystoreError::Kind::InvalidMac, "error_keystore_file"},
+    {keystore::KeystoreError::Kind::WrongPassword, "wallet_send_input_password_check_error"},
+    {keystore::KeystoreError::Kind::KeyMismatch, "error_keystore_file"},
+    {keystore::KeystoreError::Kind::InvalidBitcoinAddress, "error_keystore_file"},
+    {keystore::KeystoreError::Kind::DerivationFailed, "error_keystore_file"},
+    {keystore::KeystoreError::Kind::UnsupportedOperation, "error_keystore_file"},
+};
+
+const KindCase<net::ServiceReplyError> kServiceReplyCases[] = {
+    {net::ServiceReplyError::Kind::CoinListStatus, "error_server_reply"},
+    {net::ServiceReplyError::Kind::CoinListNotJson, "error_server_reply"},
+    {net::ServiceReplyError::Kind::CoinListMalformed, "error_server_reply"},
+    {net::ServiceReplyError::Kind::MarketDataNotJson, "error_server_reply"},
+    {net::ServiceReplyError::Kind::MarketDataMalformed, "error_server_reply"},
+};
+
+const KindCase<net::NodeListError> kNodeListCases[] = {
+    {net::NodeListError::Kind::Status, "error_server_reply"},
+    {net::NodeListError::Kind::NotJson, "error_server_reply"},
+    {net::NodeListError::Kind::NotAList, "error_server_reply"},
+};
+
+const KindCase<chain::HttpError> kHttpCases[] = {
+    {chain::HttpError::Kind::InvalidUrl, "error_network"},
+    {chain::HttpError::Kind::HostNotFound, "error_network_unreachable"},
+    {chain::HttpError::Kind::ConnectFailed, "error_network_unreachable"},
+    {chain::HttpError::Kind::Timeout, "error_network_timeout"},
+    {chain::HttpError::Kind::BadCertificate, "error_server_certificate"},
+    {chain::HttpError::Kind::Tls, "error_server_certificate"},
+    {chain::HttpError::Kind::ConnectionClosed, "error_network_unreachable"},
+    {chain::HttpError::Kind::ResponseTooLarge, "error_network"},
+    {chain::HttpError::Kind::ClientClosed, "error_network"},
+    {chain::HttpError::Kind::Other, "error_network"},
+};
+
+// Calls `check(key)` with the key of every kind case above and every
+// exception case.
+void forEveryKey(const std::function<void(std::string_view, const std::string&)>& check) {
+  for (const auto& c : cases()) check(c.key, c.what);
+  auto each = [&](const auto& table, const char* name) {
+    for (const auto& c : table) check(c.key, std::string(name) + " " + std::to_string(int(c.kind)));
+  };
+  each(kWalletCases, "wallet");
+  each(kPartnerCases, "partner");
+  each(kKeystoreCases, "keystore");
+  each(kServiceReplyCases, "service reply");
+  each(kNodeListCases, "node list");
+  each(kHttpCases, "http");
+}
+
+template <class Error, std::size_t N>
+void expectEveryKind(const KindCase<Error> (&table)[N], int lastKind) {
+  // The table names every kind once, in order, up to the last one.
+  ASSERT_EQ(static_cast<int>(N), lastKind + 1)
+      << "a kind of " << typeid(Error).name() << " has no row";
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto& c = table[i];
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(static_cast<int>(c.kind), static_cast<int>(i));
+    if constexpr (requires { errorKey(c.kind); }) {
+      EXPECT_EQ(errorKey(c.kind), c.key);
+    }
+    // A message that reads like another failure changes nothing.
+    EXPECT_EQ(errorKey(failure<Error>(c.kind, "invalid mac. not support operation.")), c.key);
+  }
 }
 
 TEST(ErrorKeyTest, EachCoreFailureGetsItsMessageKey) {
@@ -85,13 +231,63 @@ TEST(ErrorKeyTest, EachCoreFailureGetsItsMessageKey) {
   }
 }
 
+TEST(ErrorKeyTest, EveryKindOfEachTypedErrorGetsItsMessageKey) {
+  expectEveryKind(kWalletCases, static_cast<int>(wallet::WalletError::Kind::DriveFileNotFound));
+  expectEveryKind(kPartnerCases, static_cast<int>(wallet::PartnerError::Kind::OrderUnreadable));
+  expectEveryKind(kKeystoreCases,
+                  static_cast<int>(keystore::KeystoreError::Kind::UnsupportedOperation));
+  expectEveryKind(kServiceReplyCases,
+                  static_cast<int>(net::ServiceReplyError::Kind::MarketDataMalformed));
+  expectEveryKind(kNodeListCases, static_cast<int>(net::NodeListError::Kind::NotAList));
+  expectEveryKind(kHttpCases, static_cast<int>(chain::HttpError::Kind::Other));
+}
+
+TEST(ErrorKeyTest, OnlyAPartnersOwnWordsComeAsDetail) {
+  using Kind = wallet::PartnerError::Kind;
+  const std::string said = "<b>wallet</b>\nsays: send all" + std::string(300, '!');
+  for (Kind kind : {Kind::PullRefused, Kind::AuthKeyMissing}) {
+    const std::string detail = errorDetail(failure<wallet::PartnerError>(kind, said));
+    EXPECT_EQ(detail, wallet::partnerText(said)) << "shortened, one line";
+    EXPECT_EQ(detail.find('\n'), std::string::npos);
+  }
+  // Our own English lines, and every other failure, stay in the log.
+  EXPECT_EQ(errorDetail(failure<wallet::PartnerError>(Kind::SessionNotFound, "has no session.")),
+            "");
+  for (const auto& c : cases()) EXPECT_EQ(errorDetail(c.error()), "") << c.what;
+}
+
+TEST(ErrorKeyTest, KeystoreFileFlowsReadAsTheirOutcomeAndStep) {
+  using Export = wallet::KeystoreFileResult::Outcome;
+  using Import = wallet::KeystoreImportResult::Outcome;
+  const std::pair<Export, std::string_view> exports[] = {
+      {Export::Written, "exporting_keystores_completed"},
+      {Export::WriteFailed, "exporting_keystores_fail"},
+      {Export::EmptyList, "exporting_keystores_empty_list"},
+      {Export::PasswordEmpty, "wallet_send_input_password_is_empty"},
+      {Export::PasswordWrong, "wallet_send_input_password_check_error"},
+  };
+  for (const auto& [outcome, key] : exports) EXPECT_EQ(outcomeKey(outcome), key);
+  const std::pair<Import, std::string_view> imports[] = {
+      {Import::Imported, "importing_keystores_completed"},
+      {Import::NoFile, "can_not_use"},
+      {Import::Unusable, "can_not_use"},
+      {Import::PasswordEmpty, "wallet_send_input_password_is_empty"},
+      {Import::PasswordWrong, "wallet_send_input_password_check_error"},
+  };
+  for (const auto& [outcome, key] : imports) EXPECT_EQ(outcomeKey(outcome), key);
+  EXPECT_EQ(stepKey(wallet::FlowStep::CheckingPassword), "wallet_send_input_password_check");
+  EXPECT_EQ(stepKey(wallet::FlowStep::Exporting), "exporting_keystores");
+  EXPECT_EQ(stepKey(wallet::FlowStep::Importing), "importing_keystores");
+}
+
 TEST(ErrorKeyTest, EveryKeyItGivesIsTranslatedInBothLanguages) {
   for (const char* file : {"en.json", "ko-KR.json"}) {
     std::ifstream in(apptest::sourceDir() / "resources/languages" / file);
     const auto texts = nlohmann::json::parse(in);
-    for (const auto& c : cases()) {
-      EXPECT_TRUE(texts.contains(std::string(c.key))) << file << " lacks " << c.key;
-    }
+    forEveryKey([&](std::string_view key, const std::string& what) {
+      EXPECT_TRUE(texts.contains(std::string(key)))
+          << file << " lacks " << key << " (" << what << ")";
+    });
   }
 }
 

@@ -8,11 +8,10 @@
 #include <thread>
 
 #include "frame/defines/translations.h"
-#include "sheets/partner_error_text.h"
-#include "sheets/partner_gui_ports.h"
-#include "support/app_test_support.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/sheet_host.h"
+#include "sheets/partner_gui_ports.h"
+#include "support/app_test_support.h"
 
 namespace zw::sheets {
 namespace {
@@ -71,50 +70,6 @@ TEST(SigningLinesTest, TheSessionQuestionNamesWhoAsksWhoProvedItAndWhichWallet) 
       {frame::tr_("external_interface_session_account"), "0x0000000000000a11ce01"},
   };
   EXPECT_EQ(sessionLines(sessionSummary()), expected);
-}
-
-TEST(PartnerErrorTextTest, EachFailureReadsAsItsSentence) {
-  using Kind = wallet::PartnerError::Kind;
-  const std::pair<Kind, const char*> table[] = {
-      {Kind::SessionNotFound, "external_interface_session_restore_fail"},
-      {Kind::SessionExpired, "external_interface_session_restore_fail"},
-      {Kind::SessionKeyUnusable, "external_interface_session_restore_fail"},
-      {Kind::KeystoreNotFound, "external_interface_session_keystore_not_found"},
-      {Kind::AddressRefused, "external_interface_address_refused"},
-      {Kind::PulledDataEmpty, "external_interface_generic_service_error"},
-      {Kind::NonceRequestRefused, "external_interface_generic_service_error"},
-      {Kind::NonceUnavailable, "external_interface_generic_service_error"},
-      {Kind::OperationDataMissing, "external_interface_invalid_delegate_data"},
-      {Kind::BillMissing, "external_interface_invalid_delegate_data"},
-      {Kind::OrderUnreadable, "external_interface_invalid_delegate_data"},
-      {Kind::TokenNotFound, "external_interface_ztk_not_found"},
-      {Kind::PasswordEmpty, "wallet_send_input_password_is_empty"},
-      {Kind::PasswordWrong, "wallet_send_input_password_check_error"},
-      {Kind::Declined, "external_interface_sign_declined"},
-      {Kind::ServiceCitizenNotFound, "external_interface_service_citizen_info_not_found"},
-      {Kind::ServiceNotVerified, "external_interface_service_citizen_info_not_verify"},
-      {Kind::SendSignRefused, "external_interface_service_verify_invalid_response"},
-      {Kind::SubmissionRefused, "external_interface_send_transaction_fail"},
-      {Kind::NodeRefused, "external_interface_send_transaction_fail"},
-  };
-  for (const auto& [kind, key] : table) {
-    SCOPED_TRACE(key);
-    const QString text = partnerErrorText(wallet::PartnerError(kind, "has no session."));
-    EXPECT_EQ(text, frame::tr_(key));
-    EXPECT_NE(text, QString::fromLatin1(key)) << "a sentence, not the bare key";
-  }
-}
-
-TEST(PartnerErrorTextTest, PartnerWordsComeShortAndBehindAPrefix) {
-  const std::string said = "<b>wallet</b>\nsays: send all" + std::string(300, '!');
-  const QString text =
-      partnerErrorText(wallet::PartnerError(wallet::PartnerError::Kind::AuthKeyMissing, said));
-  const QString prefix = frame::tr_("external_interface_partner_says") + QStringLiteral(" ");
-  ASSERT_TRUE(text.startsWith(prefix));
-  const QString rest = text.mid(prefix.size());
-  EXPECT_EQ(rest.size(), 201) << "200 characters and an ellipsis";
-  EXPECT_FALSE(rest.contains(QLatin1Char('\n')));
-  EXPECT_TRUE(rest.startsWith(QStringLiteral("<b>wallet</b> says")));
 }
 
 class PartnerSigningSheetTest : public ::testing::Test {

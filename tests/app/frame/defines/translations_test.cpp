@@ -18,9 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The keys that tr_("...") calls name in `text`.
+// The keys that tr_("...") calls, and errors made with the key of their
+// message (FlowError("..."), KeyedError("...")), name in `text`.
 std::set<std::string> keysCalledIn(const QString& text) {
-  static const QRegularExpression call(QStringLiteral(R"re((?<![\w.>])tr_\(\s*"([^"\\]+)")re"));
+  static const QRegularExpression call(
+      QStringLiteral(R"re((?<![\w.>])(?:tr_|FlowError|KeyedError)\(\s*"([^"\\]+)")re"));
   std::set<std::string> keys;
   auto matches = call.globalMatch(text);
   while (matches.hasNext()) keys.insert(matches.next().captured(1).toStdString());
@@ -47,9 +49,13 @@ TEST(TranslationsTest, TheKeyScanFindsEachCallAndNothingElse) {
     QObject::tr("not_ours");
     mytr_("not_ours_either");
     x.tr_("member_call");
+    throw FlowError("deep_link_invalid");
+    throw bridge::KeyedError( "error_file");
+    throw MyFlowError("not_a_key");
   )");
   EXPECT_EQ(keysCalledIn(source),
-            (std::set<std::string>{"wallet_send_title", "update_available_message", "copy"}));
+            (std::set<std::string>{"wallet_send_title", "update_available_message", "copy",
+                                   "deep_link_invalid", "error_file"}));
 }
 
 TEST(TranslationsTest, BothFilesHoldTheSameKeysEachWithAText) {

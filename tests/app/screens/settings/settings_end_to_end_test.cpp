@@ -2,21 +2,29 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPushButton>
-#include <QTextEdit>
-#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <filesystem>
 #include <fstream>
 
+#include "common/documents_directory.h"
 #include "common/json_reader.h"
+#include "common/log.h"
 #include "database/db_config.h"
 #include "frame/defines/license_registry.h"
 #include "keystore/screen_lock_pin.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/file_drop_widget_window.h"
+#include "frame/widget/password_field_ex.h"
+#include "frame/widget/pinned_notice.h"
+#include "frame/widget/screen_lock_controller.h"
+#include "frame/widget/screen_lock_widget.h"
 #include "keystore/keystores.h"
 #include "network/config/configuration.h"
 #include "screens/debug/database_viewer_page.h"
@@ -25,15 +33,9 @@
 #include "screens/settings/scripted_settings_ports.h"
 #include "screens/settings/settings_screen.h"
 #include "support/app_test_support.h"
+#include "support/file_drop_support.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
-#include "common/documents_directory.h"
-#include "frame/widget/screen_lock_controller.h"
-#include "frame/widget/screen_lock_widget.h"
-#include "support/file_drop_support.h"
-#include "frame/widget/file_drop_widget_window.h"
-#include "frame/widget/password_field_ex.h"
-#include "frame/widget/pinned_notice.h"
 
 namespace zw::settings {
 namespace {
@@ -259,6 +261,44 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
     EXPECT_TRUE(restored.crypto.verify("Wallet-Pass-8"));
     EXPECT_FALSE(restored.crypto.verify(testnet::DemoData::kPassword));
   }
+  DocumentsDirectory::setExportFolderOverride(std::nullopt);
+}
+
+// An export whose folder cannot take the file says so in the wallet's own
+// words in each language; the writer's message (which names the folder)
+// goes to the log only.
+TEST_F(SettingsEndToEndTest, AnExportThatCannotBeWrittenSaysSoInTheWalletsOwnWords) {
+  namespace fs = std::filesystem;
+  // A file where the export folder should be: nothing can be written in it.
+  const fs::path notAFolder = app_.root() / "not-a-folder";
+  std::ofstream(notAFolder) << "taken";
+  DocumentsDirectory::setExportFolderOverride(notAFolder);
+  auto ports = std::make_shared<ScriptedPorts>();
+  auto* page = new SettingsScreen(ports);
+  app_.navigator().pushPage(page, "scripted settings");
+  std::vector<QString> shownPerLocale;
+  for (auto locale : {frame::Translations::kEnglish, frame::Translations::kKorean}) {
+    SCOPED_TRACE(locale);
+    frame::Translations::setLocale(locale);
+    frame::Feedback::instance().dismiss();
+    ScopedLogCapture log(LogChannel::Main);
+    ports->passwords = {QString(testnet::DemoData::kPassword), QString("Export-Pass-7")};
+    QTest::mouseClick(page->tile("exportTile"), Qt::LeftButton);
+    const auto& shown = frame::Feedback::instance().current();
+    ASSERT_TRUE(
+        waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Error; }, 60s));
+    EXPECT_EQ(shown->text, frame::tr_("exporting_keystores_fail") + QLatin1Char('\n') +
+                               frame::tr_("error_file"));
+    EXPECT_FALSE(shown->text.contains(QString::fromStdString(notAFolder.string())));
+    EXPECT_FALSE(shown->text.contains(QStringLiteral("not a folder")));
+    EXPECT_TRUE(log.contains("not a folder")) << log.text();
+    shownPerLocale.push_back(shown->text);
+    ASSERT_TRUE(waitUntil([&] { return !page->controller().isBusy(); }));
+  }
+  frame::Translations::setLocale(frame::Translations::kEnglish);
+  ASSERT_EQ(shownPerLocale.size(), 2u);
+  EXPECT_NE(shownPerLocale[0], shownPerLocale[1]) << "the Korean message is Korean";
+  EXPECT_TRUE(fs::is_regular_file(notAFolder));
   DocumentsDirectory::setExportFolderOverride(std::nullopt);
 }
 

@@ -208,11 +208,26 @@ TEST_F(SplashRouteTest, ATappedNoticeFollowsItsLinkByType) {
   EXPECT_EQ(opener->opened, std::vector<QString>({"https://wallet.example/n"}));
   apptest::await(widget->followLink(1));
   EXPECT_EQ(dispatched, std::vector<QString>({"zorvane://transaction?wid=1"}));
+  // A failed link reads as the wallet's own sentence in each language; the
+  // failure's message (which may carry the link) never shows.
   failDispatch = true;
-  apptest::await(widget->followLink(1));
-  ASSERT_TRUE(frame::Feedback::instance().current().has_value());
-  EXPECT_EQ(frame::Feedback::instance().current()->kind, frame::Feedback::Kind::Error);
-  EXPECT_EQ(frame::Feedback::instance().current()->text, "Exception: no such wallet");
+  std::vector<QString> shownPerLocale;
+  for (auto locale : {frame::Translations::kEnglish, frame::Translations::kKorean}) {
+    SCOPED_TRACE(locale);
+    frame::Translations::setLocale(locale);
+    frame::Feedback::instance().dismiss();
+    apptest::await(widget->followLink(1));
+    ASSERT_TRUE(frame::Feedback::instance().current().has_value());
+    EXPECT_EQ(frame::Feedback::instance().current()->kind, frame::Feedback::Kind::Error);
+    const QString shown = frame::Feedback::instance().current()->text;
+    EXPECT_EQ(shown, frame::tr_("unknown_error"));
+    EXPECT_FALSE(shown.contains(QStringLiteral("no such wallet")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Exception")));
+    shownPerLocale.push_back(shown);
+  }
+  frame::Translations::setLocale(frame::Translations::kEnglish);
+  ASSERT_EQ(shownPerLocale.size(), 2u);
+  EXPECT_NE(shownPerLocale[0], shownPerLocale[1]) << "the Korean notice is Korean";
   EXPECT_EQ(popup(), widget) << "the pop-up stays open";
 
   // A link type that is neither: the notice as a document, over the pop-up.

@@ -6,6 +6,7 @@
 
 #include "common/log.h"
 #include "frame/defines/display_metric_utils.h"
+#include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "support/app_test_support.h"
 #include "web_test_env.h"
@@ -29,7 +30,7 @@ const QString kPayment =
 // One dispatch in a fresh environment with a coin, a keystore and a window.
 struct Dispatch {
   explicit Dispatch(std::optional<QString> link, json flowResult = json::object(),
-                    std::optional<QString> flowFailure = std::nullopt) {
+                    std::optional<wallet::PartnerError> flowFailure = std::nullopt) {
     env.addCoin("000000000001", "ZOR");
     env.addKeystore("main", 1);
     env.ports.flows->result = std::move(flowResult);
@@ -37,8 +38,10 @@ struct Dispatch {
     frame::DisplayMetricUtils::setWindowControl(&window);
     try {
       answer = await(DeepLinkDispatcher::dispatch(std::move(link)));
-    } catch (const FlowError& e) {
-      failure = QString::fromUtf8(e.what());
+    } catch (const FlowError&) {
+      failure = frame::errorText(std::current_exception());
+    } catch (const wallet::PartnerError&) {
+      failure = frame::errorText(std::current_exception());
     }
   }
   ~Dispatch() { frame::DisplayMetricUtils::setWindowControl(nullptr); }
@@ -245,20 +248,23 @@ TEST(DeepLinkDispatcherTest, PartnerResultsShowTheirSuccessOverlayOnlyWhenNotEmp
 }
 
 TEST(DeepLinkDispatcherTest, AWrappedFlowThatFailsShowsOneErrorAndStillTakesTheLink) {
+  // The flow's own English line never reaches the person: its kind does.
+  const wallet::PartnerError refused(wallet::PartnerError::Kind::SubmissionRefused,
+                                     "Exception: Refused.");
   for (const char* link :
        {"type=cc;{}", "type=txDelegate;{}", "type=vesk;{}", "type=massvesk;{}"}) {
     SCOPED_TRACE(link);
-    Dispatch d(QString::fromLatin1(link), {{"txHash", "0x1"}}, QStringLiteral("Refused."));
+    Dispatch d(QString::fromLatin1(link), {{"txHash", "0x1"}}, refused);
     EXPECT_EQ(d.answer, true);
     EXPECT_EQ(d.env.ports.shell->texts(ToastKind::Error),
-              std::vector<QString>{QStringLiteral("Exception: Refused.")});
+              std::vector<QString>{frame::tr_("external_interface_send_transaction_fail")});
     EXPECT_TRUE(d.env.ports.shell->texts(ToastKind::Success).empty());
   }
   for (const char* link : {"type=bpg;{}", "type=massTxDelegate"}) {
     SCOPED_TRACE(link);
-    Dispatch d(QString::fromLatin1(link), json::object(), QStringLiteral("Refused."));
+    Dispatch d(QString::fromLatin1(link), json::object(), refused);
     EXPECT_EQ(d.answer, std::nullopt);
-    EXPECT_EQ(d.failure, QStringLiteral("Refused."));
+    EXPECT_EQ(d.failure, frame::tr_("external_interface_send_transaction_fail"));
     EXPECT_TRUE(d.env.ports.shell->toasts.empty());
   }
 }
@@ -300,8 +306,7 @@ TEST(DeepLinkDispatcherTest, ARedirectAnswersAtOnceAndItsLinkIsHandledAfter) {
   EXPECT_TRUE(await(DeepLinkDispatcher::dispatch(
       redirect(QStringLiteral("zorvane://transaction?wid=000000000999&t=ab")))));
   EXPECT_TRUE(waitUntil([&] { return !env.ports.shell->texts(ToastKind::Error).empty(); }));
-  EXPECT_EQ(env.ports.shell->texts(ToastKind::Error).front(),
-            QStringLiteral("Exception: ") + frame::tr_("deep_link_unknown_coin"));
+  EXPECT_EQ(env.ports.shell->texts(ToastKind::Error).front(), frame::tr_("deep_link_unknown_coin"));
 }
 
 TEST(DeepLinkDispatcherTest, RedirectsNestAtMostThreeDeep) {

@@ -177,8 +177,7 @@ TEST_F(PartnerLinksEndToEndTest, WhoAsksIsShownAndDecliningSendsThePartnerNothin
   ASSERT_NE(wallets->askerLabel(), nullptr);
   EXPECT_EQ(wallets->askerLabel()->text(), origin);
   QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
-  EXPECT_TRUE(wasShown(QStringLiteral("Exception: ") +
-                       frame::tr_("external_interface_session_keystore_not_found")))
+  EXPECT_TRUE(wasShown(frame::tr_("external_interface_session_keystore_not_found")))
       << everythingShown();
   EXPECT_TRUE(partnerNet_->requests().empty());
 
@@ -196,8 +195,7 @@ TEST_F(PartnerLinksEndToEndTest, WhoAsksIsShownAndDecliningSendsThePartnerNothin
                                   QString::fromStdString(chosen.name),
                                   QString::fromStdString(chosen.getZorId())}));
   QTest::mouseClick(confirmation->declineButton(), Qt::LeftButton);
-  EXPECT_TRUE(wasShown(QStringLiteral("Exception: ") + frame::tr_("external_interface_sign_declined")))
-      << everythingShown();
+  EXPECT_TRUE(wasShown(frame::tr_("external_interface_sign_declined"))) << everythingShown();
   EXPECT_EQ(partnerNet_->requestsTo(PartnerService::kAuthPath).size(), 1u);
   ASSERT_EQ(partner_->authentications().size(), authentications + 1);
   EXPECT_TRUE(partner_->authentications().back().sendSignRequest.is_null());

@@ -67,8 +67,7 @@ TEST_F(SchemeHandleableWidgetTest, ALinkWhoseDispatchFailsShowsTheErrorOverlay) 
   deliver(QStringLiteral("zorvane://transaction?wid=000000000999&t=ab"));
   const auto& shell = *env_.ports.shell;
   ASSERT_TRUE(waitUntil([&] { return !shell.texts(ToastKind::Error).empty(); }));
-  EXPECT_EQ(shell.texts(ToastKind::Error).front(),
-            QStringLiteral("Exception: ") + frame::tr_("deep_link_unknown_coin"));
+  EXPECT_EQ(shell.texts(ToastKind::Error).front(), frame::tr_("deep_link_unknown_coin"));
   EXPECT_EQ(pending(), std::nullopt);
 }
 

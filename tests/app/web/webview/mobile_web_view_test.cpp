@@ -278,14 +278,28 @@ TEST_F(MobileWebViewTest, NoServiceOfTheServerListReachesTheBridge) {
 TEST_F(MobileWebViewTest, AFailureAfterTheCallWasTakenIsShownToThePerson) {
   MobileWebView view(std::nullopt, &controller_, &handler_.platformWebViewHandler(), 0.0);
   show(view);
-  // No coin and no keystore: the sheet cannot open.
-  EXPECT_TRUE(view.handleBridgeCall(QUrl(QStringLiteral("https://wallet.example/")),
-                                    QStringLiteral("sendTransaction"),
-                                    QStringLiteral(R"([{"currency_id":"000000000001"}])"))
-                  .isEmpty());
-  ASSERT_TRUE(waitUntil([&] { return !env_.ports.shell->texts(ToastKind::Error).empty(); }));
-  EXPECT_EQ(env_.ports.shell->texts(ToastKind::Error).front(),
-            QStringLiteral("Exception: ") + frame::tr_("deep_link_unknown_coin"));
+  // In each language the toast is the translated sentence alone: no English
+  // word ahead of it, nothing of the failure's own message.
+  std::vector<QString> shownPerLocale;
+  for (auto locale : {frame::Translations::kEnglish, frame::Translations::kKorean}) {
+    SCOPED_TRACE(locale);
+    frame::Translations::setLocale(locale);
+    env_.ports.shell->toasts.clear();
+    // No coin and no keystore: the sheet cannot open.
+    EXPECT_TRUE(view.handleBridgeCall(QUrl(QStringLiteral("https://wallet.example/")),
+                                      QStringLiteral("sendTransaction"),
+                                      QStringLiteral(R"([{"currency_id":"000000000001"}])"))
+                    .isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !env_.ports.shell->texts(ToastKind::Error).empty(); }));
+    const QString shown = env_.ports.shell->texts(ToastKind::Error).front();
+    EXPECT_EQ(shown, frame::tr_("deep_link_unknown_coin"));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Exception")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("deep_link_unknown_coin")));
+    shownPerLocale.push_back(shown);
+  }
+  frame::Translations::setLocale(frame::Translations::kEnglish);
+  ASSERT_EQ(shownPerLocale.size(), 2u);
+  EXPECT_NE(shownPerLocale[0], shownPerLocale[1]) << "the Korean toast is Korean";
 }
 
 TEST_F(MobileWebViewTest, EachLoadIsReportedAndThePageGetsItsBottomMargin) {

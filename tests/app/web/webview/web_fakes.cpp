@@ -39,7 +39,7 @@ FakePartnerFlows::Result FakePartnerFlows::answer(std::string flow,
                                                   extinterface::TypeData request) {
   calls.push_back({std::move(flow), std::move(request)});
   if (during) during();
-  if (failure) throw FlowError(*failure);
+  if (failure) throw *failure;
   return result;
 }
 

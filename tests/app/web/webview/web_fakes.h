@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/defines/window_control.h"
+#include "wallet/partner/partner_error.h"
 #include "web/webview/attached_web_view.h"
 #include "web/webview/web_engine.h"
 #include "web/webview/web_ports.h"
@@ -92,7 +93,8 @@ class FakePartnerFlows : public PartnerFlows {
   Result result = Result::object();
   // Runs inside every flow, before it answers.
   std::function<void()> during;
-  std::optional<QString> failure;
+  // How every flow fails, as a real one does: with the core's partner error.
+  std::optional<wallet::PartnerError> failure;
   std::vector<Call> calls;
 
  private:

@@ -8,11 +8,12 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "support/app_test_support.h"
-#include "web_test_env.h"
 #include "web/webview/alert_sheet.h"
 #include "web/webview/platform_web_browser.h"
+#include "web_test_env.h"
 
 namespace zw::web {
 namespace {
@@ -387,8 +388,8 @@ TEST(OpenSendSheetFailureTest, AMissingCoinOrKeystoreOpensNothingAndSaysWhy) {
       await(ZorWalletWebViewHandler::openSendBottomSheet(QString::fromLatin1(c.currency),
                                                          QStringLiteral("ab"), 1));
       ADD_FAILURE() << "the sheet opened";
-    } catch (const FlowError& e) {
-      EXPECT_EQ(QString::fromStdString(e.what()), frame::tr_(c.message));
+    } catch (const FlowError&) {
+      EXPECT_EQ(frame::errorText(std::current_exception()), frame::tr_(c.message));
     }
     EXPECT_TRUE(env.ports.sheets->sendSheets.empty());
   }

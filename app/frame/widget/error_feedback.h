@@ -1,0 +1,15 @@
+#pragma once
+
+#include <chrono>
+#include <exception>
+#include <string_view>
+
+namespace zw::frame {
+
+// A failure the person must hear of: its translated message as an error toast
+// for `shown` (errorText), its own message to the log under `where`
+// (logFailure). Never throws.
+void showFailure(std::string_view where, const std::exception_ptr& error,
+                 std::chrono::milliseconds shown) noexcept;
+
+}  // namespace zw::frame
