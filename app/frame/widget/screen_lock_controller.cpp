@@ -136,17 +136,21 @@ QCoro::Task<bool> ScreenLockController::submit(QString pin) {
     config::logPrint(std::string("[ScreenLockWidget] check failed : ") + e.what());
   }
   if (!self) co_return false;
+  if (outcome.first && outcome.second) {
+    // Still checking meanwhile: a second submit cannot start a second write.
+    auto store = [hashed = std::move(*outcome.second)] {
+      config::getSharedPreferences()->setString(ScreenLockPin::kPrefScreenLock, hashed);
+    };
+    try {
+      co_await Tasks::run(Lane::Preferences, store);
+    } catch (const std::exception& e) {
+      // The clear PIN stays and still unlocks; the next unlock tries again.
+      config::logPrint(std::string("[ScreenLockWidget] storing the PIN hash failed : ") + e.what());
+    }
+    if (!self) co_return true;
+  }
   checking_ = false;
   if (outcome.first) {
-    if (outcome.second) {
-      try {
-        config::getSharedPreferences()->setString(ScreenLockPin::kPrefScreenLock, *outcome.second);
-      } catch (const std::exception& e) {
-        // The clear PIN stays and still unlocks; the next unlock tries again.
-        config::logPrint(std::string("[ScreenLockWidget] storing the PIN hash failed : ") +
-                         e.what());
-      }
-    }
     unlock();
     co_return true;
   }

@@ -5,18 +5,18 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <future>
 #include <mutex>
 
 #include "bridge/tasks.h"
 #include "common/secure_memory.h"
 #include "frame/defines/translations.h"
-#include "network/config/log_print.h"
-#include "wallet/keystore_io/keystore_import.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/password_field_ex.h"
 #include "frame/widget/sheet_host.h"
+#include "network/config/log_print.h"
+#include "screens/settings/flow_prompt_bridge.h"
+#include "wallet/keystore_io/keystore_import.h"
 
 namespace zw::screens {
 namespace {
@@ -102,56 +102,16 @@ class DesktopImportPrompts : public ImportPrompts {
 std::mutex gPromptsMutex;
 std::shared_ptr<ImportPrompts> gPrompts;
 
-// Asks on the GUI thread for the import's worker and waits for the answer.
-class GuiPasswordPrompt : public wallet::PasswordPrompt {
- public:
-  explicit GuiPasswordPrompt(std::shared_ptr<ImportPrompts> prompts)
-      : prompts_(std::move(prompts)) {}
-
-  std::optional<std::string> askPassword(const wallet::PasswordQuestion& question) override {
-    auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
-    std::future<std::optional<std::string>> future = answer->get_future();
-    auto prompts = prompts_;
-    QMetaObject::invokeMethod(
-        qApp, [prompts, question, answer] { ask(prompts, question, answer); },
-        Qt::QueuedConnection);
-    return future.get();
+// The import's progress as the application's progress overlay, whatever
+// the step.
+void showImportProgress(const QString& stepKey) {
+  static int shown = 0;
+  if (stepKey.isEmpty()) {
+    frame::Feedback::instance().dismiss(shown);
+  } else {
+    shown = frame::Feedback::instance().showProgress(frame::tr_("processing"));
   }
-
- private:
-  static QCoro::Task<void> ask(std::shared_ptr<ImportPrompts> prompts,
-                               wallet::PasswordQuestion question,
-                               std::shared_ptr<std::promise<std::optional<std::string>>> answer) {
-    std::optional<std::string> text;
-    try {
-      std::optional<QString> typed = co_await prompts->askPassword(question);
-      if (typed && !typed->isEmpty()) text = typed->toStdString();
-      if (typed) typed->fill(QChar(0));
-    } catch (const std::exception& error) {
-      config::logPrint(std::string("[Import] password question failed: ") + error.what());
-    }
-    answer->set_value(std::move(text));
-  }
-
-  std::shared_ptr<ImportPrompts> prompts_;
-};
-
-// The import's progress as the application's progress overlay.
-class OverlayProgress : public wallet::FlowProgress {
- public:
-  void show(wallet::FlowStep) override {
-    QMetaObject::invokeMethod(
-        qApp, [] { gShown = frame::Feedback::instance().showProgress(frame::tr_("processing")); },
-        Qt::QueuedConnection);
-  }
-  void dismiss() override {
-    QMetaObject::invokeMethod(
-        qApp, [] { frame::Feedback::instance().dismiss(gShown); }, Qt::QueuedConnection);
-  }
-
- private:
-  static inline int gShown = 0;
-};
+}
 
 }  // namespace
 
@@ -169,11 +129,12 @@ std::shared_ptr<ImportPrompts> importPrompts() {
 QCoro::Task<bool> importKeystoreFromPlatformFile() {
   const std::shared_ptr<ImportPrompts> prompts = importPrompts();
   const std::optional<std::filesystem::path> chosen = co_await prompts->pickFile();
-  auto passwords = std::make_shared<GuiPasswordPrompt>(prompts);
-  auto progress = std::make_shared<OverlayProgress>();
-  auto work = [chosen, passwords, progress] {
-    return wallet::KeystoreImport().importKeystoreFromPlatformFile(chosen, *passwords,
-                                                                   progress.get());
+  auto ask = [prompts](wallet::PasswordQuestion question) {
+    return prompts->askPassword(std::move(question));
+  };
+  auto bridge = std::make_shared<settings::FlowPromptBridge>(ask, showImportProgress);
+  auto work = [chosen, bridge] {
+    return wallet::KeystoreImport().importKeystoreFromPlatformFile(chosen, *bridge, bridge.get());
   };
   try {
     const wallet::KeystoreImportResult result =
