@@ -16,6 +16,7 @@
 #include "common/secure_memory.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "keystore/key_export.h"
 #include "keystore/keystore_error.h"
 #include "home/coin_text.h"
@@ -114,7 +115,8 @@ WalletBtcDetailView::WalletBtcDetailView(const db::KeystoreData& keystoreData,
   outer->addWidget(scroll);
 
   connect(top_, &DetailTopBlock::refreshRequested, controller_, &WalletDetailController::update);
-  connect(keyButton_, &QPushButton::clicked, this, [this] { toggleKey(); });
+  connect(keyButton_, &QPushButton::clicked, this,
+          [this] { frame::detach(toggleKey(), "wallet_btc_detail_view: toggleKey"); });
 }
 
 WalletBtcDetailView::~WalletBtcDetailView() { closeKey(); }

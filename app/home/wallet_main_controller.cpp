@@ -10,6 +10,7 @@
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/display_currency.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "home/coin_text.h"
 #include "frame/widget/feedback.h"
 
@@ -83,7 +84,7 @@ void WalletMainController::setNetworkSymbolFilter(std::optional<std::string> fil
   filter_ = std::move(filter);
   applyFilter();
   emit changed();
-  refresh();
+  frame::detach(refresh(), "wallet_main_controller: refresh");
 }
 
 QCoro::Task<void> WalletMainController::refresh(bool reportFailure) {

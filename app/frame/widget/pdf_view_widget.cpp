@@ -9,6 +9,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/pdf_file_cache.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "network/config/log_print.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
@@ -62,7 +63,7 @@ void PdfViewWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (started_) return;
   started_ = true;
-  loadPdfFile();
+  frame::detach(loadPdfFile(), "pdf_view_widget: loadPdfFile");
 }
 
 QCoro::Task<void> PdfViewWidget::loadPdfFile() {

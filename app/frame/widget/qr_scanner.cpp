@@ -7,6 +7,7 @@
 #include "bridge/tasks.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "network/config/log_print.h"
 
 namespace zw::frame {
@@ -60,13 +61,16 @@ void QrScanner::onFrame(const QImage& frame) {
   emit frameChanged();
   if (busy_) return;
   busy_ = true;
-  decodeFrame(this, frame, [this](std::optional<ScannedCode> code) {
-    busy_ = false;
-    if (!code || finished_ || paused_) return;
-    config::logPrint("qr scan result [" + code->format.toStdString() +
-                     "] : " + std::to_string(code->text.size()) + " characters");
-    emit scanned(*code);
-  });
+  frame::detach(decodeFrame(this, frame,
+                            [this](std::optional<ScannedCode> code) {
+                              busy_ = false;
+                              if (!code || finished_ || paused_) return;
+                              config::logPrint("qr scan result [" + code->format.toStdString() +
+                                               "] : " + std::to_string(code->text.size()) +
+                                               " characters");
+                              emit scanned(*code);
+                            }),
+                "qr_scanner: decodeFrame");
 }
 
 CameraPreview::CameraPreview(QrScanner* scanner, QWidget* parent)

@@ -10,6 +10,7 @@
 #include "bridge/error_key.h"
 #include "bridge/tasks.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/navigator.h"
 
 namespace zw::debug {
@@ -43,7 +44,7 @@ DatabaseViewerPage::DatabaseViewerPage(QString title, std::shared_ptr<db::Databa
   column->addWidget(table_, 1);
   connect(close, &QToolButton::clicked, this, [this] { frame::Navigator::of(this)->finish(this); });
   connect(picker_, &QComboBox::currentIndexChanged, this, &DatabaseViewerPage::showTable);
-  load();
+  frame::detach(load(), "database_viewer_page: load");
 }
 
 QCoro::Task<void> DatabaseViewerPage::load() {

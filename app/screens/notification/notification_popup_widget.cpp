@@ -11,6 +11,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/detach.h"
 #include "network/config/configuration.h"
 #include "network/config/log_print.h"
 #include "screens/notification/deep_link_hook.h"
@@ -126,7 +127,9 @@ NotificationPopupWidget::NotificationPopupWidget(std::vector<net::Popup> popups,
   for (size_t i = 0; i < popups_.size(); ++i) {
     auto* page = new NoticePage(popups_[i]);
     const int index = static_cast<int>(i);
-    connect(page, &NoticePage::tapped, this, [this, index] { followLink(index); });
+    connect(page, &NoticePage::tapped, this, [this, index] {
+      frame::detach(followLink(index), "notification_popup_widget: followLink");
+    });
     pages_->addPage(page);
   }
 
@@ -152,7 +155,8 @@ NotificationPopupWidget::NotificationPopupWidget(std::vector<net::Popup> popups,
     doNotShowToday_->setObjectName(QStringLiteral("doNotShowMeToday"));
     doNotShowToday_->setFixedHeight(36);
     doNotShowToday_->setStyleSheet(buttonStyle(dark.shade(400), dark.shade(900)));
-    connect(doNotShowToday_, &QPushButton::clicked, this, [this] { hideForToday(); });
+    connect(doNotShowToday_, &QPushButton::clicked, this,
+            [this] { frame::detach(hideForToday(), "notification_popup_widget: hideForToday"); });
     row->addWidget(doNotShowToday_, 1);
   }
   close_ = new QPushButton(frame::tr_("close"), bar);
@@ -217,7 +221,7 @@ QCoro::Task<void> NotificationPopupWidget::hideForToday() {
   const std::string today = todayStamp().toStdString();
   auto store = [today] { config::getSharedPreferences()->setString(kPrefDoNotShowMeToday, today); };
   try {
-    co_await bridge::Tasks::run(bridge::Lane::Pool, store);
+    co_await bridge::Tasks::run(bridge::Lane::Preferences, store);
   } catch (const std::exception& error) {
     config::logPrint(std::string("[NotificationPopup] cannot store the day: ") + error.what());
   }

@@ -15,6 +15,7 @@
 #include "database/db_config.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "network/config/asset_bundle.h"
 #include "screens/notification/notice_dialog.h"
 #include "screens/notification/notification_popup_widget.h"
@@ -82,7 +83,7 @@ Splash::Splash(QWidget* parent) : frame::LifecycleState(parent) {
   retry_->setDefault(true);
   connect(retry_, &QPushButton::clicked, this, [this] {
     if (controller_->failedStep()) {
-      controller_->retry();
+      frame::detach(controller_->retry(), "splash: retry");
     } else {
       rebuild();
     }
@@ -107,7 +108,7 @@ Splash::~Splash() = default;
 
 void Splash::initState() {
   frame::LifecycleState::initState();
-  controller_->run();
+  frame::detach(controller_->run(), "splash: run");
 }
 
 void Splash::resizeEvent(QResizeEvent* event) {
@@ -157,14 +158,14 @@ void Splash::decide() {
     case SplashAction::Wait:
       return;
     case SplashAction::ShowPopups:
-      showPopups();
+      frame::detach(showPopups(), "splash: showPopups");
       return;
     case SplashAction::DropPopupsAndLaunch:
       controller_->dropPopups();
-      launchWallet();
+      frame::detach(launchWallet(), "splash: launchWallet");
       return;
     case SplashAction::Launch:
-      launchWallet();
+      frame::detach(launchWallet(), "splash: launchWallet");
       return;
   }
 }
@@ -209,7 +210,8 @@ QCoro::Task<void> Splash::launchWallet() {
     if (!self) co_return;
   }
   if (auto* navigator = frame::Navigator::of(this)) {
-    navigator->replace(QString::fromLatin1(launchRoute(keystores)));
+    frame::detach(navigator->replace(QString::fromLatin1(launchRoute(keystores))),
+                  "splash: replace");
   }
 }
 

@@ -23,15 +23,6 @@ std::shared_ptr<Interface> wired(const char* name) {
   return current;
 }
 
-template <class T>
-QCoro::Task<void> finishReporting(QCoro::Task<T> task) {
-  try {
-    co_await task;
-  } catch (...) {
-    showFailure(std::current_exception());
-  }
-}
-
 }  // namespace
 
 std::shared_ptr<WebShell> webShell() { return wired<WebShell>("the web shell"); }
@@ -65,9 +56,8 @@ QString failureText(const std::exception_ptr& error) {
   return QStringLiteral("Exception: ") + message;
 }
 
-void showFailure(const std::exception_ptr& error,
-                 std::optional<std::chrono::milliseconds> duration) {
-  logFailure(error);
+void showToastFor(const std::exception_ptr& error,
+                  std::optional<std::chrono::milliseconds> duration) {
   try {
     webShell()->toast(failureText(error), ToastKind::Error, duration);
   } catch (const std::exception& e) {
@@ -75,7 +65,12 @@ void showFailure(const std::exception_ptr& error,
   }
 }
 
-void runDetached(QCoro::Task<void> task) { finishReporting(std::move(task)); }
-void runDetached(QCoro::Task<bool> task) { finishReporting(std::move(task)); }
+void showFailure(const std::exception_ptr& error,
+                 std::optional<std::chrono::milliseconds> duration) {
+  logFailure(error);
+  showToastFor(error, duration);
+}
+
+void showFailureOverlay(const std::exception_ptr& error) { showToastFor(error, std::nullopt); }
 
 }  // namespace zw::web
