@@ -40,12 +40,22 @@ QThreadPool& Tasks::pool(Lane lane) {
   static QThreadPool& keystore = makeLane(1);
   static QThreadPool& shared =
       makeLane(std::max(2, std::min(kPoolThreads, QThread::idealThreadCount())));
-  return lane == Lane::Keystore ? keystore : shared;
+  static QThreadPool& preferences = makeLane(1);
+  switch (lane) {
+    case Lane::Keystore:
+      return keystore;
+    case Lane::Preferences:
+      return preferences;
+    case Lane::Pool:
+      break;
+  }
+  return shared;
 }
 
 void Tasks::waitForIdle() {
   pool(Lane::Keystore).waitForDone();
   pool(Lane::Pool).waitForDone();
+  pool(Lane::Preferences).waitForDone();
 }
 
 namespace detail {

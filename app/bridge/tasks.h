@@ -18,8 +18,10 @@ namespace zw::bridge {
 
 // Where slow work runs. Keystore: a single thread, because a key derivation
 // holds 256 MiB and the core runs one at a time anyway. Pool: a few threads
-// for HTTP, databases, files and updaters.
-enum class Lane { Keystore, Pool };
+// for HTTP, databases, files and updaters. Preferences: a single thread, so
+// that preference writes (each fsyncs the file and its folder) land in the
+// order they were made and never on the GUI thread.
+enum class Lane { Keystore, Pool, Preferences };
 
 namespace detail {
 

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "frame/defines/app_colors.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/image_cache.h"
 
 namespace zw::home {
@@ -111,7 +112,7 @@ void CoinIcon::setCoin(const data::CoinServiceInfo& coin) {
     self->image_ = std::move(image);
     self->update();
   };
-  loadIcon(self, url, std::move(done));
+  frame::detach(loadIcon(self, url, std::move(done)), "home_style: loadIcon");
 }
 
 void CoinIcon::paintEvent(QPaintEvent*) {

@@ -15,9 +15,8 @@
 #include "common/secure_memory.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/error_feedback.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/qr_code_widget.h"
 #include "home/coin_text.h"
 #include "home/detail_top_block.h"
 #include "home/home_ports.h"
@@ -114,7 +113,8 @@ WalletBtcDetailView::WalletBtcDetailView(const db::KeystoreData& keystoreData,
   outer->addWidget(scroll);
 
   connect(top_, &DetailTopBlock::refreshRequested, controller_, &WalletDetailController::update);
-  connect(keyButton_, &QPushButton::clicked, this, [this] { toggleKey(); });
+  connect(keyButton_, &QPushButton::clicked, this,
+          [this] { frame::detach(toggleKey(), "wallet_btc_detail_view: toggleKey"); });
 }
 
 WalletBtcDetailView::~WalletBtcDetailView() { closeKey(); }

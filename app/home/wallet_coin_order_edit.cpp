@@ -18,6 +18,7 @@
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/error_feedback.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
@@ -221,7 +222,8 @@ WalletCoinOrderEdit::WalletCoinOrderEdit(QWidget* parent)
   save_->setObjectName("saveButton");
   save_->setFixedHeight(48);
   save_->setDefault(true);
-  connect(save_, &QPushButton::clicked, this, [this] { saveCoinList(); });
+  connect(save_, &QPushButton::clicked, this,
+          [this] { frame::detach(saveCoinList(), "wallet_coin_order_edit: saveCoinList"); });
   column->addWidget(save_);
 
   connect(controller_, &CoinOrderController::changed, this, [this] {
@@ -241,7 +243,7 @@ CoinOrderGrid* WalletCoinOrderEdit::grid(List list) const {
 
 void WalletCoinOrderEdit::initState() {
   LifecycleState::initState();
-  loadCoinInfoData();
+  frame::detach(loadCoinInfoData(), "wallet_coin_order_edit: loadCoinInfoData");
 }
 
 void WalletCoinOrderEdit::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,7 @@
 #include "frame/defines/display_currency.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/detach.h"
 #include "home/coin_text.h"
 #include "services/wallet_data_service.h"
 
@@ -82,9 +83,11 @@ std::vector<db::CoinInfoData> WalletDetailController::coinRows() const {
 
 void WalletDetailController::update() {
   log("reloadBalance");
-  frame::updateBalance({keystoreData_}, coinRows());
+  frame::detach(frame::updateBalance({keystoreData_}, coinRows()),
+                "wallet_detail_controller: updateBalance");
   log("reloadHistory");
-  frame::updateHistories({keystoreData_}, coinRows());
+  frame::detach(frame::updateHistories({keystoreData_}, coinRows()),
+                "wallet_detail_controller: updateHistories");
 }
 
 QCoro::Task<void> WalletDetailController::checkGrant() {

@@ -9,6 +9,7 @@
 #include "common/log.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "home/home_style.h"
 #include "home/wallet_btc_detail_view.h"
 #include "home/wallet_detail_controller.h"
@@ -42,7 +43,8 @@ WalletDetailPage::WalletDetailPage(const db::KeystoreData& keystoreData,
                                    const data::CoinServiceInfo& coin, QWidget* parent)
     : LifecycleState(parent) {
   setObjectName("walletDetailPage");
-  frame::BackgroundSupport::instance().startDeliverWatch();
+  frame::detach(frame::BackgroundSupport::instance().startDeliverWatch(),
+                "wallet_detail_page: startDeliverWatch");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

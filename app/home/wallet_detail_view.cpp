@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "home/coin_sheets.h"
 #include "home/detail_top_block.h"
 #include "home/history_row_view.h"
@@ -59,15 +60,17 @@ WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
   outer->addWidget(scroll_);
 
   connect(top_, &DetailTopBlock::refreshRequested, controller_, &WalletDetailController::update);
-  connect(send_, &QPushButton::clicked, this, [this] { send(); });
-  connect(receive_, &QPushButton::clicked, this, [this] { receive(); });
+  connect(send_, &QPushButton::clicked, this,
+          [this] { frame::detach(send(), "wallet_detail_view: send"); });
+  connect(receive_, &QPushButton::clicked, this,
+          [this] { frame::detach(receive(), "wallet_detail_view: receive"); });
   connect(controller_, &WalletDetailController::historyChanged, this,
           &WalletDetailView::rebuildHistory);
 }
 
 void WalletDetailView::initState() {
   LifecycleState::initState();
-  controller_->checkGrant();
+  frame::detach(controller_->checkGrant(), "wallet_detail_view: checkGrant");
   controller_->subscribe();
   controller_->update();
 }
@@ -94,7 +97,9 @@ void WalletDetailView::addHistoryRows(quint64 generation, std::size_t from) {
     auto* row = new HistoryRowView(HistoryRowModel::describe(keystore, coin, history), this);
     const db::HistoryData captured = history;
     connect(row, &HistoryRowView::tapped, this, [this, captured] {
-      coin_sheets::openHistoryDetail(controller_->coin(), controller_->keystore(), captured);
+      frame::detach(
+          coin_sheets::openHistoryDetail(controller_->coin(), controller_->keystore(), captured),
+          "wallet_detail_view: openHistoryDetail");
     });
     historyLayout_->addWidget(row);
     rows_.push_back(row);

@@ -12,6 +12,7 @@
 #include "common/log.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/detach.h"
 #include "home/home_ports.h"
 #include "home/home_style.h"
 #include "home/qr_file_scan.h"
@@ -48,21 +49,25 @@ WalletListView::WalletListView(WalletMainController* home, QWidget* parent)
   bar->addWidget(plainLabel(frame::tr_("wallet"), 20, true, header), 1);
   auto* refresh =
       headerButton(static_cast<int>(frame::Glyph::Refresh), "refreshButton", frame::tr_("refresh"));
-  connect(refresh, &QToolButton::clicked, this, [this] { home_->refresh(true); });
+  connect(refresh, &QToolButton::clicked, this,
+          [this] { frame::detach(home_->refresh(true), "wallet_list_view: refresh"); });
   bar->addWidget(refresh);
   auto* scanButton = headerButton(static_cast<int>(frame::Glyph::QrScan), "scanButton",
                                   frame::tr_("wallet_list_scan"));
-  connect(scanButton, &QToolButton::clicked, this, [this] { scan(); });
+  connect(scanButton, &QToolButton::clicked, this,
+          [this] { frame::detach(scan(), "wallet_list_view: scan"); });
   bar->addWidget(scanButton);
   auto* settings = headerButton(static_cast<int>(frame::Glyph::Settings), "settingsButton",
                                 frame::tr_("wallet_list_settings"));
   connect(settings, &QToolButton::clicked, this, [this] {
-    if (auto* navigator = frame::Navigator::of(this)) navigator->push("/settings");
+    if (auto* navigator = frame::Navigator::of(this))
+      frame::detach(navigator->push("/settings"), "wallet_list_view: push");
   });
   bar->addWidget(settings);
   auto* notices =
       headerButton(static_cast<int>(frame::Glyph::Info), "noticeButton", frame::tr_("tab_notice"));
-  connect(notices, &QToolButton::clicked, this, [this] { openNotices(); });
+  connect(notices, &QToolButton::clicked, this,
+          [this] { frame::detach(openNotices(), "wallet_list_view: openNotices"); });
   badge_ = plainLabel(WalletListController::badgeText(0), 10, true, notices);
   badge_->setObjectName("noticeBadge");
   badge_->setAlignment(Qt::AlignCenter);
@@ -96,7 +101,9 @@ WalletListView::WalletListView(WalletMainController* home, QWidget* parent)
   edit.direction = Qt::Horizontal;
   edit.spacing = 4;
   edit.padding = QMargins(8, 4, 8, 4);
-  edit.onTap = [this](const QVariant&) { editCoinOrder(); };
+  edit.onTap = [this](const QVariant&) {
+    frame::detach(editCoinOrder(), "wallet_list_view: editCoinOrder");
+  };
   auto* editButton = new frame::IconLabelWidget(edit, strip);
   editButton->setObjectName("editButton");
   stripRow->addWidget(editButton);
@@ -148,12 +155,12 @@ void WalletListView::setBottomInset(int inset) {
 void WalletListView::initState() {
   LifecycleState::initState();
   list_->watchSelectedIndex();
-  list_->updateNotificationCount();
+  frame::detach(list_->updateNotificationCount(), "wallet_list_view: updateNotificationCount");
 }
 
 void WalletListView::onResume() {
   LifecycleState::onResume();
-  list_->updateNotificationCount();
+  frame::detach(list_->updateNotificationCount(), "wallet_list_view: updateNotificationCount");
 }
 
 void WalletListView::rebuild() {
@@ -165,7 +172,9 @@ void WalletListView::rebuild() {
   while (cards_.size() < coins.size()) {
     auto* card = new WalletListItemView(cardsBox_);
     connect(card, &WalletListItemView::cardTapped, this,
-            [this](int index, const data::CoinServiceInfo&) { list_->updateListState(index); });
+            [this](int index, const data::CoinServiceInfo&) {
+              frame::detach(list_->updateListState(index), "wallet_list_view: updateListState");
+            });
     connect(card, &WalletListItemView::coinSelected, this, &WalletListView::coinSelected);
     cardsLayout_->insertWidget(static_cast<int>(cards_.size()), card);
     cards_.push_back(card);
@@ -207,7 +216,7 @@ QCoro::Task<void> WalletListView::editCoinOrder() {
   if (!navigator) co_return;
   const frame::RouteResult result = co_await navigator->push("/coin_list_edit");
   if (!self) co_return;
-  if (result && result->toInt() == 1) home_->refresh();
+  if (result && result->toInt() == 1) frame::detach(home_->refresh(), "wallet_list_view: refresh");
 }
 
 QCoro::Task<void> WalletListView::scan() {

@@ -8,6 +8,7 @@
 #include "frame/defines/background_support.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/detach.h"
 #include "network/config/configuration.h"
 #include "home/home_style.h"
 #include "home/wallet_detail_page.h"
@@ -47,7 +48,8 @@ bool debugMode() {
 WalletMain::WalletMain(QWidget* parent)
     : LifecycleState(parent), controller_(new WalletMainController(this)) {
   setObjectName("walletMain");
-  frame::BackgroundSupport::instance().startDeliverWatch();
+  frame::detach(frame::BackgroundSupport::instance().startDeliverWatch(),
+                "wallet_main: startDeliverWatch");
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -148,12 +150,12 @@ void WalletMain::setTab(WalletTab tab) {
 void WalletMain::initState() {
   LifecycleState::initState();
   controller_->subscribe();
-  controller_->refresh();
+  frame::detach(controller_->refresh(), "wallet_main: refresh");
 }
 
 void WalletMain::onResume() {
   LifecycleState::onResume();
-  controller_->refresh();
+  frame::detach(controller_->refresh(), "wallet_main: refresh");
 }
 
 void WalletMain::resizeEvent(QResizeEvent* event) {
@@ -183,7 +185,9 @@ void WalletMain::onCoinSelected(const db::KeystoreData& keystore,
   logPrint(LogChannel::Main, "open detail");
   controller_->clearSelection();
   if (auto* navigator = frame::Navigator::of(this)) {
-    navigator->pushPage(new WalletDetailPage(keystore, coin), WalletDetailPage::kRouteName);
+    frame::detach(
+        navigator->pushPage(new WalletDetailPage(keystore, coin), WalletDetailPage::kRouteName),
+        "wallet_main: pushPage");
   }
 }
 

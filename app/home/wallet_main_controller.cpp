@@ -8,6 +8,7 @@
 #include "frame/defines/display_currency.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/error_feedback.h"
 #include "frame/widget/feedback.h"
 #include "services/wallet_data_service.h"
@@ -79,7 +80,7 @@ void WalletMainController::setNetworkSymbolFilter(std::optional<std::string> fil
   filter_ = std::move(filter);
   applyFilter();
   emit changed();
-  refresh();
+  frame::detach(refresh(), "wallet_main_controller: refresh");
 }
 
 QCoro::Task<void> WalletMainController::refresh(bool reportFailure) {

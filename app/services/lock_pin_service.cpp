@@ -31,7 +31,8 @@ QCoro::Task<void> LockPinService::store(std::optional<std::string> pin) {
     secureWipe(*pin);
     preferences->setString(ScreenLockPin::kPrefScreenLock, std::move(hashed));
   };
-  co_await bridge::Tasks::run(bridge::Lane::Pool, write);
+  // On the preferences' own lane: a PIN set and removed at once ends removed.
+  co_await bridge::Tasks::run(bridge::Lane::Preferences, write);
 }
 
 }  // namespace zw::services

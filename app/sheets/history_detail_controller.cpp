@@ -6,6 +6,7 @@
 
 #include "common/log.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/detach.h"
 #include "services/history_service.h"
 
 namespace zw::sheets {
@@ -25,7 +26,8 @@ void HistoryDetailController::start() {
   started_ = true;
   if (content_.coinType() != DisplayCoinType::ZOR) return;
   if (std::optional<std::string> contract = content_.tokenContract()) {
-    lookUpTokenCoin(std::move(*contract));
+    frame::detach(lookUpTokenCoin(std::move(*contract)),
+                  "history_detail_controller: lookUpTokenCoin");
   } else {
     // Not a token-contract call: the sheet's own coin is the one named.
     tokenCoin_ = content_.coin();

@@ -5,6 +5,7 @@
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 
 namespace zw::sheets {
 namespace {
@@ -70,7 +71,7 @@ KeystoreSelectorBottomWidget::KeystoreSelectorBottomWidget(KeystoreSelectorContr
 
   connect(controller_, &KeystoreSelectorController::loaded, this,
           &KeystoreSelectorBottomWidget::showRows);
-  controller_->load();
+  frame::detach(controller_->load(), "keystore_selector_bottom_widget: load");
 }
 
 QPushButton* KeystoreSelectorBottomWidget::makeCard(const KeystoreRow& row, int index) {

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 
 namespace zw::sheets {
 namespace {
@@ -141,7 +142,7 @@ void PasswordBottomWidget::enter() {
   updateEnter();
   if (!enter_->isEnabled()) return;
   if (face_ == Face::NewAuthentication) {
-    registerPassword();
+    frame::detach(registerPassword(), "password_bottom_widget: registerPassword");
     return;
   }
   QString text = password_->takeText();

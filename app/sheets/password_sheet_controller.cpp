@@ -8,6 +8,7 @@
 #include "common/secure_memory.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/screen_lock_controller.h"
 
@@ -48,7 +49,7 @@ void PasswordSheetController::start() {
   if (started_) return;
   started_ = true;
   waitTimer_.start();
-  deviceCheck();
+  frame::detach(deviceCheck(), "password_sheet_controller: deviceCheck");
 }
 
 QCoro::Task<void> PasswordSheetController::deviceCheck() {
@@ -82,13 +83,13 @@ PasswordSheetController::Face PasswordSheetController::face() {
   if (!deviceCheckDone_) return Face::Waiting;
   if (!deviceAuthAvailable_ || fallbackToInput_) return entry;
   if (!authenticated_) {
-    localAuth();
+    frame::detach(localAuth(), "password_sheet_controller: localAuth");
     return Face::Waiting;
   }
   if (!storedKey_) return Face::NewAuthentication;
   if (!recallStarted_) {
     recallStarted_ = true;
-    recall();
+    frame::detach(recall(), "password_sheet_controller: recall");
   }
   return Face::Waiting;
 }

@@ -10,6 +10,7 @@
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/fixed_length_input_formatter.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "network/config/configuration.h"
 #include "sheets/fee_display.h"
 #include "frame/widget/glyph.h"
@@ -62,14 +63,17 @@ SendBottomWidget::SendBottomWidget(SendController* controller, QWidget* parent)
   connect(recipient_, &frame::AddressField::submitted, amount_, qOverload<>(&QWidget::setFocus));
   connect(amount_, &QLineEdit::textChanged, this,
           [this] { controller_->setAmountText(amount_->text()); });
-  connect(account_, &QComboBox::activated, this,
-          [this](int index) { controller_->selectKeystore(index); });
+  connect(account_, &QComboBox::activated, this, [this](int index) {
+    frame::detach(controller_->selectKeystore(index), "send_bottom_widget: selectKeystore");
+  });
   connect(fee_, &QComboBox::activated, controller_, &SendController::selectFee);
-  connect(refresh_, &QToolButton::clicked, this, [this] { controller_->refresh(); });
-  connect(sendAll_, &QPushButton::clicked, this, [this] { controller_->sendAll(); });
+  connect(refresh_, &QToolButton::clicked, this,
+          [this] { frame::detach(controller_->refresh(), "send_bottom_widget: refresh"); });
+  connect(sendAll_, &QPushButton::clicked, this,
+          [this] { frame::detach(controller_->sendAll(), "send_bottom_widget: sendAll"); });
   connect(send_, &QPushButton::clicked, this, [this] {
     if (QWidget* focused = focusWidget()) focused->clearFocus();
-    controller_->sendProcess();
+    frame::detach(controller_->sendProcess(), "send_bottom_widget: sendProcess");
   });
   connect(copy_, &QPushButton::clicked, controller_, &SendController::copySentHash);
   connect(explorer_, &QPushButton::clicked, controller_, &SendController::openSentInExplorer);
@@ -86,7 +90,7 @@ SendBottomWidget::SendBottomWidget(SendController* controller, QWidget* parent)
   });
 
   showState();
-  controller_->start();
+  frame::detach(controller_->start(), "send_bottom_widget: start");
 }
 
 QWidget* SendBottomWidget::buildForm() {

@@ -12,6 +12,7 @@
 #include "bridge/start_trace.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "network/config/asset_bundle.h"
 #include "shell/routes.h"
 #include "shell/wiring.h"
@@ -88,7 +89,9 @@ int runApplication(QApplication& app) {
   wireScreens(*window);
   bridge::startMark("screens wired");
   const QStringList arguments = app.arguments().mid(1);
-  QTimer::singleShot(0, window.get(), [w = window.get(), arguments] { start(w, arguments); });
+  QTimer::singleShot(0, window.get(), [w = window.get(), arguments] {
+    frame::detach(start(w, arguments), "application: start");
+  });
   const int code = app.exec();
   window.reset();
   return code;

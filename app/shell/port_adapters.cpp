@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/secure_memory.h"
+#include "frame/widget/detach.h"
 #include "sheets/sheets.h"
 #include "web/webview/zor_wallet_web_handler.h"
 
@@ -42,7 +43,8 @@ QCoro::Task<void> SheetsForWeb::openSendSheet(web::SendSheetRequest request) {
   target.unitDecimals = request.baseUnitDecimals;
   // The sheet is on screen once its opener first waits: the web layer's
   // answer must not wait for the person to finish with it.
-  web::runDetached(showSendSheet(std::move(target)));
+  frame::detach(showSendSheet(std::move(target)), "[Shell] the send sheet",
+                web::showFailureOverlay);
   co_return;
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "frame/defines/native_host.h"
+#include "frame/widget/detach.h"
 #include "services/config_service.h"
 
 namespace zw::frame {
@@ -37,7 +38,8 @@ QCoro::Task<void> BackgroundSupport::watchDeliverScheme(Handler handler) {
   // A file made by the other process may already hold a link: creation
   // counts as a change too.
   connect(watcher_.get(), &FileWatcher::changed, this, [this](FileWatcher::Event event) {
-    if (event != FileWatcher::Event::Removed) takeAndDeliver();
+    if (event != FileWatcher::Event::Removed)
+      frame::detach(takeAndDeliver(), "background_support: takeAndDeliver");
   });
   co_await takeAndDeliver();
 }

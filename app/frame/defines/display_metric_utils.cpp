@@ -26,7 +26,7 @@ bool storedAlwaysOnTop() {
 QCoro::Task<void> storeAlwaysOnTop(bool onTop) {
   auto prefs = config::getSharedPreferences();
   auto store = [prefs, onTop] { prefs->setBool(DisplayMetricUtils::kPrefAlwaysOnTop, onTop); };
-  co_await Tasks::run(Lane::Pool, store);
+  co_await Tasks::run(Lane::Preferences, store);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "frame/defines/license_registry.h"
 #include "frame/defines/single_instance_guard.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "services/config_service.h"
 
 namespace zw::frame {
@@ -39,7 +40,7 @@ void printLine(const std::string& line) {
 
 void deliverScheme(const QString& link) {
   // Not waited for: the link reaches the application through the store.
-  BackgroundSupport::pendingScheme(link);
+  frame::detach(BackgroundSupport::pendingScheme(link), "start_up: pendingScheme");
 }
 
 // Held for the whole run of the primary instance.

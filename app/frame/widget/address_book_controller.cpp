@@ -11,6 +11,7 @@
 #include "common/log.h"
 #include "database/db_config.h"
 #include "database/services_db.h"
+#include "frame/widget/detach.h"
 #include "keystore/keystore_addresses.h"
 
 namespace zw::frame {
@@ -62,7 +63,7 @@ AddressBookController::AddressBookController(AddressBookType type, QObject* pare
 AddressBookController::~AddressBookController() = default;
 
 void AddressBookController::start() {
-  loadOwn();
+  frame::detach(loadOwn(), "address_book_controller: loadOwn");
   watch();
 }
 

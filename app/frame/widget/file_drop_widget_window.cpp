@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "bridge/port.h"
+#include "frame/widget/detach.h"
 #include "common/documents_directory.h"
 #include "common/end_with_checker.h"
 #include "common/log.h"
@@ -121,7 +122,8 @@ FileDropWidgetWindow::FileDropWidgetWindow(QStringList allowedExtensions,
     row->addWidget(button, 1);
   }
   column->addLayout(row);
-  connect(browse_, &QPushButton::clicked, this, [this] { pick(); });
+  connect(browse_, &QPushButton::clicked, this,
+          [this] { frame::detach(pick(), "file_drop_widget_window: pick"); });
   connect(close_, &QPushButton::clicked, this, [this] {
     done_ = true;
     SheetHost::close(this);
@@ -269,7 +271,7 @@ void FileDropWidgetWindow::paintEvent(QPaintEvent* event) {
 
 void FileDropWidgetWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    pick();
+    frame::detach(pick(), "file_drop_widget_window: pick");
     return;
   }
   QWidget::keyPressEvent(event);

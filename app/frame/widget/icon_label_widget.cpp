@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSvgRenderer>
 
+#include "frame/widget/detach.h"
 #include "network/config/asset_bundle.h"
 #include "frame/widget/image_cache.h"
 
@@ -91,7 +92,7 @@ QWidget* ImageContent::makeWidget(QWidget* parent) const {
       box->setImage(tinted(QImage(path_), color_));
       break;
     case ImageContentType::NETWORK_RASTER:
-      loadInto(box, QUrl(path_), color_);
+      frame::detach(loadInto(box, QUrl(path_), color_), "icon_label_widget: loadInto");
       break;
     case ImageContentType::ASSET_VECTOR: {
       QSvgRenderer svg(assetPath(path_));

@@ -12,6 +12,7 @@
 #include "common/log.h"
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/display_metric_utils.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 
 namespace zw::frame {
@@ -87,7 +88,11 @@ void LifecycleState::initState() {
 void LifecycleState::reloadData() {
   // Deferred, not waited for: the screen goes on starting or resuming.
   QMetaObject::invokeMethod(
-      this, [name = loggedName_] { reloadCoinList(name); }, Qt::QueuedConnection);
+      this,
+      [name = loggedName_] {
+        frame::detach(reloadCoinList(name), "lifecycle_state: reloadCoinList");
+      },
+      Qt::QueuedConnection);
 }
 
 void LifecycleState::onResume() { reloadData(); }
@@ -109,7 +114,10 @@ bool LifecycleState::needLandscapeLayout() {
                              : QStringLiteral("Orientation.portrait");
     // Deferred: the caller is in the middle of laying the screen out.
     QMetaObject::invokeMethod(
-        this, [self = QPointer<LifecycleState>(this), text] { refreshStatusBar(self, text); },
+        this,
+        [self = QPointer<LifecycleState>(this), text] {
+          frame::detach(refreshStatusBar(self, text), "lifecycle_state: refreshStatusBar");
+        },
         Qt::QueuedConnection);
   }
   const double width = size.width();

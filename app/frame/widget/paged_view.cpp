@@ -10,6 +10,7 @@
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/display_metric_utils.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/glyph.h"
 
 namespace zw::frame {
@@ -99,8 +100,10 @@ QCoro::Task<void> PagedView::animateToPage(int index) {
   setPosition(target_);
 }
 
-void PagedView::next() { animateToPage(target_ + 1); }
-void PagedView::previous() { animateToPage(target_ - 1); }
+void PagedView::next() { frame::detach(animateToPage(target_ + 1), "paged_view: animateToPage"); }
+void PagedView::previous() {
+  frame::detach(animateToPage(target_ - 1), "paged_view: animateToPage");
+}
 
 void PagedView::setPosition(double position) {
   const int before = currentIndex();

@@ -10,6 +10,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/pdf_file_cache.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
@@ -62,7 +63,7 @@ void PdfViewWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (started_) return;
   started_ = true;
-  loadPdfFile();
+  frame::detach(loadPdfFile(), "pdf_view_widget: loadPdfFile");
 }
 
 QCoro::Task<void> PdfViewWidget::loadPdfFile() {

@@ -16,6 +16,7 @@
 #include "common/log.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
@@ -208,7 +209,9 @@ QWidget* QrScanWithAddressBookView::rowWidget(const db::AddressBookData& row, in
         QStringLiteral("font-size: 20px; color: %1;")
             .arg(
                 AppColors::switchThemeMode(*this, primary, QColor(AppColors::yellowColor)).name()));
-    connect(star, &QToolButton::clicked, this, [this, row] { toggleFavorite(row); });
+    connect(star, &QToolButton::clicked, this, [this, row] {
+      frame::detach(toggleFavorite(row), "qr_scan_with_address_book_view: toggleFavorite");
+    });
     line->addWidget(star);
   }
   auto* texts = new QVBoxLayout;
@@ -237,7 +240,9 @@ QWidget* QrScanWithAddressBookView::rowWidget(const db::AddressBookData& row, in
     edit->setAutoRaise(true);
     edit->setIcon(glyphIcon(Glyph::Edit, palette().color(QPalette::WindowText), 16));
     edit->setFixedSize(24, 24);
-    connect(edit, &QToolButton::clicked, this, [this, row] { renameRow(row); });
+    connect(edit, &QToolButton::clicked, this, [this, row] {
+      frame::detach(renameRow(row), "qr_scan_with_address_book_view: renameRow");
+    });
     line->addWidget(edit);
   } else {
     line->addSpacing(24);

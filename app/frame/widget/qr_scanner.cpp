@@ -8,6 +8,7 @@
 #include "common/log.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 
 namespace zw::frame {
 namespace {
@@ -60,13 +61,17 @@ void QrScanner::onFrame(const QImage& frame) {
   emit frameChanged();
   if (busy_) return;
   busy_ = true;
-  decodeFrame(this, frame, [this](std::optional<ScannedCode> code) {
-    busy_ = false;
-    if (!code || finished_ || paused_) return;
-    logPrint(LogChannel::Main, "qr scan result [" + code->format.toStdString() +
-                                   "] : " + std::to_string(code->text.size()) + " characters");
-    emit scanned(*code);
-  });
+  frame::detach(decodeFrame(this, frame,
+                            [this](std::optional<ScannedCode> code) {
+                              busy_ = false;
+                              if (!code || finished_ || paused_) return;
+                              logPrint(LogChannel::Main,
+                                       "qr scan result [" + code->format.toStdString() +
+                                           "] : " + std::to_string(code->text.size()) +
+                                           " characters");
+                              emit scanned(*code);
+                            }),
+                "qr_scanner: decodeFrame");
 }
 
 CameraPreview::CameraPreview(QrScanner* scanner, QWidget* parent)

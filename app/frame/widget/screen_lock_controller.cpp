@@ -132,18 +132,23 @@ QCoro::Task<bool> ScreenLockController::submit(QString pin) {
     logPrint(LogChannel::Main, std::string("[ScreenLockWidget] check failed : ") + e.what());
   }
   if (!self) co_return false;
+  if (outcome.matches && outcome.rehashed) {
+    // A clear PIN from an older file gives way to its hash. Still checking
+    // meanwhile: a second submit cannot start a second write.
+    auto store = [hashed = std::move(*outcome.rehashed)] {
+      config::getSharedPreferences()->setString(ScreenLockPin::kPrefScreenLock, hashed);
+    };
+    try {
+      co_await Tasks::run(Lane::Preferences, store);
+    } catch (const std::exception& e) {
+      // The clear PIN stays and still unlocks; the next unlock tries again.
+      logPrint(LogChannel::Main,
+               std::string("[ScreenLockWidget] storing the PIN hash failed : ") + e.what());
+    }
+    if (!self) co_return true;
+  }
   checking_ = false;
   if (outcome.matches) {
-    // A clear PIN from an older file gives way to its hash.
-    if (outcome.rehashed) {
-      try {
-        config::getSharedPreferences()->setString(ScreenLockPin::kPrefScreenLock, *outcome.rehashed);
-      } catch (const std::exception& e) {
-        // The clear PIN stays and still unlocks; the next unlock tries again.
-        logPrint(LogChannel::Main,
-                 std::string("[ScreenLockWidget] storing the PIN hash failed : ") + e.what());
-      }
-    }
     unlock();
     co_return true;
   }

@@ -9,6 +9,7 @@
 
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/navigator.h"
 
 namespace zw::debug {
@@ -42,7 +43,7 @@ DatabaseViewerPage::DatabaseViewerPage(QString title, services::StoredDatabase d
   column->addWidget(table_, 1);
   connect(close, &QToolButton::clicked, this, [this] { frame::Navigator::of(this)->finish(this); });
   connect(picker_, &QComboBox::currentIndexChanged, this, &DatabaseViewerPage::showTable);
-  load();
+  frame::detach(load(), "database_viewer_page: load");
 }
 
 QCoro::Task<void> DatabaseViewerPage::load() {

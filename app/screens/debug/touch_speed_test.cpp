@@ -8,6 +8,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
 
@@ -185,7 +186,8 @@ void TouchSpeedTest::rebuild() {
   // Links that arrive while the test shows are delivered, as on the home
   // screen; asking again while the watch runs changes nothing.
   if (!frame::BackgroundSupport::instance().isDeliverWatch()) {
-    frame::BackgroundSupport::instance().startDeliverWatch();
+    frame::detach(frame::BackgroundSupport::instance().startDeliverWatch(),
+                  "touch_speed_test: startDeliverWatch");
   }
   track_.computeRates();
   meter_->setValue(static_cast<int>(std::min(100.0, track_.averageRate())));

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <future>
 #include <mutex>
 
 #include "common/log.h"
@@ -16,6 +15,7 @@
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/password_field_ex.h"
 #include "frame/widget/sheet_host.h"
+#include "screens/settings/flow_prompt_bridge.h"
 #include "wallet/keystore_io/keystore_import.h"
 
 namespace zw::screens {
@@ -102,20 +102,14 @@ class DesktopImportPrompts : public ImportPrompts {
 std::mutex gPromptsMutex;
 std::shared_ptr<ImportPrompts> gPrompts;
 
-// Asks on the GUI thread for the import's worker and waits for the answer.
-class GuiPasswordPrompt : public wallet::PasswordPrompt {
- public:
-  explicit GuiPasswordPrompt(std::shared_ptr<ImportPrompts> prompts)
-      : prompts_(std::move(prompts)) {}
-
-  std::optional<std::string> askPassword(const wallet::PasswordQuestion& question) override {
-    auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
-    std::future<std::optional<std::string>> future = answer->get_future();
-    auto prompts = prompts_;
-    QMetaObject::invokeMethod(
-        qApp, [prompts, question, answer] { ask(prompts, question, answer); },
-        Qt::QueuedConnection);
-    return future.get();
+// The import's progress as the application's progress overlay, whatever
+// the step.
+void showImportProgress(const QString& stepKey) {
+  static int shown = 0;
+  if (stepKey.isEmpty()) {
+    frame::Feedback::instance().dismiss(shown);
+  } else {
+    shown = frame::Feedback::instance().showProgress(frame::tr_("processing"));
   }
 
  private:

@@ -11,6 +11,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "screens/intro/import_prompts.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/icon_label_widget.h"
@@ -73,8 +74,10 @@ Intro::Intro(QWidget* parent) : frame::LifecycleState(parent) {
   create_->setObjectName(QStringLiteral("introCreate"));
   create_->setStyleSheet(introButtonStyle(AppColors::primaryColor, dark.shade(100)));
   create_->setDefault(true);
-  connect(import_, &QPushButton::clicked, this, [this] { importKeystore(); });
-  connect(create_, &QPushButton::clicked, this, [this] { createWallet(); });
+  connect(import_, &QPushButton::clicked, this,
+          [this] { frame::detach(importKeystore(), "intro: importKeystore"); });
+  connect(create_, &QPushButton::clicked, this,
+          [this] { frame::detach(createWallet(), "intro: createWallet"); });
 
   auto* bar = new QHBoxLayout;
   bar->setSpacing(0);

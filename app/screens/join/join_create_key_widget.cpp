@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "screens/join/join_style.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
@@ -70,7 +71,7 @@ JoinCreateKeyWidget::JoinCreateKeyWidget(QWidget* parent) : QWidget(parent) {
   confirmation.onChanged = [this](const QString&) { refresh(); };
   confirmation.onSubmitted = [this](const QString&) {
     refresh();
-    if (canCreate()) create();
+    if (canCreate()) frame::detach(create(), "join_create_key_widget: create");
   };
   confirmation_ = new frame::PasswordFieldEx(confirmation, this);
   confirmation_->setObjectName(QStringLiteral("verify_input"));
@@ -81,7 +82,8 @@ JoinCreateKeyWidget::JoinCreateKeyWidget(QWidget* parent) : QWidget(parent) {
   content->addStretch(1);
   create_ = join_style::bottomButton(frame::tr_("create"), this);
   create_->setObjectName(QStringLiteral("createWallet"));
-  connect(create_, &QPushButton::clicked, this, [this] { create(); });
+  connect(create_, &QPushButton::clicked, this,
+          [this] { frame::detach(create(), "join_create_key_widget: create"); });
   content->addWidget(create_);
   column->addLayout(content, 1);
   refresh();

@@ -10,6 +10,7 @@
 #include "common/log.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/sheet_host.h"
@@ -94,7 +95,9 @@ JoinTermsWidget::JoinTermsWidget(std::function<void()> onNext, QWidget* parent)
     auto* view = new QPushButton(frame::tr_("sm10_a10_text_04"), this);
     view->setObjectName(QStringLiteral("view") + objectSuffix(document));
     view->setFlat(true);
-    connect(view, &QPushButton::clicked, this, [this, document] { openDocument(document); });
+    connect(view, &QPushButton::clicked, this, [this, document] {
+      frame::detach(openDocument(document), "join_terms_widget: openDocument");
+    });
     row->addWidget(box, 1);
     row->addWidget(view);
     content->addLayout(row);

@@ -13,6 +13,7 @@
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/icon_label_widget.h"
@@ -127,7 +128,9 @@ NotificationPopupWidget::NotificationPopupWidget(std::vector<net::Popup> popups,
   for (size_t i = 0; i < popups_.size(); ++i) {
     auto* page = new NoticePage(popups_[i]);
     const int index = static_cast<int>(i);
-    connect(page, &NoticePage::tapped, this, [this, index] { followLink(index); });
+    connect(page, &NoticePage::tapped, this, [this, index] {
+      frame::detach(followLink(index), "notification_popup_widget: followLink");
+    });
     pages_->addPage(page);
   }
 
@@ -153,7 +156,8 @@ NotificationPopupWidget::NotificationPopupWidget(std::vector<net::Popup> popups,
     doNotShowToday_->setObjectName(QStringLiteral("doNotShowMeToday"));
     doNotShowToday_->setFixedHeight(36);
     doNotShowToday_->setStyleSheet(buttonStyle(dark.shade(400), dark.shade(900)));
-    connect(doNotShowToday_, &QPushButton::clicked, this, [this] { hideForToday(); });
+    connect(doNotShowToday_, &QPushButton::clicked, this,
+            [this] { frame::detach(hideForToday(), "notification_popup_widget: hideForToday"); });
     row->addWidget(doNotShowToday_, 1);
   }
   close_ = new QPushButton(frame::tr_("close"), bar);
@@ -219,7 +223,7 @@ QCoro::Task<void> NotificationPopupWidget::hideForToday() {
   const std::string today = todayStamp().toStdString();
   auto store = [today] { config::getSharedPreferences()->setString(kPrefDoNotShowMeToday, today); };
   try {
-    co_await bridge::Tasks::run(bridge::Lane::Pool, store);
+    co_await bridge::Tasks::run(bridge::Lane::Preferences, store);
   } catch (const std::exception& error) {
     logPrint(LogChannel::Main,
              std::string("[NotificationPopup] cannot store the day: ") + error.what());

@@ -2,37 +2,29 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <future>
 
 #include "bridge/error_key.h"
+#include "bridge/gui_call.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
 
 namespace zw::settings {
 namespace {
 
-using Answer = std::promise<std::optional<std::string>>;
-
-QCoro::Task<void> askOnGui(std::shared_ptr<SettingsPorts> ports, wallet::PasswordQuestion question,
-                           std::shared_ptr<Answer> answer) {
-  std::optional<std::string> typed;
-  try {
-    std::optional<QString> text = co_await ports->askPassword(question);
-    if (text) {
-      typed = text->toStdString();
-      text->fill(QChar(u'0'));
-    }
-  } catch (...) {
-    // A sheet that failed gave no password; the flow ends as if cancelled.
-    logCaughtFailure(LogChannel::Main, "[Settings] the password sheet");
-  }
-  answer->set_value(std::move(typed));
+// The typed text as the flow's bytes; every copy made here is wiped.
+std::optional<std::string> takeTyped(std::optional<QString>& typed) {
+  if (!typed) return std::nullopt;
+  QByteArray utf8 = typed->toUtf8();
+  std::string password(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  secureWipe(utf8.data(), static_cast<std::size_t>(utf8.size()));
+  typed->fill(QChar(u'0'));
+  return password;
 }
 
 }  // namespace
 
-FlowPromptBridge::FlowPromptBridge(std::shared_ptr<SettingsPorts> ports, ProgressSink progress)
-    : ports_(std::move(ports)), progress_(std::move(progress)) {}
+FlowPromptBridge::FlowPromptBridge(AskPassword ask, ProgressSink progress)
+    : ask_(std::move(ask)), progress_(std::move(progress)) {}
 
 void FlowPromptBridge::post(std::function<void()> job) {
   // The application object outlives every flow; a job it never runs (the
@@ -41,16 +33,18 @@ void FlowPromptBridge::post(std::function<void()> job) {
 }
 
 std::optional<std::string> FlowPromptBridge::askPassword(const wallet::PasswordQuestion& question) {
-  auto answer = std::make_shared<Answer>();
-  std::future<std::optional<std::string>> typed = answer->get_future();
-  auto ports = ports_;
-  // Only the job holds the promise: a job that never runs breaks it.
-  post([ports, question, answer = std::move(answer)] { askOnGui(ports, question, answer); });
+  std::function<QCoro::Task<std::optional<QString>>()> ask = [ask = ask_, question] {
+    return ask(question);
+  };
+  std::optional<QString> typed;
   try {
-    return typed.get();
-  } catch (const std::future_error&) {
+    typed = bridge::callOnGui<std::optional<QString>>(QCoreApplication::instance(), ask);
+  } catch (...) {
+    // A sheet that failed, or a window that went, gave no password.
+    logCaughtFailure(LogChannel::Main, "[Settings] the password sheet");
     return std::nullopt;
   }
+  return takeTyped(typed);
 }
 
 void FlowPromptBridge::show(wallet::FlowStep step) {

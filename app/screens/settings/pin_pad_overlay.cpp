@@ -9,6 +9,7 @@
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/navigator.h"
 
 namespace zw::settings {
@@ -41,7 +42,9 @@ PinPadOverlay::PinPadOverlay(PinRequest request, QWidget* parent)
   column->addStretch();
   connect(cancel_, &QPushButton::clicked, this,
           [this] { frame::Navigator::of(this)->finish(this); });
-  connect(pad_, &frame::PinPad::entered, this, [this](const QString& pin) { onEntered(pin); });
+  connect(pad_, &frame::PinPad::entered, this, [this](const QString& pin) {
+    frame::detach(onEntered(pin), "pin_pad_overlay: onEntered");
+  });
 }
 
 PinAnswer PinPadOverlay::answerOf(const QVariant& result) {

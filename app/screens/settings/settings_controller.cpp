@@ -161,11 +161,14 @@ QCoro::Task<void> SettingsController::toggleAlwaysOnTop() {
 
 QCoro::Task<void> SettingsController::switchDebugMode(bool on) {
   if (on == config::isDebugMode()) co_return;
+  QPointer<SettingsController> self(this);
+  auto store = [on] { preferences()->setBool(config::kPrefDebugMode, on); };
   try {
-    preferences()->setBool(config::kPrefDebugMode, on);
+    co_await Tasks::run(Lane::Preferences, store);
   } catch (...) {
     logFailure("storing debug mode", std::current_exception());
   }
+  if (!self) co_return;
   reload();
   if (debugMode_ == on) {
     emit message(on ? QStringLiteral("settings_dev_debug_mode_activate")
@@ -213,20 +216,25 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
   co_return true;
 }
 
-void SettingsController::setLogSwitch(std::string_view key, bool on) {
+QCoro::Task<void> SettingsController::setLogSwitch(std::string_view key, bool on) {
+  // Looked up before the first suspension: the entry is static, the key may not be.
   const config::LogSwitchPreference* s = findLogSwitch(key);
-  if (!s) return;
+  if (!s) co_return;
+  QPointer<SettingsController> self(this);
   setLogEnabled(s->channel, on);
-  try {
+  auto store = [s, on] {
     if (on) {
       preferences()->setBool(s->key, true);
     } else {
       preferences()->remove(s->key);
     }
+  };
+  try {
+    co_await Tasks::run(Lane::Preferences, store);
   } catch (...) {
     logFailure("storing a log switch", std::current_exception());
   }
-  emit changed();
+  if (self) emit changed();
 }
 
 QCoro::Task<bool> SettingsController::clearDatabases() {
@@ -265,7 +273,10 @@ std::shared_ptr<FlowPromptBridge> SettingsController::flowBridge() {
       emit self->message(key, MessageKind::Progress);
     }
   };
-  return std::make_shared<FlowPromptBridge>(ports_, sink);
+  auto ask = [ports = ports_](wallet::PasswordQuestion question) {
+    return ports->askPassword(std::move(question));
+  };
+  return std::make_shared<FlowPromptBridge>(ask, sink);
 }
 
 QCoro::Task<std::optional<wallet::KeystoreFileResult>> SettingsController::exportKeystores() {

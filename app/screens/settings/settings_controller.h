@@ -76,8 +76,9 @@ class SettingsController : public QObject {
   // screen stays. True when the switch happened.
   QCoro::Task<bool> switchNetwork(bool toTest);
   // On: the switch at once, then the preference true. Off: the switch, then
-  // the preference removed.
-  void setLogSwitch(std::string_view key, bool on);
+  // the preference removed. The write runs off the GUI thread; changed()
+  // follows it.
+  QCoro::Task<void> setLogSwitch(std::string_view key, bool on);
   // Asks first. Keeps the network, deletes every other preference and the
   // wallet's tables, disarms the lock and starts over. True when it ran.
   QCoro::Task<bool> clearDatabases();

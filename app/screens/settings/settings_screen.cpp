@@ -12,6 +12,7 @@
 #include "frame/defines/license_registry.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/detach.h"
 #include "network/config/configuration.h"
 #include "network/config/origin_table.h"
 #include "network/initialize/package_info.h"
@@ -104,7 +105,7 @@ SettingsScreen::SettingsScreen(std::shared_ptr<SettingsPorts> ports, QWidget* pa
   });
   close_->setIcon(frame::glyphIcon(frame::Glyph::Close, palette().color(QPalette::WindowText), 24));
   rebuild();
-  controller_->readAlwaysOnTop();
+  frame::detach(controller_->readAlwaysOnTop(), "settings_screen: readAlwaysOnTop");
 }
 
 QWidget* SettingsScreen::tile(const QString& objectName) const {
@@ -226,17 +227,23 @@ void SettingsScreen::rebuild() {
         addSection(frame::tr_("settings_manage_section_title"));
         addSwitchTile(QStringLiteral("lockSwitch"), frame::tr_("settings_manage_lock_wallet"),
                       frame::tr_("settings_manage_lock_wallet_description"), c->isScreenLockOn(),
-                      [c](bool on) { c->changeScreenLock(on); });
+                      [c](bool on) {
+                        frame::detach(c->changeScreenLock(on), "settings_screen: changeScreenLock");
+                      });
         addTile(QStringLiteral("exportTile"), frame::tr_("settings_manage_export_keystore"),
-                QString(), [c] { c->exportKeystores(); });
+                QString(),
+                [c] { frame::detach(c->exportKeystores(), "settings_screen: exportKeystores"); });
         addTile(QStringLiteral("importTile"), frame::tr_("settings_manage_import_keystore"),
-                QString(), [c] { c->importKeystores(); });
+                QString(),
+                [c] { frame::detach(c->importKeystores(), "settings_screen: importKeystores"); });
         break;
       case SettingsSection::Desktop:
         addSection(frame::tr_("settings_desktop_section_title"));
         addSwitchTile(QStringLiteral("alwaysOnTopSwitch"),
                       frame::tr_("settings_desktop_always_on_top"), QString(), c->isAlwaysOnTop(),
-                      [c](bool on) { c->setAlwaysOnTop(on); });
+                      [c](bool on) {
+                        frame::detach(c->setAlwaysOnTop(on), "settings_screen: setAlwaysOnTop");
+                      });
         break;
       case SettingsSection::Service: {
         addSection(frame::tr_("settings_service_section_title"));
@@ -253,8 +260,9 @@ void SettingsScreen::rebuild() {
         addTile(QStringLiteral("licencesTile"), frame::tr_("settings_licenses"), QString(),
                 [this] { openLicenses(); });
         addTile(QStringLiteral("versionTile"), frame::tr_("settings_version"),
-                QString::fromStdString(net::PackageInfo::current().version),
-                [c] { c->debugSwitchCounter(); });
+                QString::fromStdString(net::PackageInfo::current().version), [c] {
+                  frame::detach(c->debugSwitchCounter(), "settings_screen: debugSwitchCounter");
+                });
         break;
       }
       case SettingsSection::Developer:
@@ -262,13 +270,16 @@ void SettingsScreen::rebuild() {
         addSwitchTile(
             QStringLiteral("debugModeSwitch"), frame::tr_("settings_dev_debug_mode_switch"),
             frame::tr_("settings_dev_debug_mode_switch_description"), c->isDebugMode(),
-            [c](bool on) { c->switchDebugMode(on); },
+            [c](bool on) {
+              frame::detach(c->switchDebugMode(on), "settings_screen: switchDebugMode");
+            },
             frame::tr_("settings_dev_debug_mode_switch_normal"),
             frame::tr_("settings_dev_debug_mode_switch_debug"));
         addSwitchTile(
             QStringLiteral("networkSwitch"), frame::tr_("settings_dev_network_switch"),
             frame::tr_("settings_dev_network_switch_description"),
-            c->network() == Network::TEST_NET, [c](bool on) { c->switchNetwork(on); },
+            c->network() == Network::TEST_NET,
+            [c](bool on) { frame::detach(c->switchNetwork(on), "settings_screen: switchNetwork"); },
             frame::tr_("settings_dev_network_switch_main"),
             frame::tr_("settings_dev_network_switch_test"));
         for (const auto& s : config::kLogSwitchPreferences) {
@@ -276,12 +287,15 @@ void SettingsScreen::rebuild() {
           // Each log tile's title key is its preference key under "settings_dev_".
           const std::string titleKey = "settings_dev_" + key;
           addSwitchTile(QString::fromStdString(key), frame::tr_(titleKey), QString(),
-                        c->isLogSwitchOn(key), [c, key](bool on) { c->setLogSwitch(key, on); });
+                        c->isLogSwitchOn(key), [c, key](bool on) {
+                          frame::detach(c->setLogSwitch(key, on), "settings_screen: setLogSwitch");
+                        });
         }
         addDatabaseViewerTiles();
         addSwitchTile(QStringLiteral("clearDatabaseSwitch"),
                       frame::tr_("settings_dev_clear_database"), QString(), false, [c](bool on) {
-                        if (on) c->clearDatabases();
+                        if (on)
+                          frame::detach(c->clearDatabases(), "settings_screen: clearDatabases");
                       });
         break;
     }
@@ -305,8 +319,10 @@ void SettingsScreen::addDatabaseViewerTiles() {
     addTile(QString::fromLatin1(name), pageTitle, QString(), [this, pageTitle, which] {
       // Not open (the local channel store before the start-up): nothing to show.
       if (!services::StoredTablesService::isOpen(which)) return;
-      frame::Navigator::of(this)->pushPage(new debug::DatabaseViewerPage(pageTitle, which),
-                                           QStringLiteral("/settings/database"));
+      frame::detach(
+          frame::Navigator::of(this)->pushPage(new debug::DatabaseViewerPage(pageTitle, which),
+                                               QStringLiteral("/settings/database")),
+          "settings_screen: pushPage");
     });
   }
 }
@@ -332,7 +348,8 @@ void SettingsScreen::openLicenses() {
   text->setPlainText(licenceText());
   column->addWidget(text, 1);
   connect(back, &QToolButton::clicked, page, [page] { frame::Navigator::of(page)->finish(page); });
-  frame::Navigator::of(this)->pushPage(page, QStringLiteral("/settings/licences"));
+  frame::detach(frame::Navigator::of(this)->pushPage(page, QStringLiteral("/settings/licences")),
+                "settings_screen: pushPage");
 }
 
 void SettingsScreen::keyPressEvent(QKeyEvent* event) {

@@ -13,6 +13,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/screen_lock_widget.h"
 #include "network/config/asset_bundle.h"
@@ -81,7 +82,7 @@ Splash::Splash(QWidget* parent) : frame::LifecycleState(parent) {
   retry_->setDefault(true);
   connect(retry_, &QPushButton::clicked, this, [this] {
     if (controller_->failedStep()) {
-      controller_->retry();
+      frame::detach(controller_->retry(), "splash: retry");
     } else {
       rebuild();
     }
@@ -106,7 +107,7 @@ Splash::~Splash() = default;
 
 void Splash::initState() {
   frame::LifecycleState::initState();
-  controller_->run();
+  frame::detach(controller_->run(), "splash: run");
 }
 
 void Splash::resizeEvent(QResizeEvent* event) {
@@ -156,14 +157,14 @@ void Splash::decide() {
     case SplashAction::Wait:
       return;
     case SplashAction::ShowPopups:
-      showPopups();
+      frame::detach(showPopups(), "splash: showPopups");
       return;
     case SplashAction::DropPopupsAndLaunch:
       controller_->dropPopups();
-      launchWallet();
+      frame::detach(launchWallet(), "splash: launchWallet");
       return;
     case SplashAction::Launch:
-      launchWallet();
+      frame::detach(launchWallet(), "splash: launchWallet");
       return;
   }
 }
@@ -208,7 +209,8 @@ QCoro::Task<void> Splash::launchWallet() {
     if (!self) co_return;
   }
   if (auto* navigator = frame::Navigator::of(this)) {
-    navigator->replace(QString::fromLatin1(launchRoute(keystores)));
+    frame::detach(navigator->replace(QString::fromLatin1(launchRoute(keystores))),
+                  "splash: replace");
   }
 }
 

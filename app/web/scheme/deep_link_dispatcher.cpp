@@ -6,6 +6,7 @@
 #include "frame/defines/log_redaction.h"
 #include "frame/defines/translations.h"
 #include "extinterface/type_data.h"
+#include "frame/widget/detach.h"
 #include "web/webview/web_ports.h"
 #include "web/webview/zor_wallet_web_handler.h"
 
@@ -115,7 +116,8 @@ QCoro::Task<bool> DeepLinkDispatcher::dispatch(std::optional<QString> text, int 
                                                             action.amount);
       co_return true;
     case LinkKind::Redirect:
-      deeplinkProcess(action.inner, depth + 1);
+      frame::detach(deeplinkProcess(action.inner, depth + 1),
+                    "deep_link_dispatcher: deeplinkProcess");
       co_return true;
     case LinkKind::NotSupported:
       ZorWalletWebViewHandler::notSupportedFunction();

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "frame/defines/background_support.h"
+#include "frame/widget/detach.h"
 #include "web/webview/web_ports.h"
 #include "web/webview/zor_wallet_web_handler.h"
 
@@ -16,15 +17,18 @@ SchemeHandleableWidget::SchemeHandleableWidget(QWidget* child, QWidget* parent)
   layout->setSpacing(0);
   if (child_) layout->addWidget(child_);
   QPointer<SchemeHandleableWidget> self(this);
-  frame::BackgroundSupport::instance().watchDeliverScheme([self](const QString& link) {
-    if (self) self->receive(link);
-  });
+  auto deliver = [self](const QString& link) {
+    if (self) frame::detach(self->receive(link), "scheme_handleable_widget: receive");
+  };
+  frame::detach(frame::BackgroundSupport::instance().watchDeliverScheme(deliver),
+                "scheme_handleable_widget: watchDeliverScheme");
 }
 
 SchemeHandleableWidget::~SchemeHandleableWidget() {
   // Unregistering (not only closing the watch) keeps a later switch-on from
   // taking links out of the store for a receiver that is gone.
-  frame::BackgroundSupport::instance().watchDeliverScheme({});
+  frame::detach(frame::BackgroundSupport::instance().watchDeliverScheme({}),
+                "scheme_handleable_widget: watchDeliverScheme");
 }
 
 QCoro::Task<void> SchemeHandleableWidget::receive(QString link) {

@@ -7,6 +7,7 @@
 #include "common/log.h"
 #include "frame/defines/log_redaction.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/detach.h"
 #include "network/config/origin_table.h"
 #include "services/web_page_service.h"
 #include "web/webview/external_launch_page.h"
@@ -163,7 +164,8 @@ bool MobileWebView::decideNavigation(const QUrl& url, bool mainFrame) {
   // own, the answer is known now. Ordinary page loads skip it: it would
   // only bring the window forward on every click.
   if (handler_ && (taken || (mainFrame && !WebPolicy::originOf(url)))) {
-    runDetached(handler_->shouldOverrideUrlLoading(address));
+    frame::detach(handler_->shouldOverrideUrlLoading(address), "[Web] following a link",
+                  showFailureOverlay);
   }
   if (taken) return false;
   if (WebPolicy::current().isTrustedPage(url)) return true;
@@ -189,7 +191,7 @@ QString MobileWebView::handleBridgeCall(const QUrl& pageUrl, const QString& name
     return QStringLiteral("the arguments are not JSON");
   }
   try {
-    runDetached((*handler)(arguments));
+    frame::detach((*handler)(arguments), "[Web] a page's call", showFailureOverlay);
   } catch (const BridgeArgumentError& e) {
     return QString::fromUtf8(e.what());
   } catch (...) {
@@ -212,10 +214,11 @@ void MobileWebView::onLoadStopped(const QUrl& url) {
 void MobileWebView::openElsewhere(const QUrl& url) {
   const QString address = text(url);
   if (handler_ && handler_->takesUrl(address)) {
-    runDetached(handler_->shouldOverrideUrlLoading(address));
+    frame::detach(handler_->shouldOverrideUrlLoading(address), "[Web] following a link",
+                  showFailureOverlay);
     return;
   }
-  runDetached(openWebPage(address));
+  frame::detach(openWebPage(address), "[Web] opening a page", showFailureOverlay);
 }
 
 void MobileWebView::evaluateJs(const QString& script, std::function<void(const QVariant&)> done) {

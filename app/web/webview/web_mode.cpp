@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/detach.h"
 #include "web/webview/platform_web_browser.h"
 #include "web/webview/web_policy.h"
 #include "web/webview/web_ports.h"
@@ -38,7 +39,7 @@ QCoro::Task<bool> openWebPage(std::optional<QString> url) {
 void installInAppPages() {
   frame::setInAppPageOpener([](const QUrl& url) {
     if (!showsInWallet(url)) return false;
-    runDetached(openWebPage(url.toString()));
+    frame::detach(openWebPage(url.toString()), "[Web] opening a page", showFailureOverlay);
     return true;
   });
 }

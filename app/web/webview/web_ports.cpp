@@ -21,15 +21,6 @@ std::shared_ptr<Interface> wired(const char* name) {
   return current;
 }
 
-template <class T>
-QCoro::Task<void> finishReporting(QCoro::Task<T> task) {
-  try {
-    co_await task;
-  } catch (...) {
-    showFailure(std::current_exception());
-  }
-}
-
 }  // namespace
 
 std::shared_ptr<WebShell> webShell() { return wired<WebShell>("the web shell"); }
@@ -47,9 +38,8 @@ void setPartnerFlows(std::shared_ptr<PartnerFlows> flows) {
 
 void logFailure(const std::exception_ptr& error) { frame::logFailure({}, error); }
 
-void showFailure(const std::exception_ptr& error,
-                 std::optional<std::chrono::milliseconds> duration) {
-  logFailure(error);
+void showToastFor(const std::exception_ptr& error,
+                  std::optional<std::chrono::milliseconds> duration) {
   try {
     webShell()->toast(frame::errorText(error), ToastKind::Error, duration);
   } catch (const std::exception& e) {
@@ -57,7 +47,12 @@ void showFailure(const std::exception_ptr& error,
   }
 }
 
-void runDetached(QCoro::Task<void> task) { finishReporting(std::move(task)); }
-void runDetached(QCoro::Task<bool> task) { finishReporting(std::move(task)); }
+void showFailure(const std::exception_ptr& error,
+                 std::optional<std::chrono::milliseconds> duration) {
+  logFailure(error);
+  showToastFor(error, duration);
+}
+
+void showFailureOverlay(const std::exception_ptr& error) { showToastFor(error, std::nullopt); }
 
 }  // namespace zw::web

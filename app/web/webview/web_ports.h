@@ -134,10 +134,8 @@ void logFailure(const std::exception_ptr& error);
 // Shows the error overlay for `error`, for `duration` or the default time.
 void showFailure(const std::exception_ptr& error,
                  std::optional<std::chrono::milliseconds> duration = std::nullopt);
-
-// Runs `task` to its end with no one awaiting it; a failure shows the error
-// overlay.
-void runDetached(QCoro::Task<void> task);
-void runDetached(QCoro::Task<bool> task);
+// The overlay alone, for a failure logged already: how a web task started
+// with frame::detach reports.
+void showFailureOverlay(const std::exception_ptr& error);
 
 }  // namespace zw::web

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -26,7 +28,7 @@ using namespace std::chrono_literals;
 
 TEST(TasksTest, WorkRunsOnALaneThreadAndTheCoroutineResumesWhereItAwaited) {
   QThread* const gui = QThread::currentThread();
-  for (Lane lane : {Lane::Keystore, Lane::Pool}) {
+  for (Lane lane : {Lane::Keystore, Lane::Pool, Lane::Preferences}) {
     QThread* worker = nullptr;
     QThread* resumed = nullptr;
     auto work = [&] {
@@ -104,7 +106,28 @@ int mostAtOnce(Lane lane, std::chrono::milliseconds alone) {
 
 TEST(TasksTest, TheKeystoreLaneRunsOneJobAtATimeThePoolSeveral) {
   EXPECT_EQ(mostAtOnce(Lane::Keystore, 30ms), 1);
+  EXPECT_EQ(mostAtOnce(Lane::Preferences, 30ms), 1);
   EXPECT_GE(mostAtOnce(Lane::Pool, 60s), 2);
+}
+
+TEST(TasksTest, PreferenceWritesLandInTheOrderTheyWereMade) {
+  // A switch turned on and off at once must end off: the second write may
+  // not overtake the first, however the threads are scheduled.
+  std::mutex mutex;
+  std::vector<int> landed;
+  std::vector<QCoro::Task<void>> tasks;
+  for (int i = 0; i < 32; ++i) {
+    auto write = [&mutex, &landed, i] {
+      if (i % 3 == 0) QThread::usleep(200);
+      std::lock_guard lock(mutex);
+      landed.push_back(i);
+    };
+    tasks.push_back(Tasks::run(Lane::Preferences, write));
+  }
+  for (auto& task : tasks) await(std::move(task));
+  std::vector<int> made(32);
+  std::iota(made.begin(), made.end(), 0);
+  EXPECT_EQ(landed, made);
 }
 
 TEST(TasksTest, TheEventLoopKeepsRunningWhileWorkIsUnderWay) {

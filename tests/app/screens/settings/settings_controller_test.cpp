@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QThread>
+#include <atomic>
 #include <filesystem>
 
+#include "bridge/tasks.h"
 #include "common/log.h"
 #include "database/app_support_dir.h"
 #include "database/db_config.h"
@@ -97,11 +101,11 @@ TEST_F(SettingsControllerTest, EachSwitchIsWrittenAndReadBack) {
   SettingsController& c = *controller_;
   for (const auto& s : config::kLogSwitchPreferences) {
     SCOPED_TRACE(std::string(s.key));
-    c.setLogSwitch(s.key, true);
+    await(c.setLogSwitch(s.key, true));
     EXPECT_EQ(prefs()->getBool(s.key), true);
     EXPECT_TRUE(isLogEnabled(s.channel));
     EXPECT_TRUE(c.isLogSwitchOn(s.key));
-    c.setLogSwitch(s.key, false);
+    await(c.setLogSwitch(s.key, false));
     EXPECT_FALSE(prefs()->containsKey(s.key)) << "off removes it rather than storing false";
     EXPECT_FALSE(isLogEnabled(s.channel));
     EXPECT_FALSE(c.isLogSwitchOn(s.key));
@@ -127,6 +131,40 @@ TEST_F(SettingsControllerTest, EachSwitchIsWrittenAndReadBack) {
   EXPECT_EQ(c.sections().size(), 3u);
   EXPECT_EQ(messages(spy), (std::vector<QString>{"settings_dev_debug_mode_activate",
                                                  "settings_dev_debug_mode_deactivate"}));
+}
+
+TEST_F(SettingsControllerTest, PreferenceWritesWaitOnTheirLaneWhileTheGuiThreadGoesOn) {
+  // Each write fsyncs the file and its folder. With the preferences' lane
+  // held, a switch flipped on the GUI thread must come back unwritten and
+  // be written once the lane is free: a write made in place would show at once.
+  SettingsController& c = *controller_;
+  const std::string_view logKey = config::kLogSwitchPreferences[0].key;
+  struct Change {
+    const char* name;
+    std::function<QCoro::Task<void>()> start;
+    std::function<bool()> written;
+  };
+  const std::vector<Change> changes = {
+      {"a log switch", [&] { return c.setLogSwitch(logKey, true); },
+       [&] { return prefs()->getBool(logKey) == true; }},
+      {"debug mode", [&] { return c.switchDebugMode(true); },
+       [&] { return prefs()->getBool(config::kPrefDebugMode) == true; }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    std::atomic<bool> release{false};
+    auto hold = [&release] {
+      while (!release.load()) QThread::msleep(1);
+    };
+    QCoro::Task<void> held = bridge::Tasks::run(bridge::Lane::Preferences, hold);
+    QCoro::Task<void> flipped = change.start();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(change.written());
+    release = true;
+    await(std::move(held));
+    await(std::move(flipped));
+    EXPECT_TRUE(change.written());
+  }
 }
 
 TEST_F(SettingsControllerTest, TheHiddenEntryOpensOnTheTenthTapAndTakesTheAccessCode) {
