@@ -447,9 +447,8 @@ QCoro::Task<void> SendController::sendProcess() {
   logPrint(LogChannel::Main, "gasPrice : " + gasPrice->str());
   logPrint(LogChannel::Main, "calculation : " + priced->calc->toJson().dump());
 
-  std::optional<std::string> password = co_await ports->askPassword();
+  std::optional<SecretBuffer> password = co_await ports->askPassword();
   if (!self || !password || password->empty()) {
-    if (password) secureWipe(*password);
     if (self) {
       Feedback::instance().showError(tr_("wallet_send_input_password_is_empty"), kToast);
     }
@@ -459,8 +458,7 @@ QCoro::Task<void> SendController::sendProcess() {
 
   const wallet::SendRequest request =
       wallet::SendRequest::fromCalculation(coin, *priced->calc, recipient, *gasPrice);
-  auto secret = std::make_shared<std::string>(std::move(*password));
-  secureWipe(*password);
+  auto secret = std::make_shared<SecretBuffer>(std::move(*password));
   // The unlock overlay gives way to the sending one once the keystore has
   // opened; the worker says so through the GUI thread, and only while this
   // send's overlay is still up.
@@ -476,9 +474,12 @@ QCoro::Task<void> SendController::sendProcess() {
   // The key never leaves the core: it opens the keystore with the password,
   // signs, sends and wipes.
   auto send = [request, keystore, secret, unlocked] {
-    const WipeOnExit wipe(*secret);
-    return wallet::RawTransactionUtil::sendTransaction(wallet::WalletContext::fromConfiguration(),
-                                                       request, keystore, *secret, unlocked);
+    std::string hash = secret->withString([&](const std::string& password) {
+      return wallet::RawTransactionUtil::sendTransaction(
+          wallet::WalletContext::fromConfiguration(), request, keystore, password, unlocked);
+    });
+    secret->clear();
+    return hash;
   };
   std::string hash;
   std::exception_ptr failure;

@@ -109,7 +109,7 @@ std::chrono::milliseconds ScreenLockController::remainingDelay() const {
   return std::max(left, std::chrono::milliseconds(0));
 }
 
-QCoro::Task<bool> ScreenLockController::submit(QString pin) {
+QCoro::Task<bool> ScreenLockController::submit(SecretBuffer pin) {
   if (!locked_ || checking_ || remainingDelay().count() > 0) co_return false;
   const auto stored = storedPin();
   if (!stored) {
@@ -120,15 +120,16 @@ QCoro::Task<bool> ScreenLockController::submit(QString pin) {
   checking_ = true;
   emit changed();
   QPointer<ScreenLockController> self(this);
-  auto check = [stored = *stored, typed = pin.toStdString()]() mutable {
-    const bool ok = ScreenLockPin::verify(stored, typed);
-    std::optional<std::string> rehashed;
-    // A clear PIN from an older file gives way to its hash.
-    if (ok && ScreenLockPin::isClear(stored)) rehashed = ScreenLockPin::hash(typed);
-    secureWipe(typed);
-    return std::make_pair(ok, rehashed);
+  auto typed = std::make_shared<const SecretBuffer>(std::move(pin));
+  auto check = [stored = *stored, typed] {
+    return typed->withString([&](const std::string& text) {
+      const bool ok = ScreenLockPin::verify(stored, text);
+      std::optional<std::string> rehashed;
+      // A clear PIN from an older file gives way to its hash.
+      if (ok && ScreenLockPin::isClear(stored)) rehashed = ScreenLockPin::hash(text);
+      return std::make_pair(ok, rehashed);
+    });
   };
-  pin.fill(QChar(u'0'));
   std::pair<bool, std::optional<std::string>> outcome{false, std::nullopt};
   try {
     outcome = co_await Tasks::run(Lane::Pool, check);

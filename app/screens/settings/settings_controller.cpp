@@ -15,9 +15,6 @@
 #include "network/config/configuration.h"
 #include "network/config/log_print.h"
 #include "network/initialize/node_list.h"
-#include "screens/settings/flow_prompt_bridge.h"
-#include "wallet/keystore_io/keystore_export.h"
-#include "wallet/keystore_io/keystore_import.h"
 #include "frame/widget/screen_lock_controller.h"
 
 namespace zw::settings {
@@ -106,41 +103,39 @@ QCoro::Task<void> SettingsController::changeScreenLock(bool on) {
   } else {
     request.title = frame::tr_("settings_unlock_title");
     const std::string stored = *screenLockPin_;
-    request.accepts = [stored](QString typed) -> QCoro::Task<bool> {
-      auto check = [stored, pin = typed.toStdString()]() mutable {
-        const bool ok = ScreenLockPin::verify(stored, pin);
-        secureWipe(pin);
-        return ok;
+    request.accepts = [stored](SecretBuffer typed) -> QCoro::Task<bool> {
+      auto pin = std::make_shared<const SecretBuffer>(std::move(typed));
+      auto check = [stored, pin] {
+        return pin->withString(
+            [&](const std::string& text) { return ScreenLockPin::verify(stored, text); });
       };
-      typed.fill(QChar(u'0'));
       co_return co_await Tasks::run(Lane::Pool, check);
     };
   }
-  const std::optional<PinAnswer> answer = co_await ports_->askPin(std::move(request));
+  std::optional<PinAnswer> answer = co_await ports_->askPin(std::move(request));
   if (!self || !answer) co_return;
-  std::optional<QString> pin;
-  if (on) pin = answer->pin;
+  std::optional<SecretBuffer> pin;
+  if (on) pin = std::move(answer->pin);
+  answer.reset();
   const bool stored = co_await writeScreenLockPin(std::move(pin));
   if (!self) co_return;
   if (!stored) emit message(QStringLiteral("settings_lock_store_failed"), MessageKind::Error);
 }
 
-QCoro::Task<bool> SettingsController::writeScreenLockPin(std::optional<QString> pin) {
+QCoro::Task<bool> SettingsController::writeScreenLockPin(std::optional<SecretBuffer> pin) {
   QPointer<SettingsController> self(this);
-  std::optional<std::string> typed;
-  if (pin) {
-    typed = pin->toStdString();
-    pin->fill(QChar(u'0'));
-  }
+  std::shared_ptr<const SecretBuffer> typed;
+  if (pin) typed = std::make_shared<const SecretBuffer>(std::move(*pin));
+  pin.reset();
   // Hashing takes a tenth of a second and the write touches the disk.
-  auto write = [typed = std::move(typed)]() mutable {
+  auto write = [typed] {
     const auto prefs = preferences();
     if (!typed) {
       prefs->remove(ScreenLockPin::kPrefScreenLock);
       return;
     }
-    std::string hashed = ScreenLockPin::hash(*typed);
-    secureWipe(*typed);
+    std::string hashed = typed->withString(
+        [](const std::string& text) { return ScreenLockPin::hash(text); });
     prefs->setString(ScreenLockPin::kPrefScreenLock, std::move(hashed));
   };
   bool ok = true;
@@ -317,9 +312,9 @@ QCoro::Task<bool> SettingsController::clearDatabases() {
   co_return true;
 }
 
-std::shared_ptr<FlowPromptBridge> SettingsController::flowBridge() {
+KeystoreFileFlows::Progress SettingsController::flowProgress() {
   QPointer<SettingsController> self(this);
-  auto sink = [self](const QString& key) {
+  return [self](const QString& key) {
     if (!self) return;
     if (key.isEmpty()) {
       emit self->progressDone();
@@ -327,25 +322,22 @@ std::shared_ptr<FlowPromptBridge> SettingsController::flowBridge() {
       emit self->message(key, MessageKind::Progress);
     }
   };
-  return std::make_shared<FlowPromptBridge>(ports_, sink);
+}
+
+KeystoreFileFlows::Ask SettingsController::flowQuestions() {
+  std::shared_ptr<SettingsPorts> ports = ports_;
+  return [ports](wallet::PasswordQuestion question) { return ports->askPassword(question); };
 }
 
 QCoro::Task<std::optional<wallet::KeystoreFileResult>> SettingsController::exportKeystores() {
   if (busy_) co_return std::nullopt;
   QPointer<SettingsController> self(this);
   setBusy(true);
-  auto bridge = flowBridge();
-  auto run = [bridge] {
-    std::vector<keystore::Keystore> keystores;
-    for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
-      keystores.push_back(keystore::Keystore::fromJson(json::parse<Json>(row.body)));
-    }
-    return wallet::KeystoreExport().exportKeystoreToPlatformFileSystem(keystores, *bridge,
-                                                                       bridge.get());
-  };
+  const KeystoreFileFlows::Ask ask = flowQuestions();
+  const KeystoreFileFlows::Progress progress = flowProgress();
   std::optional<wallet::KeystoreFileResult> result;
   try {
-    result = co_await Tasks::run(Lane::Keystore, run);
+    result = co_await KeystoreFileFlows::exportAll(ask, progress);
   } catch (...) {
     logFailure("exporting the keystores", std::current_exception());
   }
@@ -392,13 +384,11 @@ QCoro::Task<bool> SettingsController::importKeystores() {
   if (!self) co_return false;
   std::optional<std::filesystem::path> path;
   if (chosen) path = std::filesystem::path(chosen->toStdString());
-  auto bridge = flowBridge();
-  auto run = [bridge, path] {
-    return wallet::KeystoreImport().importKeystoreFromPlatformFile(path, *bridge, bridge.get());
-  };
+  const KeystoreFileFlows::Ask ask = flowQuestions();
+  const KeystoreFileFlows::Progress progress = flowProgress();
   std::optional<wallet::KeystoreImportResult> result;
   try {
-    result = co_await Tasks::run(Lane::Keystore, run);
+    result = co_await KeystoreFileFlows::importFile(path, ask, progress);
   } catch (...) {
     // A file that is no keystore file, or one that cannot be read.
     logFailure("importing the keystores", std::current_exception());
@@ -444,7 +434,7 @@ QCoro::Task<void> SettingsController::debugSwitchCounter() {
   request.digits = kAccessCodeDigits;
   request.title = frame::tr_("settings_dev_debug_mode_activate");
   request.extraKey = true;
-  request.accepts = [](QString typed) -> QCoro::Task<bool> {
+  request.accepts = [](SecretBuffer typed) -> QCoro::Task<bool> {
     co_return isDeveloperAccessCode(typed);
   };
   // The pad stays beneath the touch-speed screen until the person comes
@@ -461,14 +451,15 @@ QCoro::Task<void> SettingsController::afterAccessCode(PinAnswer answer) {
   co_await switchDebugMode(true);
 }
 
-bool SettingsController::isDeveloperAccessCode(const QString& typed) {
+bool SettingsController::isDeveloperAccessCode(const SecretBuffer& typed) {
   std::string code = std::string(kDefaultDeveloperAccessCode);
   try {
     if (auto stored = preferences()->getString(kPrefDeveloperAccessCode)) code = *stored;
   } catch (...) {
     logFailure("reading the developer access code", std::current_exception());
   }
-  return ScreenLockPin::constantTimeEquals(code, typed.toStdString());
+  return typed.withString(
+      [&](const std::string& text) { return ScreenLockPin::constantTimeEquals(code, text); });
 }
 
 }  // namespace zw::settings
