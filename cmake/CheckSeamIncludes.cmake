@@ -1,0 +1,32 @@
+# cmake -DFOLDERS=<folder>,<folder> -DFORBIDDEN=<regex>,<regex> -P CheckSeamIncludes.cmake
+# Fails, naming each file and line, when a file under one of FOLDERS includes
+# a header whose quoted path matches one of FORBIDDEN: the screens reach the
+# core through the services and the core's records, never through its
+# databases, HTTP or JSON-RPC clients or updaters.
+cmake_policy(VERSION 3.25)
+if(NOT FOLDERS OR NOT FORBIDDEN)
+  message(FATAL_ERROR "FOLDERS and FORBIDDEN must be set")
+endif()
+string(REPLACE "," ";" FOLDERS "${FOLDERS}")
+string(REPLACE "," ";" FORBIDDEN "${FORBIDDEN}")
+set(found "")
+foreach(folder ${FOLDERS})
+  file(GLOB_RECURSE files "${folder}/*.h" "${folder}/*.cpp")
+  foreach(file ${files})
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+      foreach(pattern ${FORBIDDEN})
+        if(included MATCHES "${pattern}")
+          list(APPEND found "${file}: ${line}")
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " listing)
+  message(FATAL_ERROR "headers of the core's machinery included above the services:\n  ${listing}")
+endif()
+message(STATUS "the screens include only services and records")

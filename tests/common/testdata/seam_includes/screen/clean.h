@@ -1,0 +1,3 @@
+#pragma once
+#include "database/services_records.h"
+#include "services/keystore_service.h"

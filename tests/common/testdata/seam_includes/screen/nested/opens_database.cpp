@@ -1,0 +1,1 @@
+#include "database/services_db.h"
