@@ -1,6 +1,6 @@
 #include "home/home_ports.h"
 
-#include "home/password_prompt_sheet.h"
+#include "sheets/sheets.h"
 
 namespace zw::home {
 namespace {
@@ -21,7 +21,9 @@ const HomePorts::SheetOpener& HomePorts::sendSheet() { return gSend; }
 const HomePorts::SheetOpener& HomePorts::receiveSheet() { return gReceive; }
 
 const HomePorts::PasswordPrompt& HomePorts::passwordPrompt() {
-  static const PasswordPrompt fallback = [] { return PasswordPromptSheet::ask(); };
+  static const PasswordPrompt fallback = [] {
+    return sheets::askPassword(sheets::PasswordSheetOptions());
+  };
   return gPassword ? gPassword : fallback;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/secure_memory.h"
 #include "data/coin_service_info.h"
 #include "keystore/keystore.h"
 #include "network/initialize/popup.h"
@@ -29,7 +30,7 @@ class HomePorts {
  public:
   using SheetOpener = std::function<QCoro::Task<void>(CoinSheetRequest request)>;
   // The keystore's password, or nothing when the person dismissed the ask.
-  using PasswordPrompt = std::function<QCoro::Task<std::optional<QString>>()>;
+  using PasswordPrompt = std::function<QCoro::Task<std::optional<SecretBuffer>>()>;
   // Shows the notices of a start-up reply; resolves when they close.
   using NoticePopup = std::function<QCoro::Task<void>(std::vector<net::Popup> popups)>;
 
@@ -40,7 +41,7 @@ class HomePorts {
   // Empty until wired.
   static const SheetOpener& sendSheet();
   static const SheetOpener& receiveSheet();
-  // A sheet of this library's own until another is wired.
+  // The application's password sheet unless another is wired.
   static const PasswordPrompt& passwordPrompt();
   // Empty until wired: the notice list page opens instead.
   static const NoticePopup& noticePopup();

@@ -14,6 +14,7 @@
 #include "bridge/tasks.h"
 #include "common/secure_memory.h"
 #include "frame/defines/app_colors.h"
+#include "frame/defines/secret_text.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/error_feedback.h"
@@ -45,10 +46,23 @@ frame::QrCodeWidget* qrCode(QWidget* parent) {
 
 std::chrono::milliseconds gClipboardLifetime = std::chrono::seconds(60);
 
-// Overwrites a QString's characters before it goes.
-void wipe(QString& text) {
-  text.fill(QChar(u'\0'));
-  text.clear();
+// Empties the clipboard when it holds the key, overwriting the text it
+// holds first (what it hands back may be its own buffer). Anything else the
+// person copied meanwhile is left alone, unread beyond the comparison.
+void clearClipboardIf(const std::function<bool(const QString&)>& isKey) {
+  QClipboard* clipboard = QApplication::clipboard();
+  if (!clipboard) return;
+  QString held = clipboard->text();
+  if (held.isEmpty() || !isKey(held)) return;
+  frame::wipeText(held);
+  clipboard->clear();
+}
+
+QByteArray digestOf(const QString& text) {
+  QByteArray utf8 = text.toUtf8();
+  const QByteArray digest = QCryptographicHash::hash(utf8, QCryptographicHash::Sha256);
+  secureWipe(utf8.data(), static_cast<std::size_t>(utf8.size()));
+  return digest;
 }
 
 }  // namespace
@@ -150,26 +164,28 @@ QCoro::Task<void> WalletBtcDetailView::toggleKey() {
 QCoro::Task<void> WalletBtcDetailView::unlock() {
   QPointer<WalletBtcDetailView> self(this);
   unlocking_ = true;
-  std::optional<QString> password = co_await HomePorts::passwordPrompt()();
+  std::optional<SecretBuffer> password = co_await HomePorts::passwordPrompt()();
   if (!self) co_return;
   unlocking_ = false;
-  if (!password || password->isEmpty()) {
+  if (!password || password->empty()) {
     frame::Feedback::instance().showError(frame::tr_("wallet_send_input_password_is_empty"),
                                           std::chrono::seconds(1));
     co_return;
   }
-  auto secret = std::make_shared<std::string>(password->toStdString());
-  wipe(*password);
+  auto secret = std::make_shared<SecretBuffer>(std::move(*password));
+  password.reset();
   const keystore::Keystore keystore = controller_->keystore();
   const bool mainNet = coin_text::isMainNet();
   auto derive = [secret, keystore, mainNet] {
-    struct Wipe {
-      std::string& text;
-      ~Wipe() { secureWipe(text); }
-    } wipeAfter{*secret};
-    return keystore::KeyExport::wif(keystore, *secret, mainNet);
+    std::string text = secret->withString([&](const std::string& typed) {
+      return keystore::KeyExport::wif(keystore, typed, mainNet);
+    });
+    secret->clear();
+    SecretBuffer wif(text);
+    secureWipe(text);
+    return wif;
   };
-  std::string wif;
+  SecretBuffer wif;
   unlocking_ = true;
   {
     frame::ProgressScope progress(frame::tr_("wallet_send_input_password_check"));
@@ -184,53 +200,52 @@ QCoro::Task<void> WalletBtcDetailView::unlock() {
                          std::chrono::seconds(2));
     }
   }
-  if (!self) {
-    secureWipe(wif);
-    co_return;
-  }
+  if (!self) co_return;
   unlocking_ = false;
   if (wif.empty()) co_return;
   frame::Feedback::instance().showSuccess(frame::tr_("load_complete"),
                                           std::chrono::milliseconds(500));
-  showKey(QString::fromStdString(wif));
-  secureWipe(wif);
+  showKey(std::move(wif));
 }
 
-void WalletBtcDetailView::showKey(QString wif) {
+void WalletBtcDetailView::showKey(SecretBuffer wif) {
   wif_ = std::move(wif);
+  shownWif_ = frame::revealSecret(wif_);
   const QString address = controller_->address();
   addressCode_->setText(QStringLiteral("bitcoin:") + address);
   addressText_->setText(address);
-  keyCode_->setText(wif_);
-  keyText_->setText(wif_);
+  keyCode_->setText(shownWif_);
+  keyText_->setText(shownWif_);
   keyButton_->setText(frame::tr_("close"));
   panel_->setCurrentIndex(1);
 }
 
 void WalletBtcDetailView::closeKey() {
-  QClipboard* clipboard = QApplication::clipboard();
-  if (!wif_.isEmpty() && clipboard && clipboard->text() == wif_) clipboard->clear();
-  wipe(wif_);
-  keyCode_->setText({});
+  if (!shownWif_.isEmpty()) {
+    clearClipboardIf([this](const QString& held) { return held == shownWif_; });
+  }
+  // In place first, so every sharer of the text sees the zeros; then the
+  // label and the code let go of it.
+  keyCode_->wipe();
+  frame::wipeText(shownWif_);
   keyText_->setText({});
+  wif_.clear();
   keyButton_->setText(frame::tr_("wallet_btc_wif"));
   panel_->setCurrentIndex(0);
 }
 
 void WalletBtcDetailView::copyKey() {
-  if (wif_.isEmpty()) return;
-  QApplication::clipboard()->setText(wif_);
+  if (wif_.empty()) return;
+  // The clipboard gets a copy of its own: wiping the shown text in place
+  // must not turn what the person pasted elsewhere into zeros.
+  QApplication::clipboard()->setText(frame::revealSecret(wif_));
   frame::Feedback::instance().showToast(frame::tr_("copied_to_clipboard"), std::chrono::seconds(2));
   // Whatever copied the key, it goes from the clipboard after a minute
   // unless something else was copied meanwhile; only a digest is kept to
   // recognise it.
-  const QByteArray digest = QCryptographicHash::hash(wif_.toUtf8(), QCryptographicHash::Sha256);
+  const QByteArray digest = digestOf(shownWif_);
   QTimer::singleShot(gClipboardLifetime, qApp, [digest] {
-    QClipboard* clipboard = QApplication::clipboard();
-    if (clipboard && QCryptographicHash::hash(clipboard->text().toUtf8(),
-                                              QCryptographicHash::Sha256) == digest) {
-      clipboard->clear();
-    }
+    clearClipboardIf([&digest](const QString& held) { return digestOf(held) == digest; });
   });
 }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "common/secure_memory.h"
 #include "data/coin_service_info.h"
 #include "database/services_records.h"
 #include "frame/widget/lifecycle_state.h"
@@ -25,9 +26,11 @@ class WalletDetailController;
 // The detail of a wallet's Bitcoin: the top block and the key export.
 // After the keystore's password the key panel shows the address as a QR
 // code of a "bitcoin:" link and the private key in Wallet Import Format as
-// a second one. The key is only ever held as that text while the panel is
-// open: closing the panel or the view wipes it, and a copy of it leaves
-// the clipboard after a minute.
+// a second one. The key is held in a wiped buffer and, while the panel is
+// open, as the one text the label and the code show: closing the panel or
+// the view overwrites that text, the drawn code and the buffer. A copy put
+// on the clipboard is the clipboard's own and leaves it after a minute (or
+// when the panel closes).
 class WalletBtcDetailView : public frame::LifecycleState {
   Q_OBJECT
 
@@ -44,7 +47,7 @@ class WalletBtcDetailView : public frame::LifecycleState {
   WalletDetailController* controller() const { return controller_; }
   DetailTopBlock* topBlock() const { return top_; }
   QPushButton* keyButton() const { return keyButton_; }
-  bool isKeyShown() const { return !wif_.isEmpty(); }
+  bool isKeyShown() const { return !wif_.empty(); }
   frame::QrCodeWidget* addressCode() const { return addressCode_; }
   frame::QrCodeWidget* keyCode() const { return keyCode_; }
   QLabel* addressText() const { return addressText_; }
@@ -61,7 +64,7 @@ class WalletBtcDetailView : public frame::LifecycleState {
 
  private:
   QCoro::Task<void> unlock();
-  void showKey(QString wif);
+  void showKey(SecretBuffer wif);
   void closeKey();
 
   WalletDetailController* controller_;
@@ -72,7 +75,10 @@ class WalletBtcDetailView : public frame::LifecycleState {
   frame::QrCodeWidget* keyCode_;
   QLabel* addressText_;
   QLabel* keyText_;
-  QString wif_;
+  SecretBuffer wif_;
+  // The key as the label and the code show it: one shared text, wiped in
+  // place when the panel closes.
+  QString shownWif_;
   bool unlocking_ = false;
 };
 

@@ -9,29 +9,33 @@ namespace zw::services {
 
 using keystore::ScreenLockPin;
 
-QCoro::Task<LockPinService::Check> LockPinService::check(std::string stored, std::string typed) {
-  auto verify = [stored, typed = std::move(typed)]() mutable {
-    WipeOnExit wipe(typed);
-    Check check;
-    check.matches = ScreenLockPin::verify(stored, typed);
-    if (check.matches && ScreenLockPin::isClear(stored)) check.rehashed = ScreenLockPin::hash(typed);
-    return check;
+QCoro::Task<LockPinService::Check> LockPinService::check(std::string stored, SecretBuffer typed) {
+  auto pin = std::make_shared<const SecretBuffer>(std::move(typed));
+  auto verify = [stored = std::move(stored), pin] {
+    return pin->withString([&](const std::string& text) {
+      Check check;
+      check.matches = ScreenLockPin::verify(stored, text);
+      if (check.matches && ScreenLockPin::isClear(stored)) check.rehashed = ScreenLockPin::hash(text);
+      return check;
+    });
   };
   co_return co_await bridge::Tasks::run(bridge::Lane::Pool, verify);
 }
 
-QCoro::Task<void> LockPinService::store(std::optional<std::string> pin) {
-  auto write = [pin = std::move(pin)]() mutable {
+QCoro::Task<void> LockPinService::store(std::optional<SecretBuffer> pin) {
+  std::shared_ptr<const SecretBuffer> typed;
+  if (pin) typed = std::make_shared<const SecretBuffer>(std::move(*pin));
+  pin.reset();
+  auto write = [typed] {
     const auto preferences = config::getSharedPreferences();
-    if (!pin) {
+    if (!typed) {
       preferences->remove(ScreenLockPin::kPrefScreenLock);
       return;
     }
-    std::string hashed = ScreenLockPin::hash(*pin);
-    secureWipe(*pin);
+    std::string hashed =
+        typed->withString([](const std::string& text) { return ScreenLockPin::hash(text); });
     preferences->setString(ScreenLockPin::kPrefScreenLock, std::move(hashed));
   };
-  // On the preferences' own lane: a PIN set and removed at once ends removed.
   co_await bridge::Tasks::run(bridge::Lane::Preferences, write);
 }
 

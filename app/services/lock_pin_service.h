@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "common/secure_memory.h"
+
 namespace zw::services {
 
 // The lock PIN kept in the preferences as a salted scrypt hash. Hashing and
@@ -20,9 +22,10 @@ class LockPinService {
     std::optional<std::string> rehashed;
   };
 
-  static QCoro::Task<Check> check(std::string stored, std::string typed);
-  // Stores the hash of `pin`, or removes the PIN when there is none.
-  static QCoro::Task<void> store(std::optional<std::string> pin);
+  static QCoro::Task<Check> check(std::string stored, SecretBuffer typed);
+  // Stores the hash of `pin`, or removes the PIN when there is none; on the
+  // preferences' own lane, so a PIN set and removed at once ends removed.
+  static QCoro::Task<void> store(std::optional<SecretBuffer> pin);
 };
 
 }  // namespace zw::services

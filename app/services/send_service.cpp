@@ -103,7 +103,7 @@ QCoro::Task<SendService::Priced> SendService::price(data::CoinServiceInfo coin,
 
 QCoro::Task<std::string> SendService::send(wallet::SendRequest request,
                                            keystore::Keystore keystore,
-                                           std::shared_ptr<std::string> password,
+                                           std::shared_ptr<SecretBuffer> password,
                                            std::function<void()> onUnlocked) {
   const db::Executor gui = bridge::guiExecutor(QCoreApplication::instance());
   auto unlocked = [gui, onUnlocked = std::move(onUnlocked)] {
@@ -111,9 +111,12 @@ QCoro::Task<std::string> SendService::send(wallet::SendRequest request,
   };
   auto send = [request = std::move(request), keystore = std::move(keystore), password,
                unlocked = std::move(unlocked)] {
-    const WipeOnExit wipe(*password);
-    return wallet::RawTransactionUtil::sendTransaction(wallet::WalletContext::fromConfiguration(),
-                                                       request, keystore, *password, unlocked);
+    std::string hash = password->withString([&](const std::string& text) {
+      return wallet::RawTransactionUtil::sendTransaction(
+          wallet::WalletContext::fromConfiguration(), request, keystore, text, unlocked);
+    });
+    password->clear();
+    return hash;
   };
   co_return co_await bridge::Tasks::run(bridge::Lane::Keystore, send);
 }

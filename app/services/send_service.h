@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/secure_memory.h"
 #include "chain_client/utils/hex.h"
 #include "data/coin_service_info.h"
 #include "database/personalize_records.h"
@@ -72,7 +73,7 @@ class SendService {
   // transaction but answered none). `onUnlocked` runs on the GUI thread
   // once the keystore has opened.
   static QCoro::Task<std::string> send(wallet::SendRequest request, keystore::Keystore keystore,
-                                       std::shared_ptr<std::string> password,
+                                       std::shared_ptr<SecretBuffer> password,
                                        std::function<void()> onUnlocked);
 };
 

@@ -3,7 +3,6 @@
 #include <QMetaObject>
 
 #include "bridge/gui_call.h"
-#include "common/secure_memory.h"
 #include "frame/defines/translations.h"
 #include "sheets/partner_signing_sheet.h"
 #include "frame/widget/feedback.h"
@@ -31,14 +30,8 @@ bool GuiPartnerPrompts::confirmAuthentication(const wallet::AuthenticationSummar
   return bridge::callOnGui<bool>(context_, ask);
 }
 
-std::optional<std::string> GuiPartnerPrompts::askPassword() {
-  std::optional<QString> typed = bridge::callOnGui<std::optional<QString>>(context_, askPassword_);
-  if (!typed) return std::nullopt;
-  QByteArray utf8 = typed->toUtf8();
-  std::string password(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-  secureWipe(utf8.data(), static_cast<std::size_t>(utf8.size()));
-  typed->fill(QChar(0));
-  return password;
+std::optional<SecretBuffer> GuiPartnerPrompts::askPassword() {
+  return bridge::callOnGui<std::optional<SecretBuffer>>(context_, askPassword_);
 }
 
 bool GuiPartnerPrompts::confirmSigning(const wallet::SigningSummary& summary) {

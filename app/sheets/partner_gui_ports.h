@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/secure_memory.h"
 #include "keystore/keystore.h"
 #include "wallet/partner/partner_ports.h"
 #include "frame/widget/navigator.h"
@@ -25,7 +26,7 @@ class GuiPartnerPrompts final : public wallet::PartnerPrompts {
   using ChooseKeystore =
       std::function<QCoro::Task<std::optional<keystore::Keystore>>(QString asker)>;
   // The typed password, or nothing when the sheet was dismissed.
-  using AskPassword = std::function<QCoro::Task<std::optional<QString>>()>;
+  using AskPassword = std::function<QCoro::Task<std::optional<SecretBuffer>>()>;
 
   // `context` lives on the GUI thread (the window); when it goes, a waiting
   // flow ends with bridge::GuiGoneError.
@@ -34,7 +35,7 @@ class GuiPartnerPrompts final : public wallet::PartnerPrompts {
 
   std::optional<keystore::Keystore> chooseKeystore(const std::string& origin) override;
   bool confirmAuthentication(const wallet::AuthenticationSummary& summary) override;
-  std::optional<std::string> askPassword() override;
+  std::optional<SecretBuffer> askPassword() override;
   bool confirmSigning(const wallet::SigningSummary& summary) override;
 
  private:

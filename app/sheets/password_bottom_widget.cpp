@@ -13,11 +13,12 @@ using Face = PasswordSheetController::Face;
 // Four characters other than a line break, anywhere in the text.
 const QString kPasswordPattern = QStringLiteral("[^\\n]{4}");
 
-frame::PasswordFieldEx::Options fieldOptions(const char* hintKey, const char* labelKey) {
+frame::PasswordFieldEx::Options fieldOptions(const char* key, const std::optional<QString>& label,
+                                             int minimumLength) {
   frame::PasswordFieldEx::Options options;
-  options.pattern = kPasswordPattern;
-  options.labelText = frame::tr_(labelKey);
-  options.hintText = frame::tr_(hintKey);
+  if (minimumLength >= PasswordSheetController::kMinimumLength) options.pattern = kPasswordPattern;
+  options.labelText = label.value_or(frame::tr_(key));
+  options.hintText = options.labelText;
   options.errorText = frame::tr_("wallet_send_input_password_error");
   options.showVisibilityToggle = true;
   return options;
@@ -27,6 +28,11 @@ frame::PasswordFieldEx::Options fieldOptions(const char* hintKey, const char* la
 
 PasswordBottomWidget::PasswordBottomWidget(PasswordSheetController* controller, QWidget* header,
                                            std::optional<QString> message, QWidget* parent)
+    : PasswordBottomWidget(controller, header, std::move(message), Wording(), parent) {}
+
+PasswordBottomWidget::PasswordBottomWidget(PasswordSheetController* controller, QWidget* header,
+                                           std::optional<QString> message, const Wording& wording,
+                                           QWidget* parent)
     : QWidget(parent), controller_(controller), message_(std::move(message)) {
   controller_->setParent(this);
   setMinimumWidth(280);
@@ -60,15 +66,20 @@ PasswordBottomWidget::PasswordBottomWidget(PasswordSheetController* controller, 
   prompt_->setTextFormat(Qt::PlainText);
   prompt_->setWordWrap(true);
   entryColumn->addWidget(prompt_);
+  const int minimumLength = controller_->minimumLength();
   password_ = new frame::PasswordFieldEx(
-      fieldOptions("wallet_send_input_password_subtitle", "wallet_send_input_password_subtitle"),
+      fieldOptions("wallet_send_input_password_subtitle", wording.passwordLabel, minimumLength),
       entry_);
+  password_->setObjectName(QStringLiteral("passwordField"));
   entryColumn->addWidget(password_);
-  verify_ = new frame::PasswordFieldEx(fieldOptions("wallet_send_input_verify_password_subtitle",
-                                                    "wallet_send_input_verify_password_subtitle"),
-                                       entry_);
+  verify_ = new frame::PasswordFieldEx(
+      fieldOptions("wallet_send_input_verify_password_subtitle", wording.verifyLabel,
+                   minimumLength),
+      entry_);
+  verify_->setObjectName(QStringLiteral("verifyField"));
   entryColumn->addWidget(verify_);
-  enter_ = new QPushButton(frame::tr_("enter"), entry_);
+  enter_ = new QPushButton(wording.enterText.value_or(frame::tr_("enter")), entry_);
+  enter_->setObjectName(QStringLiteral("passwordEnter"));
   enter_->setFixedHeight(36);
   enter_->setDefault(true);
   entryColumn->addWidget(enter_);
@@ -100,11 +111,8 @@ PasswordBottomWidget::PasswordBottomWidget(PasswordSheetController* controller, 
 PasswordBottomWidget::~PasswordBottomWidget() { clearFields(); }
 
 void PasswordBottomWidget::clearFields() {
-  // takeText drops the undo history too; the copies it returns are wiped.
-  for (frame::PasswordFieldEx* field : {password_, verify_}) {
-    QString text = field->takeText();
-    text.fill(QChar(0));
-  }
+  // Drops the undo history too and wipes the text the fields held.
+  for (frame::PasswordFieldEx* field : {password_, verify_}) field->wipe();
 }
 
 void PasswordBottomWidget::showFace() {
@@ -129,10 +137,11 @@ void PasswordBottomWidget::updateEnter() {
       break;
     case Face::DirectInput:
     case Face::NewAuthentication:
-      enabled = PasswordSheetController::canEnter(password_->text());
+      enabled = PasswordSheetController::canEnter(password_->text(), controller_->minimumLength());
       break;
     case Face::InputWithVerify:
-      enabled = PasswordSheetController::verifyPassword(password_->text(), verify_->text());
+      enabled = PasswordSheetController::verifyPassword(password_->text(), verify_->text(),
+                                                        controller_->minimumLength());
       break;
   }
   enter_->setEnabled(enabled && !registering_);
@@ -145,15 +154,17 @@ void PasswordBottomWidget::enter() {
     frame::detach(registerPassword(), "password_bottom_widget: registerPassword");
     return;
   }
-  QString text = password_->takeText();
-  controller_->deliver(text);
+  // The confirmation has served its purpose; only the first entry travels.
+  verify_->wipe();
+  controller_->deliver(password_->takeSecret());
 }
 
 QCoro::Task<void> PasswordBottomWidget::registerPassword() {
   registering_ = true;
   updateEnter();
   QPointer<PasswordBottomWidget> self(this);
-  const bool done = co_await controller_->registerAndDeliver(password_->takeText());
+  SecretBuffer typed = password_->takeSecret();
+  const bool done = co_await controller_->registerAndDeliver(std::move(typed));
   if (!self) co_return;
   registering_ = false;
   if (!done) clearFields();

@@ -21,9 +21,20 @@ class PasswordBottomWidget : public QWidget {
   Q_OBJECT
 
  public:
+  // What a flow words its own way; each absent one keeps the sheet's text.
+  struct Wording {
+    Wording() = default;
+    std::optional<QString> passwordLabel;
+    std::optional<QString> verifyLabel;
+    std::optional<QString> enterText;
+  };
+
   // Takes `controller` (and `header`, when given) as children.
   PasswordBottomWidget(PasswordSheetController* controller, QWidget* header,
                        std::optional<QString> message, QWidget* parent = nullptr);
+  PasswordBottomWidget(PasswordSheetController* controller, QWidget* header,
+                       std::optional<QString> message, const Wording& wording,
+                       QWidget* parent = nullptr);
   ~PasswordBottomWidget() override;
 
   PasswordSheetController* controller() const { return controller_; }

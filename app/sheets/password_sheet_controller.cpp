@@ -15,11 +15,6 @@
 namespace zw::sheets {
 namespace {
 
-void wipe(QString& text) {
-  text.fill(QChar(0));
-  text.clear();
-}
-
 // The wallet's first keystore (lowest priority value) decides whether a
 // password may be remembered.
 keystore::Keystore firstKeystore() {
@@ -41,9 +36,7 @@ PasswordSheetController::PasswordSheetController(Setup setup, QObject* parent)
   });
 }
 
-PasswordSheetController::~PasswordSheetController() {
-  if (password_) secureWipe(*password_);
-}
+PasswordSheetController::~PasswordSheetController() = default;
 
 void PasswordSheetController::start() {
   if (started_) return;
@@ -128,18 +121,20 @@ QCoro::Task<void> PasswordSheetController::recall() {
   std::shared_ptr<RememberedPassword> remembered = setup_.remembered;
   const std::string storedKey = storedKey_.value_or("");
   auto work = [remembered, storedKey] { return remembered->recall(storedKey); };
-  std::optional<std::string> password;
+  std::optional<SecretBuffer> password;
   if (remembered) {
     try {
-      password = co_await bridge::Tasks::run(bridge::Lane::Keystore, work);
+      std::optional<std::string> recalled =
+          co_await bridge::Tasks::run(bridge::Lane::Keystore, work);
+      if (recalled) {
+        password = SecretBuffer(*recalled);
+        secureWipe(*recalled);
+      }
     } catch (const std::exception& error) {
       logPrint(LogChannel::Main, std::string("[PasswordSheet] recall : ") + error.what());
     }
   }
-  if (!self) {
-    if (password) secureWipe(*password);
-    co_return;
-  }
+  if (!self) co_return;
   if (password) {
     password_ = std::move(password);
     emit finished();
@@ -150,33 +145,30 @@ QCoro::Task<void> PasswordSheetController::recall() {
   emit changed();
 }
 
-bool PasswordSheetController::canEnter(const QString& text) {
-  return text.size() >= kMinimumLength;
+bool PasswordSheetController::canEnter(const QString& text, int minimumLength) {
+  return text.size() >= std::max(minimumLength, 1);
 }
 
-bool PasswordSheetController::verifyPassword(const QString& first, const QString& confirmation) {
-  return canEnter(first) && canEnter(confirmation) && first == confirmation;
+bool PasswordSheetController::verifyPassword(const QString& first, const QString& confirmation,
+                                             int minimumLength) {
+  return canEnter(first, minimumLength) && canEnter(confirmation, minimumLength) &&
+         first == confirmation;
 }
 
-void PasswordSheetController::deliver(QString& password) {
-  if (password_) secureWipe(*password_);
-  QByteArray utf8 = password.toUtf8();
-  password_ = std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
-  utf8.fill('\0');
-  wipe(password);
+void PasswordSheetController::deliver(SecretBuffer password) {
+  password_ = std::move(password);
   emit finished();
 }
 
-QCoro::Task<bool> PasswordSheetController::registerAndDeliver(QString password) {
+QCoro::Task<bool> PasswordSheetController::registerAndDeliver(SecretBuffer password) {
   QPointer<PasswordSheetController> self(this);
-  QByteArray utf8 = password.toUtf8();
-  auto secret = std::make_shared<std::string>(utf8.constData(), static_cast<size_t>(utf8.size()));
-  utf8.fill('\0');
+  auto secret = std::make_shared<SecretBuffer>(password.clone());
   std::shared_ptr<RememberedPassword> remembered = setup_.remembered;
   auto work = [remembered, secret] {
-    const WipeOnExit wipeSecret(*secret);
     if (!remembered) throw std::runtime_error("no store.");
-    return remembered->remember(*secret, firstKeystore());
+    const keystore::Keystore first = firstKeystore();
+    return secret->withString(
+        [&](const std::string& text) { return remembered->remember(text, first); });
   };
   std::optional<RememberedPassword::Registration> outcome;
   {
@@ -191,16 +183,13 @@ QCoro::Task<bool> PasswordSheetController::registerAndDeliver(QString password) 
     frame::Feedback::instance().showError(frame::tr_("wallet_send_input_password_check_error"),
                                           std::chrono::seconds(1));
   }
-  if (!self || outcome != RememberedPassword::Registration::Remembered) {
-    wipe(password);
-    co_return false;
-  }
-  deliver(password);
+  if (!self || outcome != RememberedPassword::Registration::Remembered) co_return false;
+  deliver(std::move(password));
   co_return true;
 }
 
-std::optional<std::string> PasswordSheetController::takePassword() {
-  std::optional<std::string> taken = std::move(password_);
+std::optional<SecretBuffer> PasswordSheetController::takePassword() {
+  std::optional<SecretBuffer> taken = std::move(password_);
   password_.reset();
   return taken;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "common/secure_memory.h"
 #include "sheets/device_unlock.h"
 #include "sheets/remembered_password.h"
 
@@ -18,7 +19,7 @@ namespace zw::sheets {
 // the remembered password, and the password it hands back. It never checks
 // a typed password itself (the caller does), except when the person
 // registers one for device unlock. The password it holds is wiped when it is
-// taken or when the controller goes.
+// taken or when the controller goes (it lives in a SecretBuffer).
 class PasswordSheetController : public QObject {
   Q_OBJECT
 
@@ -29,6 +30,9 @@ class PasswordSheetController : public QObject {
     Setup() = default;
     bool useDeviceAuthentication = false;
     bool inputWithVerify = false;
+    // The fewest characters a password may have (the send's rule by default;
+    // a keystore file from elsewhere may carry a shorter one).
+    int minimumLength = kMinimumLength;
     bool platformOffersDeviceUnlock = false;
     std::shared_ptr<DeviceUnlock> unlock;
     std::shared_ptr<RememberedPassword> remembered;
@@ -50,20 +54,22 @@ class PasswordSheetController : public QObject {
   // Whether device unlock is what the sheet is doing (its title icon).
   bool deviceUnlockInPlay() const;
 
-  // The entry rules: four characters at least; two entries equal as well.
-  static bool canEnter(const QString& text);
-  static bool verifyPassword(const QString& first, const QString& confirmation);
+  // The entry rules: `minimumLength` characters at least (four unless the
+  // setup says otherwise); two entries equal as well.
+  static bool canEnter(const QString& text, int minimumLength = kMinimumLength);
+  static bool verifyPassword(const QString& first, const QString& confirmation,
+                             int minimumLength = kMinimumLength);
+  int minimumLength() const { return setup_.minimumLength; }
 
-  // Hands `password` over as the sheet's result (then finished()). Wipes the
-  // text it is given.
-  void deliver(QString& password);
+  // Hands `password` over as the sheet's result (then finished()).
+  void deliver(SecretBuffer password);
   // The new-authentication face's enter: checks the password against the
   // wallet's first keystore and remembers it; true when it did (and the
   // password was delivered). A wrong password shows its toast.
-  QCoro::Task<bool> registerAndDeliver(QString password);
+  QCoro::Task<bool> registerAndDeliver(SecretBuffer password);
 
   // The delivered password, once; nothing when none was delivered.
-  std::optional<std::string> takePassword();
+  std::optional<SecretBuffer> takePassword();
 
  signals:
   void changed();
@@ -85,7 +91,7 @@ class PasswordSheetController : public QObject {
   bool fallbackToInput_ = false;
   bool authenticating_ = false;
   bool started_ = false;
-  std::optional<std::string> password_;
+  std::optional<SecretBuffer> password_;
 };
 
 }  // namespace zw::sheets

@@ -388,9 +388,8 @@ QCoro::Task<void> SendController::sendProcess() {
   logPrint(LogChannel::Main, "gasPrice : " + gasPrice->str());
   logPrint(LogChannel::Main, "calculation : " + priced->calc->toJson().dump());
 
-  std::optional<std::string> password = co_await ports->askPassword();
+  std::optional<SecretBuffer> password = co_await ports->askPassword();
   if (!self || !password || password->empty()) {
-    if (password) secureWipe(*password);
     if (self) {
       Feedback::instance().showError(tr_("wallet_send_input_password_is_empty"), kToast);
     }
@@ -400,8 +399,7 @@ QCoro::Task<void> SendController::sendProcess() {
 
   const wallet::SendRequest request =
       wallet::SendRequest::fromCalculation(coin, *priced->calc, recipient, *gasPrice);
-  auto secret = std::make_shared<std::string>(std::move(*password));
-  secureWipe(*password);
+  auto secret = std::make_shared<SecretBuffer>(std::move(*password));
   // The unlock overlay gives way to the sending one once the keystore has
   // opened; the worker says so through the GUI thread, and only while this
   // send's overlay is still up.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/secure_memory.h"
 #include "data/coin_service_info.h"
 #include "database/personalize_records.h"
 #include "keystore/keystore.h"
@@ -40,7 +41,7 @@ class SendSheetPorts {
   virtual ~SendSheetPorts() = default;
   // True when the person confirmed the summary.
   virtual QCoro::Task<bool> showSummary(SendSummary summary) = 0;
-  virtual QCoro::Task<std::optional<std::string>> askPassword() = 0;
+  virtual QCoro::Task<std::optional<SecretBuffer>> askPassword() = 0;
 };
 
 // The state and the flows of the send sheet: the keystores and balances

@@ -41,7 +41,7 @@ class SheetSendPorts : public SendSheetPorts {
     co_return result.has_value();
   }
 
-  QCoro::Task<std::optional<std::string>> askPassword() override {
+  QCoro::Task<std::optional<SecretBuffer>> askPassword() override {
     PasswordSheetOptions options;
     options.useDeviceAuthentication = true;
     co_return co_await sheets::askPassword(options, navigator_);
@@ -53,37 +53,41 @@ class SheetSendPorts : public SendSheetPorts {
 
 }  // namespace
 
-QCoro::Task<std::optional<std::string>> askPassword(PasswordSheetOptions options,
-                                                    frame::Navigator* navigator) {
+QCoro::Task<std::optional<SecretBuffer>> askPassword(PasswordSheetOptions options,
+                                                     frame::Navigator* navigator) {
   PasswordSheetController::Setup setup;
   setup.useDeviceAuthentication = options.useDeviceAuthentication;
   setup.inputWithVerify = options.inputWithVerify;
+  setup.minimumLength = options.minimumLength;
   setup.platformOffersDeviceUnlock = DeviceServices::platformOffersDeviceUnlock();
   setup.unlock = DeviceServices::deviceUnlock();
   setup.remembered = std::make_shared<RememberedPassword>(config::SharedPreferences::getInstance(),
                                                           DeviceServices::secretStore());
   auto* owner = new PasswordSheetController(std::move(setup));
-  auto* content = new PasswordBottomWidget(owner, options.header.data(), options.message);
-  frame::SheetOptions sheet(frame::tr_("wallet_send_input_password_title"));
+  PasswordBottomWidget::Wording wording;
+  wording.passwordLabel = options.passwordLabel;
+  wording.verifyLabel = options.verifyLabel;
+  wording.enterText = options.enterText;
+  auto* content = new PasswordBottomWidget(owner, options.header.data(), options.message, wording);
+  frame::SheetOptions sheet(options.title.value_or(frame::tr_("wallet_send_input_password_title")));
   sheet.icon = frame::Glyph::Lock;
-  sheet.name = QStringLiteral("password");
+  sheet.name = options.name;
   QPointer<PasswordBottomWidget> view(content);
   sheet.defaultAction = [view] {
     if (view) view->submitFromKeyboard();
   };
   // The password is taken before the sheet goes away, so it never sits in
   // a route's result.
-  auto taken = std::make_shared<std::optional<std::string>>();
+  auto taken = std::make_shared<std::optional<SecretBuffer>>();
   QObject::connect(content, &PasswordBottomWidget::finished, content, [content, taken] {
     *taken = content->controller()->takePassword();
     frame::SheetHost::close(content, kChosen);
   });
   const frame::RouteResult result = co_await frame::SheetHost::open(content, sheet, navigator);
-  if (!result || !*taken) {
-    if (*taken) secureWipe(**taken);
-    co_return std::nullopt;
-  }
-  co_return std::move(*taken);
+  if (!result || !*taken) co_return std::nullopt;
+  std::optional<SecretBuffer> password = std::move(*taken);
+  taken->reset();
+  co_return password;
 }
 
 QCoro::Task<std::optional<keystore::Keystore>> chooseKeystore(frame::Navigator* navigator,

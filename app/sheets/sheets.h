@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chain_client/utils/hex.h"
+#include "common/secure_memory.h"
 #include "data/coin_service_info.h"
 #include "keystore/keystore.h"
 #include "frame/widget/navigator.h"
@@ -32,13 +33,28 @@ struct PasswordSheetOptions {
   std::optional<QString> message;
   // The password is typed twice and both must match (a new password).
   bool inputWithVerify = false;
+  // The fewest characters accepted: four for the wallet's own passwords; a
+  // keystore file from elsewhere may be under a shorter one.
+  int minimumLength = 4;
+  // The sheet's title ("wallet_send_input_password_title" when absent), the
+  // fields' labels and the enter button's text, for flows that word them
+  // their own way.
+  std::optional<QString> title;
+  std::optional<QString> passwordLabel;
+  std::optional<QString> verifyLabel;
+  std::optional<QString> enterText;
+  // The sheet's route name.
+  QString name = QStringLiteral("password");
 };
 
-// The password the person typed (or device unlock recalled), exactly as
-// given, as UTF-8; nothing when the sheet was closed without one. The caller
-// checks it and wipes it (zw::secureWipe) when done.
-QCoro::Task<std::optional<std::string>> askPassword(PasswordSheetOptions options,
-                                                    frame::Navigator* navigator = nullptr);
+// The one password sheet of the application. Enter takes the entry (from
+// the first field it moves to the confirmation); Esc, the close control and
+// the backdrop give nothing. Gives the password the person typed (or device
+// unlock recalled), exactly as given, as UTF-8 in a buffer that wipes itself;
+// nothing when the sheet was closed without one. The fields are emptied and
+// their text wiped before this returns.
+QCoro::Task<std::optional<SecretBuffer>> askPassword(PasswordSheetOptions options,
+                                                     frame::Navigator* navigator = nullptr);
 
 // The keystore the person picked among the stored ones; nothing when the
 // sheet was closed without a choice. `asker`: the origin of a service that

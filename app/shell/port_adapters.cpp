@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "common/secure_memory.h"
 #include "frame/widget/detach.h"
 #include "sheets/sheets.h"
 #include "web/webview/zor_wallet_web_handler.h"
@@ -23,15 +22,6 @@ Result withText(const char* key, const std::optional<std::string>& text) {
 }
 
 }  // namespace
-
-QCoro::Task<std::optional<QString>> askPasswordText() {
-  const sheets::PasswordSheetOptions options;
-  std::optional<std::string> typed = co_await sheets::askPassword(options);
-  if (!typed) co_return std::nullopt;
-  QString password = QString::fromStdString(*typed);
-  secureWipe(*typed);
-  co_return password;
-}
 
 QCoro::Task<void> SheetsForWeb::openSendSheet(web::SendSheetRequest request) {
   // The sheet reads the network coin from the coin list itself, and takes
@@ -55,7 +45,7 @@ QCoro::Task<std::optional<keystore::Keystore>> SheetsForWeb::selectKeystore() {
 sheets::PartnerRequests::Sheets PartnerFlowsForWeb::questionSheets() {
   sheets::PartnerRequests::Sheets questions;
   questions.chooseKeystore = [](QString asker) { return sheets::chooseKeystore(nullptr, asker); };
-  questions.askPassword = [] { return askPasswordText(); };
+  questions.askPassword = [] { return sheets::askPassword(sheets::PasswordSheetOptions()); };
   return questions;
 }
 

@@ -14,10 +14,6 @@
 // these adapters fill them with the real sheets and flows.
 namespace zw::shell {
 
-// The password sheet as a QString answer, for the ports that want one. The
-// sheet's own copy is wiped before this returns.
-QCoro::Task<std::optional<QString>> askPasswordText();
-
 // The transaction sheets, as the web layer opens them.
 class SheetsForWeb final : public web::SheetOpener {
  public:

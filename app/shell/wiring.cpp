@@ -47,7 +47,6 @@ void wireFrame() {
 
 void wireHome() {
   home::HomePorts::setNoticePopup(showNotices);
-  home::HomePorts::setPasswordPrompt(askPasswordText);
   home::HomePorts::setReceiveSheet(openReceive);
   home::HomePorts::setSendSheet(openSend);
 }

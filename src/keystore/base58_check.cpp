@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "chain_client/crypto/hash.h"
+#include "common/secure_memory.h"
 #include "keystore/base58_error.h"
 
 namespace zw::keystore {
@@ -31,14 +32,31 @@ Bytes Base58Check::addCheckHash(const Bytes& bytes) {
 
 std::string Base58Check::rawBytesToBase58(const Bytes& bytes) {
   if (bytes.empty()) throw std::invalid_argument("no bytes to encode in Base58");
-  chain::BigInt x = chain::HexToBigInt::bigInt(bytes);
-  std::string out;
-  while (x != 0) {
-    out.push_back(ALPHABET[static_cast<size_t>(x % 58)]);
-    x /= 58;
+  // Digit by digit over the bytes themselves, with every buffer sized once:
+  // a private key being encoded (a WIF) leaves no copy in a big number's
+  // limbs or in a string's outgrown blocks, and the work buffer is wiped.
+  const size_t zeroes =
+      static_cast<size_t>(std::find_if(bytes.begin(), bytes.end(), [](uint8_t b) { return b != 0; }) -
+                          bytes.begin());
+  Bytes digits((bytes.size() - zeroes) * 138 / 100 + 1, 0);
+  WipeOnExit wipeDigits(digits);
+  size_t length = 0;
+  for (size_t i = zeroes; i < bytes.size(); ++i) {
+    unsigned carry = bytes[i];
+    size_t j = 0;
+    for (auto it = digits.rbegin(); (carry != 0 || j < length) && it != digits.rend(); ++it, ++j) {
+      carry += 256u * *it;
+      *it = static_cast<uint8_t>(carry % 58);
+      carry /= 58;
+    }
+    length = j;
   }
-  for (size_t i = 0; i < bytes.size() && bytes[i] == 0; ++i) out.push_back('1');
-  std::reverse(out.begin(), out.end());
+  auto first = digits.end() - static_cast<std::ptrdiff_t>(length);
+  while (first != digits.end() && *first == 0) ++first;
+  std::string out;
+  out.reserve(zeroes + static_cast<size_t>(digits.end() - first));
+  out.assign(zeroes, '1');
+  for (auto it = first; it != digits.end(); ++it) out.push_back(ALPHABET[*it]);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "frame/defines/secret_text.h"
 #include "frame/defines/translations.h"
 
 namespace zw::frame {
@@ -87,6 +88,16 @@ QString PasswordFieldEx::takeText() {
   const QSignalBlocker quiet(edit_);
   edit_->setText(QString());
   return text;
+}
+
+SecretBuffer PasswordFieldEx::takeSecret() {
+  QString text = takeText();
+  return frame::takeSecret(text);
+}
+
+void PasswordFieldEx::wipe() {
+  QString text = takeText();
+  wipeText(text);
 }
 
 bool PasswordFieldEx::isObscured() const { return edit_->echoMode() == QLineEdit::Password; }

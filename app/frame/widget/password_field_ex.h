@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/secure_memory.h"
 #include "frame/defines/password_validation.h"
 #include "frame/widget/glyph.h"
 
@@ -43,6 +44,11 @@ class PasswordFieldEx : public QWidget {
   QString text() const { return edit_->text(); }
   // The text, handed over: the field is emptied (undo history included).
   QString takeText();
+  // The text, taken out once into a wiped buffer: the field is emptied as
+  // with takeText and the text's own copy is wiped.
+  SecretBuffer takeSecret();
+  // Empties the field and wipes the text it held.
+  void wipe();
 
   bool isObscured() const;
   // The error line as shown; empty when there is none.

@@ -33,7 +33,7 @@ class Marks : public QWidget {
     const QColor color = QColor::fromRgba(AppColors::whiteColor);
     for (int i = 0; i < n; ++i) {
       p.setPen(QPen(color, 1.5));
-      p.setBrush(i < pad_->typed().size() ? QBrush(color) : Qt::NoBrush);
+      p.setBrush(i < pad_->typedCount() ? QBrush(color) : Qt::NoBrush);
       p.drawEllipse(QRectF(x + 0.75, 4.75, kMarkSize - 1.5, kMarkSize - 1.5));
       x += kMarkSize + kMarkGap;
     }
@@ -134,17 +134,19 @@ void PinPad::setMessage(const QString& message) { message_->setText(message); }
 void PinPad::press(const QString& key) {
   if (busy_) return;
   if (key == QLatin1String("back")) {
-    typed_.chop(1);
-  } else if (key.size() == 1 && key[0].isDigit() && typed_.size() < length_) {
-    typed_ += key;
+    typed_.removeLast();
+  } else if (key.size() == 1 && key[0] >= u'0' && key[0] <= u'9' && typedCount() < length_) {
+    const char digit = key[0].toLatin1();
+    typed_.append(std::string_view(&digit, 1));
   }
   refreshMarks();
-  if (length_ > 0 && typed_.size() == length_) {
-    QString pin = typed_;
-    typed_.fill(QChar(u'0'));
+  if (length_ > 0 && typedCount() == length_) {
+    entered_ = std::move(typed_);
     typed_.clear();
     refreshMarks();
-    emit entered(pin);
+    emit entered();
+    // Whatever the receiver did not take goes now.
+    entered_.clear();
   }
 }
 

@@ -7,12 +7,15 @@
 #include <QWidget>
 #include <vector>
 
+#include "common/secure_memory.h"
+
 namespace zw::frame {
 
 // The PIN pad of the screen lock: a title, one mark per digit of the PIN,
 // a message line, and the keys 0 to 9 with a delete key. The keyboard's
 // digits, Backspace and Enter work as well. When as many digits as the PIN
-// has are typed, it hands them over (entered) and starts again empty.
+// has are typed, it hands them over (entered, then takeEntered) and starts
+// again empty. The digits live only in wiped buffers.
 class PinPad : public QWidget {
   Q_OBJECT
 
@@ -21,7 +24,9 @@ class PinPad : public QWidget {
 
   void setLength(int length);
   int length() const { return length_; }
-  const QString& typed() const { return typed_; }
+  int typedCount() const { return static_cast<int>(typed_.size()); }
+  // The PIN just entered, once (in the slot of entered()).
+  SecretBuffer takeEntered() { return std::move(entered_); }
   // Keys off while a PIN is checked or a wait runs.
   void setBusy(bool busy);
   void setTitle(const QString& title);
@@ -35,7 +40,7 @@ class PinPad : public QWidget {
   void press(const QString& key);
 
  signals:
-  void entered(const QString& pin);
+  void entered();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -48,7 +53,8 @@ class PinPad : public QWidget {
   QLabel* message_;
   std::vector<QPushButton*> keys_;
   QToolButton* back_;
-  QString typed_;
+  SecretBuffer typed_;
+  SecretBuffer entered_;
   int length_;
   bool busy_ = false;
 };

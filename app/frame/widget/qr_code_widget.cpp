@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <memory>
 
+#include "frame/defines/secret_text.h"
+
 namespace zw::frame {
 namespace {
 
@@ -27,6 +29,13 @@ void QrCodeWidget::setText(const QString& text) {
   update();
 }
 
+void QrCodeWidget::wipe() {
+  if (!image_.isNull()) image_.fill(Qt::white);
+  image_ = QImage();
+  wipeText(text_);
+  update();
+}
+
 void QrCodeWidget::setDarkColor(QColor color) {
   dark_ = color;
   image_ = QImage();
@@ -34,9 +43,13 @@ void QrCodeWidget::setDarkColor(QColor color) {
 }
 
 QImage QrCodeWidget::render(const QString& text, int side, QColor dark) {
-  const QByteArray utf8 = text.toUtf8();
+  QByteArray utf8 = text.toUtf8();
   std::unique_ptr<QRcode, QrFree> code(QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M));
+  // The code may show a secret: neither the text's copy nor the modules
+  // outlive the drawing.
+  secureWipe(utf8.data(), static_cast<std::size_t>(utf8.size()));
   if (!code) return {};
+
   const int modules = code->width + 2 * kQuietModules;
   const int scale = std::max(1, side / modules);
   QImage image(modules * scale, modules * scale, QImage::Format_RGB32);
@@ -50,6 +63,7 @@ QImage QrCodeWidget::render(const QString& text, int side, QColor dark) {
       }
     }
   }
+  secureWipe(code->data, static_cast<std::size_t>(code->width) * code->width);
   return image;
 }
 

@@ -18,6 +18,9 @@ class QrCodeWidget : public QWidget {
   void setText(const QString& text);
   const QString& text() const { return text_; }
   void setDarkColor(QColor color);
+  // Shows nothing, and overwrites the text and the drawn code first: for a
+  // code that showed a secret (a private key).
+  void wipe();
 
   // The code of `text` as an image about `side` pixels wide (whole pixels
   // per module); a null image when the text does not fit in a QR code.

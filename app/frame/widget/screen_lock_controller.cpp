@@ -112,7 +112,7 @@ std::chrono::milliseconds ScreenLockController::remainingDelay() const {
   return std::max(left, std::chrono::milliseconds(0));
 }
 
-QCoro::Task<bool> ScreenLockController::submit(QString pin) {
+QCoro::Task<bool> ScreenLockController::submit(SecretBuffer pin) {
   if (!locked_ || checking_ || remainingDelay().count() > 0) co_return false;
   const auto stored = storedPin();
   if (!stored) {
@@ -123,11 +123,9 @@ QCoro::Task<bool> ScreenLockController::submit(QString pin) {
   checking_ = true;
   emit changed();
   QPointer<ScreenLockController> self(this);
-  std::string typed = pin.toStdString();
-  pin.fill(QChar(u'0'));
   services::LockPinService::Check outcome;
   try {
-    outcome = co_await services::LockPinService::check(*stored, std::move(typed));
+    outcome = co_await services::LockPinService::check(*stored, std::move(pin));
   } catch (const std::exception& e) {
     logPrint(LogChannel::Main, std::string("[ScreenLockWidget] check failed : ") + e.what());
   }

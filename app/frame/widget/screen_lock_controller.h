@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/secure_memory.h"
 #include "database/memory_db.h"
 #include "database/watch.h"
 #include "frame/widget/app_lifecycle.h"
@@ -70,7 +71,7 @@ class ScreenLockController : public QObject {
 
   // A PIN typed on the pad: true when it unlocked. Refused at once, without
   // counting, while a wait runs or another check is under way.
-  QCoro::Task<bool> submit(QString pin);
+  QCoro::Task<bool> submit(SecretBuffer pin);
   void onLifecycle(AppLifecycleState state);
 
   // Instant values written by other screens.

@@ -93,7 +93,7 @@ void ScreenLockWidget::showLock() {
     wrong_ = false;
     pad_ = new PinPad(tr_("settings_unlock_title"), controller_.pinLength(), lockLayer_);
     lockLayer_->layout()->addWidget(pad_);
-    connect(pad_, &PinPad::entered, this, [this](const QString& pin) { submit(pin); });
+    connect(pad_, &PinPad::entered, this, [this] { submit(pad_->takeEntered()); });
   } else if (pad_->length() != controller_.pinLength()) {
     pad_->setLength(controller_.pinLength());
   }
@@ -140,7 +140,7 @@ void ScreenLockWidget::refreshMessage() {
   pad_->setMessage(wrong_ ? tr_("screen_lock_wrong_pin") : QString());
 }
 
-QCoro::Task<void> ScreenLockWidget::submit(QString pin) {
+QCoro::Task<void> ScreenLockWidget::submit(SecretBuffer pin) {
   QPointer<ScreenLockWidget> self(this);
   co_await controller_.submit(std::move(pin));
   if (!self) co_return;

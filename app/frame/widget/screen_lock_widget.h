@@ -50,7 +50,7 @@ class ScreenLockWidget : public QWidget {
   void showLock();
   void hideLock();
   void refreshMessage();
-  QCoro::Task<void> submit(QString pin);
+  QCoro::Task<void> submit(SecretBuffer pin);
 
   QWidget* content_;
   PinnedNoticeLayer* notice_;

@@ -1,73 +1,17 @@
 #include "screens/intro/import_prompts.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <mutex>
 
-#include "common/log.h"
-#include "common/secure_memory.h"
 #include "frame/defines/translations.h"
-#include "services/keystore_file_service.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
-#include "frame/widget/password_field_ex.h"
-#include "frame/widget/sheet_host.h"
-#include "screens/settings/flow_prompt_bridge.h"
-#include "wallet/keystore_io/keystore_import.h"
+#include "common/log.h"
+#include "screens/settings/keystore_file_flows.h"
+#include "sheets/sheets.h"
 
 namespace zw::screens {
 namespace {
-
-// The password question as a small sheet of its own, until the wallet's
-// password sheet serves imports too: one field, or two that must match.
-class PasswordQuestionSheet : public QWidget {
- public:
-  explicit PasswordQuestionSheet(bool typedTwice) {
-    auto* column = new QVBoxLayout(this);
-    frame::PasswordFieldEx::Options first;
-    first.labelText = frame::tr_("sm10_a20_text_04");
-    first.showVisibilityToggle = true;
-    first_ = new frame::PasswordFieldEx(first, this);
-    column->addWidget(first_);
-    if (typedTwice) {
-      frame::PasswordFieldEx::Options second;
-      second.labelText = frame::tr_("sm10_a20_text_05");
-      second.errorText = frame::tr_("wallet_send_input_password_error");
-      second.showVisibilityToggle = true;
-      second_ = new frame::PasswordFieldEx(second, this);
-      column->addWidget(second_);
-      connect(second_->lineEdit(), &QLineEdit::textChanged, this, [this] { check(); });
-    }
-    connect(first_->lineEdit(), &QLineEdit::textChanged, this, [this] { check(); });
-    ok_ = new QPushButton(frame::tr_("ok"), this);
-    ok_->setObjectName(QStringLiteral("passwordQuestionOk"));
-    ok_->setDefault(true);
-    ok_->setEnabled(false);
-    connect(ok_, &QPushButton::clicked, this, [this] {
-      const QString text = first_->takeText();
-      if (second_) second_->takeText();
-      frame::SheetHost::close(this, text);
-    });
-    column->addWidget(ok_);
-  }
-
- private:
-  void check() {
-    bool ok = !first_->text().isEmpty();
-    if (second_) {
-      second_->bloc()->onConfirmationChanged(first_->text(), second_->text());
-      ok = ok && first_->text() == second_->text();
-    }
-    ok_->setEnabled(ok);
-  }
-
-  frame::PasswordFieldEx* first_;
-  frame::PasswordFieldEx* second_ = nullptr;
-  QPushButton* ok_;
-};
 
 QString titleOf(wallet::PasswordQuestion::Purpose purpose) {
   using Purpose = wallet::PasswordQuestion::Purpose;
@@ -90,62 +34,22 @@ class DesktopImportPrompts : public ImportPrompts {
     co_return std::filesystem::path(file->toStdString());
   }
 
-  QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) override {
-    auto* sheet = new PasswordQuestionSheet(question.typedTwice);
-    frame::SheetOptions options(titleOf(question.purpose));
-    const frame::RouteResult answer = co_await frame::SheetHost::open(sheet, options);
-    if (!answer || !answer->canConvert<QString>()) co_return std::nullopt;
-    co_return answer->toString();
+  QCoro::Task<std::optional<SecretBuffer>> askPassword(wallet::PasswordQuestion question) override {
+    sheets::PasswordSheetOptions options;
+    options.title = titleOf(question.purpose);
+    options.passwordLabel = frame::tr_("sm10_a20_text_04");
+    options.verifyLabel = frame::tr_("sm10_a20_text_05");
+    options.enterText = frame::tr_("ok");
+    options.inputWithVerify = question.typedTwice;
+    options.useDeviceAuthentication = question.offerDeviceAuthentication;
+    // A file from elsewhere may be under any password.
+    options.minimumLength = 1;
+    co_return co_await sheets::askPassword(options);
   }
 };
 
 std::mutex gPromptsMutex;
 std::shared_ptr<ImportPrompts> gPrompts;
-
-// The import's progress as the application's progress overlay, whatever
-// the step.
-void showImportProgress(const QString& stepKey) {
-  static int shown = 0;
-  if (stepKey.isEmpty()) {
-    frame::Feedback::instance().dismiss(shown);
-  } else {
-    shown = frame::Feedback::instance().showProgress(frame::tr_("processing"));
-  }
-
- private:
-  static QCoro::Task<void> ask(std::shared_ptr<ImportPrompts> prompts,
-                               wallet::PasswordQuestion question,
-                               std::shared_ptr<std::promise<std::optional<std::string>>> answer) {
-    std::optional<std::string> text;
-    try {
-      std::optional<QString> typed = co_await prompts->askPassword(question);
-      if (typed && !typed->isEmpty()) text = typed->toStdString();
-      if (typed) typed->fill(QChar(0));
-    } catch (const std::exception& error) {
-      logPrint(LogChannel::Main, std::string("[Import] password question failed: ") + error.what());
-    }
-    answer->set_value(std::move(text));
-  }
-
-  std::shared_ptr<ImportPrompts> prompts_;
-};
-
-// The import's progress as the application's progress overlay.
-class OverlayProgress : public wallet::FlowProgress {
- public:
-  void show(wallet::FlowStep) override {
-    QMetaObject::invokeMethod(
-        qApp, [] { gShown = frame::Feedback::instance().showProgress(frame::tr_("processing")); },
-        Qt::QueuedConnection);
-  }
-  void dismiss() override {
-    QMetaObject::invokeMethod(
-        qApp, [] { frame::Feedback::instance().dismiss(gShown); }, Qt::QueuedConnection);
-  }
-
- private:
-  static inline int gShown = 0;
-};
 
 }  // namespace
 
@@ -163,12 +67,21 @@ std::shared_ptr<ImportPrompts> importPrompts() {
 QCoro::Task<bool> importKeystoreFromPlatformFile() {
   const std::shared_ptr<ImportPrompts> prompts = importPrompts();
   const std::optional<std::filesystem::path> chosen = co_await prompts->pickFile();
-  services::KeystoreFileService::Person person;
-  person.prompt = std::make_shared<GuiPasswordPrompt>(prompts);
-  person.progress = std::make_shared<OverlayProgress>();
+  const settings::KeystoreFileFlows::Ask ask = [prompts](wallet::PasswordQuestion question) {
+    return prompts->askPassword(question);
+  };
+  // One overlay while a step works, whatever the step.
+  auto shown = std::make_shared<int>(0);
+  const settings::KeystoreFileFlows::Progress progress = [shown](const QString& key) {
+    if (key.isEmpty()) {
+      frame::Feedback::instance().dismiss(*shown);
+    } else {
+      *shown = frame::Feedback::instance().showProgress(frame::tr_("processing"));
+    }
+  };
   try {
     const wallet::KeystoreImportResult result =
-        co_await services::KeystoreFileService::importFile(chosen, person);
+        co_await settings::KeystoreFileFlows::importFile(chosen, ask, progress);
     co_return result.stored();
   } catch (const std::exception& error) {
     logPrint(LogChannel::Main, std::string("[Import] ") + error.what());

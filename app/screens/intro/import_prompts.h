@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/secure_memory.h"
 #include "wallet/keystore_io/password_prompt.h"
 
 namespace zw::screens {
@@ -21,7 +22,8 @@ class ImportPrompts {
   // The chosen file; nothing when the person cancels.
   virtual QCoro::Task<std::optional<std::filesystem::path>> pickFile() = 0;
   // One password; nothing (or empty) when the person gives none.
-  virtual QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) = 0;
+  virtual QCoro::Task<std::optional<SecretBuffer>> askPassword(
+      wallet::PasswordQuestion question) = 0;
 };
 
 // The prompts in use; an empty pointer puts the real ones back.
@@ -29,8 +31,9 @@ void setImportPrompts(std::shared_ptr<ImportPrompts> prompts);
 std::shared_ptr<ImportPrompts> importPrompts();
 
 // Lets the person pick a keystore file and imports it into the wallet
-// (asks the file's password, then the wallet's),
-// with progress on screen. True when the keystores are stored.
+// (asks the file's password, then the wallet's, each before the keystore
+// work it unlocks), with progress on screen. True when the keystores are
+// stored.
 QCoro::Task<bool> importKeystoreFromPlatformFile();
 
 }  // namespace zw::screens

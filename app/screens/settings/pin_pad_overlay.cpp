@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QVariantMap>
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
@@ -42,43 +41,34 @@ PinPadOverlay::PinPadOverlay(PinRequest request, QWidget* parent)
   column->addStretch();
   connect(cancel_, &QPushButton::clicked, this,
           [this] { frame::Navigator::of(this)->finish(this); });
-  connect(pad_, &frame::PinPad::entered, this, [this](const QString& pin) {
-    frame::detach(onEntered(pin), "pin_pad_overlay: onEntered");
+  connect(pad_, &frame::PinPad::entered, this, [this] {
+    frame::detach(onEntered(pad_->takeEntered()), "pin_pad_overlay: onEntered");
   });
 }
 
-PinAnswer PinPadOverlay::answerOf(const QVariant& result) {
-  const QVariantMap map = result.toMap();
-  return PinAnswer{map.value(QStringLiteral("pin")).toString(),
-                   map.value(QStringLiteral("extraKeyPresses")).toInt()};
-}
-
-QCoro::Task<void> PinPadOverlay::finishWith(QString pin) {
+QCoro::Task<void> PinPadOverlay::finishWith(SecretBuffer pin) {
   if (request_.whileOpen) {
     QPointer<PinPadOverlay> self(this);
     pad_->setBusy(true);
     auto follow = request_.whileOpen;
-    const PinAnswer answer{pin, extraKeyPresses_};
-    co_await follow(answer);
+    PinAnswer answer{pin.clone(), extraKeyPresses_};
+    co_await follow(std::move(answer));
     if (!self) co_return;
     pad_->setBusy(false);
   }
-  QVariantMap map;
-  map.insert(QStringLiteral("pin"), pin);
-  map.insert(QStringLiteral("extraKeyPresses"), extraKeyPresses_);
-  frame::Navigator::of(this)->finish(this, QVariant(map));
+  *answer_ = PinAnswer{std::move(pin), extraKeyPresses_};
+  frame::Navigator::of(this)->finish(this, QVariant(true));
 }
 
-QCoro::Task<void> PinPadOverlay::onEntered(QString pin) {
+QCoro::Task<void> PinPadOverlay::onEntered(SecretBuffer pin) {
   if (!request_.confirmTitle.isEmpty()) {
-    if (first_.isEmpty()) {
-      first_ = pin;
+    if (first_.empty()) {
+      first_ = std::move(pin);
       pad_->setTitle(request_.confirmTitle);
       pad_->setMessage(QString());
       co_return;
     }
-    const bool same = first_ == pin;
-    first_.fill(QChar(u'0'));
+    const bool same = first_.equals(pin);
     first_.clear();
     pad_->setTitle(request_.title);
     if (!same) {
@@ -86,7 +76,7 @@ QCoro::Task<void> PinPadOverlay::onEntered(QString pin) {
       pad_->shake();
       co_return;
     }
-    co_await finishWith(pin);
+    co_await finishWith(std::move(pin));
     co_return;
   }
   QPointer<PinPadOverlay> self(this);
@@ -94,7 +84,8 @@ QCoro::Task<void> PinPadOverlay::onEntered(QString pin) {
   bool accepted = false;
   if (request_.accepts) {
     auto check = request_.accepts;
-    accepted = co_await check(pin);
+    SecretBuffer offered = pin.clone();
+    accepted = co_await check(std::move(offered));
   }
   if (!self) co_return;
   pad_->setBusy(false);
@@ -103,7 +94,7 @@ QCoro::Task<void> PinPadOverlay::onEntered(QString pin) {
     pad_->shake();
     co_return;
   }
-  co_await finishWith(pin);
+  co_await finishWith(std::move(pin));
 }
 
 void PinPadOverlay::paintEvent(QPaintEvent*) {

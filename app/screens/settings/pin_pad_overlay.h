@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 #include "screens/settings/settings_ports.h"
 #include "frame/widget/pin_pad.h"
@@ -9,9 +11,10 @@
 namespace zw::settings {
 
 // A PIN pad over a dark veil above the current route, for the settings'
-// PIN questions. It ends its route with a QVariantMap {"pin", "extraKeyPresses"}
-// once the request is answered (after its follow-up, if it has one), or with
-// nothing when cancelled (the cancel button or Esc).
+// PIN questions. Once the request is answered (after its follow-up, if it
+// has one) it puts the answer in its answer slot and ends its route with a
+// plain mark; cancelled (the cancel button or Esc), it ends with nothing.
+// The PIN never rides in the route's result.
 class PinPadOverlay : public QWidget {
   Q_OBJECT
 
@@ -23,7 +26,9 @@ class PinPadOverlay : public QWidget {
   QPushButton* cancelButton() const { return cancel_; }
   int extraKeyPresses() const { return extraKeyPresses_; }
 
-  static PinAnswer answerOf(const QVariant& result);
+  // Where the answer is left; it outlives the overlay.
+  using AnswerSlot = std::shared_ptr<std::optional<PinAnswer>>;
+  AnswerSlot answerSlot() const { return answer_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,16 +36,17 @@ class PinPadOverlay : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QCoro::Task<void> onEntered(QString pin);
+  QCoro::Task<void> onEntered(SecretBuffer pin);
   // Runs the request's follow-up with the pad still up, then ends the route.
-  QCoro::Task<void> finishWith(QString pin);
+  QCoro::Task<void> finishWith(SecretBuffer pin);
 
   PinRequest request_;
   frame::PinPad* pad_;
   QPushButton* extraKey_ = nullptr;
   QPushButton* cancel_;
-  QString first_;
+  SecretBuffer first_;
   int extraKeyPresses_ = 0;
+  AnswerSlot answer_ = std::make_shared<std::optional<PinAnswer>>();
 };
 
 }  // namespace zw::settings

@@ -90,32 +90,26 @@ QCoro::Task<void> SettingsController::changeScreenLock(bool on) {
   } else {
     request.title = frame::tr_("settings_unlock_title");
     const std::string stored = *screenLockPin_;
-    request.accepts = [stored](QString typed) -> QCoro::Task<bool> {
-      std::string pin = typed.toStdString();
-      typed.fill(QChar(u'0'));
-      const LockPinService::Check check = co_await LockPinService::check(stored, std::move(pin));
+    request.accepts = [stored](SecretBuffer typed) -> QCoro::Task<bool> {
+      const LockPinService::Check check = co_await LockPinService::check(stored, std::move(typed));
       co_return check.matches;
     };
   }
-  const std::optional<PinAnswer> answer = co_await ports_->askPin(std::move(request));
+  std::optional<PinAnswer> answer = co_await ports_->askPin(std::move(request));
   if (!self || !answer) co_return;
-  std::optional<QString> pin;
-  if (on) pin = answer->pin;
+  std::optional<SecretBuffer> pin;
+  if (on) pin = std::move(answer->pin);
+  answer.reset();
   const bool stored = co_await writeScreenLockPin(std::move(pin));
   if (!self) co_return;
   if (!stored) emit message(QStringLiteral("settings_lock_store_failed"), MessageKind::Error);
 }
 
-QCoro::Task<bool> SettingsController::writeScreenLockPin(std::optional<QString> pin) {
+QCoro::Task<bool> SettingsController::writeScreenLockPin(std::optional<SecretBuffer> pin) {
   QPointer<SettingsController> self(this);
-  std::optional<std::string> typed;
-  if (pin) {
-    typed = pin->toStdString();
-    pin->fill(QChar(u'0'));
-  }
   bool ok = true;
   try {
-    co_await LockPinService::store(std::move(typed));
+    co_await LockPinService::store(std::move(pin));
   } catch (...) {
     logFailure("storing the lock PIN", std::current_exception());
     ok = false;
@@ -263,9 +257,9 @@ QCoro::Task<bool> SettingsController::clearDatabases() {
   co_return true;
 }
 
-std::shared_ptr<FlowPromptBridge> SettingsController::flowBridge() {
+KeystoreFileFlows::Progress SettingsController::flowProgress() {
   QPointer<SettingsController> self(this);
-  auto sink = [self](const QString& key) {
+  return [self](const QString& key) {
     if (!self) return;
     if (key.isEmpty()) {
       emit self->progressDone();
@@ -273,23 +267,22 @@ std::shared_ptr<FlowPromptBridge> SettingsController::flowBridge() {
       emit self->message(key, MessageKind::Progress);
     }
   };
-  auto ask = [ports = ports_](wallet::PasswordQuestion question) {
-    return ports->askPassword(std::move(question));
-  };
-  return std::make_shared<FlowPromptBridge>(ask, sink);
+}
+
+KeystoreFileFlows::Ask SettingsController::flowQuestions() {
+  std::shared_ptr<SettingsPorts> ports = ports_;
+  return [ports](wallet::PasswordQuestion question) { return ports->askPassword(question); };
 }
 
 QCoro::Task<std::optional<wallet::KeystoreFileResult>> SettingsController::exportKeystores() {
   if (busy_) co_return std::nullopt;
   QPointer<SettingsController> self(this);
   setBusy(true);
-  auto bridge = flowBridge();
-  KeystoreFileService::Person person;
-  person.prompt = bridge;
-  person.progress = bridge;
+  const KeystoreFileFlows::Ask ask = flowQuestions();
+  const KeystoreFileFlows::Progress progress = flowProgress();
   std::optional<wallet::KeystoreFileResult> result;
   try {
-    result = co_await KeystoreFileService::exportAll(person);
+    result = co_await KeystoreFileFlows::exportAll(ask, progress);
   } catch (...) {
     logFailure("exporting the keystores", std::current_exception());
   }
@@ -335,13 +328,11 @@ QCoro::Task<bool> SettingsController::importKeystores() {
   if (!self) co_return false;
   std::optional<std::filesystem::path> path;
   if (chosen) path = std::filesystem::path(chosen->toStdString());
-  auto bridge = flowBridge();
-  KeystoreFileService::Person person;
-  person.prompt = bridge;
-  person.progress = bridge;
+  const KeystoreFileFlows::Ask ask = flowQuestions();
+  const KeystoreFileFlows::Progress progress = flowProgress();
   std::optional<wallet::KeystoreImportResult> result;
   try {
-    result = co_await KeystoreFileService::importFile(path, person);
+    result = co_await KeystoreFileFlows::importFile(path, ask, progress);
   } catch (...) {
     // A file that is no keystore file, or one that cannot be read.
     logFailure("importing the keystores", std::current_exception());
@@ -384,7 +375,7 @@ QCoro::Task<void> SettingsController::debugSwitchCounter() {
   request.digits = kAccessCodeDigits;
   request.title = frame::tr_("settings_dev_debug_mode_activate");
   request.extraKey = true;
-  request.accepts = [](QString typed) -> QCoro::Task<bool> {
+  request.accepts = [](SecretBuffer typed) -> QCoro::Task<bool> {
     co_return isDeveloperAccessCode(typed);
   };
   // The pad stays beneath the touch-speed screen until the person comes
@@ -401,14 +392,15 @@ QCoro::Task<void> SettingsController::afterAccessCode(PinAnswer answer) {
   co_await switchDebugMode(true);
 }
 
-bool SettingsController::isDeveloperAccessCode(const QString& typed) {
+bool SettingsController::isDeveloperAccessCode(const SecretBuffer& typed) {
   std::string code = std::string(kDefaultDeveloperAccessCode);
   try {
     if (auto stored = preferences()->getString(kPrefDeveloperAccessCode)) code = *stored;
   } catch (...) {
     logFailure("reading the developer access code", std::current_exception());
   }
-  return ScreenLockPin::constantTimeEquals(code, typed.toStdString());
+  return typed.withString(
+      [&](const std::string& text) { return ScreenLockPin::constantTimeEquals(code, text); });
 }
 
 }  // namespace zw::settings

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "common/network_type.h"
+#include "screens/settings/keystore_file_flows.h"
 #include "screens/settings/settings_ports.h"
 #include "wallet/keystore_io/keystore_file_result.h"
 #include "wallet/keystore_io/keystore_import_result.h"
 
 namespace zw::settings {
-
-class FlowPromptBridge;
 
 enum class SettingsSection { Manage, Desktop, Service, Developer };
 
@@ -63,7 +62,7 @@ class SettingsController : public QObject {
   QCoro::Task<void> changeScreenLock(bool on);
   // Stores the salted hash of `pin`, or removes the preference for none;
   // re-reads it in every case. False when the store failed.
-  QCoro::Task<bool> writeScreenLockPin(std::optional<QString> pin);
+  QCoro::Task<bool> writeScreenLockPin(std::optional<SecretBuffer> pin);
 
   QCoro::Task<void> readAlwaysOnTop();
   QCoro::Task<void> setAlwaysOnTop(bool onTop);
@@ -93,7 +92,7 @@ class SettingsController : public QObject {
   // A tap on the version tile.
   QCoro::Task<void> debugSwitchCounter();
   // Whether `typed` is the developer access code, in constant time.
-  static bool isDeveloperAccessCode(const QString& typed);
+  static bool isDeveloperAccessCode(const SecretBuffer& typed);
 
  signals:
   void changed();
@@ -108,7 +107,9 @@ class SettingsController : public QObject {
   // three presses of the extra key, debug mode otherwise.
   QCoro::Task<void> afterAccessCode(PinAnswer answer);
   void setBusy(bool busy);
-  std::shared_ptr<FlowPromptBridge> flowBridge();
+  // The file flows' progress as messages, and their questions as the ports'.
+  KeystoreFileFlows::Progress flowProgress();
+  KeystoreFileFlows::Ask flowQuestions();
   void reportExport(const wallet::KeystoreFileResult& result);
   void reportImport(const wallet::KeystoreImportResult& result);
 

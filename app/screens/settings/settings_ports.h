@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/secure_memory.h"
 #include "wallet/keystore_io/password_prompt.h"
 
 namespace zw::settings {
@@ -14,8 +15,9 @@ namespace zw::settings {
 // a new PIN twice and answers with it once both entries match; without one
 // it asks for a PIN that `accepts` takes (the pad shows a wrong one itself).
 struct PinAnswer {
-  QString pin;
+  SecretBuffer pin;
   int extraKeyPresses = 0;
+  PinAnswer clone() const { return PinAnswer{pin.clone(), extraKeyPresses}; }
 };
 
 struct PinRequest {
@@ -25,7 +27,7 @@ struct PinRequest {
   QString confirmTitle;
   // A key with an empty face; presses are counted, never typed.
   bool extraKey = false;
-  std::function<QCoro::Task<bool>(QString typed)> accepts;
+  std::function<QCoro::Task<bool>(SecretBuffer typed)> accepts;
   // Runs once the answer is taken, with the pad still up beneath whatever
   // it opens; the pad closes when it ends.
   std::function<QCoro::Task<void>(PinAnswer answer)> whileOpen;
@@ -38,8 +40,9 @@ class SettingsPorts {
   virtual ~SettingsPorts() = default;
   // Nothing when the pad was cancelled.
   virtual QCoro::Task<std::optional<PinAnswer>> askPin(PinRequest request) = 0;
-  // The password sheet; nothing when dismissed. The text is wiped by the caller.
-  virtual QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) = 0;
+  // The password sheet; nothing when dismissed.
+  virtual QCoro::Task<std::optional<SecretBuffer>> askPassword(
+      wallet::PasswordQuestion question) = 0;
   // The keystore file to import; nothing when the person chose none.
   virtual QCoro::Task<std::optional<QString>> chooseKeystoreFile() = 0;
   // Asks before something is deleted; true only when the person agreed.

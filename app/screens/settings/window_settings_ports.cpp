@@ -7,9 +7,9 @@
 
 #include "frame/defines/translations.h"
 #include "screens/settings/pin_pad_overlay.h"
+#include "sheets/sheets.h"
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/navigator.h"
-#include "frame/widget/password_field_ex.h"
 #include "frame/widget/sheet_host.h"
 
 namespace zw::settings {
@@ -18,10 +18,13 @@ QCoro::Task<std::optional<PinAnswer>> WindowSettingsPorts::askPin(PinRequest req
   frame::Navigator* navigator = frame::Navigator::of(anchor_);
   if (!navigator) co_return std::nullopt;
   auto* overlay = new PinPadOverlay(std::move(request));
+  const PinPadOverlay::AnswerSlot answer = overlay->answerSlot();
   const frame::RouteResult result =
       co_await navigator->pushOverlay(overlay, QStringLiteral("/settings/pin"));
-  if (!result) co_return std::nullopt;
-  co_return PinPadOverlay::answerOf(*result);
+  if (!result || !*answer) co_return std::nullopt;
+  std::optional<PinAnswer> taken = std::move(*answer);
+  answer->reset();
+  co_return taken;
 }
 
 QString WindowSettingsPorts::passwordTitle(wallet::PasswordQuestion::Purpose purpose) {
@@ -41,43 +44,18 @@ QString WindowSettingsPorts::passwordTitle(wallet::PasswordQuestion::Purpose pur
   return QString();
 }
 
-QCoro::Task<std::optional<QString>> WindowSettingsPorts::askPassword(
+QCoro::Task<std::optional<SecretBuffer>> WindowSettingsPorts::askPassword(
     wallet::PasswordQuestion question) {
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("settingsPassword"));
-  auto* column = new QVBoxLayout(content);
-  auto* first = new frame::PasswordFieldEx(frame::PasswordFieldEx::Options(), content);
-  first->setObjectName(QStringLiteral("passwordFirst"));
-  column->addWidget(first);
-  frame::PasswordFieldEx* second = nullptr;
-  if (question.typedTwice) {
-    second = new frame::PasswordFieldEx(frame::PasswordFieldEx::Options(), content);
-    second->setObjectName(QStringLiteral("passwordSecond"));
-    column->addWidget(second);
-  }
-  auto* mismatch = new QLabel(content);
-  mismatch->setTextFormat(Qt::PlainText);
-  column->addWidget(mismatch);
-  auto* done = new QPushButton(frame::tr_("ok"), content);
-  done->setObjectName(QStringLiteral("passwordDone"));
-  done->setDefault(true);
-  column->addWidget(done);
-  QObject::connect(done, &QPushButton::clicked, content, [content, first, second, mismatch] {
-    if (second && first->text() != second->text()) {
-      mismatch->setText(frame::tr_("settings_password_mismatch"));
-      return;
-    }
-    if (second) second->takeText().fill(QChar(u'0'));
-    frame::SheetHost::close(content, QVariant(first->takeText()));
-  });
-  frame::SheetOptions options(passwordTitle(question.purpose));
+  sheets::PasswordSheetOptions options;
+  options.title = passwordTitle(question.purpose);
+  options.inputWithVerify = question.typedTwice;
+  options.useDeviceAuthentication = question.offerDeviceAuthentication;
+  // A file from elsewhere may be under any password; the flow itself says
+  // when none was given.
+  options.minimumLength = 1;
+  options.enterText = frame::tr_("ok");
   options.name = QStringLiteral("/settings/password");
-  frame::RouteResult result =
-      co_await frame::SheetHost::open(content, options, frame::Navigator::of(anchor_));
-  if (!result) co_return std::nullopt;
-  QString text = result->toString();
-  result.reset();
-  co_return text;
+  co_return co_await sheets::askPassword(options, frame::Navigator::of(anchor_));
 }
 
 QCoro::Task<std::optional<QString>> WindowSettingsPorts::chooseKeystoreFile() {

@@ -14,7 +14,7 @@ class WindowSettingsPorts final : public SettingsPorts {
   explicit WindowSettingsPorts(QWidget* anchor) : anchor_(anchor) {}
 
   QCoro::Task<std::optional<PinAnswer>> askPin(PinRequest request) override;
-  QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) override;
+  QCoro::Task<std::optional<SecretBuffer>> askPassword(wallet::PasswordQuestion question) override;
   QCoro::Task<std::optional<QString>> chooseKeystoreFile() override;
   QCoro::Task<bool> confirm(QString title, QString message) override;
 

@@ -36,32 +36,48 @@ KeystoreFileResult KeystoreExport::exportKeystoreToPlatformFileSystem(
   using Outcome = KeystoreFileResult::Outcome;
   if (keystores.empty()) return endedEarly(Outcome::EmptyList);
 
-  std::string walletPassword =
-      prompt
-          .askPassword({PasswordQuestion::Purpose::ExportWalletPassword,
-                        /*offerDeviceAuthentication=*/true, /*typedTwice=*/false})
-          .value_or("");
-  WipeOnExit wipeWallet(walletPassword);
+  const SecretBuffer walletPassword = askSecret(
+      prompt, {PasswordQuestion::Purpose::ExportWalletPassword,
+               /*offerDeviceAuthentication=*/true, /*typedTwice=*/false});
   if (walletPassword.empty()) return endedEarly(Outcome::PasswordEmpty);
   {
     ProgressScope checking(progress, FlowStep::CheckingPassword);
-    if (!keystores.front().crypto.verify(walletPassword)) return endedEarly(Outcome::PasswordWrong);
+    if (!checkWalletPassword(keystores, walletPassword)) return endedEarly(Outcome::PasswordWrong);
   }
 
-  std::string exportPassword =
-      prompt
-          .askPassword({PasswordQuestion::Purpose::ExportNewPassword,
-                        /*offerDeviceAuthentication=*/false, /*typedTwice=*/true})
-          .value_or("");
-  WipeOnExit wipeExport(exportPassword);
-  if (exportPassword.empty()) return endedEarly(Outcome::PasswordEmpty);
+  const SecretBuffer exportPassword =
+      askSecret(prompt, {PasswordQuestion::Purpose::ExportNewPassword,
+                         /*offerDeviceAuthentication=*/false, /*typedTwice=*/true});
+  return exportUnder(keystores, walletPassword, exportPassword, progress);
+}
+
+bool KeystoreExport::checkWalletPassword(const std::vector<keystore::Keystore>& keystores,
+                                         const SecretBuffer& walletPassword) {
+  if (keystores.empty()) return false;
+  return walletPassword.withString(
+      [&](const std::string& password) { return keystores.front().crypto.verify(password); });
+}
+
+KeystoreFileResult KeystoreExport::exportUnder(const std::vector<keystore::Keystore>& keystores,
+                                               const SecretBuffer& walletPassword,
+                                               const SecretBuffer& exportPassword,
+                                               FlowProgress* progress) const {
+  using Outcome = KeystoreFileResult::Outcome;
+  if (keystores.empty()) return endedEarly(Outcome::EmptyList);
+  if (walletPassword.empty() || exportPassword.empty()) {
+    return endedEarly(Outcome::PasswordEmpty);
+  }
+  std::string wallet(walletPassword.view());
+  WipeOnExit wipeWallet(wallet);
+  std::string exportText(exportPassword.view());
+  WipeOnExit wipeExport(exportText);
 
   ProgressScope exporting(progress, FlowStep::Exporting);
   std::vector<keystore::Keystore> renewed;
   renewed.reserve(keystores.size());
   for (const auto& keystore : keystores) {
     try {
-      renewed.push_back(KeystoreRenewal::renewed(keystore, walletPassword, exportPassword));
+      renewed.push_back(KeystoreRenewal::renewed(keystore, wallet, exportText));
     } catch (const KeystorePasswordMismatch& mismatch) {
       logPrint(LogChannel::ZorKey, mismatch.what());
       return endedEarly(Outcome::PasswordWrong, mismatch.pubHash());

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/secure_memory.h"
 #include "keystore/keystore.h"
 #include "wallet/keystore_io/export_file_writer.h"
 #include "wallet/keystore_io/flow_progress.h"
@@ -32,6 +33,19 @@ class KeystoreExport {
   KeystoreFileResult exportKeystoreToPlatformFileSystem(
       const std::vector<keystore::Keystore>& keystores, PasswordPrompt& prompt,
       FlowProgress* progress = nullptr) const;
+
+  // The export's two steps, for a caller that asks the passwords itself
+  // between them (the application asks on its GUI thread, so that the
+  // worker that opens keystores is never held while the person types).
+  // Whether `walletPassword` opens the first keystore (one derivation).
+  static bool checkWalletPassword(const std::vector<keystore::Keystore>& keystores,
+                                  const SecretBuffer& walletPassword);
+  // Everything after the questions: EmptyList and PasswordEmpty as above,
+  // then re-encryption and the file.
+  KeystoreFileResult exportUnder(const std::vector<keystore::Keystore>& keystores,
+                                 const SecretBuffer& walletPassword,
+                                 const SecretBuffer& exportPassword,
+                                 FlowProgress* progress = nullptr) const;
 
   // Writes the keystores unchanged; no prompt.
   KeystoreFileResult backupKeystoreToPlatformFileSystem(

@@ -126,11 +126,6 @@ void logParsed(const keystore::Keystores& keystores) {
 
 }  // namespace
 
-KeystoreImport::Passwords::~Passwords() {
-  secureWipe(file);
-  secureWipe(wallet);
-}
-
 KeystoreImport::KeystoreImport() : database_(db::serviceDb()) {}
 
 KeystoreImport::KeystoreImport(std::shared_ptr<db::ServicesDb> database)
@@ -139,42 +134,85 @@ KeystoreImport::KeystoreImport(std::shared_ptr<db::ServicesDb> database)
 KeystoreImportResult KeystoreImport::importKeystoreFromPlatformFile(
     const std::optional<std::filesystem::path>& chosen, PasswordPrompt& prompt,
     FlowProgress* progress) const {
+  OpenedFile opened;
+  if (auto ended = openFile(chosen, opened)) return *ended;
+  const SecretBuffer filePassword =
+      askSecret(prompt, {PasswordQuestion::Purpose::ImportFilePassword,
+                         /*offerDeviceAuthentication=*/false, /*typedTwice=*/false});
+  {
+    ProgressScope checking(progress, FlowStep::Importing);
+    if (auto refused = checkFilePassword(opened, filePassword)) return *refused;
+  }
+  const SecretBuffer walletPassword = askSecret(prompt, walletQuestion(opened));
+  return importWith(opened, filePassword, walletPassword, progress);
+}
+
+std::optional<KeystoreImportResult> KeystoreImport::openFile(
+    const std::optional<std::filesystem::path>& chosen, OpenedFile& opened) const {
   if (!chosen) return ended(Outcome::NoFile);
   if (!EndWithChecker::checkEndWith(chosen->string(), {".zorkey"})) {
     return ended(Outcome::Unusable, chosen->string());
   }
-  const keystore::Keystores keystores = readKeystoreFile(*chosen);
-  logParsed(keystores);
+  opened.keystores = readKeystoreFile(*chosen);
+  opened.name = chosen->string();
+  logParsed(*opened.keystores);
+  return std::nullopt;
+}
 
-  const std::string name = chosen->string();
-  Passwords passwords;
-  std::vector<db::KeystoreData> stored;
-  std::optional<KeystoreImportResult> refused;
+std::optional<KeystoreImportResult> KeystoreImport::checkFilePassword(
+    OpenedFile& opened, const SecretBuffer& filePassword) const {
+  if (!opened.keystores) throw std::logic_error("no keystore file opened.");
+  if (filePassword.empty()) return ended(Outcome::PasswordEmpty);
+  bool opens = false;
   try {
-    refused = askFilePassword(keystores, prompt, progress, passwords, stored);
+    opens = filePassword.withString(
+        [&](const std::string& password) { return (*opened.keystores)[0].crypto.verify(password); });
   } catch (const keystore::KeystoreError& error) {
-    throwDamaged(name, keystores[0], error);
+    throwDamaged(opened.name, (*opened.keystores)[0], error);
   }
-  if (refused) return *refused;
-  if (auto dismissed = askWalletPassword(stored, prompt, passwords)) return *dismissed;
+  if (!opens) return ended(Outcome::PasswordWrong);
+  opened.stored = database_->allKeystoreList().get();
+  return std::nullopt;
+}
+
+PasswordQuestion KeystoreImport::walletQuestion(const OpenedFile& opened) {
+  // A new wallet takes the password given here; a wallet asks its own, which
+  // device authentication may answer.
+  return opened.stored.empty()
+             ? PasswordQuestion{PasswordQuestion::Purpose::ImportNewWalletPassword,
+                                /*offerDeviceAuthentication=*/false, /*typedTwice=*/false}
+             : PasswordQuestion{PasswordQuestion::Purpose::ImportWalletPassword,
+                                /*offerDeviceAuthentication=*/true, /*typedTwice=*/false};
+}
+
+KeystoreImportResult KeystoreImport::importWith(const OpenedFile& opened,
+                                                const SecretBuffer& filePassword,
+                                                const SecretBuffer& walletPassword,
+                                                FlowProgress* progress) const {
+  if (!opened.keystores) throw std::logic_error("no keystore file opened.");
+  if (filePassword.empty() || walletPassword.empty()) return ended(Outcome::PasswordEmpty);
+  std::string file(filePassword.view());
+  WipeOnExit wipeFile(file);
+  std::string wallet(walletPassword.view());
+  WipeOnExit wipeWallet(wallet);
 
   ProgressScope importing(progress, FlowStep::Importing);
-  const bool newWallet = stored.empty();
+  const bool newWallet = opened.stored.empty();
   if (!newWallet) {
-    const auto first = keystore::Keystore::fromJson(json::parse<Json>(stored.front().body));
-    if (!first.crypto.verify(passwords.wallet)) return ended(Outcome::PasswordWrong);
+    const auto first = keystore::Keystore::fromJson(json::parse<Json>(opened.stored.front().body));
+    if (!first.crypto.verify(wallet)) return ended(Outcome::PasswordWrong);
   }
 
   // Every keystore is opened and re-encrypted before anything is written.
   std::vector<keystore::Keystore> renewed;
-  for (const keystore::Keystore* keystore : keystoresToStore(keystores, newWallet)) {
+  for (const keystore::Keystore* keystore : keystoresToStore(*opened.keystores, newWallet)) {
     try {
-      renewed.push_back(KeystoreRenewal::renewed(*keystore, passwords.file, passwords.wallet));
+      renewed.push_back(KeystoreRenewal::renewed(*keystore, file, wallet));
     } catch (const KeystorePasswordMismatch& mismatch) {
       logPrint(LogChannel::ZorKey, mismatch.what());
       return ended(Outcome::PasswordWrong, mismatch.pubHash());
     } catch (const keystore::KeystoreError& error) {
-      throwDamaged(name, *keystore, error);
+      throwDamaged(opened.name, *keystore, error);
     }
   }
   storeAll(renewed);
@@ -182,35 +220,6 @@ KeystoreImportResult KeystoreImport::importKeystoreFromPlatformFile(
   KeystoreImportResult result = ended(Outcome::Imported);
   result.storedCount = renewed.size();
   return result;
-}
-
-std::optional<KeystoreImportResult> KeystoreImport::askFilePassword(
-    const keystore::Keystores& keystores, PasswordPrompt& prompt, FlowProgress* progress,
-    Passwords& passwords, std::vector<db::KeystoreData>& stored) const {
-  passwords.file = prompt
-                       .askPassword({PasswordQuestion::Purpose::ImportFilePassword,
-                                     /*offerDeviceAuthentication=*/false, /*typedTwice=*/false})
-                       .value_or("");
-  if (passwords.file.empty()) return ended(Outcome::PasswordEmpty);
-  ProgressScope checking(progress, FlowStep::Importing);
-  if (!keystores[0].crypto.verify(passwords.file)) return ended(Outcome::PasswordWrong);
-  stored = database_->allKeystoreList().get();
-  return std::nullopt;
-}
-
-std::optional<KeystoreImportResult> KeystoreImport::askWalletPassword(
-    const std::vector<db::KeystoreData>& stored, PasswordPrompt& prompt,
-    Passwords& passwords) const {
-  // A new wallet takes the password given here; a wallet asks its own, which
-  // device authentication may answer.
-  const PasswordQuestion question =
-      stored.empty() ? PasswordQuestion{PasswordQuestion::Purpose::ImportNewWalletPassword,
-                                        /*offerDeviceAuthentication=*/false, /*typedTwice=*/false}
-                     : PasswordQuestion{PasswordQuestion::Purpose::ImportWalletPassword,
-                                        /*offerDeviceAuthentication=*/true, /*typedTwice=*/false};
-  passwords.wallet = prompt.askPassword(question).value_or("");
-  if (passwords.wallet.empty()) return ended(Outcome::PasswordEmpty);
-  return std::nullopt;
 }
 
 std::vector<const keystore::Keystore*> KeystoreImport::keystoresToStore(

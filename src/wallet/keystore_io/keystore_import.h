@@ -50,23 +50,34 @@ class KeystoreImport {
       const std::optional<std::filesystem::path>& chosen, PasswordPrompt& prompt,
       FlowProgress* progress = nullptr) const;
 
- private:
-  // The two passwords of an import, wiped when the import ends.
-  struct Passwords {
-    std::string file;
-    std::string wallet;
-    ~Passwords();
+  // The import's steps, for a caller that asks the passwords itself between
+  // them (the application asks on its GUI thread, so that the worker that
+  // opens keystores is never held while the person types). In order:
+  // openFile, the file password, checkFilePassword, walletQuestion's
+  // password, importWith.
+  struct OpenedFile {
+    std::string name;
+    // Set by openFile.
+    std::optional<keystore::Keystores> keystores;
+    // The wallet's keystores, read once the file password opened the file.
+    std::vector<db::KeystoreData> stored;
   };
+  // The file's keystores, or the outcome that ends the import (NoFile,
+  // Unusable); a KeystoreImportError for a file that is no keystore file.
+  std::optional<KeystoreImportResult> openFile(const std::optional<std::filesystem::path>& chosen,
+                                               OpenedFile& opened) const;
+  // PasswordEmpty or PasswordWrong, or nothing when the password opens the
+  // file's first keystore (and `opened.stored` is read).
+  std::optional<KeystoreImportResult> checkFilePassword(OpenedFile& opened,
+                                                        const SecretBuffer& filePassword) const;
+  // The wallet password's question: a new one for an empty wallet, else its own.
+  static PasswordQuestion walletQuestion(const OpenedFile& opened);
+  // Everything after the questions.
+  KeystoreImportResult importWith(const OpenedFile& opened, const SecretBuffer& filePassword,
+                                  const SecretBuffer& walletPassword,
+                                  FlowProgress* progress = nullptr) const;
 
-  // The steps of an import, in order. Each either gives what the next needs
-  // or ends the import with an outcome.
-  std::optional<KeystoreImportResult> askFilePassword(const keystore::Keystores& keystores,
-                                                      PasswordPrompt& prompt,
-                                                      FlowProgress* progress, Passwords& passwords,
-                                                      std::vector<db::KeystoreData>& stored) const;
-  std::optional<KeystoreImportResult> askWalletPassword(const std::vector<db::KeystoreData>& stored,
-                                                        PasswordPrompt& prompt,
-                                                        Passwords& passwords) const;
+ private:
   std::vector<const keystore::Keystore*> keystoresToStore(const keystore::Keystores& keystores,
                                                           bool newWallet) const;
   void storeAll(const std::vector<keystore::Keystore>& renewed) const;

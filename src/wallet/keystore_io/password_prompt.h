@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "common/secure_memory.h"
+
 namespace zw::wallet {
 
 // One password question of the keystore file flows.
@@ -31,5 +33,15 @@ class PasswordPrompt {
   virtual ~PasswordPrompt() = default;
   virtual std::optional<std::string> askPassword(const PasswordQuestion& question) = 0;
 };
+
+// The prompt's answer moved into a wiped buffer (empty when none), the
+// string it came in wiped.
+inline SecretBuffer askSecret(PasswordPrompt& prompt, const PasswordQuestion& question) {
+  std::optional<std::string> typed = prompt.askPassword(question);
+  if (!typed) return SecretBuffer();
+  SecretBuffer secret(*typed);
+  secureWipe(*typed);
+  return secret;
+}
 
 }  // namespace zw::wallet

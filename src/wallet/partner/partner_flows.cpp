@@ -161,10 +161,10 @@ void PartnerFlows::approve(const SigningSummary& summary) {
 }
 
 chain::ECKeyPair PartnerFlows::unlock(const keystore::Keystore& keystore) {
-  std::string password = ports_.prompts->askPassword().value_or("");
-  WipeOnExit wipePassword(password);
+  const SecretBuffer password = ports_.prompts->askPassword().value_or(SecretBuffer());
   if (password.empty()) fail(Kind::PasswordEmpty, "password is empty.");
-  Bytes privateKey = keystore.crypto.restoreKey(password);
+  Bytes privateKey =
+      password.withString([&](const std::string& text) { return keystore.crypto.restoreKey(text); });
   WipeOnExit wipeKey(privateKey);
   keystore.checkPrivateKey(privateKey);
   return chain::ECKeyPair(privateKey);
@@ -369,12 +369,12 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
   const AuthenticationSummary summary{origin, "0x" + serviceZorId, keystore.name,
                                       keystore.getZorId()};
   if (!ports_.prompts->confirmAuthentication(summary)) fail(Kind::Declined, "declined.");
-  std::string password = ports_.prompts->askPassword().value_or("");
-  WipeOnExit wipePassword(password);
+  const SecretBuffer password = ports_.prompts->askPassword().value_or(SecretBuffer());
   if (password.empty()) fail(Kind::PasswordEmpty, "password is empty.");
 
   waiting.show();
-  Bytes derivedKey = keystore.crypto.deriveKey(password);
+  Bytes derivedKey =
+      password.withString([&](const std::string& text) { return keystore.crypto.deriveKey(text); });
   WipeOnExit wipeDerived(derivedKey);
   if (!keystore.crypto.verifyWithKdf(derivedKey)) fail(Kind::PasswordWrong, "wrong password.");
 

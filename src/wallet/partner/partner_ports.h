@@ -11,6 +11,7 @@
 #include "chain_client/protocol/web3_service.h"
 #include "chain_client/protocol/web3_service_source.h"
 #include "chain_client/utils/hex.h"
+#include "common/secure_memory.h"
 #include "keystore/keystore.h"
 
 namespace zw::wallet {
@@ -56,7 +57,7 @@ class PartnerPrompts {
   // chosen wallet.
   virtual bool confirmAuthentication(const AuthenticationSummary& summary) = 0;
   // The keystore password; none or empty when dismissed.
-  virtual std::optional<std::string> askPassword() = 0;
+  virtual std::optional<SecretBuffer> askPassword() = 0;
   // Whether the user approves signing what the summary shows.
   virtual bool confirmSigning(const SigningSummary& summary) = 0;
 };

@@ -531,11 +531,11 @@ TEST_F(HomeEndToEndTest, EachDetailLogsUnderItsOwnSwitchWithTheLabelsItShows) {
 
   ASSERT_TRUE(show("BTC", [](QWidget* pane) { return qobject_cast<WalletBtcDetailView*>(pane); }));
   auto* view = qobject_cast<WalletBtcDetailView*>(home()->detailPane());
-  HomePorts::setPasswordPrompt([]() -> QCoro::Task<std::optional<QString>> { co_return {}; });
   QTest::mouseClick(view->keyButton(), Qt::LeftButton);
   const std::string wif = "onClick : " + frame::tr_("wallet_btc_wif").toStdString();
   ASSERT_TRUE(waitUntil([&] { return bitcoin.contains(wif); }));
-  HomePorts::setPasswordPrompt(nullptr);
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "password"; }));
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
   const std::string key = "init key : 020000000003-" + wallet.pubHash;
   EXPECT_TRUE(bitcoin.contains(key)) << bitcoin.text();
   EXPECT_TRUE(waitUntil([&] { return bitcoin.contains("reloadBalance"); })) << bitcoin.text();
@@ -552,13 +552,27 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
   const auto& wallet = testnet::DemoData::wallets()[0];
   EXPECT_EQ(view->topBlock()->addressLabel()->text().toStdString(), wallet.btcAddress);
 
+  // The password as a person gives it: on the application's password sheet,
+  // dismissed with Esc, or typed and entered.
   std::vector<std::optional<QString>> answers = {std::nullopt, QString("wrong-password"),
                                                  QString(testnet::DemoData::kPassword)};
-  HomePorts::setPasswordPrompt([&answers]() -> QCoro::Task<std::optional<QString>> {
-    auto answer = answers.front();
+  const auto answerSheet = [&] {
+    std::optional<QString> answer = answers.front();
     answers.erase(answers.begin());
-    co_return answer;
-  });
+    sheets::PasswordBottomWidget* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+      sheet = frame ? qobject_cast<sheets::PasswordBottomWidget*>(frame->content()) : nullptr;
+      return sheet && sheet->shownFace() != sheets::PasswordSheetController::Face::Waiting;
+    }));
+    if (!answer) {
+      QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+      return;
+    }
+    QTest::mouseClick(sheet->passwordField()->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(sheet->passwordField()->lineEdit(), *answer);
+    QTest::keyClick(sheet->passwordField()->lineEdit(), Qt::Key_Return);
+  };
   std::vector<frame::Feedback::Kind> shown;
   std::vector<QString> texts;
   QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, view, [&] {
@@ -575,6 +589,7 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
     shown.clear();
     texts.clear();
     QTest::mouseClick(view->keyButton(), Qt::LeftButton);
+    answerSheet();
     ASSERT_TRUE(waitUntil(
         [&] { return !shown.empty() && shown.back() == frame::Feedback::Kind::Error; }, 30s));
     EXPECT_EQ(texts.back(), frame::tr_(key));
@@ -585,6 +600,7 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
 
   shown.clear();
   QTest::mouseClick(view->keyButton(), Qt::LeftButton);
+  answerSheet();
   ASSERT_TRUE(waitUntil([&] { return view->isKeyShown(); }));
   EXPECT_EQ(shown.back(), frame::Feedback::Kind::Success);
   EXPECT_FALSE(frame::Feedback::instance().isProgress()) << "the progress overlay is down";
@@ -607,10 +623,16 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
   EXPECT_EQ(QApplication::clipboard()->text(), "something else");
   WalletBtcDetailView::setClipboardLifetime(60s);
 
+  // Closing the panel overwrites the one text the label and the code
+  // showed, where it lies: a copy kept from before reads as zeros after.
+  const QString shownKey = view->keyText()->text();
+  ASSERT_EQ(shownKey.toStdString(), wif);
   QTest::mouseClick(view->keyButton(), Qt::LeftButton);
   EXPECT_FALSE(view->isKeyShown());
   EXPECT_TRUE(view->keyText()->text().isEmpty()) << "the key is gone from the panel";
-  HomePorts::setPasswordPrompt(nullptr);
+  EXPECT_TRUE(view->keyCode()->text().isEmpty());
+  EXPECT_EQ(shownKey, QString(static_cast<qsizetype>(wif.size()), QChar(0)))
+      << "the shown key was wiped in place";
 
   // Tapping the selected coin again brings the guide back.
   openCoin("BTC");

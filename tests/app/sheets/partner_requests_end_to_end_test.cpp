@@ -79,8 +79,8 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
       std::optional<keystore::Keystore> offered = keystore_;
       co_return offered;
     };
-    sheets_.askPassword = []() -> QCoro::Task<std::optional<QString>> {
-      co_return QString::fromLatin1(kPassword);
+    sheets_.askPassword = []() -> QCoro::Task<std::optional<SecretBuffer>> {
+      co_return SecretBuffer(kPassword);
     };
     sheets_.navigator = &navigator_;
   }

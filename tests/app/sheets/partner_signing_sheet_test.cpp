@@ -183,9 +183,9 @@ TEST_F(PartnerSigningSheetTest, PortsAskOnTheGuiThreadForAWorker) {
         asker = origin;
         co_return std::nullopt;
       },
-      []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("pässword"); },
+      []() -> QCoro::Task<std::optional<SecretBuffer>> { co_return SecretBuffer("pässword"); },
       &navigator_);
-  std::optional<std::string> password;
+  std::optional<SecretBuffer> password;
   std::optional<bool> approved;
   std::optional<keystore::Keystore> chosen = keystore::Keystore();
   std::atomic<bool> done{false};
@@ -206,7 +206,8 @@ TEST_F(PartnerSigningSheetTest, PortsAskOnTheGuiThreadForAWorker) {
   sheet->approveButton()->click();
   ASSERT_TRUE(waitUntil([&] { return done.load(); }));
   worker.join();
-  EXPECT_EQ(password, "p\xc3\xa4ssword");
+  ASSERT_TRUE(password.has_value());
+  EXPECT_EQ(password->view(), "p\xc3\xa4ssword");
   EXPECT_EQ(approved, true);
   EXPECT_EQ(asker, QStringLiteral("https://shop.example:443"));
   EXPECT_FALSE(chosen.has_value());

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +30,12 @@ using Face = PasswordSheetController::Face;
 using apptest::waitUntil;
 
 constexpr const char* kFirstPassword = "first pass";
+
+// What a delivered password holds, for comparing in a test.
+std::optional<std::string> plain(const std::optional<SecretBuffer>& secret) {
+  if (!secret) return std::nullopt;
+  return std::string(secret->view());
+}
 
 class PasswordSheetTest : public ::testing::Test {
  protected:
@@ -106,9 +115,9 @@ TEST_F(PasswordSheetTest, EnterNeedsFourCharactersOnTheButtonAndTheKeyboard) {
   EXPECT_FALSE(sheet->passwordField()->hasError());
   sheet->submitFromKeyboard();
   ASSERT_EQ(finished.count(), 1);
-  EXPECT_EQ(sheet->controller()->takePassword(), "abc ");
+  EXPECT_EQ(plain(sheet->controller()->takePassword()), "abc ");
   EXPECT_TRUE(sheet->passwordField()->text().isEmpty()) << "the field gives the password up";
-  EXPECT_EQ(sheet->controller()->takePassword(), std::nullopt) << "taken once";
+  EXPECT_EQ(plain(sheet->controller()->takePassword()), std::nullopt) << "taken once";
 }
 
 TEST_F(PasswordSheetTest, TheTwoFieldFaceComparesTheConfirmationLiterally) {
@@ -142,7 +151,7 @@ TEST_F(PasswordSheetTest, TheTwoFieldFaceComparesTheConfirmationLiterally) {
   EXPECT_TRUE(sheet->enterButton()->isEnabled());
   QTest::mouseClick(sheet->enterButton(), Qt::LeftButton);
   ASSERT_EQ(finished.count(), 1);
-  EXPECT_EQ(sheet->controller()->takePassword(), "a+(b.*");
+  EXPECT_EQ(plain(sheet->controller()->takePassword()), "a+(b.*");
   EXPECT_TRUE(sheet->verifyField()->text().isEmpty());
 }
 
@@ -188,14 +197,14 @@ TEST_F(PasswordSheetTest, AnAcceptedPromptRegistersThenRecallsThePassword) {
   QTest::keyClicks(sheet->passwordField()->lineEdit(), kFirstPassword);
   sheet->submitFromKeyboard();
   ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
-  EXPECT_EQ(sheet->controller()->takePassword(), kFirstPassword);
+  EXPECT_EQ(plain(sheet->controller()->takePassword()), kFirstPassword);
   EXPECT_EQ(store_->values.count("authentication"), 1u);
 
   // The next sheet answers by itself after the prompt.
   PasswordBottomWidget* next = open(true, true, false);
   QSignalSpy recalled(next, &PasswordBottomWidget::finished);
   ASSERT_TRUE(waitUntil([&] { return recalled.count() == 1; }));
-  EXPECT_EQ(next->controller()->takePassword(), kFirstPassword);
+  EXPECT_EQ(plain(next->controller()->takePassword()), kFirstPassword);
 }
 
 TEST_F(PasswordSheetTest, AFailingStoreLeavesTheWaitingFaceAfterTwoSeconds) {
@@ -242,7 +251,7 @@ TEST_F(PasswordSheetOnNavigatorTest, AskPasswordGivesWhatWasTypedOrNothing) {
     auto* sheet = qobject_cast<PasswordBottomWidget*>(frame()->content());
     QTest::keyClicks(sheet->passwordField()->lineEdit(), "pass word");
     QTest::keyClick(sheet->passwordField()->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(apptest::await(std::move(task)), "pass word");
+    EXPECT_EQ(plain(apptest::await(std::move(task))), "pass word");
   }
   {
     PasswordSheetOptions options;
@@ -250,8 +259,60 @@ TEST_F(PasswordSheetOnNavigatorTest, AskPasswordGivesWhatWasTypedOrNothing) {
     auto task = askPassword(options, &navigator_);
     ASSERT_TRUE(waitUntil([&] { return frame() != nullptr; }));
     QTest::keyClick(frame(), Qt::Key_Escape);
-    EXPECT_EQ(apptest::await(std::move(task)), std::nullopt);
+    EXPECT_EQ(plain(apptest::await(std::move(task))), std::nullopt);
   }
+}
+
+// Every block a SecretBuffer released, as it was at the moment of release.
+struct ReleasedBlock {
+  const void* at;
+  std::string bytes;
+};
+std::vector<ReleasedBlock> gReleasedBlocks;
+
+void recordReleasedBlock(const void* data, std::size_t size) {
+  gReleasedBlocks.push_back({data, std::string(static_cast<const char*>(data), size)});
+}
+
+// The password the sheet hands back lives in a buffer that is overwritten
+// when it is released, and the field it was typed into is left empty.
+TEST_F(PasswordSheetOnNavigatorTest, TheHandedBackPasswordIsWipedWhenReleased) {
+  PasswordSheetOptions options;
+  options.inputWithVerify = true;
+  auto task = askPassword(options, &navigator_);
+  PasswordBottomWidget* sheet = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    sheet = frame() ? qobject_cast<PasswordBottomWidget*>(frame()->content()) : nullptr;
+    return sheet && sheet->shownFace() == Face::InputWithVerify;
+  }));
+  QPointer<QLineEdit> first = sheet->passwordField()->lineEdit();
+  QPointer<QLineEdit> second = sheet->verifyField()->lineEdit();
+  QTest::mouseClick(first, Qt::LeftButton);
+  QTest::keyClicks(first, "s3cret words");
+  QTest::keyClick(first, Qt::Key_Return);  // on to the confirmation
+  EXPECT_TRUE(second->hasFocus());
+  QTest::keyClicks(second, "s3cret words");
+  QTest::keyClick(second, Qt::Key_Return);
+  std::optional<SecretBuffer> password = apptest::await(std::move(task));
+  ASSERT_TRUE(password.has_value());
+  EXPECT_EQ(password->view(), "s3cret words");
+  if (first) {
+    EXPECT_TRUE(first->text().isEmpty());
+  }
+  if (second) {
+    EXPECT_TRUE(second->text().isEmpty());
+  }
+
+  const void* held = password->view().data();
+  gReleasedBlocks.clear();
+  setSecretReleaseHook(recordReleasedBlock);
+  password.reset();
+  setSecretReleaseHook(nullptr);
+  const auto block = std::find_if(gReleasedBlocks.begin(), gReleasedBlocks.end(),
+                                  [held](const ReleasedBlock& b) { return b.at == held; });
+  ASSERT_NE(block, gReleasedBlocks.end()) << "the password's own block was released";
+  EXPECT_GE(block->bytes.size(), std::string("s3cret words").size());
+  EXPECT_EQ(block->bytes, std::string(block->bytes.size(), '\0'));
 }
 
 }  // namespace

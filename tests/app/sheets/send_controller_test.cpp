@@ -16,7 +16,7 @@ using testing::kHost;
 class UnusedPorts : public SendSheetPorts {
  public:
   QCoro::Task<bool> showSummary(SendSummary) override { co_return false; }
-  QCoro::Task<std::optional<std::string>> askPassword() override { co_return std::nullopt; }
+  QCoro::Task<std::optional<SecretBuffer>> askPassword() override { co_return std::nullopt; }
 };
 
 std::unique_ptr<SendController> controllerFor(const char* coinId, const char* networkId,
@@ -110,7 +110,7 @@ class ScriptedPorts : public SendSheetPorts {
     summaries.push_back(std::move(summary));
     co_return confirm;
   }
-  QCoro::Task<std::optional<std::string>> askPassword() override {
+  QCoro::Task<std::optional<SecretBuffer>> askPassword() override {
     ++passwordsAsked;
     co_return std::nullopt;
   }

@@ -55,9 +55,10 @@ class FakePrompts : public PartnerPrompts {
     sessions.push_back(summary);
     return approveSession;
   }
-  std::optional<std::string> askPassword() override {
+  std::optional<SecretBuffer> askPassword() override {
     ++passwordAsked;
-    return password;
+    if (!password) return std::nullopt;
+    return SecretBuffer(*password);
   }
   bool confirmSigning(const SigningSummary& summary) override {
     summaries.push_back(summary);

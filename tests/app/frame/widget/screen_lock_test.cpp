@@ -172,10 +172,10 @@ TEST_F(ScreenLockTest, FollowsItsStateTable) {
           controller.onLifecycle(AppLifecycleState::Resumed);
           break;
         case Event::RightPin:
-          EXPECT_TRUE(await(controller.submit(kPin))) << row.name;
+          EXPECT_TRUE(await(controller.submit(SecretBuffer(kPin)))) << row.name;
           break;
         case Event::WrongPin:
-          EXPECT_FALSE(await(controller.submit("000000"))) << row.name;
+          EXPECT_FALSE(await(controller.submit(SecretBuffer("000000")))) << row.name;
           break;
       }
     }
@@ -193,22 +193,22 @@ TEST_F(ScreenLockTest, WrongPinsMakeThePadWaitLongerEachTime) {
   ASSERT_TRUE(controller.isLocked());
   EXPECT_EQ(controller.pinLength(), 6);
 
-  EXPECT_FALSE(await(controller.submit("111111")));
-  EXPECT_FALSE(await(controller.submit("222222")));
+  EXPECT_FALSE(await(controller.submit(SecretBuffer("111111"))));
+  EXPECT_FALSE(await(controller.submit(SecretBuffer("222222"))));
   EXPECT_EQ(controller.remainingDelay(), 0ms) << "two slips cost nothing";
-  EXPECT_FALSE(await(controller.submit("333333")));
+  EXPECT_FALSE(await(controller.submit(SecretBuffer("333333"))));
   EXPECT_EQ(controller.failures(), 3);
   EXPECT_EQ(controller.remainingDelay(), 1s);
 
-  EXPECT_FALSE(await(controller.submit(kPin))) << "refused while the wait runs, even if right";
+  EXPECT_FALSE(await(controller.submit(SecretBuffer(kPin)))) << "refused while the wait runs, even if right";
   EXPECT_EQ(controller.failures(), 3) << "a refused try does not count";
   now += 600ms;
   EXPECT_EQ(controller.remainingDelay(), 400ms);
   now += 400ms;
-  EXPECT_FALSE(await(controller.submit("444444")));
+  EXPECT_FALSE(await(controller.submit(SecretBuffer("444444"))));
   EXPECT_EQ(controller.remainingDelay(), 2s);
   now += 2s;
-  EXPECT_TRUE(await(controller.submit(kPin)));
+  EXPECT_TRUE(await(controller.submit(SecretBuffer(kPin))));
   EXPECT_FALSE(controller.isLocked());
   EXPECT_EQ(controller.failures(), 0);
   EXPECT_EQ(controller.remainingDelay(), 0ms);
@@ -240,13 +240,13 @@ TEST_F(ScreenLockBeforeConfigurationTest, StaysDownFailsClearlyAndWorksOnceConfi
   controller.onLifecycle(AppLifecycleState::Inactive);
   controller.onLifecycle(AppLifecycleState::Resumed);
   EXPECT_FALSE(controller.isLocked());
-  EXPECT_FALSE(await(controller.submit(kPin))) << "no pad, nothing to unlock";
+  EXPECT_FALSE(await(controller.submit(SecretBuffer(kPin)))) << "no pad, nothing to unlock";
 
   app_.start();
   prefs()->setString(ScreenLockPin::kPrefScreenLock, hashed());
   arm(controller, true);
   EXPECT_TRUE(controller.isLocked());
-  EXPECT_TRUE(await(controller.submit(kPin)));
+  EXPECT_TRUE(await(controller.submit(SecretBuffer(kPin))));
   await(ScreenLockController::setLaunchState(false));
 }
 
@@ -258,7 +258,7 @@ TEST_F(ScreenLockTest, EachConfigurationResetIsWatchedAgain) {
   await(resetMainConfigs());
   arm(controller, true);
   EXPECT_TRUE(controller.isLocked());
-  EXPECT_TRUE(await(controller.submit(kPin)));
+  EXPECT_TRUE(await(controller.submit(SecretBuffer(kPin))));
   await(resetMainConfigs());
   pause(controller, true);
   controller.onLifecycle(AppLifecycleState::Paused);
@@ -272,9 +272,9 @@ TEST_F(ScreenLockTest, AClearPinGivesWayToItsHashOnTheFirstUnlock) {
   controller.start();
   arm(controller, true);
   EXPECT_EQ(controller.pinLength(), 4);
-  EXPECT_FALSE(await(controller.submit("1111")));
+  EXPECT_FALSE(await(controller.submit(SecretBuffer("1111"))));
   EXPECT_EQ(prefs()->getString(ScreenLockPin::kPrefScreenLock), "4321") << "no unlock, no change";
-  EXPECT_TRUE(await(controller.submit("4321")));
+  EXPECT_TRUE(await(controller.submit(SecretBuffer("4321"))));
   const std::string stored = *prefs()->getString(ScreenLockPin::kPrefScreenLock);
   EXPECT_TRUE(ScreenLockPin::isHashed(stored));
   EXPECT_TRUE(ScreenLockPin::verify(stored, "4321"));

@@ -70,10 +70,10 @@ class FakeImportPrompts : public ImportPrompts {
     std::optional<std::filesystem::path> chosen = file;
     co_return chosen;
   }
-  QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) override {
+  QCoro::Task<std::optional<SecretBuffer>> askPassword(wallet::PasswordQuestion question) override {
     asked.push_back(question.purpose);
     if (passwords.empty()) co_return std::nullopt;
-    QString next = passwords.front();
+    SecretBuffer next(passwords.front().toStdString());
     passwords.pop_front();
     co_return next;
   }

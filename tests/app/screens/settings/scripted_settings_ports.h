@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
+#include <QThread>
+#include <atomic>
+#include <memory>
 #include <deque>
 #include <optional>
 #include <vector>
 
+#include "bridge/tasks.h"
 #include "screens/settings/settings_ports.h"
 
 namespace zw::settings {
@@ -26,6 +32,10 @@ class ScriptedPorts final : public SettingsPorts {
   // Each password sheet takes the next answer; none left: dismissed.
   std::deque<std::optional<QString>> passwords;
   std::vector<wallet::PasswordQuestion::Purpose> passwordsAsked;
+  // When set, each password question first checks that the keystore lane
+  // is free: a job queued on it must run while the question waits.
+  bool probeKeystoreLane = false;
+  std::vector<bool> keystoreLaneFreeWhileAsked;
   std::optional<QString> chosenFile;
   bool agree = false;
   int confirms = 0;
@@ -44,29 +54,34 @@ class ScriptedPorts final : public SettingsPorts {
     for (const QString& typed : answer.tries) {
       if (request.accepts) {
         auto accepts = request.accepts;
-        const bool ok = co_await accepts(typed);
+        SecretBuffer offered(typed.toStdString());
+        const bool ok = co_await accepts(std::move(offered));
         if (!ok) {
           rejected.push_back(typed);
           continue;
         }
       }
-      PinAnswer accepted{typed, answer.extraKeyPresses};
+      PinAnswer accepted{SecretBuffer(typed.toStdString()), answer.extraKeyPresses};
       if (request.whileOpen) {
         auto follow = request.whileOpen;
         padOpenDuringFollowUp = true;
-        co_await follow(accepted);
+        PinAnswer shown = accepted.clone();
+        co_await follow(std::move(shown));
         padOpenDuringFollowUp = false;
       }
       co_return accepted;
     }
     co_return std::nullopt;
   }
-  QCoro::Task<std::optional<QString>> askPassword(wallet::PasswordQuestion question) override {
+  QCoro::Task<std::optional<SecretBuffer>> askPassword(
+      wallet::PasswordQuestion question) override {
     passwordsAsked.push_back(question.purpose);
+    if (probeKeystoreLane) keystoreLaneFreeWhileAsked.push_back(keystoreLaneRuns());
     if (passwords.empty()) co_return std::nullopt;
     std::optional<QString> answer = passwords.front();
     passwords.pop_front();
-    co_return answer;
+    if (!answer) co_return std::nullopt;
+    co_return SecretBuffer(answer->toStdString());
   }
   QCoro::Task<std::optional<QString>> chooseKeystoreFile() override {
     // A copy: a member handed to co_return may be moved from.
@@ -83,6 +98,21 @@ class ScriptedPorts final : public SettingsPorts {
     co_return;
   }
   void restartAtSplash() override { ++restarts; }
+
+ private:
+  // A lane held by the flow that asks would keep the job queued until the
+  // answer; the wait is long enough for a busy machine and then gives up.
+  static bool keystoreLaneRuns() {
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    bridge::Tasks::pool(bridge::Lane::Keystore).start([ran] { ran->store(true); });
+    QElapsedTimer waited;
+    waited.start();
+    while (!ran->load() && waited.elapsed() < 20000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(5);
+    }
+    return ran->load();
+  }
 };
 
 }  // namespace zw::settings

@@ -209,7 +209,8 @@ TEST_F(SettingsControllerTest, TheHiddenEntryOpensOnTheTenthTapAndTakesTheAccess
     } else {
       prefs()->remove(SettingsController::kPrefDeveloperAccessCode);
     }
-    EXPECT_EQ(SettingsController::isDeveloperAccessCode(typed), right) << typed.toStdString();
+    EXPECT_EQ(SettingsController::isDeveloperAccessCode(SecretBuffer(typed.toStdString())), right)
+        << typed.toStdString();
   }
 }
 

@@ -196,6 +196,8 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
   const fs::path folder = app_.root() / "exports";
   DocumentsDirectory::setExportFolderOverride(folder);
   auto ports = std::make_shared<ScriptedPorts>();
+  // No question holds the lane that opens keystores while it waits.
+  ports->probeKeystoreLane = true;
   auto* page = new SettingsScreen(ports);
   app_.navigator().pushPage(page, "scripted settings");
   // Every flow ends with one message that is no progress.
@@ -261,6 +263,10 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
     EXPECT_TRUE(restored.crypto.verify("Wallet-Pass-8"));
     EXPECT_FALSE(restored.crypto.verify(testnet::DemoData::kPassword));
   }
+  EXPECT_EQ(ports->keystoreLaneFreeWhileAsked.size(), ports->passwordsAsked.size());
+  for (size_t i = 0; i < ports->keystoreLaneFreeWhileAsked.size(); ++i) {
+    EXPECT_TRUE(ports->keystoreLaneFreeWhileAsked[i]) << "question " << i;
+  }
   DocumentsDirectory::setExportFolderOverride(std::nullopt);
 }
 
@@ -321,22 +327,28 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
         [&] { return app_.navigator().currentName() == "/settings/password"; }, 30s))
         << titleKey;
     QWidget* sheet = app_.navigator().currentWidget();
-    ASSERT_TRUE(waitUntil([&] { return sheet->findChild<QWidget*>("settingsPassword"); }));
+    // The application's one password sheet, past its device check.
+    frame::PasswordFieldEx* first = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      first = sheet->findChild<frame::PasswordFieldEx*>("passwordField");
+      return first && first->isVisible();
+    }));
     auto* title = sheet->findChild<QLabel*>("sheetTitle");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), frame::tr_(titleKey));
-    auto* first = sheet->findChild<frame::PasswordFieldEx*>("passwordFirst");
-    ASSERT_NE(first, nullptr);
     QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
     QTest::keyClicks(first->lineEdit(), password);
-    auto* second = sheet->findChild<frame::PasswordFieldEx*>("passwordSecond");
+    auto* verify = sheet->findChild<frame::PasswordFieldEx*>("verifyField");
+    ASSERT_NE(verify, nullptr);
+    frame::PasswordFieldEx* second = verify->isVisible() ? verify : nullptr;
     ASSERT_EQ(second != nullptr, twice) << titleKey;
     if (second) {
       QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
       QTest::keyClicks(second->lineEdit(), password);
     }
-    auto* done = sheet->findChild<QPushButton*>("passwordDone");
+    auto* done = sheet->findChild<QPushButton*>("passwordEnter");
     ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->text(), frame::tr_("ok"));
     // The button's label fits it whole (it was cut off at the bottom).
     EXPECT_GE(done->height(), done->sizeHint().height());
     EXPECT_GE(done->mapTo(sheet, QPoint(0, done->height())).y(), 0);

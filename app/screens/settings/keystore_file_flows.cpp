@@ -1,0 +1,134 @@
+#include "screens/settings/keystore_file_flows.h"
+
+#include <memory>
+#include <vector>
+
+#include "bridge/tasks.h"
+#include "common/json_reader.h"
+#include "database/db_config.h"
+#include "wallet/keystore_io/keystore_export.h"
+#include "wallet/keystore_io/keystore_import.h"
+
+namespace zw::settings {
+namespace {
+
+using bridge::Lane;
+using bridge::Tasks;
+using Purpose = wallet::PasswordQuestion::Purpose;
+
+// A step's progress for as long as the step works, taken down on every way
+// out of it.
+class StepShown {
+ public:
+  StepShown(const KeystoreFileFlows::Progress& progress, const char* key) : progress_(progress) {
+    if (progress_) progress_(QString::fromLatin1(key));
+  }
+  ~StepShown() {
+    if (progress_) progress_(QString());
+  }
+  StepShown(const StepShown&) = delete;
+  StepShown& operator=(const StepShown&) = delete;
+
+ private:
+  const KeystoreFileFlows::Progress& progress_;
+};
+
+// The person's answer as the buffer the steps share; empty when none.
+QCoro::Task<std::shared_ptr<const SecretBuffer>> askFor(const KeystoreFileFlows::Ask& ask,
+                                                        wallet::PasswordQuestion question) {
+  std::optional<SecretBuffer> typed = co_await ask(question);
+  auto secret = std::make_shared<SecretBuffer>();
+  if (typed) *secret = std::move(*typed);
+  co_return secret;
+}
+
+wallet::KeystoreFileResult exportEnded(wallet::KeystoreFileResult::Outcome outcome) {
+  wallet::KeystoreFileResult result;
+  result.outcome = outcome;
+  return result;
+}
+
+wallet::KeystoreImportResult importEnded(wallet::KeystoreImportResult::Outcome outcome) {
+  wallet::KeystoreImportResult result;
+  result.outcome = outcome;
+  return result;
+}
+
+}  // namespace
+
+QCoro::Task<wallet::KeystoreFileResult> KeystoreFileFlows::exportAll(Ask ask, Progress progress) {
+  using Outcome = wallet::KeystoreFileResult::Outcome;
+  auto read = [] {
+    std::vector<keystore::Keystore> keystores;
+    for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
+      keystores.push_back(keystore::Keystore::fromJson(json::parse<Json>(row.body)));
+    }
+    return std::make_shared<const std::vector<keystore::Keystore>>(std::move(keystores));
+  };
+  const auto keystores = co_await Tasks::run(Lane::Pool, read);
+  if (keystores->empty()) co_return exportEnded(Outcome::EmptyList);
+
+  const wallet::PasswordQuestion walletQuestion{Purpose::ExportWalletPassword,
+                                                /*offerDeviceAuthentication=*/true,
+                                                /*typedTwice=*/false};
+  const auto walletPassword = co_await askFor(ask, walletQuestion);
+  if (walletPassword->empty()) co_return exportEnded(Outcome::PasswordEmpty);
+  auto check = [keystores, walletPassword] {
+    return wallet::KeystoreExport::checkWalletPassword(*keystores, *walletPassword);
+  };
+  bool opens = false;
+  {
+    const StepShown shown(progress, "wallet_send_input_password_check");
+    opens = co_await Tasks::run(Lane::Keystore, check);
+  }
+  if (!opens) co_return exportEnded(Outcome::PasswordWrong);
+
+  const wallet::PasswordQuestion exportQuestion{Purpose::ExportNewPassword,
+                                                /*offerDeviceAuthentication=*/false,
+                                                /*typedTwice=*/true};
+  const auto exportPassword = co_await askFor(ask, exportQuestion);
+  if (exportPassword->empty()) co_return exportEnded(Outcome::PasswordEmpty);
+  auto write = [keystores, walletPassword, exportPassword] {
+    return wallet::KeystoreExport().exportUnder(*keystores, *walletPassword, *exportPassword);
+  };
+  const StepShown shown(progress, "exporting_keystores");
+  co_return co_await Tasks::run(Lane::Keystore, write);
+}
+
+QCoro::Task<wallet::KeystoreImportResult> KeystoreFileFlows::importFile(
+    std::optional<std::filesystem::path> chosen, Ask ask, Progress progress) {
+  using Outcome = wallet::KeystoreImportResult::Outcome;
+  using Opened = wallet::KeystoreImport::OpenedFile;
+  const auto importer = std::make_shared<const wallet::KeystoreImport>();
+  const auto opened = std::make_shared<Opened>();
+  auto open = [importer, opened, chosen] { return importer->openFile(chosen, *opened); };
+  const std::optional<wallet::KeystoreImportResult> unopened =
+      co_await Tasks::run(Lane::Pool, open);
+  if (unopened) co_return *unopened;
+
+  const wallet::PasswordQuestion fileQuestion{Purpose::ImportFilePassword,
+                                              /*offerDeviceAuthentication=*/false,
+                                              /*typedTwice=*/false};
+  const auto filePassword = co_await askFor(ask, fileQuestion);
+  if (filePassword->empty()) co_return importEnded(Outcome::PasswordEmpty);
+  auto check = [importer, opened, filePassword] {
+    return importer->checkFilePassword(*opened, *filePassword);
+  };
+  std::optional<wallet::KeystoreImportResult> refused;
+  {
+    const StepShown shown(progress, "importing_keystores");
+    refused = co_await Tasks::run(Lane::Keystore, check);
+  }
+  if (refused) co_return *refused;
+
+  const wallet::PasswordQuestion walletQuestion = wallet::KeystoreImport::walletQuestion(*opened);
+  const auto walletPassword = co_await askFor(ask, walletQuestion);
+  if (walletPassword->empty()) co_return importEnded(Outcome::PasswordEmpty);
+  auto store = [importer, opened, filePassword, walletPassword] {
+    return importer->importWith(*opened, *filePassword, *walletPassword);
+  };
+  const StepShown shown(progress, "importing_keystores");
+  co_return co_await Tasks::run(Lane::Keystore, store);
+}
+
+}  // namespace zw::settings
