@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "database/services_db.h"
+#include "database/services_records.h"
 
 namespace zw::frame {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "database/personalize_db.h"
-#include "database/watch.h"
+#include "database/personalize_records.h"
+#include "services/address_book_service.h"
 
 namespace zw::frame {
 
@@ -59,8 +59,8 @@ class AddressBookController : public QObject {
   std::optional<std::vector<db::AddressBookData>> favorites_;
   std::optional<std::vector<db::AddressBookData>> recent_;
   // Last, so they end before what their callbacks touch.
-  db::Subscription favoriteStream_;
-  db::Subscription recentStream_;
+  services::Subscription favoriteStream_;
+  services::Subscription recentStream_;
 };
 
 }  // namespace zw::frame
