@@ -67,7 +67,7 @@ PinnedNoticeLayer::PinnedNoticeLayer(QWidget* parent) : QFrame(parent) {
   column->addWidget(detail_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  ok_ = new QPushButton(tr_("ok"), this);
+  ok_ = new QPushButton(this);
   ok_->setObjectName(QStringLiteral("pinnedNoticeOk"));
   buttons->addWidget(ok_);
   column->addLayout(buttons);
@@ -95,6 +95,9 @@ void PinnedNoticeLayer::follow() {
     if (hadFocus && parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
     return;
   }
+  // Named when shown: the window builds this layer before the start-up has
+  // loaded the translations, and the language may have changed since.
+  ok_->setText(tr_("ok"));
   text_->setText(message->text);
   detail_->setPlainText(message->detail);
   detail_->setVisible(!message->detail.isEmpty());

@@ -225,7 +225,7 @@ QComboBox::down-arrow { image: url(:/theme/combo-arrow-%18.svg); width: 10px; he
 QComboBox::down-arrow:disabled { image: url(:/theme/combo-arrow-%18-disabled.svg); }
 QComboBox QAbstractItemView { background: %8; color: %4; selection-background-color: %1;
   selection-color: %2; border: 1px solid %9; }
-QToolButton { background: transparent; border: none; border-radius: 6px; padding: 4px; }
+QToolButton { background: transparent; color: %4; border: none; border-radius: 6px; padding: 4px; }
 QToolButton:hover { background: %11; }
 QToolButton:focus { border: 2px solid %10; }
 QLabel#sheetTitle { font-size: %12px; font-weight: 700; color: %4; }

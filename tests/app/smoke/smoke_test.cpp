@@ -101,6 +101,9 @@ void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const
   const bool firstRoute = waitUntil(reached, 120s);
   EXPECT_TRUE(firstRoute) << output.toStdString();
   EXPECT_EQ(wallet.state(), QProcess::Running) << output.toStdString();
+  // Every text shown on the way has its translation (a widget built before
+  // the start-up loads them once asked for a key too early).
+  EXPECT_FALSE(output.contains("translation missing")) << output.toStdString();
   // The browser engine is loaded only with the first page shown, never by
   // the start.
   QFile maps(QStringLiteral("/proc/%1/maps").arg(wallet.processId()));

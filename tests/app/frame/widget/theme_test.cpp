@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -206,6 +207,38 @@ TEST(ThemeTest, ComboBoxesDrawTheirArrowInTheLooksTextColour) {
     const QImage off = combo->grab().toImage();
     EXPECT_EQ(pixelsOf(off, dropDown, c.text), 0);
     EXPECT_TRUE(pointsDown(off, dropDown, c.disabledText)) << "a disabled box's arrow";
+  }
+  Theme::apply(before);
+}
+
+// A flat tool button with a label (the sheets' "Copy") draws its text in
+// the look's text colour: the label once came out in a faint grey on the
+// light look's sheets.
+TEST(ThemeTest, ToolButtonLabelsReadInBothLooks) {
+  const Brightness before = SystemColorScheme::instance().brightness();
+  for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(brightness == Brightness::Light ? "light" : "dark");
+    Theme::apply(brightness);
+    const ThemeColors& c = Theme::colors(brightness);
+    QWidget window;
+    auto* button = new QToolButton(&window);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setText(QStringLiteral("Copy"));
+    button->adjustSize();
+    window.resize(button->width() + 20, button->height() + 20);
+    button->move(10, 10);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Inside the button: a focus ring around it is not its label.
+    const QImage image = window.grab(button->geometry().adjusted(3, 3, -3, -3)).toImage();
+    double strongest = 1.0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        strongest = std::max(strongest, contrast(image.pixel(x, y), c.window));
+      }
+    }
+    EXPECT_GE(strongest, 4.5) << "the label stands out from the window it is drawn on";
   }
   Theme::apply(before);
 }
