@@ -1,11 +1,14 @@
 // The desktop wallet.
 #include <QApplication>
 
+#include "bridge/start_trace.h"
 #include "shell/application.h"
 
 int main(int argc, char** argv) {
   // Nothing of the browser engine before the first window, not even the
   // OpenGL context it shares: it comes with the first page shown.
+  zw::bridge::startMark("main");
   QApplication app(argc, argv);
+  zw::bridge::startMark("application made");
   return zw::shell::runApplication(app);
 }

@@ -8,9 +8,7 @@
 #include "common/app_config.h"
 #include "common/log.h"
 #include "network/config/origin_table.h"
-#include "network/initialize/http.h"
-#include "network/initialize/init_request.h"
-#include "network/initialize/init_response.h"
+#include "services/config_service.h"
 #include "services/wallet_data_service.h"
 
 namespace zw::home {
@@ -51,17 +49,10 @@ QCoro::Task<void> WalletListController::updateListState(int index) {
 
 QCoro::Task<bool> WalletListController::updateNotificationCount() {
   QPointer<WalletListController> self(this);
-  auto ask = []() -> std::optional<std::vector<net::Popup>> {
-    const net::InitRequest request;
-    const auto reply = net::post(request.url(), request.toJson().dump());
-    if (reply.status != 200) return std::nullopt;
-    logPrint(LogChannel::Main, "response.body : " + reply.body);
-    const auto response = net::InitResponse::fromJson(json::parse<Json>(reply.body));
-    return response.popup();
-  };
+  using services::ConfigService;
   std::optional<std::vector<net::Popup>> popups;
   try {
-    popups = co_await bridge::Tasks::run(bridge::Lane::Pool, ask);
+    popups = co_await ConfigService::notices(ConfigService::NoticeAsker::WalletList);
   } catch (const std::exception& e) {
     logPrint(LogChannel::Main, std::string("start-up request failed: ") + e.what());
   }

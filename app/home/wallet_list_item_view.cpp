@@ -122,29 +122,34 @@ QWidget* WalletListItemView::keystoreRow(int i) const {
 
 void WalletListItemView::setData(WalletCardData data) {
   const bool coinChanged = data.coin != data_.coin;
-  bool keystoresChanged = data.keystores.size() != rows_.size();
-  for (size_t i = 0; !keystoresChanged && i < rows_.size(); ++i) {
-    keystoresChanged =
-        rows_[i].pubHash != data.keystores[i].pubHash || rows_[i].body != data.keystores[i].body;
-  }
+  const bool keystoresChanged = data.keystores != data_.keystores;
   data_ = std::move(data);
   if (coinChanged) {
     icon_->setCoin(data_.coin);
     name_->setText(QString::fromStdString(data_.coin.name.value_or("")));
     symbol_->setText(coin_text::symbolLabel(data_.coin));
   }
-  if (keystoresChanged || coinChanged) rebuildRows();
+  // The rows of every keystore are made when the card first opens: a home
+  // of many wallets draws its collapsed cards without a widget or a parsed
+  // keystore per wallet.
+  if (keystoresChanged || coinChanged) dropRows();
+  if (data_.selected && !rowsBuilt_) rebuildRows();
   updateTexts();
   runExpandCheck();
 }
 
-void WalletListItemView::rebuildRows() {
+void WalletListItemView::dropRows() {
   for (auto& row : rows_) delete row.area;
   rows_.clear();
+  rowsBuilt_ = false;
+}
+
+void WalletListItemView::rebuildRows() {
+  dropRows();
+  rowsBuilt_ = true;
   for (const auto& keystoreData : data_.keystores) {
     KeystoreRow row;
     row.pubHash = keystoreData.pubHash;
-    row.body = keystoreData.body;
     row.area = new TapArea(rowsBox_);
     row.area->setObjectName("keystoreRow");
     auto* grid = new QVBoxLayout(row.area);

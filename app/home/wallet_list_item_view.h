@@ -68,8 +68,8 @@ class WalletListItemView : public QWidget {
     QLabel* address;
     QLabel* value;
     std::string pubHash;
-    std::string body;
   };
+  void dropRows();
   void rebuildRows();
   void updateTexts();
   void runExpandCheck();
@@ -87,6 +87,7 @@ class WalletListItemView : public QWidget {
   QWidget* rowsBox_;
   QVBoxLayout* rowsLayout_;
   std::vector<KeystoreRow> rows_;
+  bool rowsBuilt_ = false;
   QVariantAnimation animation_;
   double expansion_ = 0;
   bool configuring_ = false;

@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QMessageBox>
 #include <QThread>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "bridge/error_key.h"
+#include "bridge/start_trace.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
 #include "network/config/asset_bundle.h"
@@ -23,6 +25,7 @@ namespace zw::shell {
 namespace {
 
 QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
+  bridge::startMark("event loop turning");
   try {
     const frame::StartUpResult result =
         co_await frame::StartUp::run(frame::StartUpOptions(arguments, window));
@@ -30,7 +33,9 @@ QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
       QCoreApplication::exit(result.exitCode);
       co_return;
     }
+    bridge::startMark("start-up done");
     window->start();
+    bridge::startMark("first screen pushed");
     // The desktop's services are asked only now: nothing may slow the first
     // window.
     frame::SystemColorScheme::instance().watchPortal();
@@ -44,6 +49,22 @@ QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
   }
 }
 
+// Marks the window's first show and first paint for the start trace, then
+// leaves.
+class FirstPaintMark : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) bridge::startMark("window shown");
+    if (event->type() == QEvent::Paint) {
+      bridge::startMark("window painted");
+      watched->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 int runApplication(QApplication& app) {
@@ -53,13 +74,19 @@ int runApplication(QApplication& app) {
   app.setWindowIcon(QIcon(QString::fromStdString(
       (config::assetRoot() / "resources/images/vector/vector_splash_logo_light.svg").string())));
   QThread::currentThread()->setObjectName(QStringLiteral("main"));
+  bridge::startMark("icon set");
   app.setFont(frame::Theme::font());
+  bridge::startMark("font set");
   frame::VariableInkSplash::androidSplashFactory();
   frame::InkSplashFactory::install(app);
   frame::AppLifecycle::instance();
+  bridge::startMark("ink splash and lifecycle");
 
   auto window = std::make_unique<frame::AppWindow>(shellRoutes());
+  window->installEventFilter(new FirstPaintMark(window.get()));
+  bridge::startMark("window made");
   wireScreens(*window);
+  bridge::startMark("screens wired");
   const QStringList arguments = app.arguments().mid(1);
   QTimer::singleShot(0, window.get(), [w = window.get(), arguments] { start(w, arguments); });
   const int code = app.exec();

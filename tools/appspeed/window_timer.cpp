@@ -6,10 +6,12 @@
 //
 // prints "first_window_ms N" and "rss_kb N", and with --smaps that memory by
 // what it holds ("rss_heap_kb N", "rss_gl_driver_kb N", ...); exits 1 when
-// no such window appears within 60 s.
+// no such window appears within 60 s. With ZW_START_TRACE set, the program
+// gets in it the moment it was started (CLOCK_MONOTONIC, in milliseconds).
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -140,6 +142,14 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
+    // A program that traces its start counts from here.
+    if (std::getenv("ZW_START_TRACE") != nullptr) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const std::string ms = std::to_string(static_cast<double>(now.tv_sec) * 1e3 +
+                                            static_cast<double>(now.tv_nsec) / 1e6);
+      setenv("ZW_START_TRACE", ms.c_str(), 1);
+    }
     std::vector<char*> command;
     for (size_t i = dash + 1; i < args.size(); ++i) command.push_back(args[i].data());
     command.push_back(nullptr);

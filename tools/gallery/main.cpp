@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "frame/defines/screen_lock_pin.h"
+#include "keystore/screen_lock_pin.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
 #include "network/config/configuration.h"
@@ -232,8 +232,8 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                                       frame::tr_("file_drop_dialog_message"),
                                       frame::tr_("file_picker_image_title"));
   } else if (scene == u"lock") {
-    config::getSharedPreferences()->setString(frame::ScreenLockPin::kPrefScreenLock,
-                                              frame::ScreenLockPin::hash("135790"));
+    config::getSharedPreferences()->setString(keystore::ScreenLockPin::kPrefScreenLock,
+                                              keystore::ScreenLockPin::hash("135790"));
     co_await frame::ScreenLockWidget::setLaunchState(true);
   }
   co_await QCoro::sleepFor(std::chrono::milliseconds(400));

@@ -4,6 +4,10 @@
 
 #include "bridge/tasks.h"
 #include "network/config/configuration.h"
+#include "network/updater/balance_updater.h"
+#include "network/updater/coin_list_updater.h"
+#include "network/updater/data_refresh.h"
+#include "network/updater/history_updater.h"
 
 namespace zw::frame {
 namespace {

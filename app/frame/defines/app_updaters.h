@@ -6,10 +6,18 @@
 #include <vector>
 
 #include "data/coin_service_info.h"
-#include "network/updater/balance_updater.h"
-#include "network/updater/coin_list_updater.h"
-#include "network/updater/data_refresh.h"
-#include "network/updater/history_updater.h"
+
+namespace zw::db {
+struct KeystoreData;
+struct CoinInfoData;
+}  // namespace zw::db
+
+namespace zw::net {
+class BalanceUpdater;
+class CoinListUpdater;
+class DataRefresh;
+class HistoryUpdater;
+}  // namespace zw::net
 
 namespace zw::frame {
 

@@ -1,29 +1,15 @@
 #include "frame/defines/background_support.h"
 
 #include <QPointer>
-#include <mutex>
 
-#include "bridge/tasks.h"
-#include "database/app_support_dir.h"
 #include "frame/defines/native_host.h"
 #include "network/config/log_print.h"
+#include "services/config_service.h"
 
 namespace zw::frame {
 namespace {
 
 using namespace std::chrono_literals;
-using bridge::Lane;
-using bridge::Tasks;
-
-std::mutex& storeMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::shared_ptr<db::LocalStoreDb>& storeSlot() {
-  static std::shared_ptr<db::LocalStoreDb> store;
-  return store;
-}
 
 }  // namespace
 
@@ -32,28 +18,22 @@ BackgroundSupport& BackgroundSupport::instance() {
   return *support;
 }
 
-void BackgroundSupport::initializeLocalStoreDb() {
-  std::lock_guard lock(storeMutex());
-  if (!storeSlot()) storeSlot() = std::make_shared<db::LocalStoreDb>();
-}
+void BackgroundSupport::initializeLocalStoreDb() { services::ConfigService::initializeLocalStore(); }
 
 std::shared_ptr<db::LocalStoreDb> BackgroundSupport::localStoreDb() {
-  std::lock_guard lock(storeMutex());
-  return storeSlot();
+  return services::ConfigService::localStore();
 }
 
 QCoro::Task<int64_t> BackgroundSupport::pendingScheme(std::optional<QString> link) {
-  auto store = localStoreDb();
-  if (!link || !store) co_return 0;
-  auto write = [store, text = link->toStdString()] { return store->setDeliverScheme(text); };
-  co_return co_await Tasks::run(Lane::Pool, write);
+  if (!link) co_return 0;
+  co_return co_await services::ConfigService::storePendingLink(link->toStdString());
 }
 
 QCoro::Task<void> BackgroundSupport::watchDeliverScheme(Handler handler) {
   closeDeliverScheme();
   handler_ = std::move(handler);
   if (!handler_ || !deliverWatch_) co_return;
-  watcher_ = std::make_unique<FileWatcher>(db::getLocalStoreFile(), 100ms);
+  watcher_ = std::make_unique<FileWatcher>(services::ConfigService::localStoreFile(), 100ms);
   // A file made by the other process may already hold a link: creation
   // counts as a change too.
   connect(watcher_.get(), &FileWatcher::changed, this, [this](FileWatcher::Event event) {
@@ -76,12 +56,9 @@ QCoro::Task<void> BackgroundSupport::stopDeliverWatch() {
 }
 
 QCoro::Task<void> BackgroundSupport::takeAndDeliver() {
-  auto store = localStoreDb();
-  if (!store) co_return;
   std::optional<std::string> link;
   try {
-    auto take = [store] { return store->takeDeliverScheme(); };
-    link = co_await Tasks::run(Lane::Pool, take);
+    link = co_await services::ConfigService::takePendingLink();
   } catch (const std::exception& e) {
     config::logPrint(e);
     emit deliveryFailed(QString::fromUtf8(e.what()));
@@ -99,8 +76,7 @@ QCoro::Task<void> BackgroundSupport::takeAndDeliver() {
   }
   // Delivery went off while the link was being taken: it waits again.
   try {
-    auto restore = [store, text = *link] { return store->restoreDeliverScheme(text); };
-    co_await Tasks::run(Lane::Pool, restore);
+    co_await services::ConfigService::restorePendingLink(*link);
   } catch (const std::exception& e) {
     config::logPrint(e);
     emit deliveryFailed(QString::fromUtf8(e.what()));

@@ -9,8 +9,11 @@
 #include <memory>
 #include <optional>
 
-#include "database/local_store_db.h"
 #include "frame/defines/file_watcher.h"
+
+namespace zw::db {
+class LocalStoreDb;
+}
 
 namespace zw::frame {
 

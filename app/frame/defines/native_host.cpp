@@ -3,10 +3,10 @@
 #include <QThread>
 
 #include "bridge/port.h"
-#include "bridge/tasks.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/log_redaction.h"
 #include "network/config/log_print.h"
+#include "services/config_service.h"
 
 namespace zw::frame {
 namespace {
@@ -44,15 +44,7 @@ QCoro::Task<std::optional<QVariant>> BackgroundChannel::handleCall(QString metho
     co_return QVariant(true);
   }
   if (method == u"pushToken") {
-    if (text) {
-      auto store = BackgroundSupport::localStoreDb();
-      if (store) {
-        auto storeToken = [store, token = text->toStdString()] {
-          return store->setPushToken(token);
-        };
-        co_await bridge::Tasks::run(bridge::Lane::Pool, storeToken);
-      }
-    }
+    if (text) co_await services::ConfigService::storePushToken(text->toStdString());
     co_return QVariant(true);
   }
   if (method == u"deliverScheme") {

@@ -9,11 +9,11 @@
 
 #include "bridge/port.h"
 #include "bridge/tasks.h"
-#include "chain_client/http/http_client.h"
 #include "database/app_support_dir.h"
 #include "frame/defines/loopback_host.h"
 #include "network/config/atomic_file.h"
 #include "network/config/log_print.h"
+#include "services/download_service.h"
 
 namespace zw::frame {
 namespace {
@@ -60,10 +60,8 @@ fs::path fetch(const QUrl& url, const fs::path& folder) {
   const fs::path file = folder / (key.toStdString() + ".pdf");
   if (cachedPdf(file)) return file;
 
-  chain::HttpClientOptions options = chain::defaultHttpClientOptions();
-  options.maxResponseBytes = PdfFileCache::kMaxDocumentBytes;
-  const chain::HttpResponse response =
-      chain::HttpClient::create(options)->get(url.toString(QUrl::FullyEncoded).toStdString());
+  const services::DownloadService::Reply response = services::DownloadService::fetchNow(
+      url.toString(QUrl::FullyEncoded).toStdString(), PdfFileCache::kMaxDocumentBytes);
   if (response.status != 200) {
     throw PdfCacheError("document download failed with status " + std::to_string(response.status));
   }

@@ -3,11 +3,12 @@
 #include <QDateTime>
 #include <QThread>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "bridge/session.h"
+#include "bridge/start_trace.h"
 #include "bridge/tasks.h"
-#include "database/app_support_dir.h"
 #include "frame/defines/app_updaters.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
@@ -15,11 +16,7 @@
 #include "frame/defines/license_registry.h"
 #include "frame/defines/single_instance_guard.h"
 #include "frame/defines/translations.h"
-#include "network/config/configuration.h"
-#include "network/config/log_print.h"
-#include "network/config/origin_table.h"
-#include "network/initialize/api_list.h"
-#include "network/initialize/user_agent.h"
+#include "services/config_service.h"
 
 namespace zw::frame {
 namespace {
@@ -63,22 +60,27 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
   printLine("[main] thread : [" + thread->objectName().toStdString() + ":" +
             std::to_string(reinterpret_cast<quintptr>(thread)) + "]");
 
-  BackgroundSupport::initializeLocalStoreDb();
+  // The texts are read on a worker while the rest of the start goes on;
+  // they are waited for before the first screen.
   auto translations = [] { Translations::initialize(); };
-  co_await Tasks::run(Lane::Pool, translations);
+  QCoro::Task<void> translated = Tasks::run(Lane::Pool, translations);
+  BackgroundSupport::initializeLocalStoreDb();
+  bridge::startMark("local store opened");
   gInstanceId = QString::number(QDateTime::currentMSecsSinceEpoch());
 
   // Links are recognised by the hosts of the selected network, which the
   // configuration folder names; read them before the guard looks at a link.
-  auto linkHosts = [] {
-    config::loadOrigins();
-    config::setNetwork(config::networkFromPreference(
-        config::SharedPreferences::getInstance()->getString(config::kPrefNetwork)));
-  };
-  co_await Tasks::run(Lane::Pool, linkHosts);
+  std::exception_ptr failed;
+  try {
+    co_await services::ConfigService::loadLinkHosts();
+  } catch (...) {
+    failed = std::current_exception();  // rethrown once the texts are in
+  }
+  co_await translated;
+  bridge::startMark("texts and link hosts read");
+  if (failed) std::rethrow_exception(failed);
 
-  auto supportFolder = [] { return db::applicationSupportDirectory(); };
-  const std::filesystem::path dir = co_await Tasks::run(Lane::Pool, supportFolder);
+  const std::filesystem::path dir = co_await services::ConfigService::supportFolder();
   std::unique_ptr<InstanceLock> lock;
   try {
     lock = SingleInstanceGuard::tryLock(dir);
@@ -102,6 +104,7 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
   QObject::connect(primary().watcher.get(), &HandOverWatcher::linkReceived, &deliverScheme);
   if (auto link = findScheme(options.arguments)) deliverScheme(*link);
   if (options.window) options.window->showWhenReady();
+  bridge::startMark("window asked to show");
 
   DisplayMetricUtils::setWindowControl(options.window);
   if (options.window) options.window->setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -114,12 +117,7 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
 QCoro::Task<void> resetMainConfigs() {
   // Made before the reset, so that it hears of it.
   bridge::Session::instance();
-  auto configure = [] {
-    config::initConfig();
-    net::initUserAgent();
-    net::loadApiList();
-  };
-  co_await Tasks::run(Lane::Pool, configure);
+  co_await services::ConfigService::resetConfiguration();
   co_await BackgroundSupport::instance().stopDeliverWatch();
   co_await DisplayMetricUtils::initDeviceStatusBarHeight();
   co_await DisplayMetricUtils::restoreAlwaysOnTop();

@@ -7,7 +7,7 @@
 #include "frame/defines/log_redaction.h"
 #include "network/config/log_print.h"
 #include "network/config/origin_table.h"
-#include "network/explorer/percent_encode.h"
+#include "services/config_service.h"
 
 namespace zw::frame {
 namespace {
@@ -30,9 +30,7 @@ InAppPageOpener& inAppOpener() {
 
 QString explorerUrl(config::OriginKey key, Network network, std::string_view path,
                     std::string_view value) {
-  const std::string url =
-      config::origin(key, network).toString() + std::string(path) + net::percentEncode(value);
-  return QString::fromStdString(url);
+  return QString::fromStdString(services::ConfigService::originPage(key, network, path, value));
 }
 
 }  // namespace

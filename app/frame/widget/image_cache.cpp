@@ -12,9 +12,9 @@
 #include <system_error>
 
 #include "bridge/tasks.h"
-#include "chain_client/http/http_client.h"
 #include "database/app_support_dir.h"
 #include "frame/defines/loopback_host.h"
+#include "services/download_service.h"
 
 namespace zw::frame {
 namespace {
@@ -89,12 +89,10 @@ Fetched fetchOnWorker(const QUrl& url, const fs::path& file, const ImageCache::L
       fs::remove(file, ec);  // damaged: fetched again below
     }
   }
-  chain::HttpClientOptions options = chain::defaultHttpClientOptions();
-  options.maxResponseBytes = static_cast<size_t>(limits.maxImageBytes);
-  chain::HttpResponse response;
+  services::DownloadService::Reply response;
   try {
-    response =
-        chain::HttpClient::create(options)->get(url.toString(QUrl::FullyEncoded).toStdString());
+    response = services::DownloadService::fetchNow(url.toString(QUrl::FullyEncoded).toStdString(),
+                                                   static_cast<size_t>(limits.maxImageBytes));
   } catch (const std::exception& e) {
     return {{}, QString::fromUtf8(e.what())};
   }

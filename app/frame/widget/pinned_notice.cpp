@@ -44,6 +44,13 @@ void PinnedNotice::dismiss() {
 PinnedNoticeLayer::PinnedNoticeLayer(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("pinnedNotice"));
   setFocusPolicy(Qt::NoFocus);
+  connect(&PinnedNotice::instance(), &PinnedNotice::changed, this, &PinnedNoticeLayer::follow);
+  follow();
+}
+
+void PinnedNoticeLayer::build() {
+  // Made with the first notice, not with the window: its text field is
+  // among the costliest widgets to make, and most runs never pin a notice.
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 14, 16, 12);
   column->setSpacing(8);
@@ -72,8 +79,6 @@ PinnedNoticeLayer::PinnedNoticeLayer(QWidget* parent) : QFrame(parent) {
   buttons->addWidget(ok_);
   column->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, [] { PinnedNotice::instance().dismiss(); });
-  connect(&PinnedNotice::instance(), &PinnedNotice::changed, this, &PinnedNoticeLayer::follow);
-  follow();
 }
 
 void PinnedNoticeLayer::placeIn(const QRect& area) {
@@ -95,8 +100,8 @@ void PinnedNoticeLayer::follow() {
     if (hadFocus && parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
     return;
   }
-  // Named when shown: the window builds this layer before the start-up has
-  // loaded the translations, and the language may have changed since.
+  if (!text_) build();
+  // Named when shown: the language may have changed since the last notice.
   ok_->setText(tr_("ok"));
   text_->setText(message->text);
   detail_->setPlainText(message->detail);
@@ -114,7 +119,7 @@ void PinnedNoticeLayer::fitDetail() {
 }
 
 bool PinnedNoticeLayer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == detail_->viewport() && event->type() == QEvent::Resize) {
+  if (detail_ && watched == detail_->viewport() && event->type() == QEvent::Resize) {
     const int before = detail_->height();
     fitDetail();
     if (detail_->height() != before) placeIn(area_);

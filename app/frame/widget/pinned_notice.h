@@ -56,6 +56,7 @@ class PinnedNoticeLayer : public QFrame {
 
   // Lays the card out at the top of `area` (its parent's coordinates).
   void placeIn(const QRect& area);
+  // None before the first notice.
   QPushButton* okButton() const { return ok_; }
 
  protected:
@@ -63,12 +64,13 @@ class PinnedNoticeLayer : public QFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void build();
   void follow();
   void fitDetail();
 
-  QLabel* text_;
-  QTextEdit* detail_;
-  QPushButton* ok_;
+  QLabel* text_ = nullptr;
+  QTextEdit* detail_ = nullptr;
+  QPushButton* ok_ = nullptr;
   QRect area_;
 };
 

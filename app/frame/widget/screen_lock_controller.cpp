@@ -6,14 +6,16 @@
 #include "bridge/gui_executor.h"
 #include "bridge/session.h"
 #include "bridge/tasks.h"
-#include "common/secure_memory.h"
 #include "database/db_config.h"
-#include "frame/defines/screen_lock_pin.h"
+#include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
 #include "network/config/log_print.h"
+#include "services/lock_pin_service.h"
 
 namespace zw::frame {
 namespace {
+
+using keystore::ScreenLockPin;
 
 using bridge::Lane;
 using bridge::Tasks;
@@ -120,27 +122,21 @@ QCoro::Task<bool> ScreenLockController::submit(QString pin) {
   checking_ = true;
   emit changed();
   QPointer<ScreenLockController> self(this);
-  auto check = [stored = *stored, typed = pin.toStdString()]() mutable {
-    const bool ok = ScreenLockPin::verify(stored, typed);
-    std::optional<std::string> rehashed;
-    // A clear PIN from an older file gives way to its hash.
-    if (ok && ScreenLockPin::isClear(stored)) rehashed = ScreenLockPin::hash(typed);
-    secureWipe(typed);
-    return std::make_pair(ok, rehashed);
-  };
+  std::string typed = pin.toStdString();
   pin.fill(QChar(u'0'));
-  std::pair<bool, std::optional<std::string>> outcome{false, std::nullopt};
+  services::LockPinService::Check outcome;
   try {
-    outcome = co_await Tasks::run(Lane::Pool, check);
+    outcome = co_await services::LockPinService::check(*stored, std::move(typed));
   } catch (const std::exception& e) {
     config::logPrint(std::string("[ScreenLockWidget] check failed : ") + e.what());
   }
   if (!self) co_return false;
   checking_ = false;
-  if (outcome.first) {
-    if (outcome.second) {
+  if (outcome.matches) {
+    // A clear PIN from an older file gives way to its hash.
+    if (outcome.rehashed) {
       try {
-        config::getSharedPreferences()->setString(ScreenLockPin::kPrefScreenLock, *outcome.second);
+        config::getSharedPreferences()->setString(ScreenLockPin::kPrefScreenLock, *outcome.rehashed);
       } catch (const std::exception& e) {
         // The clear PIN stays and still unlocks; the next unlock tries again.
         config::logPrint(std::string("[ScreenLockWidget] storing the PIN hash failed : ") +

@@ -8,16 +8,15 @@
 #include <QVBoxLayout>
 
 #include "bridge/error_key.h"
-#include "bridge/tasks.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/navigator.h"
 
 namespace zw::debug {
 
-DatabaseViewerPage::DatabaseViewerPage(QString title, std::shared_ptr<db::Database> database,
-                                             QWidget* parent)
+DatabaseViewerPage::DatabaseViewerPage(QString title, services::StoredDatabase database,
+                                       QWidget* parent)
     : QWidget(parent),
-      database_(std::move(database)),
+      database_(database),
       status_(new QLabel(this)),
       picker_(new QComboBox(this)),
       table_(new QTableWidget(this)) {
@@ -49,12 +48,10 @@ DatabaseViewerPage::DatabaseViewerPage(QString title, std::shared_ptr<db::Databa
 QCoro::Task<void> DatabaseViewerPage::load() {
   QPointer<DatabaseViewerPage> self(this);
   status_->setText(frame::tr_("processing"));
-  auto database = database_;
-  auto read = [database] { return DatabaseViewerModel::read(*database); };
-  std::vector<ShownTable> tables;
+  std::vector<services::ShownTable> tables;
   QString failure;
   try {
-    tables = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+    tables = co_await services::StoredTablesService::read(database_);
   } catch (...) {
     failure = frame::tr_(bridge::errorKey(std::current_exception()));
   }
@@ -62,7 +59,7 @@ QCoro::Task<void> DatabaseViewerPage::load() {
   tables_ = std::move(tables);
   status_->setText(failure);
   picker_->clear();
-  for (const ShownTable& t : tables_) {
+  for (const services::ShownTable& t : tables_) {
     picker_->addItem(QStringLiteral("%1 (%2)").arg(t.name).arg(t.rows.size()));
   }
   loaded_ = true;
@@ -75,7 +72,7 @@ void DatabaseViewerPage::showTable(int index) {
     table_->setColumnCount(0);
     return;
   }
-  const ShownTable& t = tables_[index];
+  const services::ShownTable& t = tables_[index];
   table_->setColumnCount(t.columns.size());
   table_->setHorizontalHeaderLabels(t.columns);
   table_->setRowCount(static_cast<int>(t.rows.size()));

@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "database/database.h"
-#include "screens/debug/database_viewer_model.h"
+#include "services/stored_tables_service.h"
 
 namespace zw::debug {
 
@@ -20,8 +19,7 @@ class DatabaseViewerPage : public QWidget {
   Q_OBJECT
 
  public:
-  DatabaseViewerPage(QString title, std::shared_ptr<db::Database> database,
-                        QWidget* parent = nullptr);
+  DatabaseViewerPage(QString title, services::StoredDatabase database, QWidget* parent = nullptr);
 
   bool isLoaded() const { return loaded_; }
   QComboBox* tablePicker() const { return picker_; }
@@ -34,11 +32,11 @@ class DatabaseViewerPage : public QWidget {
   QCoro::Task<void> load();
   void showTable(int index);
 
-  std::shared_ptr<db::Database> database_;
+  services::StoredDatabase database_;
   QLabel* status_;
   QComboBox* picker_;
   QTableWidget* table_;
-  std::vector<ShownTable> tables_;
+  std::vector<services::ShownTable> tables_;
   bool loaded_ = false;
 };
 

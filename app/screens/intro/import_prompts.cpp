@@ -8,11 +8,10 @@
 #include <future>
 #include <mutex>
 
-#include "bridge/tasks.h"
+#include "services/keystore_file_service.h"
 #include "common/secure_memory.h"
 #include "frame/defines/translations.h"
 #include "network/config/log_print.h"
-#include "wallet/keystore_io/keystore_import.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/password_field_ex.h"
@@ -169,15 +168,12 @@ std::shared_ptr<ImportPrompts> importPrompts() {
 QCoro::Task<bool> importKeystoreFromPlatformFile() {
   const std::shared_ptr<ImportPrompts> prompts = importPrompts();
   const std::optional<std::filesystem::path> chosen = co_await prompts->pickFile();
-  auto passwords = std::make_shared<GuiPasswordPrompt>(prompts);
-  auto progress = std::make_shared<OverlayProgress>();
-  auto work = [chosen, passwords, progress] {
-    return wallet::KeystoreImport().importKeystoreFromPlatformFile(chosen, *passwords,
-                                                                   progress.get());
-  };
+  services::KeystoreFileService::Person person;
+  person.prompt = std::make_shared<GuiPasswordPrompt>(prompts);
+  person.progress = std::make_shared<OverlayProgress>();
   try {
     const wallet::KeystoreImportResult result =
-        co_await bridge::Tasks::run(bridge::Lane::Keystore, work);
+        co_await services::KeystoreFileService::importFile(chosen, person);
     co_return result.stored();
   } catch (const std::exception& error) {
     config::logPrint(std::string("[Import] ") + error.what());

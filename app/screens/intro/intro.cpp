@@ -49,7 +49,7 @@ QWidget* makePage(const QString& title, const QString& message, const QString& p
   return page;
 }
 
-QString buttonStyle(QRgb background, QRgb foreground) {
+QString introButtonStyle(QRgb background, QRgb foreground) {
   return QStringLiteral(
              "QPushButton { background: %1; color: %2; border: none; border-radius: 0; "
              "font-size: 15px; font-weight: 600; min-height: 64px; }")
@@ -68,10 +68,10 @@ Intro::Intro(QWidget* parent) : frame::LifecycleState(parent) {
   const auto& dark = AppColors::themeColorDark();
   import_ = new QPushButton(frame::tr_("import_keystore"), this);
   import_->setObjectName(QStringLiteral("introImport"));
-  import_->setStyleSheet(buttonStyle(dark.shade(400), dark.shade(900)));
+  import_->setStyleSheet(introButtonStyle(dark.shade(400), dark.shade(900)));
   create_ = new QPushButton(frame::tr_("new_create"), this);
   create_->setObjectName(QStringLiteral("introCreate"));
-  create_->setStyleSheet(buttonStyle(AppColors::primaryColor, dark.shade(100)));
+  create_->setStyleSheet(introButtonStyle(AppColors::primaryColor, dark.shade(100)));
   create_->setDefault(true);
   connect(import_, &QPushButton::clicked, this, [this] { importKeystore(); });
   connect(create_, &QPushButton::clicked, this, [this] { createWallet(); });

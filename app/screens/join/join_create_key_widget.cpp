@@ -39,7 +39,7 @@ JoinCreateKeyWidget::JoinCreateKeyWidget(QWidget* parent) : QWidget(parent) {
   content->addWidget(join_style::body(frame::tr_("sm10_a20_text_02"), this));
 
   frame::PasswordFieldEx::Options name;
-  name.pattern = QString::fromLatin1(key_creation::kNamePattern);
+  name.pattern = QString::fromLatin1(services::KeyCreationService::kNamePattern);
   name.labelText = frame::tr_("sm10_a20_text_03");
   name.hintText = name.labelText;
   name.errorText = frame::tr_("sm10_a20_text_03_1");
@@ -50,7 +50,7 @@ JoinCreateKeyWidget::JoinCreateKeyWidget(QWidget* parent) : QWidget(parent) {
   name_->setObjectName(QStringLiteral("walletName"));
 
   frame::PasswordFieldEx::Options password;
-  password.pattern = QString::fromLatin1(key_creation::kPasswordPattern);
+  password.pattern = QString::fromLatin1(services::KeyCreationService::kPasswordPattern);
   password.labelText = frame::tr_("sm10_a20_text_04");
   password.hintText = password.labelText;
   password.errorText = frame::tr_("wallet_send_input_password_error");
@@ -88,7 +88,7 @@ JoinCreateKeyWidget::JoinCreateKeyWidget(QWidget* parent) : QWidget(parent) {
 }
 
 bool JoinCreateKeyWidget::canCreate() const {
-  return key_creation::canCreate(view(name_->text()), view(password_->text()),
+  return services::KeyCreationService::canCreate(view(name_->text()), view(password_->text()),
                                  view(confirmation_->text()));
 }
 

@@ -2,21 +2,13 @@
 
 #include <QPointer>
 #include <chrono>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "bridge/error_key.h"
-#include "bridge/tasks.h"
-#include "common/locale_platform.h"
-#include "common/secure_memory.h"
-#include "database/db_config.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
-#include "keystore/keystores.h"
 #include "keystore/new_key.h"
 #include "network/config/log_print.h"
-#include "wallet/keystore_io/keystore_export.h"
+#include "services/keystore_service.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/pinned_notice.h"
 #include "frame/widget/navigator.h"
@@ -24,17 +16,9 @@
 namespace zw::screens {
 namespace {
 
-using bridge::Lane;
-using bridge::Tasks;
+using services::KeyCreationService;
+using services::KeystoreService;
 using namespace std::chrono_literals;
-
-// The registered identity and the chain's record of the citizen.
-struct Registration {
-  Registration() = default;
-  keystore::ZorId zorId;
-  std::string role;
-  std::string state;
-};
 
 }  // namespace
 
@@ -45,29 +29,13 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
   QPointer<KeyCreationController> self(this);
   lastError_.clear();
   // The key lives on the heap, shared by the steps, and is wiped with it.
-  auto key = std::make_shared<keystore::NewKey>(keystore::NewKey::generate());
+  auto key = std::make_shared<const keystore::NewKey>(keystore::NewKey::generate());
   const std::string userName = name.toStdString();
   const std::string pubHash = key->pubHash();
-  const key_creation::CitizenPoll poll = poll_;
-  auto registerAndWait = [userName, pubHash, poll]() -> std::optional<Registration> {
-    const auto request =
-        key_creation::registrationRequest(userName, pubHash, LocalePlatform::formedLocaleName());
-    const std::optional<std::string> zorId = key_creation::registerCitizen(request);
-    if (!zorId) return std::nullopt;
-    const auto sleep = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
-    const auto citizen =
-        key_creation::pollCitizen(key_creation::chainCitizenQuery(*zorId), poll, sleep);
-    const auto identity = key_creation::registeredZorId(*zorId);
-    if (!citizen || !identity) return std::nullopt;
-    Registration registration;
-    registration.zorId = *identity;
-    registration.role = citizen->role();
-    registration.state = citizen->status();
-    return registration;
-  };
-  std::optional<Registration> registration;
+  const KeyCreationService::CitizenPoll poll = poll_;
+  std::optional<KeyCreationService::Registration> registration;
   try {
-    registration = co_await Tasks::run(Lane::Pool, registerAndWait);
+    registration = co_await KeyCreationService::registerCitizen(userName, pubHash, poll);
   } catch (...) {
     if (self) lastError_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
     password.fill(QChar(0));
@@ -86,12 +54,8 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
   profile.state = registration->state;
   auto secret = std::make_shared<std::string>(password.toStdString());
   password.fill(QChar(0));
-  auto seal = [key, secret, profile] {
-    WipeOnExit wipe(*secret);
-    return key->seal(*secret, profile);
-  };
   try {
-    keystore::Keystore sealed = co_await Tasks::run(Lane::Keystore, seal);
+    keystore::Keystore sealed = co_await KeyCreationService::seal(key, secret, profile);
     co_return sealed;
   } catch (...) {
     if (self) lastError_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
@@ -106,16 +70,8 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   auto& feedback = frame::Feedback::instance();
   {
     frame::ProgressScope progress(frame::tr_("processing"));
-    auto store = [keystore] {
-      const auto services = db::serviceDb();
-      const std::optional<int64_t> latest =
-          services->latestKeystorePriority().getSingleOrNull().value_or(std::nullopt);
-      const int64_t priority = latest.value_or(-1) + 1;
-      services->keystore().insertOrUpdate(
-          db::KeystoreData(keystore.pubHash, priority, keystore.toJson().dump()));
-    };
     try {
-      co_await Tasks::run(Lane::Pool, store);
+      co_await KeystoreService::storeLast(keystore);
     } catch (...) {
       config::logPrint("[KeyCreation] the keystore was not stored");
       if (!self) co_return false;
@@ -129,16 +85,9 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
 
   // The wallet is stored; the backup is offered on top of it and its
   // failure undoes nothing.
-  auto backup = [keystore]() -> std::optional<std::filesystem::path> {
-    const wallet::KeystoreFileResult result =
-        wallet::KeystoreExport().backupKeystoreToPlatformFileSystem({keystore});
-    config::logPrint("File export path : " + (result.path ? result.path->string() : std::string()));
-    if (!result.path || !backupHolds(*result.path, keystore)) return std::nullopt;
-    return result.path;
-  };
   std::optional<std::filesystem::path> written;
   try {
-    written = co_await Tasks::run(Lane::Pool, backup);
+    written = co_await KeyCreationService::backup(keystore);
   } catch (const std::exception& error) {
     config::logPrint(std::string("[KeyCreation] backup failed: ") + error.what());
   }
@@ -162,20 +111,6 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   }
   if (auto* navigator = frame::appGlobalKey()) navigator->reset(QStringLiteral("/"));
   co_return true;
-}
-
-bool backupHolds(const std::filesystem::path& file, const keystore::Keystore& keystore) {
-  try {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) return false;
-    const keystore::Keystores read = keystore::Keystores::fromJsonString(text.str());
-    return read.length() == 1 && read.begin()->toJson() == keystore.toJson();
-  } catch (const std::exception& error) {
-    config::logPrint(std::string("[KeyCreation] backup does not read back: ") + error.what());
-    return false;
-  }
 }
 
 }  // namespace zw::screens

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "keystore/keystore.h"
-#include "screens/join/key_creation.h"
+#include "services/key_creation_service.h"
 
 namespace zw::screens {
 
@@ -24,7 +24,7 @@ class KeyCreationController : public QObject {
  public:
   explicit KeyCreationController(QObject* parent = nullptr);
 
-  void setPoll(const key_creation::CitizenPoll& poll) { poll_ = poll; }
+  void setPoll(const services::KeyCreationService::CitizenPoll& poll) { poll_ = poll; }
 
   // The keystore, or nothing when the creation did not succeed (the reason
   // is in lastError()). `password` is handed over: the caller keeps no copy.
@@ -39,12 +39,12 @@ class KeyCreationController : public QObject {
   const std::optional<std::filesystem::path>& backupFile() const { return backupFile_; }
 
  private:
-  key_creation::CitizenPoll poll_;
+  services::KeyCreationService::CitizenPoll poll_;
   QString lastError_;
   std::optional<std::filesystem::path> backupFile_;
 };
 
 // Reads the backup file back: true when it holds exactly `keystore`.
-bool backupHolds(const std::filesystem::path& file, const keystore::Keystore& keystore);
+using services::backupHolds;
 
 }  // namespace zw::screens

@@ -6,7 +6,7 @@
 namespace zw::screens {
 namespace {
 
-QString text(const std::optional<std::string>& value) {
+QString fieldText(const std::optional<std::string>& value) {
   return value ? QString::fromStdString(*value) : QString();
 }
 
@@ -16,7 +16,7 @@ QString cleanNoticeContents(const std::optional<std::string>& contents) {
   static const QRegularExpression lineBreaks(QStringLiteral(R"((<br>)|(<br\s?\/>))"),
                                              QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression tags(QStringLiteral(R"((<[^>]*>)|(<\/[^>]>))"));
-  QString cleaned = text(contents);
+  QString cleaned = fieldText(contents);
   cleaned.remove(lineBreaks);
   cleaned.remove(tags);
   return cleaned.trimmed();
@@ -25,11 +25,11 @@ QString cleanNoticeContents(const std::optional<std::string>& contents) {
 QString noticeHtmlDocument(const std::optional<std::string>& title,
                            const std::optional<std::string>& contents) {
   return QStringLiteral("<!doctype html>\n<head>\n    <meta charset='utf-8'>\n    <title>") +
-         text(title) +
+         fieldText(title) +
          QStringLiteral(
              "</title>\n    <meta name='viewport' content='width=device-width, "
              "initial-scale=1.0'>\n</head>\n<html>\n<body>\n") +
-         text(contents) + QStringLiteral("</body>\n</html>\n");
+         fieldText(contents) + QStringLiteral("</body>\n</html>\n");
 }
 
 NoticeLinkAction noticeLinkAction(const std::optional<std::string>& linkType) {

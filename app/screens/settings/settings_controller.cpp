@@ -3,29 +3,27 @@
 #include <QPointer>
 #include <exception>
 
-#include "bridge/tasks.h"
 #include "common/json_reader.h"
 #include "common/log.h"
-#include "common/secure_memory.h"
-#include "database/db_config.h"
 #include "frame/defines/display_metric_utils.h"
-#include "frame/defines/screen_lock_pin.h"
+#include "keystore/screen_lock_pin.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
 #include "network/config/configuration.h"
 #include "network/config/log_print.h"
-#include "network/initialize/node_list.h"
 #include "screens/settings/flow_prompt_bridge.h"
-#include "wallet/keystore_io/keystore_export.h"
-#include "wallet/keystore_io/keystore_import.h"
+#include "services/config_service.h"
+#include "services/keystore_file_service.h"
+#include "services/lock_pin_service.h"
 #include "frame/widget/screen_lock_controller.h"
 
 namespace zw::settings {
 namespace {
 
-using bridge::Lane;
-using bridge::Tasks;
-using frame::ScreenLockPin;
+using keystore::ScreenLockPin;
+using services::ConfigService;
+using services::LockPinService;
+using services::KeystoreFileService;
 
 std::shared_ptr<config::SharedPreferences> preferences() { return config::getSharedPreferences(); }
 
@@ -44,14 +42,6 @@ const config::LogSwitchPreference* findLogSwitch(std::string_view key) {
     if (s.key == key) return &s;
   }
   return nullptr;
-}
-
-// The network's databases must open and read before any screen is shown
-// them: a file that cannot be opened fails here, not on the splash screen.
-void probeDatabases() {
-  (void)db::serviceDb()->allKeystoreList().get();
-  (void)db::personalizeDb()->allBalance().get();
-  (void)db::memoryDb()->allNodes().get();
 }
 
 }  // namespace
@@ -107,13 +97,10 @@ QCoro::Task<void> SettingsController::changeScreenLock(bool on) {
     request.title = frame::tr_("settings_unlock_title");
     const std::string stored = *screenLockPin_;
     request.accepts = [stored](QString typed) -> QCoro::Task<bool> {
-      auto check = [stored, pin = typed.toStdString()]() mutable {
-        const bool ok = ScreenLockPin::verify(stored, pin);
-        secureWipe(pin);
-        return ok;
-      };
+      std::string pin = typed.toStdString();
       typed.fill(QChar(u'0'));
-      co_return co_await Tasks::run(Lane::Pool, check);
+      const LockPinService::Check check = co_await LockPinService::check(stored, std::move(pin));
+      co_return check.matches;
     };
   }
   const std::optional<PinAnswer> answer = co_await ports_->askPin(std::move(request));
@@ -132,20 +119,9 @@ QCoro::Task<bool> SettingsController::writeScreenLockPin(std::optional<QString> 
     typed = pin->toStdString();
     pin->fill(QChar(u'0'));
   }
-  // Hashing takes a tenth of a second and the write touches the disk.
-  auto write = [typed = std::move(typed)]() mutable {
-    const auto prefs = preferences();
-    if (!typed) {
-      prefs->remove(ScreenLockPin::kPrefScreenLock);
-      return;
-    }
-    std::string hashed = ScreenLockPin::hash(*typed);
-    secureWipe(*typed);
-    prefs->setString(ScreenLockPin::kPrefScreenLock, std::move(hashed));
-  };
   bool ok = true;
   try {
-    co_await Tasks::run(Lane::Pool, write);
+    co_await LockPinService::store(std::move(typed));
   } catch (...) {
     logFailure("storing the lock PIN", std::current_exception());
     ok = false;
@@ -213,14 +189,11 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
   const std::optional<std::string> previous = preferences()->getString(config::kPrefNetwork);
   bool switched = false;
   try {
-    auto select = [target] {
-      preferences()->setString(config::kPrefNetwork, toString(target));
-      (void)db::memoryDb()->removeAll();
-    };
-    co_await Tasks::run(Lane::Pool, select);
+    co_await ConfigService::selectNetwork(target);
     co_await frame::resetMainConfigs();
-    auto probe = [] { probeDatabases(); };
-    co_await Tasks::run(Lane::Pool, probe);
+    // The network's databases must open and read before any screen is
+    // shown them: a file that cannot be opened fails here, not on the splash.
+    co_await ConfigService::probeDatabases();
     switched = true;
   } catch (...) {
     logFailure("switching the network", std::current_exception());
@@ -229,14 +202,7 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
     // The previous network's files are untouched: select it again and make
     // its databases the configuration's once more.
     try {
-      auto restore = [previous] {
-        if (previous) {
-          preferences()->setString(config::kPrefNetwork, *previous);
-        } else {
-          preferences()->remove(config::kPrefNetwork);
-        }
-      };
-      co_await Tasks::run(Lane::Pool, restore);
+      co_await ConfigService::restoreNetwork(previous);
       if (config::network() != current) co_await frame::resetMainConfigs();
     } catch (...) {
       logFailure("restoring the network", std::current_exception());
@@ -278,29 +244,7 @@ QCoro::Task<bool> SettingsController::clearDatabases() {
   setBusy(true);
   bool cleared = false;
   try {
-    auto clear = [] {
-      const auto prefs = preferences();
-      const Network network = config::networkFromPreference(prefs->getString(config::kPrefNetwork));
-      prefs->clear();
-      prefs->setString(config::kPrefNetwork, toString(network));
-      const auto services = db::serviceDb();
-      services->keystore().deleteAll();
-      services->coinInfo().deleteAll();
-      services->exchangeRatio().deleteAll();
-      const auto personal = db::personalizeDb();
-      personal->balance().deleteAll();
-      personal->history().deleteAll();
-      personal->session().deleteAll();
-      personal->addressBook().deleteAll();
-    };
-    co_await Tasks::run(Lane::Pool, clear);
-    auto refreshNodes = [] { (void)net::updateNodeList(); };
-    try {
-      co_await Tasks::run(Lane::Pool, refreshNodes);
-    } catch (...) {
-      // The splash screen loads the node list again.
-      logFailure("refreshing the node list", std::current_exception());
-    }
+    co_await ConfigService::clearStoredData();
     co_await frame::ScreenLockController::setLaunchState(false);
     cleared = true;
   } catch (...) {
@@ -335,17 +279,12 @@ QCoro::Task<std::optional<wallet::KeystoreFileResult>> SettingsController::expor
   QPointer<SettingsController> self(this);
   setBusy(true);
   auto bridge = flowBridge();
-  auto run = [bridge] {
-    std::vector<keystore::Keystore> keystores;
-    for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
-      keystores.push_back(keystore::Keystore::fromJson(json::parse<Json>(row.body)));
-    }
-    return wallet::KeystoreExport().exportKeystoreToPlatformFileSystem(keystores, *bridge,
-                                                                       bridge.get());
-  };
+  KeystoreFileService::Person person;
+  person.prompt = bridge;
+  person.progress = bridge;
   std::optional<wallet::KeystoreFileResult> result;
   try {
-    result = co_await Tasks::run(Lane::Keystore, run);
+    result = co_await KeystoreFileService::exportAll(person);
   } catch (...) {
     logFailure("exporting the keystores", std::current_exception());
   }
@@ -393,12 +332,12 @@ QCoro::Task<bool> SettingsController::importKeystores() {
   std::optional<std::filesystem::path> path;
   if (chosen) path = std::filesystem::path(chosen->toStdString());
   auto bridge = flowBridge();
-  auto run = [bridge, path] {
-    return wallet::KeystoreImport().importKeystoreFromPlatformFile(path, *bridge, bridge.get());
-  };
+  KeystoreFileService::Person person;
+  person.prompt = bridge;
+  person.progress = bridge;
   std::optional<wallet::KeystoreImportResult> result;
   try {
-    result = co_await Tasks::run(Lane::Keystore, run);
+    result = co_await KeystoreFileService::importFile(path, person);
   } catch (...) {
     // A file that is no keystore file, or one that cannot be read.
     logFailure("importing the keystores", std::current_exception());

@@ -8,9 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "database/db_config.h"
 #include "frame/defines/app_colors.h"
-#include "frame/defines/background_support.h"
 #include "frame/defines/license_registry.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
@@ -294,25 +292,20 @@ void SettingsScreen::rebuild() {
 }
 
 void SettingsScreen::addDatabaseViewerTiles() {
-  using Source = std::function<std::shared_ptr<db::Database>()>;
+  using services::StoredDatabase;
   // Titles for developers, shown as they stand in every language.
-  const std::vector<std::tuple<const char*, const char*, Source>> viewers = {
-      {"memoryDbTile", "Memory DB Viewer", [] { return db::memoryDb(); }},
-      {"localDbTile", "Local DB Viewer", [] { return frame::BackgroundSupport::localStoreDb(); }},
-      {"serviceDbTile", "Service DB Viewer", [] { return db::serviceDb(); }},
-      {"personalDbTile", "Personal DB Viewer", [] { return db::personalizeDb(); }},
+  const std::vector<std::tuple<const char*, const char*, StoredDatabase>> viewers = {
+      {"memoryDbTile", "Memory DB Viewer", StoredDatabase::Memory},
+      {"localDbTile", "Local DB Viewer", StoredDatabase::LocalStore},
+      {"serviceDbTile", "Service DB Viewer", StoredDatabase::Services},
+      {"personalDbTile", "Personal DB Viewer", StoredDatabase::Personal},
   };
-  for (const auto& [name, title, source] : viewers) {
+  for (const auto& [name, title, which] : viewers) {
     const QString pageTitle = QString::fromLatin1(title);
-    addTile(QString::fromLatin1(name), pageTitle, QString(), [this, pageTitle, source] {
-      std::shared_ptr<db::Database> database;
-      try {
-        database = source();
-      } catch (const std::exception&) {
-        // Not open (the local channel store before the start-up): nothing to show.
-      }
-      if (!database) return;
-      frame::Navigator::of(this)->pushPage(new debug::DatabaseViewerPage(pageTitle, database),
+    addTile(QString::fromLatin1(name), pageTitle, QString(), [this, pageTitle, which] {
+      // Not open (the local channel store before the start-up): nothing to show.
+      if (!services::StoredTablesService::isOpen(which)) return;
+      frame::Navigator::of(this)->pushPage(new debug::DatabaseViewerPage(pageTitle, which),
                                            QStringLiteral("/settings/database"));
     });
   }

@@ -10,13 +10,12 @@
 #include <QVBoxLayout>
 
 #include "bridge/error_key.h"
-#include "bridge/tasks.h"
 #include "common/log.h"
-#include "database/db_config.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
 #include "network/config/asset_bundle.h"
 #include "screens/notification/notice_dialog.h"
+#include "services/keystore_service.h"
 #include "screens/notification/notification_popup_widget.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/screen_lock_widget.h"
@@ -188,10 +187,9 @@ QCoro::Task<void> Splash::showPopups() {
 QCoro::Task<void> Splash::launchWallet() {
   QPointer<Splash> self(this);
   launching_ = true;
-  auto count = [] { return db::serviceDb()->allKeystoreList().get().size(); };
   std::size_t keystores = 0;
   try {
-    keystores = co_await bridge::Tasks::run(bridge::Lane::Pool, count);
+    keystores = co_await services::KeystoreService::count();
   } catch (...) {
     // Not knowing whether a wallet exists, the splash opens neither screen:
     // the error shows and "try again" asks once more.

@@ -4,45 +4,22 @@
 #include <iostream>
 
 #include "bridge/error_key.h"
-#include "bridge/tasks.h"
 #include "common/json_reader.h"
 #include "frame/defines/app_updaters.h"
-#include "frame/defines/background_support.h"
 #include "network/config/configuration.h"
 #include "network/config/log_print.h"
-#include "network/initialize/http.h"
-#include "network/initialize/init_request.h"
-#include "network/initialize/init_response.h"
-#include "network/initialize/node_list.h"
+#include "services/config_service.h"
 #include "screens/notification/notice_text.h"
 
 namespace zw::screens {
 namespace {
 
-using bridge::Lane;
-using bridge::Tasks;
+using services::ConfigService;
 
 // Written whatever the log switches say: the console shows how far the
 // start-up came.
 void printStep(SplashStep step) {
   std::cout << "\x1b[37m" << splashStepName(step) << "\x1b[0m" << std::endl;
-}
-
-std::string pushToken() {
-  const auto store = frame::BackgroundSupport::localStoreDb();
-  if (!store) return {};
-  return store->getPushToken().getSingleOrNull().value_or(std::string());
-}
-
-// The start-up request: the notices when the service answers 200, none
-// otherwise. Transport failures are thrown.
-std::vector<net::Popup> requestNotices() {
-  const net::InitRequest request(pushToken());
-  const net::HttpResponse reply = net::post(request.url(), request.toJson().dump());
-  if (reply.status != 200) return {};
-  const net::InitResponse response = net::InitResponse::fromJson(json::parse<Json>(reply.body));
-  config::logPrint("initResponse : " + response.toJson().dump());
-  return response.popup();
 }
 
 }  // namespace
@@ -125,11 +102,7 @@ QCoro::Task<void> SplashController::runFrom(SplashStep first) {
 }
 
 QCoro::Task<void> SplashController::pullNodes() {
-  auto fetch = [] {
-    net::updateNodeList();
-    return net::nodeList();
-  };
-  auto nodes = co_await Tasks::run(Lane::Pool, fetch);
+  auto nodes = co_await ConfigService::pullNodes();
   nodeList_ = std::move(nodes);
   emit changed();
 }
@@ -141,9 +114,9 @@ QCoro::Task<void> SplashController::updateCoins() {
 }
 
 QCoro::Task<void> SplashController::updateNotifications() {
-  auto fetch = [] { return requestNotices(); };
-  auto popups = co_await Tasks::run(Lane::Pool, fetch);
-  popups_ = std::move(popups);
+  // A reply other than 200 holds no notices; the start-up goes on.
+  auto popups = co_await ConfigService::notices(ConfigService::NoticeAsker::Splash);
+  popups_ = std::move(popups).value_or(std::vector<net::Popup>());
   emit changed();
 }
 

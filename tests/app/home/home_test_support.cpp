@@ -1,7 +1,5 @@
 #include "home_test_support.h"
 
-#include "chain_client/crypto/ec_key_pair.h"
-#include "chain_client/utils/hex.h"
 #include "database/db_config.h"
 #include "frame/defines/display_currency.h"
 #include "frame/defines/translations.h"
@@ -33,19 +31,7 @@ data::CoinServiceInfo coinOf(const nlohmann::ordered_json& members) {
   return data::CoinServiceInfo::fromJson(members);
 }
 
-keystore::Keystore walletOf(int number) {
-  chain::Bytes key(32, 0);
-  key[0] = 0x5a;
-  key[31] = static_cast<uint8_t>(number);
-  keystore::Keystore wallet;
-  wallet.pubHash = chain::hex::encode(chain::ECKeyPair(key).pubKeyHash());
-  wallet.ethereum = keystore::Ethereum::fromPrivateKey(key);
-  wallet.address = wallet.ethereum->address;
-  wallet.bitcoin = keystore::Bitcoin::fromPrivateKey(key);
-  wallet.zorId = keystore::ZorId{"100000000000000" + std::to_string(number), 1};
-  wallet.name = "Wallet " + std::to_string(number);
-  return wallet;
-}
+keystore::Keystore walletOf(int number) { return apptest::walletOf(number); }
 
 db::KeystoreData keystoreRow(const keystore::Keystore& wallet, int64_t priority) {
   return db::KeystoreData(wallet.pubHash, priority, wallet.toJson().dump());

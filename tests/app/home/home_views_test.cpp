@@ -92,6 +92,51 @@ TEST(WalletCardTest, ExpandsWithItsKeystoreRowsAndReportsTheirTaps) {
   EXPECT_EQ(headerSizes(), std::make_tuple(32, 14, 14, 10));
 }
 
+// A collapsed card sums every wallet without a row per wallet; a wallet
+// renamed while it is closed shows its new name when it opens again.
+TEST(WalletCardTest, MakesItsRowsWhenItOpensFromTheKeystoresItHasThen) {
+  testing::useEnglish();
+  auto one = walletOf(1);
+  const auto two = walletOf(2);
+  const std::string btc = "020000000003";
+  std::map<std::string, db::BalanceData> balances = {
+      {coin_text::balanceKey(btc, one.pubHash), balanceRow(one, btc, 0.5)},
+      {coin_text::balanceKey(btc, two.pubHash), balanceRow(two, btc, 0.25)}};
+  WalletCardData data;
+  data.coin = coinOf({{"currencyId", btc}, {"dapp_symbol", "BTC"}, {"name", "Bitcoin"}});
+  data.keystores = {keystoreRow(one, 0), keystoreRow(two, 1)};
+  data.balances = &balances;
+  WalletListItemView card;
+  card.resize(360, 300);
+  card.show();
+  card.setData(data);
+  EXPECT_EQ(card.totalLabel()->text(), "0.75");
+  EXPECT_EQ(card.keystoreRow(0), nullptr);
+
+  const auto rowTexts = [&](int row) {
+    QStringList texts;
+    for (auto* label : card.keystoreRow(row)->findChildren<QLabel*>()) texts << label->text();
+    return texts;
+  };
+  data.selected = true;
+  card.setData(data);
+  ASSERT_NE(card.keystoreRow(1), nullptr);
+  EXPECT_TRUE(rowTexts(0).contains("Wallet 1"));
+
+  data.selected = false;
+  card.setData(data);
+  ASSERT_TRUE(apptest::waitUntil([&] { return card.expansion() == 0.0; }));
+  one.name = "Renamed";
+  data.keystores[0] = keystoreRow(one, 0);
+  card.setData(data);
+  data.selected = true;
+  card.setData(data);
+  ASSERT_NE(card.keystoreRow(0), nullptr);
+  EXPECT_TRUE(rowTexts(0).contains("Renamed"));
+  EXPECT_TRUE(rowTexts(0).contains("0.5 BTC"));
+  EXPECT_TRUE(rowTexts(1).contains("0.25 BTC"));
+}
+
 // A long history fills in a few rows per turn of the event loop; a history
 // that changes meanwhile replaces the rows being made, never adds to them.
 TEST(CoinHistoryTest, ShowsEveryRowOnceInOrderWhenTheHistoryChangesWhileFilling) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "common/log.h"
+#include "database/local_store_db.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/find_scheme.h"
 #include "frame/defines/translations.h"

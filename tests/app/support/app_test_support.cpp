@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "chain_client/crypto/ec_key_pair.h"
+#include "chain_client/utils/hex.h"
 #include "common/app_config.h"
 #include "database/app_support_dir.h"
 #include "network/config/asset_bundle.h"
@@ -167,6 +169,20 @@ std::string readText(const fs::path& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+keystore::Keystore walletOf(int number) {
+  chain::Bytes key(32, 0);
+  key[0] = 0x5a;
+  key[31] = static_cast<uint8_t>(number);
+  keystore::Keystore wallet;
+  wallet.pubHash = chain::hex::encode(chain::ECKeyPair(key).pubKeyHash());
+  wallet.ethereum = keystore::Ethereum::fromPrivateKey(key);
+  wallet.address = wallet.ethereum->address;
+  wallet.bitcoin = keystore::Bitcoin::fromPrivateKey(key);
+  wallet.zorId = keystore::ZorId{"100000000000000" + std::to_string(number), 1};
+  wallet.name = "Wallet " + std::to_string(number);
+  return wallet;
 }
 
 }  // namespace zw::apptest

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "keystore/keystore.h"
+
 namespace zw::apptest {
 
 namespace fs = std::filesystem;
@@ -137,5 +139,10 @@ class AppEnvironment {
 };
 
 std::string readText(const fs::path& path);
+
+// Wallet `number` (1 to 255) as a stored keystore reads: its public-key hash, addresses and
+// citizen identity from a fixed key; its crypto section holds no key. For tests that store,
+// list and show wallets without sealing one.
+keystore::Keystore walletOf(int number);
 
 }  // namespace zw::apptest

@@ -130,9 +130,11 @@ class PartnerFlowsTest : public testing::WalletTest {
 
     // The chain clients a flow makes on the partner's address use the
     // process-wide options: they trust the test CA too.
+    // The library's own timeouts: with an extra CA each new connection
+    // loads the system's CA bundle, which under a sanitizer on a busy
+    // machine takes seconds.
     chain::HttpClientOptions options = chain::defaultHttpClientOptions();
     options.extraCaFile = ca_.caFile();
-    options.totalTimeout = std::chrono::milliseconds(3000);
     httpDefaults_.emplace(options);
     prompts_.offered = keystore_;
     ports_ = PartnerPorts{
@@ -551,6 +553,11 @@ TEST_F(PartnerFlowsTest, CallbackFailingAfterTheSendIsAWarning) {
   openSession("s-1");
   partner_->setPullBody("p1", transferBody(kRecipientHex, 7));
   partnerNet_.injectFault(PartnerService::kCallbackPath, Fault::stall());
+  // A partner that never answers is given up on: a limit short enough for
+  // a test, long enough for the pull and the send before it.
+  chain::HttpClientOptions impatient = chain::defaultHttpClientOptions();
+  impatient.totalTimeout = std::chrono::seconds(15);
+  ports_.http = chain::HttpClient::create(impatient);
   const auto outcome = flows().txDelegate(
       request("s-1", {{"pull", partner_->pullUrl("p1")},
                       {"callback", partner_->url(PartnerService::kCallbackPath)}}));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/app_support_dir.h"
+#include "database/local_store_db.h"
 #include "frame/defines/native_host.h"
 #include "support/app_test_support.h"
 

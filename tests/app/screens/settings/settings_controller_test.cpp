@@ -9,7 +9,7 @@
 #include "database/app_support_dir.h"
 #include "database/db_config.h"
 #include "frame/defines/display_metric_utils.h"
-#include "frame/defines/screen_lock_pin.h"
+#include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
 #include "screens/settings/scripted_settings_ports.h"
 #include "support/app_test_support.h"
@@ -19,7 +19,7 @@ namespace zw::settings {
 namespace {
 
 using apptest::await;
-using frame::ScreenLockPin;
+using keystore::ScreenLockPin;
 using Kind = SettingsController::MessageKind;
 
 // A configured application on the local test network with the demo

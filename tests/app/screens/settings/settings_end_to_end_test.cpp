@@ -15,7 +15,7 @@
 #include "common/json_reader.h"
 #include "database/db_config.h"
 #include "frame/defines/license_registry.h"
-#include "frame/defines/screen_lock_pin.h"
+#include "keystore/screen_lock_pin.h"
 #include "frame/defines/translations.h"
 #include "keystore/keystores.h"
 #include "network/config/configuration.h"
@@ -78,9 +78,9 @@ TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
   ASSERT_TRUE(waitUntil([&] { return box("lockSwitch") && box("lockSwitch")->isChecked(); }));
   EXPECT_EQ(app_.navigator().currentName(), "/settings");
   const auto stored =
-      config::getSharedPreferences()->getString(frame::ScreenLockPin::kPrefScreenLock);
+      config::getSharedPreferences()->getString(keystore::ScreenLockPin::kPrefScreenLock);
   ASSERT_TRUE(stored);
-  EXPECT_TRUE(frame::ScreenLockPin::verify(*stored, "246801"));
+  EXPECT_TRUE(keystore::ScreenLockPin::verify(*stored, "246801"));
 
   // The wallet's lock now asks for it.
   frame::ScreenLockWidget& screenLock = app_.window().screenLock();
@@ -143,19 +143,6 @@ TEST_F(SettingsEndToEndTest, TheHiddenEntryLeadsToTheTouchSpeedTestAboveItsPad) 
       << "the pad closed on the way back";
   EXPECT_FALSE(config::isDebugMode());
   EXPECT_EQ(box("networkSwitch"), nullptr) << "no developer section";
-}
-
-TEST(DatabaseViewerModelTest, AKeystoreBodyIsShownWithoutItsCryptoSection) {
-  const std::vector<std::pair<std::string, QString>> table = {
-      {R"({"address":"0xab","crypto":{"ciphertext":"ff"},"version":3})",
-       R"({"address":"0xab","version":3})"},
-      {R"({"address":"0xab"})", R"({"address":"0xab"})"},
-      {R"(["crypto"])", "(not a keystore)"},
-      {"not json", "(not a keystore)"},
-  };
-  for (const auto& [body, shown] : table) {
-    EXPECT_EQ(debug::DatabaseViewerModel::withoutCrypto(body), shown) << body;
-  }
 }
 
 TEST_F(SettingsEndToEndTest, TheServiceDatabaseViewerShowsKeystoresWithoutSecrets) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 
+#include "database/local_store_db.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/native_host.h"
 #include "frame/defines/translations.h"

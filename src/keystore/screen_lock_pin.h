@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zw::frame {
+namespace zw::keystore {
 
 // The lock PIN as the preference "screen_lock" keeps it: a salted scrypt
 // hash, "scrypt$<digits>$<n>$<r>$<p>$<salt hex>$<hash hex>", never the PIN
@@ -36,4 +36,4 @@ class ScreenLockPin {
   static bool constantTimeEquals(std::string_view a, std::string_view b);
 };
 
-}  // namespace zw::frame
+}  // namespace zw::keystore

@@ -1,4 +1,4 @@
-#include "frame/defines/screen_lock_pin.h"
+#include "keystore/screen_lock_pin.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include "keystore/random_generator.h"
 #include "keystore/scrypt_kdf_params.h"
 
-namespace zw::frame {
+namespace zw::keystore {
 namespace {
 
 constexpr std::string_view kScheme = "scrypt";
@@ -52,8 +52,8 @@ std::optional<Parsed> parse(std::string_view stored) {
   if (!digits || !n || !r || !p || *digits > 64) return std::nullopt;
   // Bounds as for a keystore from outside: a preferences file must not make
   // the lock ask for gigabytes.
-  if (*n > keystore::ScryptKdfParams::kMaxN || (*n & (*n - 1)) != 0 ||
-      *r > keystore::ScryptKdfParams::kMaxR || *p > keystore::ScryptKdfParams::kMaxP) {
+  if (*n > ScryptKdfParams::kMaxN || (*n & (*n - 1)) != 0 ||
+      *r > ScryptKdfParams::kMaxR || *p > ScryptKdfParams::kMaxP) {
     return std::nullopt;
   }
   Parsed parsed;
@@ -73,7 +73,7 @@ std::optional<Parsed> parse(std::string_view stored) {
 
 std::string derive(const std::string& pin, const chain::Bytes& salt, int64_t n, int64_t r,
                    int64_t p) {
-  const keystore::ScryptKdfParams params(kHashBytes, n, p, r, salt);
+  const ScryptKdfParams params(kHashBytes, n, p, r, salt);
   chain::Bytes key = params.deriveKey(pin, false);
   std::string hex = chain::hex::encode(key);
   secureWipe(key);
@@ -105,7 +105,7 @@ std::optional<int> ScreenLockPin::length(const std::string& stored) {
 }
 
 std::string ScreenLockPin::hash(const std::string& pin) {
-  const chain::Bytes salt = keystore::RandomGenerator::generate(kSaltBits);
+  const chain::Bytes salt = RandomGenerator::generate(kSaltBits);
   return std::string(kScheme) + "$" + std::to_string(pin.size()) + "$" + std::to_string(kCostN) +
          "$" + std::to_string(kCostR) + "$" + std::to_string(kCostP) + "$" +
          chain::hex::encode(salt) + "$" + derive(pin, salt, kCostN, kCostR, kCostP);
@@ -121,4 +121,4 @@ bool ScreenLockPin::verify(const std::string& stored, const std::string& typed) 
   return same;
 }
 
-}  // namespace zw::frame
+}  // namespace zw::keystore

@@ -13,7 +13,7 @@
 // The steps of making a new wallet that talk to servers: the citizen
 // registration and the wait until the chain knows the citizen. Synchronous;
 // they run on a worker.
-namespace zw::screens::key_creation {
+namespace zw::net::key_creation {
 
 // The name, the password and its confirmation allow a creation: a name, a
 // password of at least four characters, and the same password again.
@@ -31,13 +31,13 @@ std::optional<keystore::ZorId> registeredZorId(std::string_view zorId);
 // The registration request for a new key: the wallet name, "0x" and the
 // public-key hash, the formed locale name, and the contact address the
 // server list configures.
-net::JoinRegisterRequest registrationRequest(const std::string& name, const std::string& pubHash,
+JoinRegisterRequest registrationRequest(const std::string& name, const std::string& pubHash,
                                              const std::string& country);
 
 // Posts the registration; the registered zorId without "0x" when the service
 // answers 200 with a result holding one, nothing otherwise. No answer at all
 // or a body that does not read is thrown.
-std::optional<std::string> registerCitizen(const net::JoinRegisterRequest& request);
+std::optional<std::string> registerCitizen(const JoinRegisterRequest& request);
 
 // How the wait for the chain goes: a pause before each query, and at most
 // `maxQueries` queries.
@@ -59,4 +59,4 @@ std::optional<chain::Citizen> pollCitizen(const CitizenQuery& query, const Citiz
 // The query of "0x" + zorId on a random node of the node list.
 CitizenQuery chainCitizenQuery(const std::string& zorId);
 
-}  // namespace zw::screens::key_creation
+}  // namespace zw::net::key_creation

@@ -1,4 +1,4 @@
-#include "screens/join/key_creation.h"
+#include "network/join/key_creation.h"
 
 #include <charconv>
 
@@ -10,7 +10,7 @@
 #include "network/initialize/web3_provider.h"
 #include "network/join/join_register_response.h"
 
-namespace zw::screens::key_creation {
+namespace zw::net::key_creation {
 namespace {
 
 constexpr std::size_t kCitizenIdLength = 16;
@@ -37,17 +37,17 @@ std::optional<keystore::ZorId> registeredZorId(std::string_view zorId) {
   return id;
 }
 
-net::JoinRegisterRequest registrationRequest(const std::string& name, const std::string& pubHash,
+JoinRegisterRequest registrationRequest(const std::string& name, const std::string& pubHash,
                                              const std::string& country) {
-  return net::JoinRegisterRequest(country, "0x" + pubHash, name,
-                                  net::zorVaneApi().ca.registrationEmail);
+  return JoinRegisterRequest(country, "0x" + pubHash, name,
+                                  zorVaneApi().ca.registrationEmail);
 }
 
-std::optional<std::string> registerCitizen(const net::JoinRegisterRequest& request) {
-  const net::HttpResponse reply = net::post(request.url(), request.toJson().dump());
+std::optional<std::string> registerCitizen(const JoinRegisterRequest& request) {
+  const HttpResponse reply = post(request.url(), request.toJson().dump());
   if (reply.status != 200) return std::nullopt;
   config::logPrint("joinRawResponse.body : " + reply.body);
-  const auto response = net::JoinRegisterResponse::fromJson(json::parse<Json>(reply.body));
+  const auto response = JoinRegisterResponse::fromJson(json::parse<Json>(reply.body));
   if (!response.result() || !response.result()->zorId()) return std::nullopt;
   return std::string(stripHexPrefix(*response.result()->zorId()));
 }
@@ -66,7 +66,7 @@ std::optional<chain::Citizen> pollCitizen(const CitizenQuery& query, const Citiz
 CitizenQuery chainCitizenQuery(const std::string& zorId) {
   return [id = "0x" + zorId]() -> std::optional<chain::Citizen> {
     try {
-      const auto reply = net::Web3Provider::anyZorWeb3Service()->citizen().getCitizenByZorID(id);
+      const auto reply = Web3Provider::anyZorWeb3Service()->citizen().getCitizenByZorID(id);
       if (reply.hasError() || !reply.result()) return std::nullopt;
       return reply.result();
     } catch (const std::exception& error) {
@@ -76,4 +76,4 @@ CitizenQuery chainCitizenQuery(const std::string& zorId) {
   };
 }
 
-}  // namespace zw::screens::key_creation
+}  // namespace zw::net::key_creation

@@ -1,0 +1,17 @@
+#include "services/download_service.h"
+
+#include "chain_client/http/http_client.h"
+
+namespace zw::services {
+
+DownloadService::Reply DownloadService::fetchNow(const std::string& url, std::size_t maxBytes) {
+  chain::HttpClientOptions options = chain::defaultHttpClientOptions();
+  options.maxResponseBytes = maxBytes;
+  chain::HttpResponse response = chain::HttpClient::create(options)->get(url);
+  Reply reply;
+  reply.status = response.status;
+  reply.body = std::move(response.body);
+  return reply;
+}
+
+}  // namespace zw::services

@@ -1,0 +1,77 @@
+// The keystore service against a services database of its own.
+#include "services/keystore_service.h"
+
+#include <gtest/gtest.h>
+
+#include "database/db_config.h"
+#include "support/app_test_support.h"
+
+namespace zw::services {
+namespace {
+
+using apptest::await;
+
+std::vector<std::string> namesOf(const std::vector<keystore::Keystore>& wallets) {
+  std::vector<std::string> names;
+  for (const auto& wallet : wallets) names.push_back(wallet.name);
+  return names;
+}
+
+class KeystoreServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    services_ = std::make_shared<db::ServicesDb>();
+    services_->keystore().deleteAll();
+    db::setServiceDb(services_);
+  }
+
+  apptest::AppEnvironment environment_;
+  std::shared_ptr<db::ServicesDb> services_;
+};
+
+TEST_F(KeystoreServiceTest, AStoredWalletGoesAfterEveryOtherAndReadsBack) {
+  EXPECT_EQ(await(KeystoreService::count()), 0u);
+  EXPECT_TRUE(await(KeystoreService::list()).empty());
+  // A list whose priorities have gaps, put in out of order.
+  services_->keystore().insertOrUpdate(
+      db::KeystoreData(apptest::walletOf(2).pubHash, 7, apptest::walletOf(2).toJson().dump()));
+  services_->keystore().insertOrUpdate(
+      db::KeystoreData(apptest::walletOf(1).pubHash, 3, apptest::walletOf(1).toJson().dump()));
+
+  const keystore::Keystore third = apptest::walletOf(3);
+  await(KeystoreService::storeLast(third));
+  EXPECT_EQ(namesOf(await(KeystoreService::list())),
+            (std::vector<std::string>{"Wallet 1", "Wallet 2", "Wallet 3"}));
+  EXPECT_EQ(services_->findKeystore(third.pubHash).getSingle().priority, 8);
+
+  // The same key stored again is the same wallet, moved to the end.
+  keystore::Keystore renamed = apptest::walletOf(1);
+  renamed.name = "Renamed";
+  await(KeystoreService::storeLast(renamed));
+  EXPECT_EQ(namesOf(await(KeystoreService::list())),
+            (std::vector<std::string>{"Wallet 2", "Wallet 3", "Renamed"}));
+  EXPECT_EQ(await(KeystoreService::count()), 3u);
+
+  const auto read = await(KeystoreService::read(third.pubHash));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->toJson(), third.toJson());
+  EXPECT_FALSE(await(KeystoreService::read("00")).has_value());
+}
+
+TEST_F(KeystoreServiceTest, RemovingDeletesOnlyThatWallet) {
+  await(KeystoreService::storeLast(apptest::walletOf(1)));
+  await(KeystoreService::storeLast(apptest::walletOf(2)));
+  EXPECT_TRUE(await(KeystoreService::remove(apptest::walletOf(1).pubHash)));
+  EXPECT_FALSE(await(KeystoreService::remove(apptest::walletOf(1).pubHash))) << "already gone";
+  EXPECT_EQ(namesOf(await(KeystoreService::list())), (std::vector<std::string>{"Wallet 2"}));
+}
+
+TEST_F(KeystoreServiceTest, ABodyThatIsNoKeystoreIsThrownAtTheAwait) {
+  services_->keystore().insertOrUpdate(db::KeystoreData("ab", 0, "not json"));
+  EXPECT_ANY_THROW(await(KeystoreService::list()));
+  EXPECT_ANY_THROW(await(KeystoreService::read("ab")));
+  EXPECT_EQ(await(KeystoreService::count()), 1u) << "counting reads no body";
+}
+
+}  // namespace
+}  // namespace zw::services
