@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "bridge/session.h"
-#include "bridge/tasks.h"
 #include "common/app_config.h"
 #include "common/log.h"
 #include "network/config/origin_table.h"

@@ -2,10 +2,9 @@
 
 #include <QPointer>
 
-#include "bridge/tasks.h"
 #include "common/log.h"
 #include "keystore/chain_address.h"
-#include "sheets/stored_keystores.h"
+#include "services/keystore_service.h"
 
 namespace zw::sheets {
 
@@ -22,10 +21,9 @@ KeystoreRow KeystoreSelectorController::rowOf(const keystore::Keystore& keystore
 
 QCoro::Task<void> KeystoreSelectorController::load() {
   QPointer<KeystoreSelectorController> self(this);
-  auto read = [] { return storedKeystores(); };
   std::vector<keystore::Keystore> keystores;
   try {
-    keystores = co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+    keystores = co_await services::KeystoreService::list();
   } catch (const std::exception& error) {
     logPrint(LogChannel::Main, std::string("[KeystoreSelector] ") + error.what());
   }

@@ -3,7 +3,7 @@
 #include "common/app_config.h"
 #include "common/log.h"
 #include "frame/defines/translations.h"
-#include "network/updater/whole_coins.h"
+#include "chain_client/utils/whole_coins.h"
 #include "services/web_page_service.h"
 #include "web/scheme/deep_link_dispatcher.h"
 #include "web/webview/alert_sheet.h"
@@ -136,7 +136,7 @@ QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(QString currencyI
       data::CoinServiceInfo::fromJson(json::parse(networkCoinBody.value_or("{}")));
   const auto coin = data::CoinServiceInfo::fromJson(json::parse(coinText));
   const auto keystore = keystore::Keystore::fromJson(json::parse(rows.keystore->body));
-  const double whole = net::wholeCoins(value, exponent);
+  const double whole = chain::wholeCoins(value, exponent);
   SendSheetRequest request(networkCoin, coin, keystore, recipient, whole, value, exponent);
   auto opener = sheetOpener();
   co_await opener->openSendSheet(std::move(request));

@@ -17,13 +17,13 @@
 #include "chain_client/eth/protocol/web3_service.h"
 #include "chain_client/protocol/web3_service.h"
 #include "chain_client/utils/number_text.h"
+#include "chain_client/utils/whole_coins.h"
 #include "data/bitcoin_balance.h"
 #include "data/coin_service_info.h"
 #include "database/batch.h"
 #include "keystore/keystore_addresses.h"
 #include "network/updater/in_flight_window.h"
 #include "network/updater/updater_support.h"
-#include "network/updater/whole_coins.h"
 
 namespace zw::net {
 namespace {
@@ -138,8 +138,9 @@ db::BalanceData depositRow(const chain::GetDepositResponse& reply, const Coin& c
                            const Wallet& wallet) {
   requireGoodReply(reply);
   const chain::Deposit& deposit = *reply.result();
-  return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(deposit.balance()), kChainDecimals),
-                 0.0, wholeCoins(parseQuantity(deposit.deposit()), kChainDecimals),
+  return makeRow(wallet.pubHash, coin,
+                 chain::wholeCoins(parseQuantity(deposit.balance()), kChainDecimals), 0.0,
+                 chain::wholeCoins(parseQuantity(deposit.deposit()), kChainDecimals),
                  reply.toJson().dump());
 }
 
@@ -148,8 +149,9 @@ db::BalanceData contractAccountRow(const chain::GetContractAccountResponse& repl
   requireGoodReply(reply);
   const chain::ContractAccount& account = *reply.result();
   // Every token of the chain counts in 18 decimals, whatever the coin list says.
-  return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(account.balance()), kChainDecimals),
-                 wholeCoins(parseQuantity(account.lockBalance()), kChainDecimals), 0.0,
+  return makeRow(wallet.pubHash, coin,
+                 chain::wholeCoins(parseQuantity(account.balance()), kChainDecimals),
+                 chain::wholeCoins(parseQuantity(account.lockBalance()), kChainDecimals), 0.0,
                  reply.toJson().dump());
 }
 
@@ -175,8 +177,9 @@ void queryZorvane(const std::shared_ptr<chain::Web3Service>& client, const Coin&
 db::BalanceData etherRow(const chain::eth::GetBalanceResponse& reply, const Coin& coin,
                          const Wallet& wallet) {
   requireGoodReply(reply);
-  return makeRow(wallet.pubHash, coin, wholeCoins(parseQuantity(*reply.result()), kChainDecimals),
-                 0.0, 0.0, reply.toJson().dump());
+  return makeRow(wallet.pubHash, coin,
+                 chain::wholeCoins(parseQuantity(*reply.result()), kChainDecimals), 0.0, 0.0,
+                 reply.toJson().dump());
 }
 
 // A string output's bytes read one character per byte (as Latin-1), so that
@@ -233,9 +236,12 @@ db::BalanceData receiptRow(const chain::eth::CallResponse& reply, const Coin& co
   const auto receipt = chain::eth::ZorReceiptAccountOf::fromJson(object);
 
   const BigInt& decimals = query.decimals;
-  const double available = wholeCoins(decimalAmount(receipt.availableBalance(), "availableBalance"), decimals);
-  const double charge = wholeCoins(decimalAmount(receipt.chargeAmount(), "chargeAmount"), decimals);
-  const double unlock = wholeCoins(decimalAmount(receipt.unlockAmount(), "unlockAmount"), decimals);
+  const double available =
+      chain::wholeCoins(decimalAmount(receipt.availableBalance(), "availableBalance"), decimals);
+  const double charge =
+      chain::wholeCoins(decimalAmount(receipt.chargeAmount(), "chargeAmount"), decimals);
+  const double unlock =
+      chain::wholeCoins(decimalAmount(receipt.unlockAmount(), "unlockAmount"), decimals);
   return makeRow(wallet.pubHash, coin, available, charge - unlock, charge, reply.toJson().dump());
 }
 
@@ -252,7 +258,8 @@ db::BalanceData heldTokenRow(const chain::eth::CallResponse& reply, const Coin& 
   } catch (const chain::FormatError&) {
     held = 0;
   }
-  return makeRow(wallet.pubHash, coin, wholeCoins(held, decimals), 0.0, 0.0, reply.toJson().dump());
+  return makeRow(wallet.pubHash, coin, chain::wholeCoins(held, decimals), 0.0, 0.0,
+                 reply.toJson().dump());
 }
 
 using EthClient = std::shared_ptr<chain::eth::Web3Service>;
@@ -330,8 +337,9 @@ std::optional<db::BalanceData> bitcoinRow(const chain::HttpResponse& response, c
       data::BitcoinBalance::fromJson(json::parse<Json>(response.body));
   const std::optional<data::Balance> entry = reply.getBalance(address);
   if (!entry) throw std::runtime_error("no balance for the address " + address);
-  return makeRow(wallet.pubHash, coin, wholeCoins(BigInt(entry->finalBalance.value_or(0)), kBitcoinDecimals),
-                 0.0, 0.0, entry->toJson().dump());
+  return makeRow(wallet.pubHash, coin,
+                 chain::wholeCoins(BigInt(entry->finalBalance.value_or(0)), kBitcoinDecimals), 0.0,
+                 0.0, entry->toJson().dump());
 }
 
 void queryBitcoin(const UpdaterContext& context, chain::HttpClient& http, const Coin& coin,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "chain_client/utils/number_text.h"
+#include "chain_client/utils/whole_coins.h"
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
@@ -17,7 +18,6 @@
 #include "network/explorer_records/main_tx_content.h"
 #include "network/updater/explorer_time.h"
 #include "network/updater/updater_support.h"
-#include "network/updater/whole_coins.h"
 
 namespace zw::net {
 namespace {
@@ -81,11 +81,11 @@ db::HistoryData zorvaneRow(const UpdaterContext& context, const std::string& pub
     auto [to, value] = ztkTransfer(orIfEmpty(raw.input, "0x"));
     recipient = std::move(to);
     // Every token of the chain counts in 18 decimals, whatever the coin list says.
-    amount = wholeCoins(value, kChainDecimals);
+    amount = chain::wholeCoins(value, kChainDecimals);
   } else {
     recipient = std::string(stripHexPrefix(orIfEmpty(raw.to, "0x")));
     const std::string value = orIfEmpty(raw.value, "0");
-    const std::optional<double> parsed = parseWholeCoinText(value);
+    const std::optional<double> parsed = chain::parseWholeCoinText(value);
     if (!parsed) throw std::invalid_argument("value is not a number: \"" + chain::clippedForMessage(value) + "\"");
     amount = *parsed;
   }
@@ -93,10 +93,11 @@ db::HistoryData zorvaneRow(const UpdaterContext& context, const std::string& pub
                      integerOf(orIfEmpty(raw.gasUsed, "0"), "gasUsed");
   const auto when = raw.timestamp && !raw.timestamp->empty() ? parseExplorerTime(*raw.timestamp)
                                                             : context.now();
-  return db::HistoryData(
-      pubHash, coin.currencyId, tx.hash(), raw.status.value_or(0),
-      std::string(stripHexPrefix(tx.from())), recipient, amount, wholeCoins(gas, kChainDecimals),
-      when, std::string(stripHexPrefix(orIfEmpty(raw.input, "0x"))), tx.toJson(context.now).dump());
+  return db::HistoryData(pubHash, coin.currencyId, tx.hash(), raw.status.value_or(0),
+                         std::string(stripHexPrefix(tx.from())), recipient, amount,
+                         chain::wholeCoins(gas, kChainDecimals), when,
+                         std::string(stripHexPrefix(orIfEmpty(raw.input, "0x"))),
+                         tx.toJson(context.now).dump());
 }
 
 void collectZorvane(const UpdaterContext& context, const CoinRef& coin,
@@ -164,7 +165,7 @@ db::HistoryData ethereumRow(const std::string& pubHash, const CoinRef& coin, con
   const BigInt gas = integerOf(res.gasPrice(), "gasPrice") * integerOf(res.gasUsed(), "gasUsed");
   return db::HistoryData(
       pubHash, coin.currencyId, hash, status, std::string(stripHexPrefix(res.from())),
-      std::string(stripHexPrefix(res.to())), amount, wholeCoins(gas, kChainDecimals),
+      std::string(stripHexPrefix(res.to())), amount, chain::wholeCoins(gas, kChainDecimals),
       unixTime(res.timeStamp()), std::string(stripHexPrefix(res.input())), res.toJson().dump());
 }
 
@@ -199,15 +200,15 @@ void collectEthereum(const UpdaterContext& context, chain::HttpClient& http, con
     const ErcScanResponse reply = ErcScanResponse::fromJson(body);
     for (const auto& res : reply.result()) {
       if (storedAsDone(context, wallet.pubHash, coin, res.hash())) continue;
-      const double amount = wholeCoins(integerOf(res.value(), "value"),
-                                       integerOf(res.tokenDecimal(), "tokenDecimal"));
+      const double amount = chain::wholeCoins(integerOf(res.value(), "value"),
+                                              integerOf(res.tokenDecimal(), "tokenDecimal"));
       rows.push_back(ethereumRow(wallet.pubHash, coin, res, 1, amount));
     }
   } else {
     const EtherScanResponse reply = EtherScanResponse::fromJson(body);
     for (const auto& res : reply.result()) {
       if (storedAsDone(context, wallet.pubHash, coin, res.hash())) continue;
-      const double amount = wholeCoins(integerOf(res.value(), "value"), kChainDecimals);
+      const double amount = chain::wholeCoins(integerOf(res.value(), "value"), kChainDecimals);
       rows.push_back(
           ethereumRow(wallet.pubHash, coin, res, receiptStatus(res.txreceiptStatus()), amount));
     }

@@ -24,7 +24,7 @@
 #include "sheets/password_bottom_widget.h"
 #include "sheets/send_bottom_widget.h"
 #include "sheets/sheets.h"
-#include "sheets/stored_keystores.h"
+#include "services/keystore_service.h"
 #include "support/app_test_support.h"
 #include "support/wallet_app.h"
 #include "testnet/app_service.h"
@@ -77,7 +77,7 @@ class SendEndToEndTest : public ::testing::Test {
       const auto& current = frame::Feedback::instance().current();
       if (current) shownTexts_.push_back(current->text);
     });
-    const keystore::Keystore wallet = storedKeystores().front();
+    const keystore::Keystore wallet = apptest::await(services::KeystoreService::list()).front();
     ContractDeployer deployer(app_->network().ganache()->url(),
                               app_->network().ganache()->accounts().front().address);
     token6_ = deployer.deploy("TestToken", ContractDeployer::word("6"));
@@ -92,7 +92,7 @@ class SendEndToEndTest : public ::testing::Test {
   static void TearDownTestSuite() { app_.reset(); }
 
   void SetUp() override {
-    wallet_ = storedKeystores().front();
+    wallet_ = apptest::await(services::KeystoreService::list()).front();
     frame::Feedback::instance().dismiss();
     shownTexts_.clear();
     opener_ = std::make_shared<RecordingOpener>();

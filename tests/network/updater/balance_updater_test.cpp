@@ -22,7 +22,7 @@
 #include "database/batch.h"
 #include "keystore/keystore.h"
 #include "keystore/keystore_error.h"
-#include "network/updater/whole_coins.h"
+#include "chain_client/utils/whole_coins.h"
 #include "testnet/contract_deployer.h"
 #include "testnet/hostile_input.h"
 #include "updater_test_bed.h"
@@ -413,7 +413,7 @@ TEST_F(BalanceUpdaterTest, HostileQuantitiesAndBodiesNeverBecomeStoredBalances) 
     const auto stored = storedByKey().at(BalanceMap::keyOf(kZor, w1_.pubHash));
     if (c.strict) {
       EXPECT_EQ(map.size(), 1u);
-      EXPECT_EQ(stored.balance, wholeCoins(*c.strict, 18u));
+      EXPECT_EQ(stored.balance, chain::wholeCoins(*c.strict, 18u));
     } else {
       EXPECT_TRUE(map.empty());
       EXPECT_EQ(stored.balance, 42.0);

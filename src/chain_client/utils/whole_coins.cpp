@@ -1,11 +1,11 @@
-#include "network/updater/whole_coins.h"
+#include "chain_client/utils/whole_coins.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-namespace zw::net {
+namespace zw::chain {
 namespace {
 
 // Far past the smallest subnormal double (about 4.9e-324) for any amount a
@@ -15,7 +15,7 @@ constexpr unsigned kDecimalsCap = 100000;
 
 }  // namespace
 
-double wholeCoins(const chain::BigInt& amount, unsigned decimals) {
+double wholeCoins(const BigInt& amount, unsigned decimals) {
   if (amount == 0) return 0.0;
   if (decimals > kDecimalsCap) decimals = kDecimalsCap;
   // strtod rounds a decimal text correctly (round-to-nearest), underflow to
@@ -25,8 +25,8 @@ double wholeCoins(const chain::BigInt& amount, unsigned decimals) {
   return std::strtod(text.c_str(), nullptr);
 }
 
-double wholeCoins(const chain::BigInt& amount, const chain::BigInt& decimals) {
-  if (decimals < 0) throw chain::FormatError("negative decimals: " + decimals.str());
+double wholeCoins(const BigInt& amount, const BigInt& decimals) {
+  if (decimals < 0) throw FormatError("negative decimals: " + decimals.str());
   if (decimals > kDecimalsCap) return wholeCoins(amount, kDecimalsCap);
   return wholeCoins(amount, decimals.convert_to<unsigned>());
 }
@@ -54,4 +54,4 @@ std::optional<double> parseWholeCoinText(std::string_view text) {
   return value;
 }
 
-}  // namespace zw::net
+}  // namespace zw::chain

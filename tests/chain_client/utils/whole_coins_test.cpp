@@ -1,4 +1,4 @@
-#include "network/updater/whole_coins.h"
+#include "chain_client/utils/whole_coins.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace zw::net {
+namespace zw::chain {
 namespace {
 
-using chain::BigInt;
 
 struct ScaleCase {
   const char* amount;
@@ -57,7 +56,7 @@ TEST(WholeCoins, DecimalsBeyondAnyDoubleGiveZero) {
 }
 
 TEST(WholeCoins, NegativeDecimalsAreRefused) {
-  EXPECT_THROW(wholeCoins(BigInt(1), BigInt(-1)), chain::FormatError);
+  EXPECT_THROW(wholeCoins(BigInt(1), BigInt(-1)), FormatError);
 }
 
 struct TextCase {
@@ -84,4 +83,4 @@ TEST(WholeCoins, WholeCoinTextReadsOnlyDecimalNumbers) {
 }
 
 }  // namespace
-}  // namespace zw::net
+}  // namespace zw::chain
