@@ -130,6 +130,13 @@ TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesLoadHereAndItsLinksAreTaken) {
     MobileWebView view(QStringLiteral("https://wallet.example/"), &controller,
                        &handler.platformWebViewHandler(), 0.0);
     EXPECT_EQ(view.decideNavigation(QUrl(QString::fromLatin1(c.url)), c.mainFrame), c.loads);
+    // The dispatcher runs on after the answer: what it is bound to do is
+    // waited for (a sheet opens after the database was read), and a moment
+    // shows that nothing more comes.
+    EXPECT_TRUE(waitUntil([&] {
+      return env.ports.sheets->sendSheets.size() >= c.sendSheets &&
+             env.ports.shell->texts(ToastKind::Plain).size() >= c.notSupported;
+    }));
     spin(20ms);
     frame::DisplayMetricUtils::setWindowControl(nullptr);
     EXPECT_EQ(env.opened().size(), c.toSystemBrowser ? 1u : 0u);
