@@ -22,6 +22,9 @@ constexpr auto kPluginFile = "zw_web_engine.so";
 
 WebEngine* gOverride = nullptr;
 WebEngine* gLoaded = nullptr;
+// Never unloaded: the engine's threads and the views it made outlive any
+// loader object. Held here for as long as the process runs.
+QPluginLoader* gLoader = nullptr;
 QStringList gSearchPaths;
 
 QStringList candidates() {
@@ -70,12 +73,11 @@ WebEngine& WebEngineLoader::engine() {
   QStringList failures;
   for (const QString& path : candidates()) {
     if (!QFileInfo::exists(path)) continue;
-    // Never unloaded: the engine's threads and the views it made outlive
-    // any loader object.
     auto* loader = new QPluginLoader(path);
     QObject* instance = loader->instance();
     if (auto* engine = qobject_cast<WebEngine*>(instance)) {
       logPrint(LogChannel::Main, "web engine loaded : " + path.toStdString());
+      gLoader = loader;
       gLoaded = engine;
       return *engine;
     }

@@ -4,9 +4,14 @@
 // application.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "support/app_test_support.h"
 #include "support/xvfb_display.h"
@@ -19,7 +24,45 @@
 // so the check is off for this one program only (the engine's); every other
 // test program keeps it, and ASAN_OPTIONS still overrides this default.
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
+// The engine, like the browser it comes from, leaves its own process-wide
+// objects (and those it made through D-Bus and fontconfig) for the process's
+// end to take: allocated and held only inside those libraries, they are no
+// leak of ours. A suppression matches any frame of a report's stack, so a
+// leak of ours made inside a call from the engine would be hidden too; the
+// offscreen programs, where no engine runs, keep checking the same code.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libQt6WebEngineCore.so\n"
+         "leak:libdbus-1.so\n"
+         "leak:libfontconfig.so\n"
+         "leak:swrast_dri.so\n"
+         "leak:libglapi.so\n";
+}
 #endif
+
+namespace {
+
+// Mesa unloads its software driver when the display closes, before the
+// leak check runs; what the driver left is then reported without a stack,
+// which no suppression can name. Loaded libraries stay loaded to the end.
+void keepLibrariesLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* into) {
+        if (info->dlpi_name && *info->dlpi_name) {
+          static_cast<std::vector<std::string>*>(into)->emplace_back(info->dlpi_name);
+        }
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names) {
+    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -47,6 +90,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zw::apptest::settleAfterEachTest();
     result = RUN_ALL_TESTS();
+    keepLibrariesLoaded();
   }
   return result;
 }

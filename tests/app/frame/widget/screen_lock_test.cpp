@@ -316,9 +316,9 @@ TEST_F(ScreenLockTest, TheLockReturnsAfterTheWindowWasMinimisedNotAfterAWindowSw
   AppWindow& window = app_.window();
   ScreenLockWidget& lock = window.screenLock();
   const auto unlock = [&] {
-    ASSERT_TRUE(waitUntil([&] { return lock.pinPad() != nullptr; }, 2s));
+    ASSERT_TRUE(waitUntil([&] { return lock.pinPad() != nullptr; }));
     QTest::keyClicks(lock.pinPad(), kPin);
-    ASSERT_TRUE(waitUntil([&] { return !lock.isLockShown(); }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return !lock.isLockShown(); }));
   };
   arm(lock.controller(), true);
   unlock();
@@ -336,7 +336,7 @@ TEST_F(ScreenLockTest, TheLockReturnsAfterTheWindowWasMinimisedNotAfterAWindowSw
 
   // Minimised: the lock is up before the window shows again.
   window.showMinimized();
-  ASSERT_TRUE(waitUntil([&] { return lock.isLockShown(); }, 2s));
+  ASSERT_TRUE(waitUntil([&] { return lock.isLockShown(); }));
   window.showNormal();
   ASSERT_TRUE(waitUntil([&] { return window.isVisible() && !window.isMinimized(); }));
   EXPECT_TRUE(lock.isLockShown());
