@@ -18,6 +18,7 @@
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/error_feedback.h"
+#include "frame/widget/qr_code_widget.h"
 #include "home/coin_text.h"
 #include "home/detail_top_block.h"
 #include "home/home_ports.h"

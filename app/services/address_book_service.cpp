@@ -8,7 +8,7 @@
 #include "database/db_config.h"
 #include "keystore/keystore_addresses.h"
 #include "network/config/configuration.h"
-#include "network/config/log_print.h"
+#include "common/log.h"
 
 namespace zw::services {
 namespace {

@@ -6,6 +6,7 @@
 #include "common/log.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
 #include "services/partner_service.h"
 #include "sheets/partner_error_text.h"
 #include "wallet/partner/partner_flows.h"

@@ -116,8 +116,12 @@ SheetFrame::SheetFrame(QWidget* content, SheetOptions options)
 }
 
 bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
-  // The content grew or shrank (an error line, a list filled): the panel follows.
-  if (watched == content_ && event->type() == QEvent::LayoutRequest) placePanel();
+  // The content grew or shrank (an error line, a field shown): the panel
+  // follows, once the content has laid itself out again (this filter sees
+  // the request before the content does, when its sizes are still old).
+  if (watched == content_ && event->type() == QEvent::LayoutRequest) {
+    QMetaObject::invokeMethod(this, &SheetFrame::placePanel, Qt::QueuedConnection);
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "bridge/error_key.h"
+#include "bridge/tasks.h"
 #include "common/json_reader.h"
 #include "common/log.h"
 #include "frame/defines/display_metric_utils.h"
@@ -12,7 +13,6 @@
 #include "frame/defines/translations.h"
 #include "frame/widget/screen_lock_controller.h"
 #include "network/config/configuration.h"
-#include "screens/settings/flow_prompt_bridge.h"
 #include "services/config_service.h"
 #include "services/keystore_file_service.h"
 #include "services/lock_pin_service.h"
@@ -20,6 +20,8 @@
 namespace zw::settings {
 namespace {
 
+using bridge::Lane;
+using bridge::Tasks;
 using keystore::ScreenLockPin;
 using services::ConfigService;
 using services::LockPinService;

@@ -26,7 +26,7 @@ TEST(LockPinServiceTest, AMatchingClearPinIsGivenItsHashAndAHashedOneIsLeftAsItI
       {"not a pin", "1234", false, false},
   };
   for (const Row& row : table) {
-    const LockPinService::Check check = await(LockPinService::check(row.stored, row.typed));
+    const LockPinService::Check check = await(LockPinService::check(row.stored, SecretBuffer(row.typed)));
     EXPECT_EQ(check.matches, row.matches) << row.stored << " / " << row.typed;
     ASSERT_EQ(check.rehashed.has_value(), row.rehashed) << row.stored << " / " << row.typed;
     if (!check.rehashed) continue;

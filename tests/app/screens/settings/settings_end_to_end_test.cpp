@@ -349,10 +349,13 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
     auto* done = sheet->findChild<QPushButton*>("passwordEnter");
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->text(), frame::tr_("ok"));
-    // The button's label fits it whole (it was cut off at the bottom).
+    // The button's label fits it whole (it was cut off at the bottom), once
+    // the panel has followed the fields shown.
+    EXPECT_TRUE(waitUntil([&] {
+      const int bottom = done->mapTo(sheet, QPoint(0, done->height())).y();
+      return bottom >= 0 && bottom <= sheet->height();
+    }));
     EXPECT_GE(done->height(), done->sizeHint().height());
-    EXPECT_GE(done->mapTo(sheet, QPoint(0, done->height())).y(), 0);
-    EXPECT_LE(done->mapTo(sheet, QPoint(0, done->height())).y(), sheet->height());
     QTest::keyClick(second ? second->lineEdit() : first->lineEdit(), Qt::Key_Return);
   };
 
