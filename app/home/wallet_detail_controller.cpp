@@ -4,7 +4,7 @@
 
 #include "bridge/session.h"
 #include "common/log.h"
-#include "frame/defines/app_updaters.h"
+#include "services/app_updaters.h"
 #include "frame/defines/date_time_text.h"
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/log_redaction.h"
@@ -83,10 +83,10 @@ std::vector<db::CoinInfoData> WalletDetailController::coinRows() const {
 
 void WalletDetailController::update() {
   log("reloadBalance");
-  frame::detach(frame::updateBalance({keystoreData_}, coinRows()),
+  frame::detach(services::updateBalance({keystoreData_}, coinRows()),
                 "wallet_detail_controller: updateBalance");
   log("reloadHistory");
-  frame::detach(frame::updateHistories({keystoreData_}, coinRows()),
+  frame::detach(services::updateHistories({keystoreData_}, coinRows()),
                 "wallet_detail_controller: updateHistories");
 }
 

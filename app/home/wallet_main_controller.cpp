@@ -4,7 +4,7 @@
 
 #include "bridge/session.h"
 #include "common/log.h"
-#include "frame/defines/app_updaters.h"
+#include "services/app_updaters.h"
 #include "frame/defines/display_currency.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
@@ -86,7 +86,7 @@ void WalletMainController::setNetworkSymbolFilter(std::optional<std::string> fil
 QCoro::Task<void> WalletMainController::refresh(bool reportFailure) {
   QPointer<WalletMainController> self(this);
   try {
-    co_await frame::refreshData();
+    co_await services::refreshData();
   } catch (...) {
     if (self && reportFailure) {
       frame::showFailure("refreshData", std::current_exception(), std::chrono::seconds(2));

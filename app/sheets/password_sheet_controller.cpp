@@ -6,24 +6,13 @@
 #include "common/json_reader.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
-#include "database/db_config.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/screen_lock_controller.h"
+#include "services/keystore_service.h"
 
 namespace zw::sheets {
-namespace {
-
-// The wallet's first keystore (lowest priority value) decides whether a
-// password may be remembered.
-keystore::Keystore firstKeystore() {
-  const auto row = db::serviceDb()->allKeystoreList().get();
-  if (row.empty()) throw std::runtime_error("no keystore.");
-  return keystore::Keystore::fromJson(zw::json::parse<zw::Json>(row.front().body));
-}
-
-}  // namespace
 
 PasswordSheetController::PasswordSheetController(Setup setup, QObject* parent)
     : QObject(parent), setup_(std::move(setup)) {
@@ -164,16 +153,19 @@ QCoro::Task<bool> PasswordSheetController::registerAndDeliver(SecretBuffer passw
   QPointer<PasswordSheetController> self(this);
   auto secret = std::make_shared<SecretBuffer>(password.clone());
   std::shared_ptr<RememberedPassword> remembered = setup_.remembered;
-  auto work = [remembered, secret] {
-    if (!remembered) throw std::runtime_error("no store.");
-    const keystore::Keystore first = firstKeystore();
-    return secret->withString(
-        [&](const std::string& text) { return remembered->remember(text, first); });
-  };
   std::optional<RememberedPassword::Registration> outcome;
   {
     frame::ProgressScope progress(frame::tr_("wallet_send_input_password_check"));
     try {
+      // The wallet's first keystore (lowest priority value) decides whether
+      // a password may be remembered.
+      const std::vector<keystore::Keystore> keystores = co_await services::KeystoreService::list();
+      if (keystores.empty()) throw std::runtime_error("no keystore.");
+      auto work = [remembered, secret, first = keystores.front()] {
+        if (!remembered) throw std::runtime_error("no store.");
+        return secret->withString(
+            [&](const std::string& text) { return remembered->remember(text, first); });
+      };
       outcome = co_await bridge::Tasks::run(bridge::Lane::Keystore, work);
     } catch (const std::exception& error) {
       logPrint(LogChannel::Main, std::string("[PasswordSheet] register : ") + error.what());

@@ -10,7 +10,7 @@
 #include "bridge/start_trace.h"
 #include "bridge/tasks.h"
 #include "common/log.h"
-#include "frame/defines/app_updaters.h"
+#include "services/app_updaters.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/find_scheme.h"

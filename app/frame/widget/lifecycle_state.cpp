@@ -10,7 +10,7 @@
 #include <typeinfo>
 
 #include "common/log.h"
-#include "frame/defines/app_updaters.h"
+#include "services/app_updaters.h"
 #include "frame/defines/display_metric_utils.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
@@ -41,7 +41,7 @@ std::string number(double value) {
 
 QCoro::Task<void> reloadCoinList(QString screen) {
   try {
-    co_await updateCoinList();
+    co_await services::updateCoinList();
   } catch (const std::exception& e) {
     logPrint(LogChannel::Main,
              "[" + screen.toStdString() + "] coin list reload failed : " + e.what());

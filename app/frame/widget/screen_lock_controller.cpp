@@ -3,14 +3,13 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "bridge/gui_executor.h"
 #include "bridge/session.h"
 #include "bridge/tasks.h"
 #include "common/log.h"
-#include "database/db_config.h"
 #include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
 #include "services/lock_pin_service.h"
+#include "services/wallet_data_service.h"
 
 namespace zw::frame {
 namespace {
@@ -21,11 +20,7 @@ using bridge::Lane;
 using bridge::Tasks;
 
 QCoro::Task<void> writeInstant(const char* key, bool value) {
-  auto memory = db::memoryDb();
-  auto write = [memory, key, value] {
-    memory->instantValue().insertOrUpdate(db::InstantValueData(key, value ? "true" : "false"));
-  };
-  co_await Tasks::run(Lane::Pool, write);
+  co_await services::WalletDataService::setInstantValue(key, value ? "true" : "false");
 }
 
 }  // namespace
@@ -48,30 +43,26 @@ void ScreenLockController::start() {
 void ScreenLockController::watch() {
   launchWatch_ = {};
   pauseWatch_ = {};
-  watched_.reset();
+  using services::WalletDataService;
   try {
-    watched_ = db::memoryDb();
+    launchWatch_ = WalletDataService::watchInstantValue(
+        this, kInstantScreenLock, [this](const std::optional<std::string>& value) {
+          if (!value) return;
+          isLaunched_ = *value == "true";
+          showScreenLock();
+          emit changed();
+        });
+    pauseWatch_ = WalletDataService::watchInstantValue(
+        this, kInstantScreenLockPause, [this](const std::optional<std::string>& value) {
+          if (!value) return;
+          isPaused_ = *value == "true";
+          emit changed();
+        });
   } catch (const std::exception& e) {
     // No configuration yet: the reset that makes one watches again.
     logPrint(LogChannel::Main,
              std::string("[ScreenLockWidget] nothing to watch yet : ") + e.what());
-    return;
   }
-  launchWatch_ = watched_->getInstantValue(kInstantScreenLock)
-                     .watchSingleOrNull(bridge::guiExecutor(this),
-                                        [this](const std::optional<db::InstantValueData>& row) {
-                                          if (!row || !row->instValue) return;
-                                          isLaunched_ = *row->instValue == "true";
-                                          showScreenLock();
-                                          emit changed();
-                                        });
-  pauseWatch_ = watched_->getInstantValue(kInstantScreenLockPause)
-                    .watchSingleOrNull(bridge::guiExecutor(this),
-                                       [this](const std::optional<db::InstantValueData>& row) {
-                                         if (!row || !row->instValue) return;
-                                         isPaused_ = *row->instValue == "true";
-                                         emit changed();
-                                       });
 }
 
 std::optional<std::string> ScreenLockController::storedPin() {

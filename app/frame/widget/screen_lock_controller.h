@@ -9,8 +9,7 @@
 #include <optional>
 
 #include "common/secure_memory.h"
-#include "database/memory_db.h"
-#include "database/watch.h"
+#include "services/subscription.h"
 #include "frame/widget/app_lifecycle.h"
 
 namespace zw::frame {
@@ -104,9 +103,8 @@ class ScreenLockController : public QObject {
   Clock clock_ = [] { return std::chrono::steady_clock::now(); };
   // Last: they end before the fields their callbacks touch, the watched
   // database after them.
-  std::shared_ptr<db::MemoryDb> watched_;
-  db::Subscription launchWatch_;
-  db::Subscription pauseWatch_;
+  services::Subscription launchWatch_;
+  services::Subscription pauseWatch_;
 };
 
 }  // namespace zw::frame

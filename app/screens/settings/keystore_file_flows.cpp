@@ -5,7 +5,7 @@
 
 #include "bridge/tasks.h"
 #include "common/json_reader.h"
-#include "database/db_config.h"
+#include "services/keystore_service.h"
 #include "wallet/keystore_io/keystore_export.h"
 #include "wallet/keystore_io/keystore_import.h"
 
@@ -58,14 +58,9 @@ wallet::KeystoreImportResult importEnded(wallet::KeystoreImportResult::Outcome o
 
 QCoro::Task<wallet::KeystoreFileResult> KeystoreFileFlows::exportAll(Ask ask, Progress progress) {
   using Outcome = wallet::KeystoreFileResult::Outcome;
-  auto read = [] {
-    std::vector<keystore::Keystore> keystores;
-    for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
-      keystores.push_back(keystore::Keystore::fromJson(json::parse<Json>(row.body)));
-    }
-    return std::make_shared<const std::vector<keystore::Keystore>>(std::move(keystores));
-  };
-  const auto keystores = co_await Tasks::run(Lane::Pool, read);
+  std::vector<keystore::Keystore> stored = co_await services::KeystoreService::list();
+  const auto keystores =
+      std::make_shared<const std::vector<keystore::Keystore>>(std::move(stored));
   if (keystores->empty()) co_return exportEnded(Outcome::EmptyList);
 
   const wallet::PasswordQuestion walletQuestion{Purpose::ExportWalletPassword,

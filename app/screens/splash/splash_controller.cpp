@@ -6,7 +6,7 @@
 #include "bridge/error_key.h"
 #include "common/json_reader.h"
 #include "common/log.h"
-#include "frame/defines/app_updaters.h"
+#include "services/app_updaters.h"
 #include "network/config/configuration.h"
 #include "services/config_service.h"
 #include "screens/notification/notice_text.h"
@@ -108,7 +108,7 @@ QCoro::Task<void> SplashController::pullNodes() {
 }
 
 QCoro::Task<void> SplashController::updateCoins() {
-  auto coins = co_await frame::updateCoinList();
+  auto coins = co_await services::updateCoinList();
   coinList_ = std::move(coins);
   emit changed();
 }

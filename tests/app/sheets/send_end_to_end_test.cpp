@@ -16,7 +16,7 @@
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
 #include "database/db_config.h"
-#include "frame/defines/app_updaters.h"
+#include "services/app_updaters.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
 #include "network/initialize/node_list.h"
@@ -71,7 +71,7 @@ class SendEndToEndTest : public ::testing::Test {
     // list and every wallet's balances, which the send sheet checks
     // amounts against.
     net::updateNodeList();
-    apptest::await(frame::refreshData());
+    apptest::await(services::refreshData());
     // Toasts go after a second; the tests read what showed.
     QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, [] {
       const auto& current = frame::Feedback::instance().current();
@@ -87,7 +87,7 @@ class SendEndToEndTest : public ::testing::Test {
     // Its balance as the balance updater reads it for a coin of the list.
     const data::CoinServiceInfo usd6 = coin(kUsd6);
     db::CoinInfoData row(kUsd6, "USD6", "ETH", usd6.contract, 99, usd6.toJson().dump());
-    apptest::await(frame::updateBalance(db::serviceDb()->allKeystoreList().get(), {row}));
+    apptest::await(services::updateBalance(db::serviceDb()->allKeystoreList().get(), {row}));
   }
   static void TearDownTestSuite() { app_.reset(); }
 

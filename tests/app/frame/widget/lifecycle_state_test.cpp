@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/log.h"
-#include "frame/defines/app_updaters.h"
+#include "services/app_updaters.h"
 #include "support/app_test_support.h"
 #include "support/wallet_app.h"
 #include "frame/widget/feedback.h"
@@ -135,7 +135,7 @@ TEST_F(LifecycleStateTest, AResumeReloadsOncePerLiveScreen) {
   ASSERT_TRUE(waitUntil([&] { return coinListRequests() >= 1; }));
   // A reload still running would take the resume's reloads in: join it, so
   // that what follows counts only the requests the resume makes.
-  apptest::await(updateCoinList());
+  apptest::await(services::updateCoinList());
   apptest::spin(100ms);
   ScopedLogCapture log(LogChannel::Main);
   const size_t before = coinListRequests();

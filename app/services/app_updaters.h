@@ -19,7 +19,7 @@ class DataRefresh;
 class HistoryUpdater;
 }  // namespace zw::net
 
-namespace zw::frame {
+namespace zw::services {
 
 // The updaters of the current configuration, shared by every screen so that
 // a refresh asked for while the same one runs joins it. Made on first use
@@ -46,4 +46,4 @@ QCoro::Task<void> updateBalance(std::vector<db::KeystoreData> wallets,
 QCoro::Task<void> updateHistories(std::vector<db::KeystoreData> wallets,
                                   std::vector<db::CoinInfoData> coins);
 
-}  // namespace zw::frame
+}  // namespace zw::services

@@ -1,4 +1,4 @@
-#include "frame/defines/app_updaters.h"
+#include "services/app_updaters.h"
 
 #include <mutex>
 
@@ -9,7 +9,7 @@
 #include "network/updater/data_refresh.h"
 #include "network/updater/history_updater.h"
 
-namespace zw::frame {
+namespace zw::services {
 namespace {
 
 struct Set {
@@ -79,4 +79,4 @@ QCoro::Task<void> updateHistories(std::vector<db::KeystoreData> wallets,
   co_await bridge::Tasks::run(bridge::Lane::Pool, update);
 }
 
-}  // namespace zw::frame
+}  // namespace zw::services
