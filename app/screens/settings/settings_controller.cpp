@@ -14,7 +14,6 @@
 #include "frame/widget/screen_lock_controller.h"
 #include "network/config/configuration.h"
 #include "services/config_service.h"
-#include "services/keystore_file_service.h"
 #include "services/lock_pin_service.h"
 
 namespace zw::settings {
@@ -25,7 +24,6 @@ using bridge::Tasks;
 using keystore::ScreenLockPin;
 using services::ConfigService;
 using services::LockPinService;
-using services::KeystoreFileService;
 
 std::shared_ptr<config::SharedPreferences> preferences() { return config::getSharedPreferences(); }
 
