@@ -16,14 +16,16 @@ keystore::Keystore keystoreOfRow(const db::KeystoreData& row) {
 
 }  // namespace
 
+std::vector<keystore::Keystore> KeystoreService::readAll() {
+  std::vector<keystore::Keystore> keystores;
+  for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
+    keystores.push_back(keystoreOfRow(row));
+  }
+  return keystores;
+}
+
 QCoro::Task<std::vector<keystore::Keystore>> KeystoreService::list() {
-  auto read = [] {
-    std::vector<keystore::Keystore> keystores;
-    for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
-      keystores.push_back(keystoreOfRow(row));
-    }
-    return keystores;
-  };
+  auto read = [] { return readAll(); };
   co_return co_await Tasks::run(Lane::Pool, read);
 }
 

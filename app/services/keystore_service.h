@@ -20,6 +20,8 @@ class KeystoreService {
   // Every stored keystore, in list order. A body that does not read as a
   // keystore is thrown.
   static QCoro::Task<std::vector<keystore::Keystore>> list();
+  // The same list read on the calling thread, for a service already on a worker.
+  static std::vector<keystore::Keystore> readAll();
   // How many wallets there are, without reading their bodies.
   static QCoro::Task<std::size_t> count();
   // The keystore stored under `pubHash`; nothing when there is none.

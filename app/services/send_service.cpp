@@ -10,6 +10,7 @@
 #include "database/db_config.h"
 #include "network/config/origin_table.h"
 #include "network/initialize/http.h"
+#include "services/keystore_service.h"
 #include "wallet/transaction/raw_transaction_util.h"
 #include "wallet/wallet_context.h"
 
@@ -18,14 +19,6 @@ namespace {
 
 db::BalanceData zeroBalance(const std::string& pubHash, const std::string& currencyId) {
   return db::BalanceData(pubHash, currencyId, 0.0, 0.0, 0.0, 0.0, "");
-}
-
-std::vector<keystore::Keystore> readKeystores() {
-  std::vector<keystore::Keystore> keystores;
-  for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
-    keystores.push_back(keystore::Keystore::fromJson(zw::json::parse<zw::Json>(row.body)));
-  }
-  return keystores;
 }
 
 }  // namespace
@@ -40,7 +33,7 @@ QCoro::Task<SendService::Account> SendService::account(std::string pubHash,
   auto read = [pubHash = std::move(pubHash), networkId = std::move(networkCurrencyId),
                coinId = std::move(currencyId)] {
     Account account;
-    account.keystores = readKeystores();
+    account.keystores = KeystoreService::readAll();
     for (const keystore::Keystore& k : account.keystores) {
       if (k.pubHash == pubHash) account.selected = k;
     }
