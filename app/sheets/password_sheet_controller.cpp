@@ -17,11 +17,17 @@ namespace zw::sheets {
 PasswordSheetController::PasswordSheetController(Setup setup, QObject* parent)
     : QObject(parent), setup_(std::move(setup)) {
   if (!setup_.unlock) setup_.unlock = DeviceServices::deviceUnlock();
+  if (!setup_.pauseScreenLock) {
+    setup_.pauseScreenLock = [](bool paused) {
+      return paused ? frame::ScreenLockController::screenLockPause()
+                    : frame::ScreenLockController::screenLockUnPause();
+    };
+  }
   waitTimer_.setSingleShot(true);
   waitTimer_.setInterval(kDeviceCheckWait);
   connect(&waitTimer_, &QTimer::timeout, this, [this] {
     deviceCheckDone_ = true;
-    emit changed();
+    update();
   });
 }
 
@@ -57,23 +63,33 @@ QCoro::Task<void> PasswordSheetController::deviceCheck() {
     if (!self) co_return;
   }
   deviceCheckDone_ = true;
-  emit changed();
+  update();
 }
 
-PasswordSheetController::Face PasswordSheetController::face() {
+PasswordSheetController::Face PasswordSheetController::face() const {
   const Face entry = setup_.inputWithVerify ? Face::InputWithVerify : Face::DirectInput;
   if (!deviceCheckDone_) return Face::Waiting;
   if (!deviceAuthAvailable_ || fallbackToInput_) return entry;
-  if (!authenticated_) {
-    frame::detach(localAuth(), "password_sheet_controller: localAuth");
-    return Face::Waiting;
-  }
+  if (!authenticated_) return Face::Waiting;
   if (!storedKey_) return Face::NewAuthentication;
-  if (!recallStarted_) {
+  return Face::Waiting;
+}
+
+void PasswordSheetController::advance() {
+  if (!deviceUnlockInPlay()) return;
+  if (!authenticated_) {
+    if (!authenticating_) frame::detach(localAuth(), "password_sheet_controller: localAuth");
+    return;
+  }
+  if (storedKey_ && !recallStarted_) {
     recallStarted_ = true;
     frame::detach(recall(), "password_sheet_controller: recall");
   }
-  return Face::Waiting;
+}
+
+void PasswordSheetController::update() {
+  advance();
+  emit changed();
 }
 
 bool PasswordSheetController::deviceUnlockInPlay() const {
@@ -85,15 +101,16 @@ QCoro::Task<void> PasswordSheetController::localAuth() {
   authenticating_ = true;
   QPointer<PasswordSheetController> self(this);
   // Leaving the window for the system prompt must not raise the lock after.
+  const auto pauseScreenLock = setup_.pauseScreenLock;
   try {
-    co_await frame::ScreenLockController::screenLockPause();
+    co_await pauseScreenLock(true);
   } catch (const std::exception& error) {
     logPrint(LogChannel::Main, std::string("[PasswordSheet] lock pause : ") + error.what());
   }
   std::shared_ptr<DeviceUnlock> unlock = setup_.unlock;
   const bool result = co_await unlock->authenticate(frame::tr_("device_auth_reason_message"));
   try {
-    co_await frame::ScreenLockController::screenLockUnPause();
+    co_await pauseScreenLock(false);
   } catch (const std::exception& error) {
     logPrint(LogChannel::Main, std::string("[PasswordSheet] lock resume : ") + error.what());
   }
@@ -102,7 +119,7 @@ QCoro::Task<void> PasswordSheetController::localAuth() {
   authenticated_ = result;
   if (!result) fallbackToInput_ = true;
   authenticating_ = false;
-  emit changed();
+  update();
 }
 
 QCoro::Task<void> PasswordSheetController::recall() {
@@ -131,7 +148,7 @@ QCoro::Task<void> PasswordSheetController::recall() {
   }
   fallbackToInput_ = true;
   authenticated_ = false;
-  emit changed();
+  update();
 }
 
 bool PasswordSheetController::canEnter(const QString& text, int minimumLength) {

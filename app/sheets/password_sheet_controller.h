@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ class PasswordSheetController : public QObject {
     bool platformOffersDeviceUnlock = false;
     std::shared_ptr<DeviceUnlock> unlock;
     std::shared_ptr<RememberedPassword> remembered;
+    // Pauses (true) or resumes (false) the screen lock around the system
+    // prompt; the screen lock's own switch unless given.
+    std::function<QCoro::Task<void>(bool paused)> pauseScreenLock;
   };
 
   static constexpr int kMinimumLength = 4;
@@ -48,9 +52,11 @@ class PasswordSheetController : public QObject {
   // when the check hangs. Call once.
   void start();
 
-  // The face to show now. Selecting the face may start the device prompt or
-  // the recall of the remembered password, once each.
-  Face face();
+  // The face to show now. Only reads the state: the device prompt and the
+  // recall are started when the state changes, never from here, because a
+  // step that ends at once would emit changed() while the view is still
+  // asking and the view would then keep the stale answer.
+  Face face() const;
   // Whether device unlock is what the sheet is doing (its title icon).
   bool deviceUnlockInPlay() const;
 
@@ -80,6 +86,10 @@ class PasswordSheetController : public QObject {
   QCoro::Task<void> deviceCheck();
   QCoro::Task<void> localAuth();
   QCoro::Task<void> recall();
+  // Starts the device prompt or the recall when the state calls for one.
+  void advance();
+  // advance(), then tells the view.
+  void update();
 
   Setup setup_;
   QTimer waitTimer_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -70,6 +71,7 @@ class PasswordSheetTest : public ::testing::Test {
     setup.platformOffersDeviceUnlock = phone;
     setup.unlock = unlock_;
     setup.remembered = std::make_shared<RememberedPassword>(preferences_, store_);
+    setup.pauseScreenLock = pauseScreenLock_;
     view_ = std::make_unique<PasswordBottomWidget>(new PasswordSheetController(setup), nullptr,
                                                    message);
     view_->resize(360, 400);
@@ -87,6 +89,8 @@ class PasswordSheetTest : public ::testing::Test {
   std::shared_ptr<testing::FakeDeviceUnlock> unlock_ =
       std::make_shared<testing::FakeDeviceUnlock>();
   std::unique_ptr<PasswordBottomWidget> view_;
+  // Empty: the screen lock's own switch.
+  std::function<QCoro::Task<void>(bool)> pauseScreenLock_;
 };
 
 TEST_F(PasswordSheetTest, OnTheDesktopThePasswordIsTypedAndNoPromptIsOffered) {
@@ -224,6 +228,35 @@ TEST_F(PasswordSheetTest, AFailingStoreLeavesTheWaitingFaceAfterTwoSeconds) {
   ASSERT_TRUE(leftWaiting.has_value());
   // A coarse timer may fire up to 5 % early.
   EXPECT_GE(*leftWaiting, PasswordSheetController::kDeviceCheckWait.count() * 95 / 100);
+}
+
+// A device prompt that answers before it suspends (the screen lock's pause
+// and the prompt both done at once) must still move the sheet on. It used to
+// answer from inside the view's own question, which then kept the stale
+// waiting face for good when the wait's timer was the last thing to happen
+// (the store failing, so the check never ends by itself).
+TEST_F(PasswordSheetTest, APromptThatAnswersAtOnceStillLeavesTheWaitingFace) {
+  struct Case {
+    const char* name;
+    bool accept;
+    Face expected;
+  };
+  const Case cases[] = {
+      {"refused: the password is typed", false, Face::DirectInput},
+      {"accepted, nothing remembered yet: a new password", true, Face::NewAuthentication},
+  };
+  pauseScreenLock_ = [](bool) -> QCoro::Task<void> { co_return; };
+  store_->failing = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlock_->accept = c.accept;
+    open(true, true, false);
+    EXPECT_TRUE(showsFace(c.expected));
+    EXPECT_EQ(unlock_->prompts, 1) << "one prompt however often the view asks";
+    view_.reset();
+    bridge::Tasks::waitForIdle();
+    unlock_->prompts = 0;
+  }
 }
 
 class PasswordSheetOnNavigatorTest : public PasswordSheetTest {
