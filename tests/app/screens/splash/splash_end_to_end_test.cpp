@@ -20,6 +20,7 @@
 #include "testnet/demo/demo_wallets.h"
 #include "testnet/gateway.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/ports.h"
 
 namespace zw::screens {
 namespace {
@@ -117,7 +118,6 @@ class SplashRouteTest : public ::testing::Test {
  protected:
   SplashRouteTest() : app_(apptest::WalletAppOptions::withSplash()) {}
   void TearDown() override {
-    setDeepLinkDispatcher({});
     frame::setUrlOpener(nullptr);
   }
   NotificationPopupWidget* popup() {
@@ -187,11 +187,13 @@ TEST_F(SplashRouteTest, ATappedNoticeFollowsItsLinkByType) {
   frame::setUrlOpener(opener);
   std::vector<QString> dispatched;
   bool failDispatch = false;
-  setDeepLinkDispatcher([&](QString link) -> QCoro::Task<bool> {
+  auto hook = std::make_shared<DeepLinkHook>();
+  hook->dispatch = [&](QString link) -> QCoro::Task<bool> {
     dispatched.push_back(link);
     if (failDispatch) throw std::runtime_error("Exception: no such wallet");
     co_return true;
-  });
+  };
+  frame::provide(app_.window(), hook);
   std::vector<net::Popup> notices;
   for (const auto& json :
        {test::localNotice(app_.network(), "web", "WEB", "https://wallet.example/n"),
