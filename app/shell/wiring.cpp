@@ -44,13 +44,13 @@ QCoro::Task<void> showNotices(std::vector<net::Popup> popups) {
 }
 
 void wireFrame(frame::AppWindow& window) {
-  frame::provide(window, frame::systemDocumentOpener());
-  frame::provide(window, frame::systemFilePicker());
+  frame::provide<frame::DocumentOpener>(window, frame::systemDocumentOpener());
+  frame::provide<frame::FilePicker>(window, frame::systemFilePicker());
   auto names = std::make_shared<frame::QrScanWithAddressBookView::NameEditorPort>();
   names->edit = [](QWidget* from, QString current) {
     return sheets::editText(std::move(current), frame::Navigator::of(from));
   };
-  frame::provide(window, std::move(names));
+  frame::provide<frame::QrScanWithAddressBookView::NameEditorPort>(window, std::move(names));
 }
 
 void wireHome(frame::AppWindow& window) {
@@ -58,14 +58,14 @@ void wireHome(frame::AppWindow& window) {
   ports->noticePopup = showNotices;
   ports->receiveSheet = openReceive;
   ports->sendSheet = openSend;
-  frame::provide(window, std::move(ports));
+  frame::provide<home::HomePorts>(window, std::move(ports));
 }
 
 void wireScreensLibrary(frame::AppWindow& window) {
   auto links = std::make_shared<screens::DeepLinkHook>();
   links->dispatch = [](QString link) { return web::DeepLinkDispatcher::dispatch(std::move(link)); };
-  frame::provide(window, std::move(links));
-  frame::provide(window, screens::desktopImportPrompts(&window));
+  frame::provide<screens::DeepLinkHook>(window, std::move(links));
+  frame::provide<screens::ImportPrompts>(window, screens::desktopImportPrompts(&window));
 }
 
 void wireWeb(frame::AppWindow& window) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -26,8 +27,8 @@ class MissingPortError : public std::logic_error {
 // never see each other's ports. Lives as a child of its host widget and
 // goes with it. GUI thread.
 //
-//   frame::provide<UrlOpener>(window, std::make_shared<DesktopUrlOpener>());
-//   frame::portOf<UrlOpener>(this)->open(url);
+//   frame::provide<FilePicker>(window, systemFilePicker());
+//   frame::portOf<FilePicker>(this)->pickFile(...);
 class Ports : public QObject {
   Q_OBJECT
 
@@ -37,9 +38,11 @@ class Ports : public QObject {
   // The registry on `host` itself, or nullptr when it has none.
   static Ports* on(const QWidget& host);
 
-  // Replaces any port of the same type; an empty pointer removes it.
+  // Replaces any port of type T; an empty pointer removes it. T is always
+  // named (a fake would otherwise land under its own type, where no screen
+  // looks): provide<FilePicker>(fake).
   template <class T>
-  void provide(std::shared_ptr<T> port) {
+  void provide(std::type_identity_t<std::shared_ptr<T>> port) {
     if (port) {
       slots_[typeid(T)] = std::move(port);
     } else {
@@ -87,8 +90,9 @@ std::shared_ptr<T> portOf(const QWidget* from) {
   detail::missingPort(typeid(T), from);
 }
 
+// Names T, as Ports::provide does.
 template <class T>
-void provide(QWidget& host, std::shared_ptr<T> port) {
+void provide(QWidget& host, std::type_identity_t<std::shared_ptr<T>> port) {
   Ports::of(host).provide<T>(std::move(port));
 }
 

@@ -29,22 +29,22 @@ struct HostWindow {
 TEST(PortsTest, EachWindowsScreensReachTheirOwnWindowsPorts) {
   HostWindow first;
   HostWindow second;
-  provide(first.window, std::make_shared<Greeter>("first"));
-  provide(second.window, std::make_shared<Greeter>("second"));
+  provide<Greeter>(first.window, std::make_shared<Greeter>("first"));
+  provide<Greeter>(second.window, std::make_shared<Greeter>("second"));
 
   EXPECT_EQ(portOf<Greeter>(first.field)->word, "first");
   EXPECT_EQ(portOf<Greeter>(second.field)->word, "second");
   // Replacing one window's port leaves the other's as it was.
-  provide(first.window, std::make_shared<Greeter>("replaced"));
+  provide<Greeter>(first.window, std::make_shared<Greeter>("replaced"));
   EXPECT_EQ(portOf<Greeter>(first.page)->word, "replaced");
   EXPECT_EQ(portOf<Greeter>(second.page)->word, "second");
 }
 
 TEST(PortsTest, TheNearestProviderWinsAndADialogReachesItsOwnersPorts) {
   HostWindow host;
-  provide(host.window, std::make_shared<Greeter>("window"));
-  provide(host.window, std::make_shared<Counter>());
-  provide(*host.page, std::make_shared<Greeter>("page"));
+  provide<Greeter>(host.window, std::make_shared<Greeter>("window"));
+  provide<Counter>(host.window, std::make_shared<Counter>());
+  provide<Greeter>(*host.page, std::make_shared<Greeter>("page"));
 
   // The page's own greeter hides the window's; the counter still comes from
   // the window, past a registry that has none.
@@ -59,9 +59,24 @@ TEST(PortsTest, TheNearestProviderWinsAndADialogReachesItsOwnersPorts) {
   EXPECT_EQ(portOf<Greeter>(inDialog)->word, "window");
 }
 
+// Fakes derive from the port's interface; the screens ask for the interface.
+TEST(PortsTest, AFakeIsFoundUnderTheInterfaceItWasProvidedAs) {
+  struct Speaker {
+    virtual ~Speaker() = default;
+    virtual QString say() const = 0;
+  };
+  struct FakeSpeaker : Speaker {
+    QString say() const override { return "fake"; }
+  };
+  HostWindow host;
+  provide<Speaker>(host.window, std::make_shared<FakeSpeaker>());
+  EXPECT_EQ(portOf<Speaker>(host.field)->say(), "fake");
+  EXPECT_EQ(findPort<FakeSpeaker>(host.field), nullptr);
+}
+
 TEST(PortsTest, AMissingPortIsATypedErrorNamingThePort) {
   HostWindow host;
-  provide(host.window, std::make_shared<Counter>());
+  provide<Counter>(host.window, std::make_shared<Counter>());
   QWidget elsewhere;
 
   struct Case {
@@ -89,14 +104,14 @@ TEST(PortsTest, AMissingPortIsATypedErrorNamingThePort) {
 
 TEST(PortsTest, AnEmptyPortRemovesItAndThePortOutlivesItsWindowWhileHeld) {
   auto window = std::make_unique<QWidget>();
-  provide(*window, std::make_shared<Counter>());
+  provide<Counter>(*window, std::make_shared<Counter>());
   std::shared_ptr<Counter> held = portOf<Counter>(window.get());
   window.reset();
   held->calls++;  // still alive: a coroutine may hold it across a suspension
   EXPECT_EQ(held->calls, 1);
 
   QWidget other;
-  provide(other, std::make_shared<Counter>());
+  provide<Counter>(other, std::make_shared<Counter>());
   provide<Counter>(other, nullptr);
   EXPECT_EQ(findPort<Counter>(&other), nullptr);
   EXPECT_THROW(portOf<Counter>(&other), MissingPortError);

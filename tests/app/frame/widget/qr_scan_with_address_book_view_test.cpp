@@ -163,7 +163,7 @@ TEST_F(QrScanWithAddressBookViewTest, AFavouriteIsRenamedUnlessTheNewNameIsEmpty
     asked.push_back(current);
     co_return answer;
   };
-  provide(stage_.navigator(), editor);
+  provide<QrScanWithAddressBookView::NameEditorPort>(stage_.navigator(), editor);
   QrScanWithAddressBookView* view = open(AddressBookType::ZOR);
   ASSERT_TRUE(waitUntil([&] { return rowOf(view, "0x00112233445566778899") != nullptr; }));
   for (const QString& name : {QString(), QStringLiteral("Savings")}) {

@@ -193,7 +193,7 @@ TEST_F(SplashRouteTest, ATappedNoticeFollowsItsLinkByType) {
     if (failDispatch) throw std::runtime_error("Exception: no such wallet");
     co_return true;
   };
-  frame::provide(app_.window(), hook);
+  frame::provide<DeepLinkHook>(app_.window(), hook);
   std::vector<net::Popup> notices;
   for (const auto& json :
        {test::localNotice(app_.network(), "web", "WEB", "https://wallet.example/n"),
