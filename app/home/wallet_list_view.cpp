@@ -207,7 +207,7 @@ QCoro::Task<void> WalletListView::openNotices() {
     co_await popup(popups);
     co_return;
   }
-  frame::webPageLaunch(WalletListController::noticeListUrl());
+  frame::webPageLaunch(this, WalletListController::noticeListUrl());
 }
 
 QCoro::Task<void> WalletListView::editCoinOrder() {

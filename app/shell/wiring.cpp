@@ -11,6 +11,7 @@
 #include "sheets/sheets.h"
 #include "shell/port_adapters.h"
 #include "frame/defines/pdf_file_cache.h"
+#include "frame/defines/web_page_launch.h"
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/ports.h"
@@ -46,6 +47,7 @@ QCoro::Task<void> showNotices(std::vector<net::Popup> popups) {
 void wireFrame(frame::AppWindow& window) {
   frame::provide<frame::DocumentOpener>(window, frame::systemDocumentOpener());
   frame::provide<frame::FilePicker>(window, frame::systemFilePicker());
+  frame::provide<frame::UrlOpener>(window, frame::systemUrlOpener());
   auto names = std::make_shared<frame::QrScanWithAddressBookView::NameEditorPort>();
   names->edit = [](QWidget* from, QString current) {
     return sheets::editText(std::move(current), frame::Navigator::of(from));

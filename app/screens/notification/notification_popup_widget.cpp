@@ -187,7 +187,7 @@ QCoro::Task<void> NotificationPopupWidget::followLink(int index) {
   QPointer<NotificationPopupWidget> self(this);
   switch (noticeLinkAction(popup.linkType())) {
     case NoticeLinkAction::WebPage:
-      frame::webPageLaunch(popup.linkPath() ? std::optional<QString>(text(popup.linkPath()))
+      frame::webPageLaunch(this, popup.linkPath() ? std::optional<QString>(text(popup.linkPath()))
                                             : std::nullopt);
       co_return;
     case NoticeLinkAction::DeepLink: {

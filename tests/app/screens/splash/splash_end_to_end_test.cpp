@@ -117,9 +117,6 @@ TEST_F(SplashStepsTest, ANoticeReplyOtherThan200MeansNoNotices) {
 class SplashRouteTest : public ::testing::Test {
  protected:
   SplashRouteTest() : app_(apptest::WalletAppOptions::withSplash()) {}
-  void TearDown() override {
-    frame::setUrlOpener(nullptr);
-  }
   NotificationPopupWidget* popup() {
     auto* dialog = qobject_cast<NoticeDialog*>(app_.navigator().currentWidget());
     return dialog ? qobject_cast<NotificationPopupWidget*>(dialog->content()) : nullptr;
@@ -184,7 +181,7 @@ class RecordingOpener : public frame::UrlOpener {
 TEST_F(SplashRouteTest, ATappedNoticeFollowsItsLinkByType) {
   app_.start(QStringLiteral("/coin_list_edit"));
   auto opener = std::make_shared<RecordingOpener>();
-  frame::setUrlOpener(opener);
+  frame::provide<frame::UrlOpener>(app_.window(), opener);
   std::vector<QString> dispatched;
   bool failDispatch = false;
   auto hook = std::make_shared<DeepLinkHook>();
