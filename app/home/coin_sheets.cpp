@@ -13,7 +13,7 @@
 namespace zw::home::coin_sheets {
 namespace {
 
-QCoro::Task<void> openWith(const HomePorts::SheetOpener& opener, data::CoinServiceInfo coin,
+QCoro::Task<void> openWith(HomePorts::SheetOpener opener, data::CoinServiceInfo coin,
                            keystore::Keystore keystore) {
   if (!opener) {
     frame::Feedback::instance().showInfo(frame::tr_("not_supported"), std::chrono::seconds(1));
@@ -42,12 +42,16 @@ QCoro::Task<std::optional<data::CoinServiceInfo>> networkCoinOf(data::CoinServic
   co_return coin_text::coinOf(*row);
 }
 
-QCoro::Task<void> openSend(data::CoinServiceInfo coin, keystore::Keystore keystore) {
-  co_await openWith(HomePorts::sendSheet(), std::move(coin), std::move(keystore));
+QCoro::Task<void> openSend(const QWidget* from, data::CoinServiceInfo coin,
+                           keystore::Keystore keystore) {
+  HomePorts::SheetOpener opener = HomePorts::of(from).sendSheet;
+  co_await openWith(std::move(opener), std::move(coin), std::move(keystore));
 }
 
-QCoro::Task<void> openReceive(data::CoinServiceInfo coin, keystore::Keystore keystore) {
-  co_await openWith(HomePorts::receiveSheet(), std::move(coin), std::move(keystore));
+QCoro::Task<void> openReceive(const QWidget* from, data::CoinServiceInfo coin,
+                              keystore::Keystore keystore) {
+  HomePorts::SheetOpener opener = HomePorts::of(from).receiveSheet;
+  co_await openWith(std::move(opener), std::move(coin), std::move(keystore));
 }
 
 QCoro::Task<void> openHistoryDetail(data::CoinServiceInfo coin, keystore::Keystore keystore,

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QWidget;
+
 #include "data/coin_service_info.h"
 #include "database/personalize_records.h"
 #include "keystore/keystore.h"
@@ -16,10 +18,12 @@ namespace coin_sheets {
 // The network coin of the coin's chain, read from the coin list on a
 // worker; nothing for a chain without one or a coin list without it.
 QCoro::Task<std::optional<data::CoinServiceInfo>> networkCoinOf(data::CoinServiceInfo coin);
-// The send or the receive sheet (the wired ones); a toast says so when
-// none is wired.
-QCoro::Task<void> openSend(data::CoinServiceInfo coin, keystore::Keystore keystore);
-QCoro::Task<void> openReceive(data::CoinServiceInfo coin, keystore::Keystore keystore);
+// The send or the receive sheet wired on the window of `from`; a toast
+// says so when none is wired.
+QCoro::Task<void> openSend(const QWidget* from, data::CoinServiceInfo coin,
+                           keystore::Keystore keystore);
+QCoro::Task<void> openReceive(const QWidget* from, data::CoinServiceInfo coin,
+                              keystore::Keystore keystore);
 // The history detail sheet of one row.
 QCoro::Task<void> openHistoryDetail(data::CoinServiceInfo coin, keystore::Keystore keystore,
                                     db::HistoryData history);

@@ -128,7 +128,7 @@ QWidget* DetailTopBlock::linkStrip(const std::vector<WalletDetailController::Lin
     font.setPixelSize(10);
     button->setFont(font);
     const auto kind = link.kind;
-    connect(button, &QPushButton::clicked, this, [this, kind] { controller_->openLink(kind); });
+    connect(button, &QPushButton::clicked, this, [this, kind] { controller_->openLink(kind, this); });
     row->addWidget(button);
   }
   return strip;

@@ -1,30 +1,18 @@
 #include "home/home_ports.h"
 
+#include "frame/widget/ports.h"
 #include "sheets/sheets.h"
 
 namespace zw::home {
-namespace {
 
-HomePorts::SheetOpener gSend;
-HomePorts::SheetOpener gReceive;
-HomePorts::PasswordPrompt gPassword;
-HomePorts::NoticePopup gNotice;
+HomePorts HomePorts::of(const QWidget* from) {
+  const std::shared_ptr<HomePorts> wired = frame::findPort<HomePorts>(from);
+  return wired ? *wired : HomePorts();
+}
 
-}  // namespace
-
-void HomePorts::setSendSheet(SheetOpener opener) { gSend = std::move(opener); }
-void HomePorts::setReceiveSheet(SheetOpener opener) { gReceive = std::move(opener); }
-void HomePorts::setPasswordPrompt(PasswordPrompt prompt) { gPassword = std::move(prompt); }
-void HomePorts::setNoticePopup(NoticePopup popup) { gNotice = std::move(popup); }
-const HomePorts::NoticePopup& HomePorts::noticePopup() { return gNotice; }
-const HomePorts::SheetOpener& HomePorts::sendSheet() { return gSend; }
-const HomePorts::SheetOpener& HomePorts::receiveSheet() { return gReceive; }
-
-const HomePorts::PasswordPrompt& HomePorts::passwordPrompt() {
-  static const PasswordPrompt fallback = [] {
-    return sheets::askPassword(sheets::PasswordSheetOptions());
-  };
-  return gPassword ? gPassword : fallback;
+HomePorts::PasswordPrompt HomePorts::passwordPromptOf(const QWidget* from) {
+  if (PasswordPrompt prompt = of(from).passwordPrompt) return prompt;
+  return [] { return sheets::askPassword(sheets::PasswordSheetOptions()); };
 }
 
 }  // namespace zw::home

@@ -26,25 +26,28 @@ struct CoinSheetRequest {
   keystore::Keystore keystore;
 };
 
-class HomePorts {
- public:
+// The ports of the coin screens, provided as one on the window they show in
+// (frame::provide<HomePorts>). An empty member keeps the behaviour the
+// screens fall back to, noted with each.
+struct HomePorts {
   using SheetOpener = std::function<QCoro::Task<void>(CoinSheetRequest request)>;
   // The keystore's password, or nothing when the person dismissed the ask.
   using PasswordPrompt = std::function<QCoro::Task<std::optional<SecretBuffer>>()>;
   // Shows the notices of a start-up reply; resolves when they close.
   using NoticePopup = std::function<QCoro::Task<void>(std::vector<net::Popup> popups)>;
 
-  static void setSendSheet(SheetOpener opener);
-  static void setReceiveSheet(SheetOpener opener);
-  static void setPasswordPrompt(PasswordPrompt prompt);
-  static void setNoticePopup(NoticePopup popup);
-  // Empty until wired.
-  static const SheetOpener& sendSheet();
-  static const SheetOpener& receiveSheet();
-  // The application's password sheet unless another is wired.
-  static const PasswordPrompt& passwordPrompt();
-  // Empty until wired: the notice list page opens instead.
-  static const NoticePopup& noticePopup();
+  // Empty: a toast says the sheet is not supported.
+  SheetOpener sendSheet;
+  SheetOpener receiveSheet;
+  // Empty: the application's password sheet.
+  PasswordPrompt passwordPrompt;
+  // Empty: the notice list page opens instead.
+  NoticePopup noticePopup;
+
+  // What the window `from` shows in was given; all empty when nothing was.
+  static HomePorts of(const QWidget* from);
+  // The prompt of `from`'s window, else the application's password sheet.
+  static PasswordPrompt passwordPromptOf(const QWidget* from);
 };
 
 }  // namespace zw::home

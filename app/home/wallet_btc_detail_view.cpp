@@ -165,7 +165,8 @@ QCoro::Task<void> WalletBtcDetailView::toggleKey() {
 QCoro::Task<void> WalletBtcDetailView::unlock() {
   QPointer<WalletBtcDetailView> self(this);
   unlocking_ = true;
-  std::optional<SecretBuffer> password = co_await HomePorts::passwordPrompt()();
+  const HomePorts::PasswordPrompt prompt = HomePorts::passwordPromptOf(this);
+  std::optional<SecretBuffer> password = co_await prompt();
   if (!self) co_return;
   unlocking_ = false;
   if (!password || password->empty()) {

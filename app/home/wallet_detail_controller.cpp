@@ -167,7 +167,7 @@ std::vector<WalletDetailController::Link> WalletDetailController::links(bool wit
   return out;
 }
 
-void WalletDetailController::openLink(Link::Kind kind) const {
+void WalletDetailController::openLink(Link::Kind kind, const QWidget* from) const {
   const std::string contract = coin_.hasContract() ? *coin_.contract : std::string();
   const std::string id = coin_.currencyId.value_or("");
   // "onClick : " and the link's label as the person read it.
@@ -180,16 +180,16 @@ void WalletDetailController::openLink(Link::Kind kind) const {
       break;
     case Link::Kind::Homepage:
       logTap("wallet_detail_homepage", frame::redactForLog(text(coin_.homepageUrl)));
-      frame::webPageLaunch(text(coin_.homepageUrl));
+      frame::webPageLaunch(from, text(coin_.homepageUrl));
       break;
     case Link::Kind::DApp:
       // The web application's page opens like the homepage.
       logTap("wallet_detail_dapp", frame::redactForLog(text(coin_.shopUrl)));
-      frame::webPageLaunch(text(coin_.shopUrl));
+      frame::webPageLaunch(from, text(coin_.shopUrl));
       break;
     case Link::Kind::Explorer:
-      if (id.starts_with("00")) frame::launchZorScanWithZtk("0x" + contract);
-      if (id.starts_with("01")) frame::launchEthScanWithToken("0x" + contract);
+      if (id.starts_with("00")) frame::launchZorScanWithZtk(from, "0x" + contract);
+      if (id.starts_with("01")) frame::launchEthScanWithToken(from, "0x" + contract);
       break;
   }
 }

@@ -15,6 +15,8 @@
 #include "keystore/keystore.h"
 #include "services/subscription.h"
 
+class QWidget;
+
 namespace zw::home {
 
 // One coin of one wallet: its balance, price and (for the coin detail) its
@@ -82,8 +84,8 @@ class WalletDetailController : public QObject {
   // In the order of the link row; the token-panel link only when granted
   // and `withTokenPanel`.
   std::vector<Link> links(bool withTokenPanel = true) const;
-  // What a tap on a link does (log, browser, explorer).
-  void openLink(Link::Kind kind) const;
+  // What a tap on a link of the view `from` does (log, browser, explorer).
+  void openLink(Link::Kind kind, const QWidget* from) const;
 
  signals:
   void balanceChanged();

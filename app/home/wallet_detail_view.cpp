@@ -112,14 +112,14 @@ void WalletDetailView::addHistoryRows(quint64 generation, std::size_t from) {
 QCoro::Task<void> WalletDetailView::send() {
   controller_->log("onClick : " + frame::tr_("send").toStdString());
   QPointer<WalletDetailView> self(this);
-  co_await coin_sheets::openSend(controller_->coin(), controller_->keystore());
+  co_await coin_sheets::openSend(this, controller_->coin(), controller_->keystore());
   if (self) controller_->update();
 }
 
 QCoro::Task<void> WalletDetailView::receive() {
   controller_->log("onClick : " + frame::tr_("receive").toStdString());
   QPointer<WalletDetailView> self(this);
-  co_await coin_sheets::openReceive(controller_->coin(), controller_->keystore());
+  co_await coin_sheets::openReceive(this, controller_->coin(), controller_->keystore());
   if (self) controller_->update();
 }
 

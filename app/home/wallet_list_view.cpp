@@ -203,11 +203,11 @@ QCoro::Task<void> WalletListView::openNotices() {
   }
   if (!self || !replied) co_return;
   const auto& popups = list_->popups();
-  if (!popups.empty() && HomePorts::noticePopup()) {
-    co_await HomePorts::noticePopup()(popups);
+  if (HomePorts::NoticePopup popup = HomePorts::of(this).noticePopup; !popups.empty() && popup) {
+    co_await popup(popups);
     co_return;
   }
-  frame::webPageLaunch(WalletListController::noticeListUrl());
+  frame::webPageLaunch(this, WalletListController::noticeListUrl());
 }
 
 QCoro::Task<void> WalletListView::editCoinOrder() {

@@ -144,7 +144,7 @@ QString WalletMain::pageOf(WalletTab tab) {
 
 void WalletMain::setTab(WalletTab tab) {
   // A desktop opens the web tabs in the system browser; the wallet tab stays.
-  if (tab != WalletTab::WALLET) frame::webPageLaunch(pageOf(tab));
+  if (tab != WalletTab::WALLET) frame::webPageLaunch(this, pageOf(tab));
 }
 
 void WalletMain::initState() {

@@ -165,7 +165,7 @@ void HistoryDetailBottomWidget::buildRows() {
         const int index = static_cast<int>(i);
         auto* withButton = new LabelDescriptionWithButtonBox(
             row.label, row.value, sheetGlyph(glyph, bodyColor, 16), row.data,
-            [controller = controller_, index](const QString&) { controller->activate(index); },
+            [this, index](const QString&) { controller_->activate(index, this); },
             rowsHost_);
         withButton->button()->setToolTip(row.action == HistoryDetailRow::Action::Copy
                                              ? frame::tr_("copy")

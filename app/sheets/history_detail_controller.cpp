@@ -60,7 +60,7 @@ QCoro::Task<void> HistoryDetailController::lookUpTokenCoin(std::string contract)
   }
 }
 
-bool HistoryDetailController::activate(int index) {
+bool HistoryDetailController::activate(int index, const QWidget* from) {
   if (index < 0 || static_cast<size_t>(index) >= rows_.size()) return false;
   const HistoryDetailRow& row = rows_[static_cast<size_t>(index)];
   if (row.kind != HistoryDetailRow::Kind::DescriptionWithButton) return false;
@@ -73,13 +73,13 @@ bool HistoryDetailController::activate(int index) {
       emit copiedToClipboard();
       return true;
     case HistoryDetailRow::Action::ZorBlock:
-      return frame::launchZorScanWithBlock(data);
+      return frame::launchZorScanWithBlock(from, data);
     case HistoryDetailRow::Action::ZorTransaction:
-      return frame::launchZorScanWithTxHash(data);
+      return frame::launchZorScanWithTxHash(from, data);
     case HistoryDetailRow::Action::EthBlock:
-      return frame::launchEthScanWithBlock(data);
+      return frame::launchEthScanWithBlock(from, data);
     case HistoryDetailRow::Action::EthTransaction:
-      return frame::launchEthScanWithTxHash(data);
+      return frame::launchEthScanWithTxHash(from, data);
   }
   return false;
 }

@@ -12,6 +12,8 @@
 #include "keystore/keystore.h"
 #include "sheets/history_detail_content.h"
 
+class QWidget;
+
 namespace zw::sheets {
 
 // The state of the history detail sheet: the rows of one history entry and
@@ -44,7 +46,7 @@ class HistoryDetailController : public QObject {
   // clipboard (then copiedToClipboard()) or opens the explorer page of the
   // selected network. A row without a button does nothing. False when
   // nothing was done (no such button, or the page could not be opened).
-  bool activate(int index);
+  bool activate(int index, const QWidget* from);
 
  signals:
   void rowsChanged();

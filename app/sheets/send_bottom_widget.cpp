@@ -76,7 +76,7 @@ SendBottomWidget::SendBottomWidget(SendController* controller, QWidget* parent)
     frame::detach(controller_->sendProcess(), "send_bottom_widget: sendProcess");
   });
   connect(copy_, &QPushButton::clicked, controller_, &SendController::copySentHash);
-  connect(explorer_, &QPushButton::clicked, controller_, &SendController::openSentInExplorer);
+  connect(explorer_, &QPushButton::clicked, this, [this] { controller_->openSentInExplorer(this); });
   connect(done_, &QPushButton::clicked, this, &SendBottomWidget::finished);
   connect(controller_, &SendController::changed, this, &SendBottomWidget::showState);
   connect(controller_, &SendController::sent, this, &SendBottomWidget::showOutcome);

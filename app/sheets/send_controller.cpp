@@ -297,11 +297,11 @@ void SendController::copySentHash() {
   Feedback::instance().showToast(tr_("copied_to_clipboard"), kToast);
 }
 
-bool SendController::openSentInExplorer() {
+bool SendController::openSentInExplorer(const QWidget* from) {
   if (!sentHash_ || sentHash_->isEmpty()) return false;
   const std::string hash = sentHash_->toStdString();
-  return coin_.currencyId.value_or("").starts_with("01") ? frame::launchEthScanWithTxHash(hash)
-                                                         : frame::launchZorScanWithTxHash(hash);
+  return coin_.currencyId.value_or("").starts_with("01") ? frame::launchEthScanWithTxHash(from, hash)
+                                                         : frame::launchZorScanWithTxHash(from, hash);
 }
 
 QCoro::Task<void> SendController::sendProcess() {

@@ -17,6 +17,8 @@
 #include "sheets/send_rules.h"
 #include "wallet/transaction/calc_result.h"
 
+class QWidget;
+
 namespace zw::sheets {
 
 // What the summary sheet shows before the password is asked: every figure
@@ -86,7 +88,7 @@ class SendController : public QObject {
   // says so), or the explorer's page of the transaction on the selected
   // network (false when no browser took it). Nothing before a send.
   void copySentHash();
-  bool openSentInExplorer();
+  bool openSentInExplorer(const QWidget* from);
 
   bool isNetworkCoin() const;
   bool checkSend() const;

@@ -3,13 +3,18 @@
 #include <memory>
 #include <utility>
 
+#include "screens/intro/import_prompts.h"
 #include "screens/notification/deep_link_hook.h"
 #include "screens/notification/notice_dialog.h"
 #include "screens/notification/notification_popup_widget.h"
 #include "home/home_ports.h"
 #include "sheets/sheets.h"
 #include "shell/port_adapters.h"
+#include "frame/defines/pdf_file_cache.h"
+#include "frame/defines/web_page_launch.h"
+#include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/ports.h"
 #include "frame/widget/qr_scan_with_address_book_view.h"
 #include "web/scheme/deep_link_dispatcher.h"
 #include "web/webview/web_wiring.h"
@@ -39,21 +44,30 @@ QCoro::Task<void> showNotices(std::vector<net::Popup> popups) {
   co_await screens::NoticeDialog::open(popup, kNoticeInset);
 }
 
-void wireFrame() {
-  frame::QrScanWithAddressBookView::setNameEditor([](QWidget* from, QString current) {
+void wireFrame(frame::AppWindow& window) {
+  frame::provide<frame::DocumentOpener>(window, frame::systemDocumentOpener());
+  frame::provide<frame::FilePicker>(window, frame::systemFilePicker());
+  frame::provide<frame::UrlOpener>(window, frame::systemUrlOpener());
+  auto names = std::make_shared<frame::QrScanWithAddressBookView::NameEditorPort>();
+  names->edit = [](QWidget* from, QString current) {
     return sheets::editText(std::move(current), frame::Navigator::of(from));
-  });
+  };
+  frame::provide<frame::QrScanWithAddressBookView::NameEditorPort>(window, std::move(names));
 }
 
-void wireHome() {
-  home::HomePorts::setNoticePopup(showNotices);
-  home::HomePorts::setReceiveSheet(openReceive);
-  home::HomePorts::setSendSheet(openSend);
+void wireHome(frame::AppWindow& window) {
+  auto ports = std::make_shared<home::HomePorts>();
+  ports->noticePopup = showNotices;
+  ports->receiveSheet = openReceive;
+  ports->sendSheet = openSend;
+  frame::provide<home::HomePorts>(window, std::move(ports));
 }
 
-void wireScreensLibrary() {
-  screens::setDeepLinkDispatcher(
-      [](QString link) { return web::DeepLinkDispatcher::dispatch(std::move(link)); });
+void wireScreensLibrary(frame::AppWindow& window) {
+  auto links = std::make_shared<screens::DeepLinkHook>();
+  links->dispatch = [](QString link) { return web::DeepLinkDispatcher::dispatch(std::move(link)); };
+  frame::provide<screens::DeepLinkHook>(window, std::move(links));
+  frame::provide<screens::ImportPrompts>(window, screens::desktopImportPrompts(&window));
 }
 
 void wireWeb(frame::AppWindow& window) {
@@ -65,9 +79,9 @@ void wireWeb(frame::AppWindow& window) {
 }  // namespace
 
 void wireScreens(frame::AppWindow& window) {
-  wireFrame();
-  wireHome();
-  wireScreensLibrary();
+  wireFrame(window);
+  wireHome(window);
+  wireScreensLibrary(window);
   wireWeb(window);
 }
 

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <system_error>
 
-#include "bridge/port.h"
 #include "bridge/tasks.h"
 #include "common/log.h"
 #include "database/app_support_dir.h"
@@ -40,12 +39,6 @@ class XdgDocumentOpener : public DocumentOpener {
     return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
   }
 };
-
-bridge::Port<DocumentOpener>& documentOpenerPort() {
-  static bridge::Port<DocumentOpener> port(
-      []() -> std::shared_ptr<DocumentOpener> { return std::make_shared<XdgDocumentOpener>(); });
-  return port;
-}
 
 bool cachedPdf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -106,8 +99,8 @@ QCoro::Task<fs::path> PdfFileCache::getSingleFile(QUrl url) {
   co_return co_await bridge::Tasks::run(bridge::Lane::Pool, work);
 }
 
-void setDocumentOpener(std::shared_ptr<DocumentOpener> fake) { documentOpenerPort().set(std::move(fake)); }
-
-std::shared_ptr<DocumentOpener> documentOpener() { return documentOpenerPort().get(); }
+std::shared_ptr<DocumentOpener> systemDocumentOpener() {
+  return std::make_shared<XdgDocumentOpener>();
+}
 
 }  // namespace zw::frame

@@ -42,7 +42,7 @@ class PdfFileCache {
 };
 
 // The person-facing port that shows a downloaded document in the system's
-// viewer; tests put a fake in its place.
+// viewer, provided on the window (see Ports); tests provide a fake.
 class DocumentOpener {
  public:
   virtual ~DocumentOpener() = default;
@@ -50,9 +50,7 @@ class DocumentOpener {
   virtual bool open(const QString& path) = 0;
 };
 
-// "xdg-open" with the path as its one argument (no shell), unless another
-// opener is set; an empty pointer restores it.
-void setDocumentOpener(std::shared_ptr<DocumentOpener> opener);
-std::shared_ptr<DocumentOpener> documentOpener();
+// "xdg-open" with the path as its one argument (no shell).
+std::shared_ptr<DocumentOpener> systemDocumentOpener();
 
 }  // namespace zw::frame

@@ -2,10 +2,11 @@
 
 #include <QDesktopServices>
 
-#include "bridge/port.h"
 #include "common/app_config.h"
 #include "common/log.h"
 #include "frame/defines/log_redaction.h"
+#include "frame/widget/error_feedback.h"
+#include "frame/widget/ports.h"
 #include "network/config/origin_table.h"
 #include "services/config_service.h"
 
@@ -17,17 +18,6 @@ class DesktopUrlOpener : public UrlOpener {
   bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
-bridge::Port<UrlOpener>& urlOpenerPort() {
-  static bridge::Port<UrlOpener> port(
-      []() -> std::shared_ptr<UrlOpener> { return std::make_shared<DesktopUrlOpener>(); });
-  return port;
-}
-
-InAppPageOpener& inAppOpener() {
-  static InAppPageOpener opener;
-  return opener;
-}
-
 QString explorerUrl(config::OriginKey key, Network network, std::string_view path,
                     std::string_view value) {
   return QString::fromStdString(services::ConfigService::originPage(key, network, path, value));
@@ -35,11 +25,9 @@ QString explorerUrl(config::OriginKey key, Network network, std::string_view pat
 
 }  // namespace
 
-void setUrlOpener(std::shared_ptr<UrlOpener> fake) { urlOpenerPort().set(std::move(fake)); }
+std::shared_ptr<UrlOpener> systemUrlOpener() { return std::make_shared<DesktopUrlOpener>(); }
 
-void setInAppPageOpener(InAppPageOpener opener) { inAppOpener() = std::move(opener); }
-
-bool webPageLaunch(const std::optional<QString>& url) {
+bool webPageLaunch(const QWidget* from, const std::optional<QString>& url) {
   if (!url) return false;
   const QUrl parsed(*url, QUrl::StrictMode);
   const QString scheme = parsed.scheme().toLower();
@@ -47,8 +35,15 @@ bool webPageLaunch(const std::optional<QString>& url) {
     logPrint(LogChannel::Main, "webPageLaunch refused : " + redactForLog(*url).toStdString());
     return false;
   }
-  if (const InAppPageOpener& inApp = inAppOpener(); inApp && inApp(parsed)) return true;
-  return urlOpenerPort().get()->open(parsed);
+  if (const auto inApp = findPort<InAppPageOpener>(from); inApp && inApp->open && inApp->open(parsed)) {
+    return true;
+  }
+  try {
+    return portOf<UrlOpener>(from)->open(parsed);
+  } catch (const MissingPortError&) {
+    showFailure("webPageLaunch", std::current_exception(), std::chrono::seconds(2));
+    return false;
+  }
 }
 
 QString zorScanTxUrl(std::string_view txHash, Network network) {
@@ -70,23 +65,23 @@ QString ethScanTokenUrl(std::string_view contract, Network network) {
   return explorerUrl(config::OriginKey::EthExplorerWeb, network, "/token/", contract);
 }
 
-bool launchZorScanWithTxHash(std::string_view txHash) {
-  return webPageLaunch(zorScanTxUrl(txHash, config::network()));
+bool launchZorScanWithTxHash(const QWidget* from, std::string_view txHash) {
+  return webPageLaunch(from, zorScanTxUrl(txHash, config::network()));
 }
-bool launchZorScanWithBlock(std::string_view block) {
-  return webPageLaunch(zorScanBlockUrl(block, config::network()));
+bool launchZorScanWithBlock(const QWidget* from, std::string_view block) {
+  return webPageLaunch(from, zorScanBlockUrl(block, config::network()));
 }
-bool launchZorScanWithZtk(std::string_view contract) {
-  return webPageLaunch(zorScanZtkUrl(contract, config::network()));
+bool launchZorScanWithZtk(const QWidget* from, std::string_view contract) {
+  return webPageLaunch(from, zorScanZtkUrl(contract, config::network()));
 }
-bool launchEthScanWithTxHash(std::string_view txHash) {
-  return webPageLaunch(ethScanTxUrl(txHash, config::network()));
+bool launchEthScanWithTxHash(const QWidget* from, std::string_view txHash) {
+  return webPageLaunch(from, ethScanTxUrl(txHash, config::network()));
 }
-bool launchEthScanWithBlock(std::string_view block) {
-  return webPageLaunch(ethScanBlockUrl(block, config::network()));
+bool launchEthScanWithBlock(const QWidget* from, std::string_view block) {
+  return webPageLaunch(from, ethScanBlockUrl(block, config::network()));
 }
-bool launchEthScanWithToken(std::string_view contract) {
-  return webPageLaunch(ethScanTokenUrl(contract, config::network()));
+bool launchEthScanWithToken(const QWidget* from, std::string_view contract) {
+  return webPageLaunch(from, ethScanTokenUrl(contract, config::network()));
 }
 
 }  // namespace zw::frame

@@ -9,10 +9,12 @@
 
 #include "common/network_type.h"
 
+class QWidget;
+
 namespace zw::frame {
 
-// The person-facing port that hands a page to the system's browser; tests
-// put a fake in its place.
+// The person-facing port that hands a page to the system's browser,
+// provided on the window (see Ports); tests provide a fake.
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
@@ -20,23 +22,25 @@ class UrlOpener {
   virtual bool open(const QUrl& url) = 0;
 };
 
-// The system browser (QDesktopServices), unless another opener is set; an
-// empty pointer restores it.
-void setUrlOpener(std::shared_ptr<UrlOpener> opener);
+// The system browser (QDesktopServices).
+std::shared_ptr<UrlOpener> systemUrlOpener();
 
 // Where a build that shows the wallet's own pages inside the wallet takes
-// them: given each page webPageLaunch opens, true when it showed the page
-// itself, false to leave it to the system browser. None by default (every
-// page goes to the system browser); the web layer installs one. GUI thread.
-using InAppPageOpener = std::function<bool(const QUrl& url)>;
-void setInAppPageOpener(InAppPageOpener opener);
+// them, a port of the window the web layer provides: given each page
+// webPageLaunch opens, true when it showed the page itself, false to leave
+// it to the system browser. Where none is provided every page goes to the
+// system browser. GUI thread.
+struct InAppPageOpener {
+  std::function<bool(const QUrl& url)> open;
+};
 
-// Opens a web page for the person: inside the wallet when the in-app opener
-// takes it, else in the system browser. Only absolute http and https
-// addresses with a host are opened: anything else (an absent text, another
-// scheme such as file: or javascript:, a malformed address) gives false and
-// opens nothing.
-bool webPageLaunch(const std::optional<QString>& url);
+// Opens a web page for the person, through the ports of the window `from`
+// shows in: inside the wallet when the in-app opener takes it, else in the
+// system browser. Only absolute http and https addresses with a host are
+// opened: anything else (an absent text, another scheme such as file: or
+// javascript:, a malformed address) gives false and opens nothing. A window
+// given no UrlOpener gives false and shows the failure (slots call this).
+bool webPageLaunch(const QWidget* from, const std::optional<QString>& url);
 
 // Explorer pages of the given network. The value becomes one percent-encoded
 // path segment, so it can never add a segment, a query or a fragment.
@@ -48,11 +52,11 @@ QString ethScanBlockUrl(std::string_view block, Network network);
 QString ethScanTokenUrl(std::string_view contract, Network network);
 
 // The same pages of the selected network, opened with webPageLaunch.
-bool launchZorScanWithTxHash(std::string_view txHash);
-bool launchZorScanWithBlock(std::string_view block);
-bool launchZorScanWithZtk(std::string_view contract);
-bool launchEthScanWithTxHash(std::string_view txHash);
-bool launchEthScanWithBlock(std::string_view block);
-bool launchEthScanWithToken(std::string_view contract);
+bool launchZorScanWithTxHash(const QWidget* from, std::string_view txHash);
+bool launchZorScanWithBlock(const QWidget* from, std::string_view block);
+bool launchZorScanWithZtk(const QWidget* from, std::string_view contract);
+bool launchEthScanWithTxHash(const QWidget* from, std::string_view txHash);
+bool launchEthScanWithBlock(const QWidget* from, std::string_view block);
+bool launchEthScanWithToken(const QWidget* from, std::string_view contract);
 
 }  // namespace zw::frame

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "bridge/port.h"
 #include "frame/widget/detach.h"
 #include "common/documents_directory.h"
 #include "common/end_with_checker.h"
@@ -22,6 +21,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/ports.h"
 #include "frame/widget/screen_lock_controller.h"
 #include "frame/widget/sheet_host.h"
 
@@ -58,12 +58,6 @@ class DialogFilePicker : public FilePicker {
   }
 };
 
-bridge::Port<FilePicker>& picker() {
-  static bridge::Port<FilePicker> port(
-      []() -> std::shared_ptr<FilePicker> { return std::make_shared<DialogFilePicker>(); });
-  return port;
-}
-
 QStringList localFiles(const QMimeData* data) {
   QStringList paths;
   if (!data || !data->hasUrls()) return paths;
@@ -82,7 +76,7 @@ QString buttonStyle(QRgb background) {
 
 }  // namespace
 
-void setFilePicker(std::shared_ptr<FilePicker> fake) { picker().set(std::move(fake)); }
+std::shared_ptr<FilePicker> systemFilePicker() { return std::make_shared<DialogFilePicker>(); }
 
 bool FileDropWidgetWindow::accepts(const QString& path, const QStringList& extensions) {
   std::vector<std::string> list;
@@ -171,6 +165,7 @@ QCoro::Task<void> FileDropWidgetWindow::pick() {
 
 QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
                                              QStringList extensions, QString directory) {
+  const std::shared_ptr<FilePicker> port = portOf<FilePicker>(parent);
   QPointer<QWidget> owner(parent);
   bool paused = false;
   try {
@@ -181,7 +176,6 @@ QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
   }
   std::optional<QString> chosen;
   try {
-    std::shared_ptr<FilePicker> port = picker().get();
     // Named before the co_await: GCC 12 loses temporaries built inside one.
     auto picking = port->pickFile(owner, title, extensions, directory);
     chosen = co_await std::move(picking);

@@ -27,12 +27,14 @@ class FilePicker {
                                                        QString directory) = 0;
 };
 
-// The system's picker (a Qt file dialog, opened without blocking the
-// window), unless another is set; an empty pointer restores it.
-void setFilePicker(std::shared_ptr<FilePicker> picker);
+// The system's picker: a Qt file dialog, opened without blocking the window.
+// The program provides it on its window (see Ports).
+std::shared_ptr<FilePicker> systemFilePicker();
 
-// The picker in use, with the screen lock paused while it is open: it takes
-// the focus from the window, which is no leaving the wallet.
+// The picker provided on the window of `parent`, with the screen lock
+// paused while it is open: it takes the focus from the window, which is no
+// leaving the wallet. Throws MissingPortError (before anything opens) when
+// that window was given none.
 QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
                                              QStringList extensions, QString directory = {});
 

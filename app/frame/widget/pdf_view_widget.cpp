@@ -14,6 +14,7 @@
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/ports.h"
 
 namespace zw::frame {
 
@@ -89,8 +90,12 @@ QCoro::Task<void> PdfViewWidget::loadPdfFile() {
     closePage();
     co_return;
   }
-  if (!documentOpener()->open(*path)) logPrint(LogChannel::Main, "pdf viewer could not be started");
+  // The page goes whatever happens next; a window given no viewer fails the
+  // task, which shows why.
   closePage();
+  if (!portOf<DocumentOpener>(this)->open(*path)) {
+    logPrint(LogChannel::Main, "pdf viewer could not be started");
+  }
 }
 
 void PdfViewWidget::closePage() {

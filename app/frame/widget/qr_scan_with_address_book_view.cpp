@@ -20,6 +20,7 @@
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/ports.h"
 #include "frame/widget/sheet_host.h"
 
 namespace zw::frame {
@@ -47,16 +48,7 @@ QCoro::Task<std::optional<QString>> editInSheet(QWidget* parent, QString current
   co_return result->toString();
 }
 
-QrScanWithAddressBookView::NameEditor& nameEditor() {
-  static QrScanWithAddressBookView::NameEditor editor = editInSheet;
-  return editor;
-}
-
 }  // namespace
-
-void QrScanWithAddressBookView::setNameEditor(NameEditor editor) {
-  nameEditor() = editor ? std::move(editor) : NameEditor(editInSheet);
-}
 
 QrScanWithAddressBookView::QrScanWithAddressBookView(AddressBookType type,
                                                      std::unique_ptr<QrFrameSource> source,
@@ -271,7 +263,8 @@ QCoro::Task<void> QrScanWithAddressBookView::renameRow(db::AddressBookData row) 
   scanner_->pause();
   bool renamed = false;
   try {
-    const NameEditor editor = nameEditor();
+    const auto port = findPort<NameEditorPort>(this);
+    const NameEditor editor = port && port->edit ? port->edit : NameEditor(editInSheet);
     const std::optional<QString> name = co_await editor(this, tr_(row.name));
     if (name) renamed = co_await AddressBookController::rename(row, *name);
   } catch (const std::exception& e) {

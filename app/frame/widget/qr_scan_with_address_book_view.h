@@ -29,9 +29,14 @@ class QrScanWithAddressBookView : public LifecycleState {
 
  public:
   // Asks for a recipient's new name, prefilled with `current`; nothing when
-  // dismissed. The transaction sheets' text editor, once wired.
+  // dismissed.
   using NameEditor = std::function<QCoro::Task<std::optional<QString>>(QWidget*, QString)>;
-  static void setNameEditor(NameEditor editor);
+  // The editor as a port of the window (frame::provide<NameEditorPort>):
+  // the transaction sheets' text editor in the program, a plain text sheet
+  // where none is provided.
+  struct NameEditorPort {
+    NameEditor edit;
+  };
 
   QrScanWithAddressBookView(AddressBookType type, std::unique_ptr<QrFrameSource> source = {},
                             QWidget* parent = nullptr);

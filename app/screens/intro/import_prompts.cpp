@@ -1,11 +1,12 @@
 #include "screens/intro/import_prompts.h"
 
-#include <QApplication>
-#include <mutex>
+#include <QPointer>
 
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/ports.h"
 #include "common/log.h"
 #include "screens/settings/keystore_file_flows.h"
 #include "sheets/sheets.h"
@@ -27,9 +28,11 @@ QString titleOf(wallet::PasswordQuestion::Purpose purpose) {
 
 class DesktopImportPrompts : public ImportPrompts {
  public:
+  explicit DesktopImportPrompts(QWidget* window) : window_(window) {}
+
   QCoro::Task<std::optional<std::filesystem::path>> pickFile() override {
     const std::optional<QString> file =
-        co_await frame::pickKeystoreFile(QApplication::activeWindow(), frame::tr_("import_keystore"));
+        co_await frame::pickKeystoreFile(window_, frame::tr_("import_keystore"));
     if (!file || file->isEmpty()) co_return std::nullopt;
     co_return std::filesystem::path(file->toStdString());
   }
@@ -44,28 +47,21 @@ class DesktopImportPrompts : public ImportPrompts {
     options.useDeviceAuthentication = question.offerDeviceAuthentication;
     // A file from elsewhere may be under any password.
     options.minimumLength = 1;
-    co_return co_await sheets::askPassword(options);
+    co_return co_await sheets::askPassword(options, frame::Navigator::of(window_));
   }
-};
 
-std::mutex gPromptsMutex;
-std::shared_ptr<ImportPrompts> gPrompts;
+ private:
+  QPointer<QWidget> window_;
+};
 
 }  // namespace
 
-void setImportPrompts(std::shared_ptr<ImportPrompts> prompts) {
-  std::lock_guard lock(gPromptsMutex);
-  gPrompts = std::move(prompts);
+std::shared_ptr<ImportPrompts> desktopImportPrompts(QWidget* window) {
+  return std::make_shared<DesktopImportPrompts>(window);
 }
 
-std::shared_ptr<ImportPrompts> importPrompts() {
-  std::lock_guard lock(gPromptsMutex);
-  if (!gPrompts) gPrompts = std::make_shared<DesktopImportPrompts>();
-  return gPrompts;
-}
-
-QCoro::Task<bool> importKeystoreFromPlatformFile() {
-  const std::shared_ptr<ImportPrompts> prompts = importPrompts();
+QCoro::Task<bool> importKeystoreFromPlatformFile(const QWidget* from) {
+  const std::shared_ptr<ImportPrompts> prompts = frame::portOf<ImportPrompts>(from);
   const std::optional<std::filesystem::path> chosen = co_await prompts->pickFile();
   const settings::KeystoreFileFlows::Ask ask = [prompts](wallet::PasswordQuestion question) {
     return prompts->askPassword(question);

@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <QWidget>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,14 +27,14 @@ class ImportPrompts {
       wallet::PasswordQuestion question) = 0;
 };
 
-// The prompts in use; an empty pointer puts the real ones back.
-void setImportPrompts(std::shared_ptr<ImportPrompts> prompts);
-std::shared_ptr<ImportPrompts> importPrompts();
+// The system's file dialog and the password sheet, both opened on `window`;
+// the program provides them on its window (frame::provide<ImportPrompts>).
+std::shared_ptr<ImportPrompts> desktopImportPrompts(QWidget* window);
 
 // Lets the person pick a keystore file and imports it into the wallet
 // (asks the file's password, then the wallet's, each before the keystore
-// work it unlocks), with progress on screen. True when the keystores are
-// stored.
-QCoro::Task<bool> importKeystoreFromPlatformFile();
+// work it unlocks), with progress on screen, through the prompts provided
+// on the window of `from`. True when the keystores are stored.
+QCoro::Task<bool> importKeystoreFromPlatformFile(const QWidget* from);
 
 }  // namespace zw::screens

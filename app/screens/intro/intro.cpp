@@ -100,7 +100,7 @@ QCoro::Task<void> Intro::importKeystore() {
   if (busy_) co_return;
   QPointer<Intro> self(this);
   busy_ = true;
-  const bool imported = co_await importKeystoreFromPlatformFile();
+  const bool imported = co_await importKeystoreFromPlatformFile(this);
   if (!self) co_return;
   busy_ = false;
   auto& feedback = frame::Feedback::instance();

@@ -17,6 +17,7 @@
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/icon_label_widget.h"
+#include "frame/widget/ports.h"
 #include "network/config/configuration.h"
 #include "screens/notification/deep_link_hook.h"
 #include "screens/notification/notice_dialog.h"
@@ -186,11 +187,12 @@ QCoro::Task<void> NotificationPopupWidget::followLink(int index) {
   QPointer<NotificationPopupWidget> self(this);
   switch (noticeLinkAction(popup.linkType())) {
     case NoticeLinkAction::WebPage:
-      frame::webPageLaunch(popup.linkPath() ? std::optional<QString>(text(popup.linkPath()))
+      frame::webPageLaunch(this, popup.linkPath() ? std::optional<QString>(text(popup.linkPath()))
                                             : std::nullopt);
       co_return;
     case NoticeLinkAction::DeepLink: {
-      const DeepLinkDispatcher& dispatch = deepLinkDispatcher();
+      const std::shared_ptr<DeepLinkHook> hook = frame::findPort<DeepLinkHook>(this);
+      const DeepLinkDispatcher dispatch = hook ? hook->dispatch : DeepLinkDispatcher();
       if (!dispatch) {
         logPrint(LogChannel::Main, "[NotificationPopup] no deep-link dispatcher for " +
                                        popup.linkPath().value_or(""));

@@ -249,13 +249,13 @@ void SettingsScreen::rebuild() {
         addSection(frame::tr_("settings_service_section_title"));
         const Network network = c->network();
         addTile(QStringLiteral("noticesTile"), frame::tr_("settings_service_notices"), QString(),
-                [network] {
+                [this, network] {
                   frame::webPageLaunch(
-                      webPage(config::OriginKey::WalletWeb, network, "/mypage/noticeslist.php"));
+                      this, webPage(config::OriginKey::WalletWeb, network, "/mypage/noticeslist.php"));
                 });
-        addTile(QStringLiteral("qnaTile"), frame::tr_("settings_service_qna"), QString(), [] {
+        addTile(QStringLiteral("qnaTile"), frame::tr_("settings_service_qna"), QString(), [this] {
           frame::webPageLaunch(
-              webPage(config::OriginKey::WalletWeb, Network::TEST_NET, "/mypage/faqlist.php"));
+              this, webPage(config::OriginKey::WalletWeb, Network::TEST_NET, "/mypage/faqlist.php"));
         });
         addTile(QStringLiteral("licencesTile"), frame::tr_("settings_licenses"), QString(),
                 [this] { openLicenses(); });

@@ -37,7 +37,7 @@ ExternalLaunchPage::ExternalLaunchPage(std::optional<QString> url, QWidget* pare
   connect(launch_, &QPushButton::clicked, this, &ExternalLaunchPage::launch);
 }
 
-void ExternalLaunchPage::launch() { frame::webPageLaunch(url_); }
+void ExternalLaunchPage::launch() { frame::webPageLaunch(this, url_); }
 
 void ExternalLaunchPage::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) applyColours();

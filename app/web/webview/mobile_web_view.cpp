@@ -172,7 +172,7 @@ bool MobileWebView::decideNavigation(const QUrl& url, bool mainFrame) {
   if (!mainFrame) return isBlankFrame(url);
   // Another web page opens in the system browser; anything else (a scheme
   // the engine would hand to the system) goes nowhere.
-  if (WebPolicy::originOf(url)) frame::webPageLaunch(address);
+  if (WebPolicy::originOf(url)) frame::webPageLaunch(this, address);
   return false;
 }
 
@@ -218,7 +218,7 @@ void MobileWebView::openElsewhere(const QUrl& url) {
                   showFailureOverlay);
     return;
   }
-  frame::detach(openWebPage(address), "[Web] opening a page", showFailureOverlay);
+  frame::detach(openWebPage(this, address), "[Web] opening a page", showFailureOverlay);
 }
 
 void MobileWebView::evaluateJs(const QString& script, std::function<void(const QVariant&)> done) {

@@ -14,7 +14,7 @@ SchemeHandleableWidget& wire(frame::AppWindow& window) {
   setWebShell(std::make_shared<FrameWebShell>());
   // Screens open pages through frame::webPageLaunch; in the embedded mode
   // the wallet's own pages show in the in-app browser.
-  installInAppPages();
+  installInAppPages(window);
   // The receiver takes the screen lock's place in the window, with the lock
   // (and every route, sheet and overlay in it) inside.
   // (Taking the lock into the receiver's layout takes it out of the

@@ -159,7 +159,7 @@ QCoro::Task<void> ZorWalletWebViewHandler::loadUrl(LoadUrlRequest request) {
   // A new window is the in-app browser for the wallet's own pages and the
   // system browser for any other.
   std::optional<QString> url = request.url;
-  co_await openWebPage(std::move(url));
+  co_await openWebPage(qobject_cast<const QWidget*>(parent()), std::move(url));
 }
 
 QCoro::Task<void> ZorWalletWebViewHandler::answerSelectKeystore(SelectKeystoreRequest request) {

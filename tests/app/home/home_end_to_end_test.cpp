@@ -44,6 +44,7 @@
 #include "testnet/demo/demo_wallets.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
+#include "frame/widget/ports.h"
 #include "frame/widget/qr_code_widget.h"
 #include "frame/widget/sheet_host.h"
 #include "frame/widget/variable_ink_splash.h"
@@ -435,7 +436,7 @@ TEST_F(HomeEndToEndTest, TheScanButtonTakesTheLinkOfAPictureOfAQrCode) {
       picture("key.png", apptest::qrImage("5HueCGU8rMjxEXxiPuD5BDku4MkFqeZyd4dZ1jvhTVqvbTLvyTJ"));
   const QString productCode = picture("product.png", apptest::productCodeImage());
   auto picker = std::make_shared<apptest::FakeFilePicker>();
-  frame::setFilePicker(picker);
+  frame::provide<frame::FilePicker>(app_->window(), picker);
   auto dialog = [&]() -> frame::FileDropWidgetWindow* {
     QWidget* top = app_->navigator().currentWidget();
     return top ? top->findChild<frame::FileDropWidgetWindow*>() : nullptr;
@@ -490,7 +491,6 @@ TEST_F(HomeEndToEndTest, TheScanButtonTakesTheLinkOfAPictureOfAQrCode) {
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
   apptest::spin(300ms);
   EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
-  frame::setFilePicker(nullptr);
 }
 
 // Each detail writes its lines under its own switch, the coin detail under

@@ -10,6 +10,7 @@
 #include "common/app_config.h"
 #include "database/db_config.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/ports.h"
 #include "network/config/origin_table.h"
 #include "sheets/sheet_test_support.h"
 #include "support/app_test_support.h"
@@ -39,7 +40,7 @@ class HistoryDetailControllerTest : public ::testing::Test {
   void SetUp() override {
     testing::useEnglish();
     servicesDb_ = testing::freshServicesDb();
-    frame::setUrlOpener(opener_);
+    frame::provide<frame::UrlOpener>(window_, opener_);
     auto table = config::OriginTable::defaults();
     table.applyOverrides(nlohmann::json::parse(
         R"({"zorExplorerWeb": "https://scan.zor.test", "ethExplorerWeb": "https://eth.test"})"));
@@ -47,7 +48,6 @@ class HistoryDetailControllerTest : public ::testing::Test {
   }
   void TearDown() override {
     bridge::Tasks::waitForIdle();
-    frame::setUrlOpener(nullptr);
     config::installOrigins(config::OriginTable::defaults());
   }
 
@@ -81,6 +81,8 @@ class HistoryDetailControllerTest : public ::testing::Test {
 
   std::shared_ptr<db::ServicesDb> servicesDb_;
   std::shared_ptr<RecordingOpener> opener_ = std::make_shared<RecordingOpener>();
+  // The sheet the buttons sit in.
+  QWidget window_;
 };
 
 TEST_F(HistoryDetailControllerTest, ATokenCallShowsItsCoinOnceTheCoinListNamesIt) {
@@ -143,19 +145,19 @@ TEST_F(HistoryDetailControllerTest, ButtonsCopyOrOpenTheExplorerAndOtherRowsDoNo
   const auto& rows = controller->rows();
   ASSERT_EQ(rows.size(), 15u);
 
-  EXPECT_TRUE(controller->activate(5));  // from
+  EXPECT_TRUE(controller->activate(5, &window_));  // from
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0x0001000000000001a2b3"));
   EXPECT_EQ(copied.count(), 1);
 
-  EXPECT_TRUE(controller->activate(0));  // block
-  EXPECT_TRUE(controller->activate(1));  // transaction
+  EXPECT_TRUE(controller->activate(0, &window_));  // block
+  EXPECT_TRUE(controller->activate(1, &window_));  // transaction
   EXPECT_EQ(opener_->opened,
             (std::vector<QString>{"https://scan.zor.test/v2/main_detail/1024",
                                   "https://scan.zor.test/v2/main_tx_detail/0xab"}));
 
   for (const int index : {-1, 2, 4, 14, 15}) {
     SCOPED_TRACE(index);
-    EXPECT_FALSE(controller->activate(index));
+    EXPECT_FALSE(controller->activate(index, &window_));
   }
   EXPECT_EQ(copied.count(), 1);
   EXPECT_EQ(opener_->opened.size(), 2u);
@@ -168,8 +170,8 @@ TEST_F(HistoryDetailControllerTest, EthereumButtonsOpenTheEthereumExplorer) {
       keystore::Keystore{},
       testing::historyOf({{"txId", "0xe1"}, {"address", "f4"}, {"body", body}}));
   controller.start();
-  EXPECT_TRUE(controller.activate(0));
-  EXPECT_TRUE(controller.activate(1));
+  EXPECT_TRUE(controller.activate(0, &window_));
+  EXPECT_TRUE(controller.activate(1, &window_));
   EXPECT_EQ(opener_->opened,
             (std::vector<QString>{"https://eth.test/block/14000000", "https://eth.test/tx/0xe1"}));
 }

@@ -19,6 +19,7 @@
 #include "services/app_updaters.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/ports.h"
 #include "network/initialize/node_list.h"
 #include "sheets/gas_display_bottom_widget.h"
 #include "sheets/password_bottom_widget.h"
@@ -96,10 +97,9 @@ class SendEndToEndTest : public ::testing::Test {
     frame::Feedback::instance().dismiss();
     shownTexts_.clear();
     opener_ = std::make_shared<RecordingOpener>();
-    frame::setUrlOpener(opener_);
+    frame::provide<frame::UrlOpener>(app_->window(), opener_);
   }
   void TearDown() override {
-    frame::setUrlOpener(nullptr);
     app_->network().network().clearFaults();
     closeSheets();
     bridge::Tasks::waitForIdle();

@@ -90,8 +90,9 @@ TEST_F(WiringTest, APaymentLinkOpensTheSendSheetFilledIn) {
                                   {"link_Path", link.toStdString()},
                                   {"seq", "1"}};
          std::vector<net::Popup> popups = {net::Popup::fromJson(notice)};
-         ASSERT_TRUE(home::HomePorts::noticePopup());
-         auto shown = home::HomePorts::noticePopup()(std::move(popups));
+         const home::HomePorts::NoticePopup show = home::HomePorts::of(&app_->window()).noticePopup;
+         ASSERT_TRUE(show);
+         auto shown = show(std::move(popups));
          ASSERT_TRUE(waitUntil([] {
            return qobject_cast<screens::NoticeDialog*>(app_->navigator().currentWidget());
          }));

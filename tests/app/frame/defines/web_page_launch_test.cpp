@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "common/app_config.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/ports.h"
 #include "network/config/origin_table.h"
 
 namespace zw::frame {
@@ -25,7 +28,7 @@ class RecordingOpener : public UrlOpener {
 class WebPageLaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setUrlOpener(opener_);
+    provide<UrlOpener>(window_, opener_);
     auto table = config::OriginTable::defaults();
     table.applyOverrides(nlohmann::json::parse(R"({
       "zorExplorerWeb": {"Network.MAIN_NET": "https://scan.zor.test",
@@ -38,11 +41,12 @@ class WebPageLaunchTest : public ::testing::Test {
     config::installOrigins(table);
   }
   void TearDown() override {
-    setUrlOpener(nullptr);
+    Feedback::instance().dismiss();
     config::installOrigins(config::OriginTable::defaults());
     config::setNetwork(Network::MAIN_NET);
   }
   std::shared_ptr<RecordingOpener> opener_ = std::make_shared<RecordingOpener>();
+  QWidget window_;
 };
 
 TEST_F(WebPageLaunchTest, OnlyHttpAndHttpsPagesWithAHostAreOpened) {
@@ -62,17 +66,54 @@ TEST_F(WebPageLaunchTest, OnlyHttpAndHttpsPagesWithAHostAreOpened) {
   };
   for (const auto& [url, opens] : cases) {
     opener_->opened.clear();
-    EXPECT_EQ(webPageLaunch(QString::fromUtf8(url)), opens) << url;
+    EXPECT_EQ(webPageLaunch(&window_, QString::fromUtf8(url)), opens) << url;
     EXPECT_EQ(opener_->opened.size(), opens ? 1u : 0u) << url;
   }
-  EXPECT_FALSE(webPageLaunch(std::nullopt));
+  EXPECT_FALSE(webPageLaunch(&window_, std::nullopt));
   EXPECT_TRUE(opener_->opened.empty());
 }
 
 TEST_F(WebPageLaunchTest, TheBrowsersAnswerIsTheResult) {
   opener_->answer = false;
-  EXPECT_FALSE(webPageLaunch(QStringLiteral("https://example.org")));
+  EXPECT_FALSE(webPageLaunch(&window_, QStringLiteral("https://example.org")));
   EXPECT_EQ(opener_->opened.size(), 1u);
+}
+
+// The window's in-app opener sees every page first; what it declines goes
+// to that window's browser, and a window without one shows why nothing
+// opened instead of failing its slot.
+TEST_F(WebPageLaunchTest, EachWindowsOwnOpenersTakeThePage) {
+  const QString page = QStringLiteral("https://example.org/a");
+  auto inApp = std::make_shared<InAppPageOpener>();
+  std::vector<QUrl> shownInApp;
+  bool takes = true;
+  inApp->open = [&](const QUrl& url) {
+    shownInApp.push_back(url);
+    return takes;
+  };
+  provide<InAppPageOpener>(window_, inApp);
+  EXPECT_TRUE(webPageLaunch(&window_, page));
+  EXPECT_EQ(shownInApp.size(), 1u);
+  EXPECT_TRUE(opener_->opened.empty());
+  takes = false;
+  EXPECT_TRUE(webPageLaunch(&window_, page));
+  EXPECT_EQ(shownInApp.size(), 2u);
+  EXPECT_EQ(opener_->opened, std::vector<QString>{page});
+
+  QWidget other;
+  auto otherOpener = std::make_shared<RecordingOpener>();
+  provide<UrlOpener>(other, otherOpener);
+  EXPECT_TRUE(webPageLaunch(&other, page));
+  EXPECT_EQ(otherOpener->opened, std::vector<QString>{page});
+  EXPECT_EQ(opener_->opened.size(), 1u) << "the first window's browser saw nothing more";
+  EXPECT_EQ(shownInApp.size(), 2u);
+
+  QWidget bare;
+  Feedback::instance().dismiss();
+  EXPECT_FALSE(webPageLaunch(&bare, page));
+  const auto& shown = Feedback::instance().current();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->kind, Feedback::Kind::Error);
 }
 
 TEST_F(WebPageLaunchTest, ExplorerPagesPutTheirValueInOnePathSegment) {
@@ -107,14 +148,14 @@ TEST_F(WebPageLaunchTest, ExplorerPagesPutTheirValueInOnePathSegment) {
 
 TEST_F(WebPageLaunchTest, LaunchersOpenThePageOfTheSelectedNetwork) {
   config::setNetwork(Network::TEST_NET);
-  EXPECT_TRUE(launchEthScanWithTxHash("0x01"));
-  EXPECT_TRUE(launchZorScanWithBlock("9"));
+  EXPECT_TRUE(launchEthScanWithTxHash(&window_, "0x01"));
+  EXPECT_TRUE(launchZorScanWithBlock(&window_, "9"));
   config::setNetwork(Network::DEV_NET);
-  EXPECT_TRUE(launchZorScanWithTxHash("0x02"));
-  EXPECT_TRUE(launchEthScanWithToken("0x03"));
+  EXPECT_TRUE(launchZorScanWithTxHash(&window_, "0x02"));
+  EXPECT_TRUE(launchEthScanWithToken(&window_, "0x03"));
   config::setNetwork(Network::MAIN_NET);
-  EXPECT_TRUE(launchZorScanWithZtk("0x04"));
-  EXPECT_TRUE(launchEthScanWithBlock("5"));
+  EXPECT_TRUE(launchZorScanWithZtk(&window_, "0x04"));
+  EXPECT_TRUE(launchEthScanWithBlock(&window_, "5"));
   EXPECT_EQ(opener_->opened,
             (std::vector<QString>{QStringLiteral("https://ropsten.eth.test/tx/0x01"),
                                   QStringLiteral("https://test.scan.zor.test/v2/main_detail/9"),

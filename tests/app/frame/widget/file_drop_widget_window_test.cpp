@@ -9,6 +9,7 @@
 #include "support/app_test_support.h"
 #include "support/file_drop_support.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/ports.h"
 
 namespace zw::frame {
 namespace {
@@ -21,11 +22,10 @@ class FileDropWidgetWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { config::initConfig(); }
   FileDropWidgetWindowTest() {
-    setFilePicker(picker_);
+    provide<FilePicker>(stage_.navigator(), picker_);
     Feedback::instance().dismiss();
   }
   ~FileDropWidgetWindowTest() override {
-    setFilePicker(nullptr);
     Feedback::instance().dismiss();
   }
 

@@ -14,6 +14,7 @@
 #include "testnet/test_network.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/ports.h"
 
 namespace zw::frame {
 namespace {
@@ -85,7 +86,7 @@ class PdfViewWidgetTest : public ::testing::Test {
         folder_(fs::temp_directory_path() / ("zw-pdf-cache-" + std::to_string(::getpid()))) {
     fs::remove_all(folder_);
     PdfFileCache::setFolder(folder_);
-    setDocumentOpener(opener_);
+    provide<DocumentOpener>(navigator_, opener_);
     navigator_.resize(480, 720);
     navigator_.show();
     navigator_.reset("/");
@@ -94,7 +95,6 @@ class PdfViewWidgetTest : public ::testing::Test {
   ~PdfViewWidgetTest() override {
     navigator_.reset("/");
     apptest::spin(std::chrono::milliseconds(10));
-    setDocumentOpener(nullptr);
     PdfFileCache::setFolder({});
     fs::remove_all(folder_);
     Feedback::instance().dismiss();

@@ -18,6 +18,7 @@
 #include "support/file_drop_support.h"
 #include "support/qr_images.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/ports.h"
 
 namespace zw::frame {
 namespace {
@@ -47,7 +48,6 @@ class QrScanWithAddressBookViewTest : public ::testing::Test {
     Feedback::instance().dismiss();
   }
   void TearDown() override {
-    QrScanWithAddressBookView::setNameEditor({});
     Feedback::instance().dismiss();
   }
 
@@ -158,11 +158,12 @@ TEST_F(QrScanWithAddressBookViewTest, AFavouriteIsRenamedUnlessTheNewNameIsEmpty
       entry("000000000001", "00112233445566778899", "wallet_send_address_book_my", 1, 3));
   std::vector<QString> asked;
   QString answer;
-  QrScanWithAddressBookView::setNameEditor(
-      [&](QWidget*, QString current) -> QCoro::Task<std::optional<QString>> {
-        asked.push_back(current);
-        co_return answer;
-      });
+  auto editor = std::make_shared<QrScanWithAddressBookView::NameEditorPort>();
+  editor->edit = [&](QWidget*, QString current) -> QCoro::Task<std::optional<QString>> {
+    asked.push_back(current);
+    co_return answer;
+  };
+  provide<QrScanWithAddressBookView::NameEditorPort>(stage_.navigator(), editor);
   QrScanWithAddressBookView* view = open(AddressBookType::ZOR);
   ASSERT_TRUE(waitUntil([&] { return rowOf(view, "0x00112233445566778899") != nullptr; }));
   for (const QString& name : {QString(), QStringLiteral("Savings")}) {

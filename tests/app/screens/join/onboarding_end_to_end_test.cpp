@@ -33,6 +33,7 @@
 #include "common/documents_directory.h"
 #include "wallet/keystore_io/keystore_export.h"
 #include "frame/widget/pinned_notice.h"
+#include "frame/widget/ports.h"
 #include "frame/widget/screen_lock_widget.h"
 #include "frame/widget/sheet_host.h"
 
@@ -85,7 +86,6 @@ class OnboardingTest : public ::testing::Test {
     DocumentsDirectory::setExportFolderOverride(app_.root() / "exports");
   }
   ~OnboardingTest() override {
-    setImportPrompts(nullptr);
     keystore::ScryptKdfParams::setFreshCost({1024, 1, 1});
   }
   // A started application without the splash: the node registry is loaded
@@ -317,7 +317,7 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
 
   startOnTheIntroduction();
   auto prompts = std::make_shared<FakeImportPrompts>();
-  setImportPrompts(prompts);
+  frame::provide<ImportPrompts>(app_.window(), prompts);
   auto* intro = test::top<Intro>(app_);
   ASSERT_NE(intro, nullptr);
 

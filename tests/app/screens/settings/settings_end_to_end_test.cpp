@@ -21,6 +21,7 @@
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
+#include "frame/widget/ports.h"
 #include "frame/widget/password_field_ex.h"
 #include "frame/widget/pinned_notice.h"
 #include "frame/widget/screen_lock_controller.h"
@@ -318,7 +319,7 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   fs::create_directories(folder);
   DocumentsDirectory::setExportFolderOverride(folder);
   auto picker = std::make_shared<apptest::FakeFilePicker>();
-  frame::setFilePicker(picker);
+  frame::provide<frame::FilePicker>(app_.window(), picker);
   // The notice outlives windows (an earlier test may have left one up).
   frame::PinnedNotice::instance().dismiss();
   // Waits for the password sheet, checks its title, types and confirms.
@@ -393,7 +394,6 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   ASSERT_TRUE(waitUntil([&] { return picker->calls == 1; }, 30s));
   EXPECT_EQ(picker->directory, QString::fromStdString(folder.string()));
   EXPECT_EQ(picker->extensions, QStringList{QStringLiteral("zorkey")});
-  frame::setFilePicker(nullptr);
   DocumentsDirectory::setExportFolderOverride(std::nullopt);
 }
 

@@ -20,6 +20,7 @@
 #include "testnet/demo/demo_wallets.h"
 #include "testnet/gateway.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/ports.h"
 
 namespace zw::screens {
 namespace {
@@ -116,10 +117,6 @@ TEST_F(SplashStepsTest, ANoticeReplyOtherThan200MeansNoNotices) {
 class SplashRouteTest : public ::testing::Test {
  protected:
   SplashRouteTest() : app_(apptest::WalletAppOptions::withSplash()) {}
-  void TearDown() override {
-    setDeepLinkDispatcher({});
-    frame::setUrlOpener(nullptr);
-  }
   NotificationPopupWidget* popup() {
     auto* dialog = qobject_cast<NoticeDialog*>(app_.navigator().currentWidget());
     return dialog ? qobject_cast<NotificationPopupWidget*>(dialog->content()) : nullptr;
@@ -184,14 +181,16 @@ class RecordingOpener : public frame::UrlOpener {
 TEST_F(SplashRouteTest, ATappedNoticeFollowsItsLinkByType) {
   app_.start(QStringLiteral("/coin_list_edit"));
   auto opener = std::make_shared<RecordingOpener>();
-  frame::setUrlOpener(opener);
+  frame::provide<frame::UrlOpener>(app_.window(), opener);
   std::vector<QString> dispatched;
   bool failDispatch = false;
-  setDeepLinkDispatcher([&](QString link) -> QCoro::Task<bool> {
+  auto hook = std::make_shared<DeepLinkHook>();
+  hook->dispatch = [&](QString link) -> QCoro::Task<bool> {
     dispatched.push_back(link);
     if (failDispatch) throw std::runtime_error("Exception: no such wallet");
     co_return true;
-  });
+  };
+  frame::provide<DeepLinkHook>(app_.window(), hook);
   std::vector<net::Popup> notices;
   for (const auto& json :
        {test::localNotice(app_.network(), "web", "WEB", "https://wallet.example/n"),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/ports.h"
 #include "home/wallet_list_controller.h"
 #include "support/app_test_support.h"
 #include "support/wallet_app.h"
@@ -57,7 +58,6 @@ class EmbeddedWebWindowTest : public ::testing::Test {
   static void TearDownTestSuite() {
     WebPolicy::setLoopbackHttpAllowed(false);
     setWebMode(WebMode::SystemBrowser);
-    frame::setUrlOpener(nullptr);
     delete app_;
     app_ = nullptr;
   }
@@ -79,7 +79,7 @@ TEST_F(EmbeddedWebWindowTest, TheWalletsOwnPageShowsInsideOnlyInTheEmbeddedMode)
     SCOPED_TRACE(inside ? "embedded" : "system browser");
     setWebMode(mode);
     auto browser = std::make_shared<RecordingBrowser>();
-    frame::setUrlOpener(browser);
+    frame::provide<frame::UrlOpener>(app_->window(), browser);
     ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
     ASSERT_NE(bell(), nullptr);
     QTest::mouseClick(bell(), Qt::LeftButton);

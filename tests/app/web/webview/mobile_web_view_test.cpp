@@ -77,6 +77,7 @@ TEST_F(MobileWebViewTest, TheEngineIsMadeWhenTheViewIsFirstShownNotBefore) {
 
 TEST_F(MobileWebViewTest, WithoutAnAddressTheWalletHomeIsShown) {
   MobileWebView view(std::nullopt, nullptr, nullptr, 0.0);
+  env_.provideBrowserOn(view);
   EXPECT_EQ(show(view).loads, std::vector<QUrl>{QUrl("https://wallet.example/")});
 }
 
@@ -129,6 +130,7 @@ TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesLoadHereAndItsLinksAreTaken) {
     ZorWalletWebViewHandler handler({}, &controller);
     MobileWebView view(QStringLiteral("https://wallet.example/"), &controller,
                        &handler.platformWebViewHandler(), 0.0);
+    env.provideBrowserOn(view);
     EXPECT_EQ(view.decideNavigation(QUrl(QString::fromLatin1(c.url)), c.mainFrame), c.loads);
     // What should happen is waited for (a busy machine delivers it late);
     // what should not then has a few more turns of the event loop to show.
@@ -155,6 +157,7 @@ TEST_F(MobileWebViewTest, PlainHttpLoadsOnlyOnLoopbackUnderTheTestSwitch) {
   WebTestEnvironment env(
       json{{"walletWeb", "http://127.0.0.1:8600"}, {"deepLink", test::kLinkOrigin}});
   MobileWebView view(std::nullopt, nullptr, nullptr, 0.0);
+  env.provideBrowserOn(view);
   const QUrl page(QStringLiteral("http://127.0.0.1:8600/notice"));
   EXPECT_FALSE(view.decideNavigation(page, true));
   EXPECT_EQ(env.opened().size(), 1u);
@@ -166,6 +169,7 @@ TEST_F(MobileWebViewTest, PlainHttpLoadsOnlyOnLoopbackUnderTheTestSwitch) {
 
 TEST_F(MobileWebViewTest, WithoutAHandlerNoLinkIsTakenAndNoHandlerIsOffered) {
   MobileWebView view(std::nullopt, nullptr, nullptr, 0.0);
+  env_.provideBrowserOn(view);
   show(view);
   EXPECT_TRUE(view.decideNavigation(QUrl(QStringLiteral("https://wallet.example/a")), true));
   EXPECT_FALSE(
@@ -180,6 +184,7 @@ TEST_F(MobileWebViewTest, WithoutAHandlerNoLinkIsTakenAndNoHandlerIsOffered) {
 
 TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesMayCallTheBridge) {
   MobileWebView view(std::nullopt, &controller_, &handler_.platformWebViewHandler(), 0.0);
+  env_.provideBrowserOn(view);
   show(view);
   const QUrl own(QStringLiteral("https://wallet.example/app"));
   struct Case {
@@ -221,6 +226,7 @@ TEST_F(MobileWebViewTest, NoServiceOfTheServerListReachesTheBridge) {
   env_.addCoin("000000000001", "ZOR");
   env_.ports.sheets->choice = env_.addKeystore("main", 1);
   MobileWebView view(std::nullopt, &controller_, &handler_.platformWebViewHandler(), 0.0);
+  env_.provideBrowserOn(view);
   FakeEngineView& engine = show(view);
   struct Case {
     std::string what;
@@ -277,6 +283,7 @@ TEST_F(MobileWebViewTest, NoServiceOfTheServerListReachesTheBridge) {
 
 TEST_F(MobileWebViewTest, AFailureAfterTheCallWasTakenIsShownToThePerson) {
   MobileWebView view(std::nullopt, &controller_, &handler_.platformWebViewHandler(), 0.0);
+  env_.provideBrowserOn(view);
   show(view);
   // In each language the toast is the translated sentence alone: no English
   // word ahead of it, nothing of the failure's own message.
@@ -323,6 +330,7 @@ TEST_F(MobileWebViewTest, EachLoadIsReportedAndThePageGetsItsBottomMargin) {
     FakeEngine engine;
     WebEngineLoader::setEngine(&engine);
     MobileWebView view(std::nullopt, nullptr, &handler, c.padding);
+    env_.provideBrowserOn(view);
     view.show();
     FakeEngineView& page = *engine.views.back();
     page.pageTitle = QStringLiteral("Notices");
@@ -342,6 +350,7 @@ TEST_F(MobileWebViewTest, WithoutTheEngineTheAddressIsOfferedForTheSystemBrowser
   WebEngineLoader::setSearchPaths({QStringLiteral("/nonexistent/zw_web_engine.so")});
   MobileWebView view(QStringLiteral("https://wallet.example/app"), &controller_,
                      &handler_.platformWebViewHandler(), 0.0);
+  env_.provideBrowserOn(view);
   view.show();
   WebEngineLoader::setSearchPaths({});
   auto* fallback = view.findChild<ExternalLaunchPage*>();

@@ -111,7 +111,10 @@ TEST(PlatformWebViewTest, OnADesktopThePageOpensInTheSystemBrowserOnceWithoutATa
   WebTestEnvironment env;
   setWebMode(WebMode::SystemBrowser);
   const QString url = QStringLiteral("https://wallet.example/notice");
-  PlatformWebView view(url, nullptr, nullptr, 0.0);
+  // It opens the page as it is made: the window it is made in has the browser.
+  QWidget window;
+  env.provideBrowserOn(window);
+  PlatformWebView view(url, nullptr, nullptr, 0.0, &window);
   ASSERT_NE(view.externalLaunchPage(), nullptr);
   EXPECT_EQ(view.mobileWebView(), nullptr);
   EXPECT_EQ(env.opened(), std::vector<QUrl>{QUrl(url)});
@@ -134,6 +137,7 @@ TEST(PlatformWebViewTest, InTheEmbeddedModeThePageRunsInsideTheWallet) {
     PlatformWebViewController controller;
     PlatformWebView view(QStringLiteral("https://wallet.example/notice"), &controller, nullptr,
                          64.0);
+    env.provideBrowserOn(view);
     ASSERT_NE(view.mobileWebView(), nullptr);
     EXPECT_EQ(view.externalLaunchPage(), nullptr);
     view.show();

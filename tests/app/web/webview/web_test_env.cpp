@@ -6,6 +6,7 @@
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/ports.h"
 #include "keystore/bitcoin.h"
 #include "keystore/ethereum.h"
 #include "network/config/config_dir.h"
@@ -39,19 +40,21 @@ WebTestEnvironment::WebTestEnvironment(const nlohmann::json& origins)
   services->coinInfo().deleteAll();
   services->keystore().deleteAll();
   frame::Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
-  frame::setUrlOpener(opener_);
   setWebMode(WebMode::Embedded);
   WebPolicy::setLoopbackHttpAllowed(false);
 }
 
 WebTestEnvironment::~WebTestEnvironment() {
-  frame::setUrlOpener(nullptr);
   setWebMode(WebMode::SystemBrowser);
   std::filesystem::remove(config::configDir() / config::OriginTable::kFileName);
   config::installOrigins(config::OriginTable::defaults());
 }
 
 const std::vector<QUrl>& WebTestEnvironment::opened() const { return opener_->opened; }
+
+void WebTestEnvironment::provideBrowserOn(QWidget& host) {
+  frame::provide<frame::UrlOpener>(host, opener_);
+}
 
 void WebTestEnvironment::addCoin(const std::string& currencyId, const std::string& name) {
   addCoinTo(*db::serviceDb(), currencyId, name);

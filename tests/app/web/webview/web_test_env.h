@@ -6,6 +6,7 @@
 // configuration (emptied), English texts, a recording system browser, and
 // fresh fakes of the ports.
 #include <QUrl>
+#include <QWidget>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +39,10 @@ class WebTestEnvironment {
   static keystore::Keystore addKeystoreTo(db::ServicesDb& db, const std::string& name,
                                           int64_t priority);
 
-  // Addresses handed to the system browser.
+  // Addresses handed to the system browser by the screens of `host`'s
+  // window, once it is provided there.
   const std::vector<QUrl>& opened() const;
+  void provideBrowserOn(QWidget& host);
 
   WiredPorts ports;
 

@@ -23,7 +23,8 @@ using nlohmann::json;
 using test::FakeAttachedView;
 using test::WebTestEnvironment;
 
-// A page on screen: the web view (a fake), its controller and its handler.
+// A page on screen: the web view (a fake), its controller and its handler,
+// in the window that provides the system browser.
 struct Page {
   Page() {
     controller.attach(&view);
@@ -38,9 +39,10 @@ struct Page {
   // The same, waiting until the operation is done.
   void call(const QString& name, const json& arguments) { await(start(name, arguments)); }
 
+  QWidget window;
   FakeAttachedView view;
   PlatformWebViewController controller;
-  ZorWalletWebViewHandler handler{{}, &controller};
+  ZorWalletWebViewHandler handler{{}, &controller, &window};
 };
 
 class ZorWalletWebViewHandlerTest : public ::testing::Test {
@@ -128,6 +130,7 @@ TEST(ZorWalletWebViewHandlerTableTest, EachHandlerDoesWhatItsNameSays) {
     SCOPED_TRACE(std::string(c.name) + " " + c.arguments.dump());
     WebTestEnvironment env;
     Page page;
+    env.provideBrowserOn(page.window);
     page.call(QString::fromLatin1(c.name), c.arguments);
     c.expect(Seen{env, page, *env.ports.shell});
   }
