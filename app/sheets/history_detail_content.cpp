@@ -7,6 +7,7 @@
 #include "frame/defines/date_time_text.h"
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/translations.h"
+#include "sheets/decoded_lines.h"
 #include "sheets/ztk_call_lines.h"
 #include "wallet/transaction/value_converter.h"
 
@@ -106,19 +107,19 @@ HistoryDetailContent::HistoryDetailContent(data::CoinServiceInfo networkCoin,
       case DisplayCoinType::ZOR:
       case DisplayCoinType::ZTK: {
         auto record = net::MainTxContent::fromJson(json);
-        zor_ = HistoryTransactionDecoder::rebuildZor(record);
+        zor_ = wallet::HistoryTransactionDecoder::rebuildZor(record);
         record_ = std::move(record);
         break;
       }
       case DisplayCoinType::ETH: {
         auto record = net::etherscan::Result::fromJson(json);
-        eth_ = HistoryTransactionDecoder::rebuildEth(record);
+        eth_ = wallet::HistoryTransactionDecoder::rebuildEth(record);
         record_ = std::move(record);
         break;
       }
       case DisplayCoinType::ERC: {
         auto record = net::ercscan::Result::fromJson(json);
-        eth_ = HistoryTransactionDecoder::rebuildErc(record);
+        eth_ = wallet::HistoryTransactionDecoder::rebuildErc(record);
         record_ = std::move(record);
         break;
       }
@@ -148,14 +149,16 @@ std::vector<HistoryDetailRow> HistoryDetailContent::rows(
     return zorvaneRows(*record, tokenCoin);
   }
   if (const auto* record = std::get_if<net::etherscan::Result>(&record_)) {
-    return ethereumRows(*record, QStringLiteral("0x") + text(history_.data.value_or("")),
-                        HistoryTransactionDecoder::ethLines(*record, eth_));
+    return ethereumRows(
+        *record, QStringLiteral("0x") + text(history_.data.value_or("")),
+        DecodedLines::write(wallet::HistoryTransactionDecoder::ethFields(*record, eth_)));
   }
   if (const auto* record = std::get_if<net::ercscan::Result>(&record_)) {
-    return ethereumRows(*record,
-                        QStringLiteral("0x") + text(chain::hex::encode(
-                                                   eth_.transaction.data.value_or(chain::Bytes{}))),
-                        HistoryTransactionDecoder::ercLines(*record, eth_));
+    return ethereumRows(
+        *record,
+        QStringLiteral("0x") +
+            text(chain::hex::encode(eth_.transaction.data.value_or(chain::Bytes{}))),
+        DecodedLines::write(wallet::HistoryTransactionDecoder::ercFields(*record, eth_)));
   }
   if (coinType_ == DisplayCoinType::ZOR || coinType_ == DisplayCoinType::ZTK) {
     return zorvaneRows(net::MainTxContent{}, std::nullopt);
@@ -216,9 +219,9 @@ std::vector<HistoryDetailRow> HistoryDetailContent::zorvaneRows(
 
   RichText decoded;
   if (!recordRead) {
-    decoded = HistoryTransactionDecoder::undecodableLines(rawOf(history_));
+    decoded = DecodedLines::undecodableLines(rawOf(history_));
   } else {
-    decoded = HistoryTransactionDecoder::zorLines(record, zor_);
+    decoded = DecodedLines::write(wallet::HistoryTransactionDecoder::zorFields(record, zor_));
     if (zor_.call) {
       const std::optional<data::CoinServiceInfo> callCoin =
           native ? tokenCoin : std::optional<data::CoinServiceInfo>(coin_);
@@ -258,7 +261,7 @@ std::vector<HistoryDetailRow> HistoryDetailContent::ethereumRows(const Record& r
   rows.push_back(description(frame::tr_("history_detail_fee"),
                              coinAmount(history_.fee, kFeeDigits, networkCoin_)));
   rows.push_back(description(frame::tr_("history_detail_input_parameters"), std::move(input)));
-  if (decoded.empty()) decoded = HistoryTransactionDecoder::undecodableLines(rawOf(history_));
+  if (decoded.empty()) decoded = DecodedLines::undecodableLines(rawOf(history_));
   rows.push_back(
       longDescription(frame::tr_("history_detail_decode_input_parameters"), std::move(decoded)));
   return rows;

@@ -12,7 +12,8 @@
 #include "network/explorer_records/ether_scan_result.h"
 #include "network/explorer_records/main_tx_content.h"
 #include "sheets/history_detail_row.h"
-#include "sheets/history_transaction_decoder.h"
+#include "sheets/rich_text.h"
+#include "wallet/history/history_transaction_decoder.h"
 
 namespace zw::sheets {
 
@@ -64,8 +65,8 @@ class HistoryDetailContent {
   // The record of the body; nothing when it did not read.
   std::variant<std::monostate, net::MainTxContent, net::etherscan::Result, net::ercscan::Result>
       record_;
-  ZorHistoryTransaction zor_;
-  EthHistoryTransaction eth_;
+  wallet::ZorHistoryTransaction zor_;
+  wallet::EthHistoryTransaction eth_;
 };
 
 }  // namespace zw::sheets
