@@ -8,7 +8,7 @@
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/translations.h"
 #include "sheets/decoded_lines.h"
-#include "sheets/ztk_call_lines.h"
+#include "wallet/history/ztk_call_decoder.h"
 #include "wallet/transaction/value_converter.h"
 
 namespace zw::sheets {
@@ -221,12 +221,13 @@ std::vector<HistoryDetailRow> HistoryDetailContent::zorvaneRows(
   if (!recordRead) {
     decoded = DecodedLines::undecodableLines(rawOf(history_));
   } else {
-    decoded = DecodedLines::write(wallet::HistoryTransactionDecoder::zorFields(record, zor_));
+    wallet::DecodedTransaction fields = wallet::HistoryTransactionDecoder::zorFields(record, zor_);
     if (zor_.call) {
       const std::optional<data::CoinServiceInfo> callCoin =
           native ? tokenCoin : std::optional<data::CoinServiceInfo>(coin_);
-      decoded.newLine().appendLines(ZtkCallLines::write(callCoin, *zor_.call));
+      fields.sections.push_back(wallet::ZtkCallDecoder::fields(callCoin, *zor_.call));
     }
+    decoded = DecodedLines::write(fields);
   }
   rows.push_back(
       longDescription(frame::tr_("history_detail_decode_input_parameters"), std::move(decoded)));
