@@ -115,6 +115,8 @@ std::string_view errorKey(wallet::WalletError::Kind kind) noexcept {
       return "error_network";
     case Kind::DriveFileNotFound:
       return "error_file";
+    case Kind::HistoryUndecodable:
+      return "history_detail_cannot_decode";
   }
   return "unknown_error";
 }

@@ -5,26 +5,23 @@
 #include "data/coin_service_info.h"
 #include "database/personalize_records.h"
 #include "keystore/keystore_addresses.h"
+#include "wallet/history/history_row_summary.h"
 
 namespace zw::home {
 
-// What one row of a coin's history says: whether the wallet sent or
-// received the transaction, earned it as a reward or called a token
-// contract, whether it failed, its title and its time.
+// What one row of a coin's history says: the core's summary of the row
+// (sent, received, rewards, contract call; failed) with its title and its
+// time as the screen writes them.
 struct HistoryRowModel {
-  enum class Kind { Sent, Received, Rewards, ContractCall, Plain };
+  using Kind = wallet::HistoryRowSummary::Kind;
 
-  // The zorvane account that pays out rewards.
-  static constexpr const char* kRewardsAccount = "00010000000000030002";
+  static constexpr const char* kRewardsAccount = wallet::HistoryRowSummary::kRewardsAccount;
 
   Kind kind = Kind::Plain;
-  // A zorvane transaction whose status is not 1 (rewards excepted).
   bool failed = false;
   QString title;
   QString time;
 
-  // Addresses are compared ignoring case: an explorer may write an
-  // address in its checksummed (mixed-case) form.
   static HistoryRowModel describe(const keystore::KeystoreAddresses& wallet,
                                   const data::CoinServiceInfo& coin,
                                   const db::HistoryData& history);

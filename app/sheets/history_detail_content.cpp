@@ -7,7 +7,7 @@
 #include "frame/defines/date_time_text.h"
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/translations.h"
-#include "sheets/ztk_call_lines.h"
+#include "sheets/decoded_lines.h"
 #include "wallet/transaction/value_converter.h"
 
 namespace zw::sheets {
@@ -17,8 +17,6 @@ using Row = HistoryDetailRow;
 using Tone = HistoryDetailRow::Tone;
 using Action = HistoryDetailRow::Action;
 
-constexpr const char* kZor = "000000000001";
-constexpr const char* kEther = "010000000002";
 constexpr int kAmountDigits = 3;
 constexpr int kFeeDigits = 9;
 // Enough fraction digits for any gas figure; the pattern rounds afterwards.
@@ -78,102 +76,46 @@ QString coinAmount(const std::optional<double>& amount, int digits,
          QLatin1Char(' ') + text(coin.dappSymbol.value_or(""));
 }
 
-// The raw bytes of a row whose record did not read: its call data when it
-// has one, else the stored body itself.
-std::string rawOf(const db::HistoryData& history) {
-  return history.data && !history.data->empty() ? "0x" + *history.data : history.body;
-}
-
 }  // namespace
-
-DisplayCoinType HistoryDetailContent::checkCoinType(std::string_view id) {
-  if (id.starts_with("00")) return id == kZor ? DisplayCoinType::ZOR : DisplayCoinType::ZTK;
-  if (id.starts_with("01")) return id == kEther ? DisplayCoinType::ETH : DisplayCoinType::ERC;
-  if (id.starts_with("02")) return DisplayCoinType::BTC;
-  return DisplayCoinType::UNKNOWN;
-}
 
 HistoryDetailContent::HistoryDetailContent(data::CoinServiceInfo networkCoin,
                                            data::CoinServiceInfo coin, db::HistoryData history)
     : networkCoin_(std::move(networkCoin)),
       coin_(std::move(coin)),
-      history_(std::move(history)),
-      coinType_(checkCoinType(coin_.currencyId.value_or(""))) {
-  if (coinType_ == DisplayCoinType::BTC || coinType_ == DisplayCoinType::UNKNOWN) return;
-  try {
-    const zw::Json json = zw::json::parse<zw::Json>(history_.body);
-    switch (coinType_) {
-      case DisplayCoinType::ZOR:
-      case DisplayCoinType::ZTK: {
-        auto record = net::MainTxContent::fromJson(json);
-        zor_ = HistoryTransactionDecoder::rebuildZor(record);
-        record_ = std::move(record);
-        break;
-      }
-      case DisplayCoinType::ETH: {
-        auto record = net::etherscan::Result::fromJson(json);
-        eth_ = HistoryTransactionDecoder::rebuildEth(record);
-        record_ = std::move(record);
-        break;
-      }
-      case DisplayCoinType::ERC: {
-        auto record = net::ercscan::Result::fromJson(json);
-        eth_ = HistoryTransactionDecoder::rebuildErc(record);
-        record_ = std::move(record);
-        break;
-      }
-      default:
-        break;
-    }
-  } catch (const std::exception& e) {
-    // The body is not the record it should be: the sheet shows the row's
-    // own fields and says the rest does not decode.
-    logPrint(LogChannel::Main, std::string("history body does not read: ") + e.what());
-    record_ = std::monostate{};
-  }
-}
-
-std::optional<std::string> HistoryDetailContent::tokenContract() const {
-  const auto* record = std::get_if<net::MainTxContent>(&record_);
-  if (coinType_ != DisplayCoinType::ZOR || !record || !zor_.transaction ||
-      zor_.transaction->type != 1) {
-    return std::nullopt;
-  }
-  return std::string(zw::stripHexPrefix(record->raw().to.value_or("0x")));
-}
+      record_(coin_.currencyId.value_or(""), std::move(history)) {}
 
 std::vector<HistoryDetailRow> HistoryDetailContent::rows(
     const std::optional<data::CoinServiceInfo>& tokenCoin) const {
-  if (const auto* record = std::get_if<net::MainTxContent>(&record_)) {
-    return zorvaneRows(*record, tokenCoin);
+  const wallet::HistoryRecord::Record& record = record_.record();
+  const db::HistoryData& history = record_.history();
+  if (const auto* zorvane = std::get_if<net::MainTxContent>(&record)) {
+    return zorvaneRows(*zorvane, tokenCoin);
   }
-  if (const auto* record = std::get_if<net::etherscan::Result>(&record_)) {
-    return ethereumRows(*record, QStringLiteral("0x") + text(history_.data.value_or("")),
-                        HistoryTransactionDecoder::ethLines(*record, eth_));
+  if (const auto* ether = std::get_if<net::etherscan::Result>(&record)) {
+    return ethereumRows(*ether, QStringLiteral("0x") + text(history.data.value_or("")));
   }
-  if (const auto* record = std::get_if<net::ercscan::Result>(&record_)) {
-    return ethereumRows(*record,
-                        QStringLiteral("0x") + text(chain::hex::encode(
-                                                   eth_.transaction.data.value_or(chain::Bytes{}))),
-                        HistoryTransactionDecoder::ercLines(*record, eth_));
+  if (const auto* token = std::get_if<net::ercscan::Result>(&record)) {
+    const chain::Bytes& data = record_.eth().transaction.data.value_or(chain::Bytes{});
+    return ethereumRows(*token, QStringLiteral("0x") + text(chain::hex::encode(data)));
   }
-  if (coinType_ == DisplayCoinType::ZOR || coinType_ == DisplayCoinType::ZTK) {
-    return zorvaneRows(net::MainTxContent{}, std::nullopt);
+  switch (coinType()) {
+    case DisplayCoinType::ZOR:
+    case DisplayCoinType::ZTK:
+      return zorvaneRows(net::MainTxContent{}, std::nullopt);
+    case DisplayCoinType::ETH:
+      return ethereumRows(net::etherscan::Result{}, QStringLiteral("0x"));
+    case DisplayCoinType::ERC:
+      return ethereumRows(net::ercscan::Result{}, QStringLiteral("0x"));
+    default:
+      return storedRows();
   }
-  if (coinType_ == DisplayCoinType::ETH) {
-    return ethereumRows(net::etherscan::Result{}, QStringLiteral("0x"), {});
-  }
-  if (coinType_ == DisplayCoinType::ERC) {
-    return ethereumRows(net::ercscan::Result{}, QStringLiteral("0x"), {});
-  }
-  return storedRows();
 }
 
 std::vector<HistoryDetailRow> HistoryDetailContent::zorvaneRows(
     const net::MainTxContent& record, const std::optional<data::CoinServiceInfo>& tokenCoin) const {
-  const bool native = coinType_ == DisplayCoinType::ZOR;
+  const db::HistoryData& history = record_.history();
+  const bool native = coinType() == DisplayCoinType::ZOR;
   const bool reward = native && record.from() == net::MainTxContent::kRewardSender;
-  const bool recordRead = std::holds_alternative<net::MainTxContent>(record_);
   const net::MainTxContent::Fields& raw = record.raw();
   std::vector<Row> rows;
 
@@ -183,48 +125,42 @@ std::vector<HistoryDetailRow> HistoryDetailContent::zorvaneRows(
     rows.push_back(description(frame::tr_("history_detail_transaction_hash"), frame::tr_("rewards"),
                                Tone::Warning));
   } else {
-    rows.push_back(withButton(frame::tr_("history_detail_transaction_hash"), text(history_.txId),
+    rows.push_back(withButton(frame::tr_("history_detail_transaction_hash"), text(history.txId),
                               Action::ZorTransaction));
   }
   rows.push_back(description(frame::tr_("history_detail_transaction_timestamp"),
-                             frame::DateTimeText::zorvane(history_.txDt)));
-  rows.push_back(statusRow(history_, native ? Tone::NativeSuccess : Tone::Success));
+                             frame::DateTimeText::zorvane(history.txDt)));
+  rows.push_back(statusRow(history, native ? Tone::NativeSuccess : Tone::Success));
   rows.push_back(description(frame::tr_("history_detail_nonce"), nonceText(record.nonce())));
   if (reward) {
     rows.push_back(
         description(frame::tr_("history_detail_from"), frame::tr_("rewards"), Tone::Warning));
   } else {
     rows.push_back(withButton(frame::tr_("history_detail_from"),
-                              QStringLiteral("0x") + text(history_.address), Action::Copy));
+                              QStringLiteral("0x") + text(history.address), Action::Copy));
   }
-  const bool tokenCall = native && zor_.call != nullptr;
+  const bool tokenCall = native && record_.carriesCall();
   rows.push_back(withButton(
       tokenCall ? frame::tr_("history_detail_ztk_address") : frame::tr_("history_detail_to"),
-      QStringLiteral("0x") + text(history_.recipient.value_or("")), Action::Copy));
+      QStringLiteral("0x") + text(history.recipient.value_or("")), Action::Copy));
   rows.push_back(description(frame::tr_("history_detail_amount"),
-                             coinAmount(history_.amount, kAmountDigits, coin_)));
+                             coinAmount(history.amount, kAmountDigits, coin_)));
   rows.push_back(description(frame::tr_("history_detail_gas"), scaledText(record.gas(), 0)));
   rows.push_back(description(frame::tr_("history_detail_gas_price"),
                              scaledText(raw.gasPrice.value_or("0"), 9) + QStringLiteral(" GHUG")));
   rows.push_back(
       description(frame::tr_("history_detail_used_gas"), scaledText(raw.gasUsed.value_or("0"), 0)));
   rows.push_back(description(frame::tr_("history_detail_fee"),
-                             coinAmount(history_.fee, kFeeDigits, native ? coin_ : networkCoin_)));
+                             coinAmount(history.fee, kFeeDigits, native ? coin_ : networkCoin_)));
   rows.push_back(
       description(frame::tr_("history_detail_input_parameters"), text(raw.input.value_or("0x"))));
   rows.push_back(description(frame::tr_("history_detail_input_extra"), text(record.extraData())));
 
-  RichText decoded;
-  if (!recordRead) {
-    decoded = HistoryTransactionDecoder::undecodableLines(rawOf(history_));
-  } else {
-    decoded = HistoryTransactionDecoder::zorLines(record, zor_);
-    if (zor_.call) {
-      const std::optional<data::CoinServiceInfo> callCoin =
-          native ? tokenCoin : std::optional<data::CoinServiceInfo>(coin_);
-      decoded.newLine().appendLines(ZtkCallLines::write(callCoin, *zor_.call));
-    }
-  }
+  // A token's row names its own coin in the call; the native coin's the
+  // token coin looked up by its contract.
+  const std::optional<data::CoinServiceInfo> callCoin =
+      native ? tokenCoin : std::optional<data::CoinServiceInfo>(coin_);
+  RichText decoded = DecodedLines::write(record_.decode(callCoin));
   rows.push_back(
       longDescription(frame::tr_("history_detail_decode_input_parameters"), std::move(decoded)));
   return rows;
@@ -232,55 +168,56 @@ std::vector<HistoryDetailRow> HistoryDetailContent::zorvaneRows(
 
 template <class Record>
 std::vector<HistoryDetailRow> HistoryDetailContent::ethereumRows(const Record& record,
-                                                                 QString input,
-                                                                 RichText decoded) const {
+                                                                 QString input) const {
+  const db::HistoryData& history = record_.history();
   std::vector<Row> rows;
   rows.push_back(withButton(frame::tr_("history_detail_block_number"), text(record.blockNumber()),
                             Action::EthBlock));
-  rows.push_back(withButton(frame::tr_("history_detail_transaction_hash"), text(history_.txId),
+  rows.push_back(withButton(frame::tr_("history_detail_transaction_hash"), text(history.txId),
                             Action::EthTransaction));
   rows.push_back(description(frame::tr_("history_detail_transaction_timestamp"),
-                             frame::DateTimeText::local(history_.txDt)));
-  rows.push_back(statusRow(history_, Tone::Success));
+                             frame::DateTimeText::local(history.txDt)));
+  rows.push_back(statusRow(history, Tone::Success));
   rows.push_back(description(frame::tr_("history_detail_nonce"), nonceText(record.nonce())));
   rows.push_back(withButton(frame::tr_("history_detail_from"),
-                            QStringLiteral("0x") + text(history_.address), Action::Copy));
+                            QStringLiteral("0x") + text(history.address), Action::Copy));
   rows.push_back(withButton(frame::tr_("history_detail_to"),
-                            QStringLiteral("0x") + text(history_.recipient.value_or("")),
+                            QStringLiteral("0x") + text(history.recipient.value_or("")),
                             Action::Copy));
   rows.push_back(description(frame::tr_("history_detail_amount"),
-                             coinAmount(history_.amount, kAmountDigits, coin_)));
+                             coinAmount(history.amount, kAmountDigits, coin_)));
   rows.push_back(description(frame::tr_("history_detail_gas"), scaledText(record.gas(), 0)));
   rows.push_back(description(frame::tr_("history_detail_gas_price"),
                              scaledText(record.gasPrice(), 9) + QStringLiteral(" GWEI")));
   rows.push_back(
       description(frame::tr_("history_detail_used_gas"), scaledText(record.gasUsed(), 0)));
   rows.push_back(description(frame::tr_("history_detail_fee"),
-                             coinAmount(history_.fee, kFeeDigits, networkCoin_)));
+                             coinAmount(history.fee, kFeeDigits, networkCoin_)));
   rows.push_back(description(frame::tr_("history_detail_input_parameters"), std::move(input)));
-  if (decoded.empty()) decoded = HistoryTransactionDecoder::undecodableLines(rawOf(history_));
+  RichText decoded = DecodedLines::write(record_.decode(std::nullopt));
   rows.push_back(
       longDescription(frame::tr_("history_detail_decode_input_parameters"), std::move(decoded)));
   return rows;
 }
 
 std::vector<HistoryDetailRow> HistoryDetailContent::storedRows() const {
+  const db::HistoryData& history = record_.history();
   std::vector<Row> rows;
   rows.push_back(
-      withButton(frame::tr_("history_detail_transaction_hash"), text(history_.txId), Action::Copy));
+      withButton(frame::tr_("history_detail_transaction_hash"), text(history.txId), Action::Copy));
   rows.push_back(description(frame::tr_("history_detail_transaction_timestamp"),
-                             frame::DateTimeText::local(history_.txDt)));
-  rows.push_back(statusRow(history_, Tone::Success));
+                             frame::DateTimeText::local(history.txDt)));
+  rows.push_back(statusRow(history, Tone::Success));
   rows.push_back(
-      withButton(frame::tr_("history_detail_from"), text(history_.address), Action::Copy));
-  rows.push_back(withButton(frame::tr_("history_detail_to"), text(history_.recipient.value_or("")),
+      withButton(frame::tr_("history_detail_from"), text(history.address), Action::Copy));
+  rows.push_back(withButton(frame::tr_("history_detail_to"), text(history.recipient.value_or("")),
                             Action::Copy));
   rows.push_back(description(frame::tr_("history_detail_amount"),
-                             coinAmount(history_.amount, kAmountDigits, coin_)));
+                             coinAmount(history.amount, kAmountDigits, coin_)));
   rows.push_back(description(frame::tr_("history_detail_fee"),
-                             coinAmount(history_.fee, kFeeDigits, networkCoin_)));
+                             coinAmount(history.fee, kFeeDigits, networkCoin_)));
   // The stored record as it stands: pretty when it is JSON, else its text.
-  std::string stored = history_.body;
+  std::string stored = history.body;
   try {
     stored =
         zw::json::parse<zw::Json>(stored).dump(2, ' ', false, zw::Json::error_handler_t::replace);

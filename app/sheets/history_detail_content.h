@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "data/coin_service_info.h"
@@ -12,16 +11,17 @@
 #include "network/explorer_records/ether_scan_result.h"
 #include "network/explorer_records/main_tx_content.h"
 #include "sheets/history_detail_row.h"
-#include "sheets/history_transaction_decoder.h"
+#include "sheets/rich_text.h"
+#include "wallet/history/history_record.h"
 
 namespace zw::sheets {
 
 // The coin kind of the sheet, which chooses its body.
-enum class DisplayCoinType { ZOR, ZTK, ETH, ERC, BTC, UNKNOWN };
+using DisplayCoinType = wallet::DisplayCoinType;
 
-// What the history detail sheet shows of one history row: the explorer
-// record kept in the row's body, read and rebuilt once, and the labelled
-// rows of the body that fits the coin. It reads nothing but what it is
+// What the history detail sheet shows of one history row: the labelled rows
+// of the body that fits the coin, written from the core's reading of the
+// explorer record kept in the row's body. It reads nothing but what it is
 // given and never throws for a stored record that does not read: what did
 // not decode is shown as such.
 class HistoryDetailContent {
@@ -31,17 +31,19 @@ class HistoryDetailContent {
   HistoryDetailContent(data::CoinServiceInfo networkCoin, data::CoinServiceInfo coin,
                        db::HistoryData history);
 
-  static DisplayCoinType checkCoinType(std::string_view currencyId);
+  static DisplayCoinType checkCoinType(std::string_view currencyId) {
+    return wallet::HistoryRecord::checkCoinType(currencyId);
+  }
 
-  DisplayCoinType coinType() const { return coinType_; }
+  DisplayCoinType coinType() const { return record_.coinType(); }
   const data::CoinServiceInfo& coin() const { return coin_; }
-  const db::HistoryData& history() const { return history_; }
+  const db::HistoryData& history() const { return record_.history(); }
 
   // The native coin's body shows a token-contract call with the coin of
   // that token: for a token-contract transaction, the contract to look the
   // coin up by (the recipient without "0x"); nothing otherwise, and the
   // sheet's own coin serves.
-  std::optional<std::string> tokenContract() const;
+  std::optional<std::string> tokenContract() const { return record_.tokenContract(); }
 
   // The rows of the body, top to bottom. `tokenCoin` is the native coin's
   // body's token coin; the other bodies ignore it. Bitcoin and unknown coins
@@ -53,19 +55,12 @@ class HistoryDetailContent {
       const net::MainTxContent& record,
       const std::optional<data::CoinServiceInfo>& tokenCoin) const;
   template <class Record>
-  std::vector<HistoryDetailRow> ethereumRows(const Record& record, QString input,
-                                             RichText decoded) const;
+  std::vector<HistoryDetailRow> ethereumRows(const Record& record, QString input) const;
   std::vector<HistoryDetailRow> storedRows() const;
 
   data::CoinServiceInfo networkCoin_;
   data::CoinServiceInfo coin_;
-  db::HistoryData history_;
-  DisplayCoinType coinType_;
-  // The record of the body; nothing when it did not read.
-  std::variant<std::monostate, net::MainTxContent, net::etherscan::Result, net::ercscan::Result>
-      record_;
-  ZorHistoryTransaction zor_;
-  EthHistoryTransaction eth_;
+  wallet::HistoryRecord record_;
 };
 
 }  // namespace zw::sheets

@@ -34,6 +34,8 @@ class WalletError : public std::runtime_error {
     // Cloud drive.
     DriveRequestFailed,  // the drive answered with an error status
     DriveFileNotFound,   // no file or folder of that name
+    // History.
+    HistoryUndecodable,  // a stored history record or its call does not read back
   };
 
   WalletError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}

@@ -121,6 +121,7 @@ const KindCase<wallet::WalletError> kWalletCases[] = {
     {wallet::WalletError::Kind::ImportEmpty, "can_not_use"},
     {wallet::WalletError::Kind::DriveRequestFailed, "error_network"},
     {wallet::WalletError::Kind::DriveFileNotFound, "error_file"},
+    {wallet::WalletError::Kind::HistoryUndecodable, "history_detail_cannot_decode"},
 };
 
 const KindCase<wallet::PartnerError> kPartnerCases[] = {
@@ -232,7 +233,7 @@ TEST(ErrorKeyTest, EachCoreFailureGetsItsMessageKey) {
 }
 
 TEST(ErrorKeyTest, EveryKindOfEachTypedErrorGetsItsMessageKey) {
-  expectEveryKind(kWalletCases, static_cast<int>(wallet::WalletError::Kind::DriveFileNotFound));
+  expectEveryKind(kWalletCases, static_cast<int>(wallet::WalletError::Kind::HistoryUndecodable));
   expectEveryKind(kPartnerCases, static_cast<int>(wallet::PartnerError::Kind::OrderUnreadable));
   expectEveryKind(kKeystoreCases,
                   static_cast<int>(keystore::KeystoreError::Kind::UnsupportedOperation));

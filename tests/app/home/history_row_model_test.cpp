@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/defines/translations.h"
 #include "home_test_support.h"
 #include "support/app_test_support.h"
 
@@ -105,6 +106,27 @@ TEST_F(HistoryRowModelTest, ClassifiesEachChainsRows) {
     EXPECT_EQ(model.failed, c.failed);
     EXPECT_EQ(model.title.toStdString(), c.title);
   }
+}
+
+TEST_F(HistoryRowModelTest, TitlesInKoreanKeepTheLocalesDigitsAndTheCallsName) {
+  frame::Translations::initialize(apptest::sourceDir() / "resources/languages", "ko_KR");
+  const auto zor = coinOf({{"currencyId", "000000000001"}, {"dapp_symbol", "ZOR"}});
+  const std::string ownZor = own_.getZorId().substr(2);
+  const std::string otherZor = other_.getZorId().substr(2);
+  db::HistoryData large = row(ownZor, otherZor, std::nullopt, 1);
+  large.amount = 1234567.891;
+  const std::pair<db::HistoryData, QString> cases[] = {
+      {large, QStringLiteral("1,234,567.891 ZOR 보냄")},
+      {row(otherZor, ownZor, std::nullopt, 1), QStringLiteral("1.5 ZOR 받음")},
+      {row(HistoryRowModel::kRewardsAccount, ownZor, "", 1), QStringLiteral("1.5 ZOR 보상")},
+      {row(ownZor, "00000000000000000d3e", kZtk20Transfer, 1), QStringLiteral("ZTK20 TRANSFER")},
+      {row(ownZor, "", std::nullopt, 1), QStringLiteral("ZTK0 UNKNOWN")},
+  };
+  for (const auto& [history, title] : cases) {
+    SCOPED_TRACE(title.toStdString());
+    EXPECT_EQ(HistoryRowModel::describe(own_, zor, history).title, title);
+  }
+  testing::useEnglish();
 }
 
 TEST_F(HistoryRowModelTest, AZorvaneRowShowsItsUtcTimeInTheComputersZone) {
