@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "frame/defines/translations.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/qr_frame_source.h"
 #include "frame/widget/qr_scan_view.h"
@@ -29,6 +30,7 @@ class CameraPluginTest : public ::testing::Test {
 
 TEST_F(CameraPluginTest, AMissingPluginLeavesTheScannerUnavailableAndThenTheBuiltOneLoads) {
   ASSERT_FALSE(multimediaInProcess()) << "the test program links Qt Multimedia";
+  Translations::initialize(apptest::sourceDir() / Translations::kFolder, Translations::kEnglish);
 
   // Not installed, and a file that is no plugin: both leave the scanner
   // open, unavailable, with its own message, and load nothing.
@@ -53,6 +55,20 @@ TEST_F(CameraPluginTest, AMissingPluginLeavesTheScannerUnavailableAndThenTheBuil
     EXPECT_STREQ(source->unavailableKey(), "qr_scan_camera_unavailable");
     EXPECT_FALSE(isCameraPluginLoaded());
     EXPECT_FALSE(multimediaInProcess());
+    // The message is a text of both languages, not its key. With
+    // ZW_SCREENSHOT_DIR set, what a person sees is saved there.
+    for (const std::string_view locale : {Translations::kEnglish, Translations::kKorean}) {
+      Translations::setLocale(locale);
+      EXPECT_NE(tr_(source->unavailableKey()), QString::fromLatin1(source->unavailableKey()));
+      if (const QByteArray dir = qgetenv("ZW_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        view->update();
+        apptest::spin(std::chrono::milliseconds(300));
+        navigator.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/camera_unavailable_") +
+                              QString::fromLatin1(locale.data(), locale.size()) +
+                              QStringLiteral(".png"));
+      }
+    }
+    Translations::setLocale(Translations::kEnglish);
     QTest::keyClick(view, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return ended; }));
     EXPECT_EQ(result, std::nullopt);
