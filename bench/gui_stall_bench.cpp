@@ -4,7 +4,10 @@
 // home, and the opening of a coin with 100 history rows; each beside the
 // longest stall of the same run's idle loop over as long a stretch (on a
 // busy machine the scheduler alone makes stalls). The verdict is the stall
-// above that baseline: one frame, 16 ms, at most.
+// above that baseline: one frame, 16 ms, at most. It is taken on the stalls
+// less the time the GUI thread waited for a CPU within them (the kernel's
+// count per thread), which the machine's load does not inflate; the plain
+// stalls are printed beside them.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/bench_gui_stall
 //
@@ -66,6 +69,11 @@ struct Stretch {
   double workMs = 0;
   double stallMs = 0;
   double idleMs = 0;
+  // The same less the GUI thread's waits for a CPU.
+  double ownStallMs = 0;
+  double ownIdleMs = 0;
+  // When the work's own longest stall began, from the start of the work.
+  double ownStallAtMs = 0;
 };
 
 // Starts the work with `begin`, which calls the finish callback on the GUI
@@ -86,10 +94,13 @@ Stretch probeWhile(const std::function<void(std::function<void()>)>& begin) {
   if (!finished) loop.exec();
   stretch.workMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
   stretch.stallMs = probe.stop();
+  stretch.ownStallMs = probe.ownLongest();
+  stretch.ownStallAtMs = probe.ownAt();
   probe.start();
   QTimer::singleShot(static_cast<int>(stretch.workMs), &loop, &QEventLoop::quit);
   loop.exec();
   stretch.idleMs = probe.stop();
+  stretch.ownIdleMs = probe.ownLongest();
   return stretch;
 }
 
@@ -106,22 +117,33 @@ std::string loadAverage() {
 }
 
 void report(benchmark::State& state, const char* what, const std::vector<Stretch>& stretches) {
-  std::vector<double> work, stall, idle, above;
+  std::vector<double> work, stall, idle, above, ownStall, ownIdle, ownAbove, ownAt;
   for (const Stretch& s : stretches) {
     work.push_back(s.workMs);
     stall.push_back(s.stallMs);
     idle.push_back(s.idleMs);
     above.push_back(s.stallMs - s.idleMs);
+    ownStall.push_back(s.ownStallMs);
+    ownIdle.push_back(s.ownIdleMs);
+    ownAbove.push_back(s.ownStallMs - s.ownIdleMs);
+    ownAt.push_back(s.ownStallAtMs);
   }
-  const double over = median(above);
+  const double over = median(ownAbove);
   state.counters["work_ms"] = median(work);
   state.counters["stall_ms"] = median(stall);
   state.counters["idle_stall_ms"] = median(idle);
-  state.counters["above_idle_ms"] = over;
+  state.counters["above_idle_ms"] = median(above);
+  state.counters["own_stall_ms"] = median(ownStall);
+  state.counters["own_idle_stall_ms"] = median(ownIdle);
+  state.counters["own_above_idle_ms"] = over;
   std::printf(
-      "%s: longest GUI stall %.1f ms, idle as long %.1f ms, above idle %.1f ms "
-      "(goal <= %.0f; work %.0f ms; medians of %zu; load average %s)\n",
-      what, median(stall), median(idle), over, kFrameMs, median(work), stretches.size(),
+      "%s: less the GUI thread's waits for a CPU: longest stall %.1f ms (at %.0f ms of the "
+      "work), idle as long %.1f ms, above idle %.1f ms (goal <= %.0f: %s, worst %.1f); "
+      "as the clock runs: %.1f ms, idle %.1f ms, above idle %.1f ms; work %.0f ms; medians of "
+      "%zu; load average %s\n",
+      what, median(ownStall), median(ownAt), median(ownIdle), over, kFrameMs,
+      over <= kFrameMs ? "met" : "NOT MET", *std::max_element(ownAbove.begin(), ownAbove.end()),
+      median(stall), median(idle), median(above), median(work), stretches.size(),
       loadAverage().c_str());
   std::fflush(stdout);
 }

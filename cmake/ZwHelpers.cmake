@@ -71,6 +71,21 @@ function(zw_add_app_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# zw_add_app_plugin(<name> INTERFACE <header> LIBS <targets...>)
+# A plugin the program loads when first needed ("<name>.so" beside the
+# program in the build tree): every file of the folder it is called in, the
+# interface header it shares with the wallet, linked to LIBS alone.
+function(zw_add_app_plugin name)
+  cmake_parse_arguments(ARG "" "INTERFACE" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} MODULE ${sources} ${PROJECT_SOURCE_DIR}/app/${ARG_INTERFACE})
+  zw_fast_moc(${name})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/app)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
 # Links `target` to its level's Qt libraries and precompiled header.
 function(zw_app_level target core)
   if(core)

@@ -4,6 +4,18 @@
 #include <openssl/evp.h>
 
 #include "keystore/native_scrypt.h"
+#include "keystore/scrypt_memory.h"
+
+namespace {
+
+// Before anything of the program asks OpenSSL for memory (OpenSSL takes new
+// allocation functions only until its first allocation): scrypt's working
+// memory is then given back without stalling the other threads
+// (scrypt_memory.h). A program that does not link this routine keeps
+// OpenSSL's own functions.
+const bool gScryptMemoryInstalled = zw::keystore::scrypt_memory::install();
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"), used)) int8_t crypto_scrypt(
     const uint8_t* passwd, uint64_t passwdlen, const uint8_t* salt, uint64_t saltlen, uint64_t N,

@@ -1,52 +1,62 @@
-// The camera behind the QR scanners, on Qt Multimedia.
-#include <QCamera>
-#include <QCameraDevice>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
-
+// The camera behind the QR scanners: the camera plugin, loaded the first
+// time a scanner opens.
 #include "common/log.h"
+#include "frame/defines/plugin_loader.h"
+#include "frame/widget/camera_plugin.h"
 #include "frame/widget/qr_frame_source.h"
 
 namespace zw::frame {
 namespace {
 
+constexpr auto kCameraPluginFile = "zw_camera.so";
+
+CameraPlugin* gCameraPlugin = nullptr;
+QStringList gCameraPluginPaths;
+
+// The plugin, loading it on the first call; nullptr when it cannot be
+// loaded (tried again on the next call).
+CameraPlugin* cameraPlugin() {
+  if (gCameraPlugin) return gCameraPlugin;
+  const QStringList paths =
+      gCameraPluginPaths.isEmpty()
+          ? pluginPaths(QString::fromLatin1(kCameraPluginFile),
+                        QStringLiteral(ZW_CAMERA_PLUGIN_BUILD_PATH))
+          : gCameraPluginPaths;
+  QString failure;
+  gCameraPlugin = loadPlugin<CameraPlugin>(paths, failure);
+  if (!gCameraPlugin) {
+    logPrint(LogChannel::Main, "camera : the plugin cannot be loaded: " + failure.toStdString());
+  }
+  return gCameraPlugin;
+}
+
 class CameraFrameSource : public QrFrameSource {
  public:
   CameraFrameSource() {
-    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-    if (cameras.isEmpty()) return;
-    QCameraDevice chosen = QMediaDevices::defaultVideoInput();
-    for (const QCameraDevice& camera : cameras) {
-      if (camera.position() == QCameraDevice::BackFace) chosen = camera;
-    }
-    camera_ = std::make_unique<QCamera>(chosen);
-    session_.setCamera(camera_.get());
-    session_.setVideoSink(&sink_);
-    connect(camera_.get(), &QCamera::errorOccurred, this, [](QCamera::Error, const QString& text) {
-      logPrint(LogChannel::Main, "camera : " + text.toStdString());
-    });
-    connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-      if (running_) emit frameReady(frame.toImage());
-    });
+    CameraPlugin* plugin = cameraPlugin();
+    if (!plugin) return;
+    pluginLoaded_ = true;
+    // The device dies with this source, so it never calls a source that
+    // is gone.
+    device_ = plugin->open(
+        [this](const QImage& frame) { emit frameReady(frame); },
+        [](const QString& text) { logPrint(LogChannel::Main, "camera : " + text.toStdString()); });
   }
 
-  bool isAvailable() const override { return camera_ != nullptr; }
+  bool isAvailable() const override { return device_ && device_->isAvailable(); }
+  const char* unavailableKey() const override {
+    return pluginLoaded_ ? QrFrameSource::unavailableKey() : "qr_scan_camera_unavailable";
+  }
   void start() override {
-    running_ = true;
-    if (camera_) camera_->start();
+    if (device_) device_->start();
   }
   void stop() override {
-    running_ = false;
-    if (camera_) camera_->stop();
+    if (device_) device_->stop();
   }
 
  private:
-  QMediaCaptureSession session_;
-  QVideoSink sink_;
-  std::unique_ptr<QCamera> camera_;
-  bool running_ = false;
+  bool pluginLoaded_ = false;
+  std::unique_ptr<CameraDevice> device_;
 };
 
 }  // namespace
@@ -54,5 +64,9 @@ class CameraFrameSource : public QrFrameSource {
 std::unique_ptr<QrFrameSource> makeCameraFrameSource() {
   return std::make_unique<CameraFrameSource>();
 }
+
+bool isCameraPluginLoaded() { return gCameraPlugin != nullptr; }
+
+void setCameraPluginPaths(QStringList paths) { gCameraPluginPaths = std::move(paths); }
 
 }  // namespace zw::frame

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 namespace zw::frame {
@@ -16,6 +17,8 @@ class QrFrameSource : public QObject {
 
   // False when there is nothing to scan with (no camera).
   virtual bool isAvailable() const = 0;
+  // The translation key of what the scanner shows while it is unavailable.
+  virtual const char* unavailableKey() const { return "qr_scan_no_camera"; }
   virtual void start() = 0;
   virtual void stop() = 0;
 
@@ -23,7 +26,16 @@ class QrFrameSource : public QObject {
   void frameReady(const QImage& frame);
 };
 
-// The back camera when the machine names one, else its default camera.
+// The back camera when the machine names one, else its default camera,
+// through the camera plugin ("zw_camera.so"), loaded on the first call.
+// When the plugin cannot be loaded the source is unavailable and says so
+// ("qr_scan_camera_unavailable").
 std::unique_ptr<QrFrameSource> makeCameraFrameSource();
+
+// Whether the camera plugin has been loaded into the process.
+bool isCameraPluginLoaded();
+// Where the camera plugin is looked for, in order; empty: next to the
+// program, then in the build tree (tests).
+void setCameraPluginPaths(QStringList paths);
 
 }  // namespace zw::frame

@@ -40,6 +40,7 @@ class QrScanView : public QWidget {
 
   QPushButton* cancelButton() const { return cancel_; }
   CameraPreview* preview() const { return preview_; }
+  QrScanner* scanner() const { return scanner_; }
 
  signals:
   void finished(std::optional<QString> link);

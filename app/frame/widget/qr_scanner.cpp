@@ -103,7 +103,7 @@ void CameraPreview::paintEvent(QPaintEvent*) {
   } else if (scanner_->source() && !scanner_->source()->isAvailable()) {
     painter.setPen(Qt::white);
     painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap,
-                     tr_("qr_scan_no_camera"));
+                     tr_(scanner_->source()->unavailableKey()));
   }
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF window = scanWindow();

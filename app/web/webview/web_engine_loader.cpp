@@ -1,13 +1,11 @@
 #include "web/webview/web_engine_loader.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QOpenGLContext>
-#include <QPluginLoader>
-#include <QStringList>
 #include <QSurfaceFormat>
 
 #include "common/log.h"
+#include "frame/defines/plugin_loader.h"
 
 // Qt's process-wide OpenGL context that every other context shares with
 // (exported by QtGui for the engines that need one, not declared in a
@@ -22,30 +20,12 @@ constexpr auto kPluginFile = "zw_web_engine.so";
 
 WebEngine* gOverride = nullptr;
 WebEngine* gLoaded = nullptr;
-// Never unloaded: the engine's threads and the views it made outlive any
-// loader object. Held here for as long as the process runs.
-QPluginLoader* gLoader = nullptr;
 QStringList gSearchPaths;
 
 QStringList candidates() {
   if (!gSearchPaths.isEmpty()) return gSearchPaths;
-  QStringList paths;
-  if (!QCoreApplication::instance()) return paths;
-  const QString folder = QCoreApplication::applicationDirPath();
-  paths << folder + u'/' + QString::fromLatin1(kPluginFile)
-        << folder + QStringLiteral("/" ZW_WEB_ENGINE_INSTALLED_DIR "/") +
-               QString::fromLatin1(kPluginFile);
-#ifdef ZW_WEB_ENGINE_BUILD_PATH
-  // Programs of the build tree (tests, tools) take the build's plugin; an
-  // installed program never looks into a build folder, which anyone may
-  // have made where that path points.
-  const QString buildRoot = QFileInfo(QStringLiteral(ZW_BUILD_ROOT)).canonicalFilePath();
-  const QString here = QFileInfo(folder).canonicalFilePath();
-  if (!buildRoot.isEmpty() && here.startsWith(buildRoot + u'/')) {
-    paths << QStringLiteral(ZW_WEB_ENGINE_BUILD_PATH);
-  }
-#endif
-  return paths;
+  return frame::pluginPaths(QString::fromLatin1(kPluginFile),
+                            QStringLiteral(ZW_WEB_ENGINE_BUILD_PATH));
 }
 
 // The engine draws through OpenGL contexts shared with the application's.
@@ -70,23 +50,13 @@ WebEngine& WebEngineLoader::engine() {
   if (gOverride) return *gOverride;
   if (gLoaded) return *gLoaded;
   shareOpenGlContexts();
-  QStringList failures;
-  for (const QString& path : candidates()) {
-    if (!QFileInfo::exists(path)) continue;
-    auto* loader = new QPluginLoader(path);
-    QObject* instance = loader->instance();
-    if (auto* engine = qobject_cast<WebEngine*>(instance)) {
-      logPrint(LogChannel::Main, "web engine loaded : " + path.toStdString());
-      gLoader = loader;
-      gLoaded = engine;
-      return *engine;
-    }
-    failures << path + QStringLiteral(": ") + loader->errorString();
-    delete loader;
+  QString failure;
+  if (auto* engine = frame::loadPlugin<WebEngine>(candidates(), failure)) {
+    logPrint(LogChannel::Main, "web engine loaded");
+    gLoaded = engine;
+    return *engine;
   }
-  const QString why = failures.isEmpty() ? QStringLiteral("the web engine plugin is not installed")
-                                         : failures.join(u"; ");
-  throw EngineUnavailableError(why.toStdString());
+  throw EngineUnavailableError(("the web engine cannot be loaded: " + failure).toStdString());
 }
 
 bool WebEngineLoader::isLoaded() { return gLoaded != nullptr; }

@@ -104,11 +104,15 @@ void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const
   // Every text shown on the way has its translation (a widget built before
   // the start-up loads them once asked for a key too early).
   EXPECT_FALSE(output.contains("translation missing")) << output.toStdString();
-  // The browser engine is loaded only with the first page shown, never by
-  // the start.
+  // The browser engine is loaded only with the first page shown, and the
+  // camera (with the sound server's libraries) with the first scan, never
+  // by the start.
   QFile maps(QStringLiteral("/proc/%1/maps").arg(wallet.processId()));
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-  EXPECT_FALSE(maps.readAll().contains("libQt6WebEngine"));
+  const QByteArray mapped = maps.readAll();
+  for (const char* library : {"libQt6WebEngine", "libQt6Multimedia", "libpulse", "zw_camera.so"}) {
+    EXPECT_FALSE(mapped.contains(library)) << library;
+  }
 
   const fs::path picture = fs::path(ZW_BINARY_DIR) / "smoke" / pictureName;
   fs::create_directories(picture.parent_path());
@@ -168,6 +172,8 @@ TEST(SmokeTest, TheInstalledProgramRunsFromItsPrefix) {
     EXPECT_TRUE(fs::is_regular_file(assets / asset)) << asset;
   }
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps/zorwallet.svg"));
+  // The camera's plugin, which the program loads on the first scan.
+  EXPECT_TRUE(fs::is_regular_file(prefix / "lib/zorwallet/zw_camera.so"));
   const fs::path entry = prefix / "share/applications/zorwallet.desktop";
   const std::string entryText = readText(entry);
   EXPECT_NE(entryText.find("Exec=" + program.string() + " %u"), std::string::npos) << entryText;
