@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "network/config/remembered_password.h"
+#include "network/config/shared_preferences.h"
+
 namespace zw::sheets {
 namespace {
 
@@ -34,6 +37,11 @@ std::shared_ptr<DeviceUnlock> DeviceServices::deviceUnlock() {
 std::shared_ptr<SecretStore> DeviceServices::secretStore() {
   const std::lock_guard lock(installed().mutex);
   return installed().store;
+}
+
+std::shared_ptr<config::RememberedPassword> DeviceServices::rememberedPassword() {
+  return std::make_shared<config::RememberedPassword>(config::SharedPreferences::getInstance(),
+                                                      secretStore());
 }
 
 void DeviceServices::install(std::shared_ptr<DeviceUnlock> unlock,

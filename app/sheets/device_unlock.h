@@ -7,6 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "network/config/secret_store.h"
+
+namespace zw::config {
+class RememberedPassword;
+}
+
 namespace zw::sheets {
 
 // The operating system's device authentication (biometrics or the device's
@@ -24,15 +30,8 @@ class DeviceUnlock {
   virtual QCoro::Task<bool> authenticate(QString reason) = 0;
 };
 
-// The operating system's secure key store: short secrets by key. Every call
-// may throw when the store fails.
-class SecretStore {
- public:
-  virtual ~SecretStore() = default;
-  virtual void write(const std::string& key, const std::string& value) = 0;
-  virtual std::optional<std::string> read(const std::string& key) = 0;
-  virtual void remove(const std::string& key) = 0;
-};
+// The operating system's secure key store (the core's port).
+using config::SecretStore;
 
 // The ports the program runs with. This desktop build has no device
 // authentication and no secure key store of the system: the defaults answer
@@ -42,6 +41,9 @@ class DeviceServices {
  public:
   static std::shared_ptr<DeviceUnlock> deviceUnlock();
   static std::shared_ptr<SecretStore> secretStore();  // null: none
+  // The password remembered for device unlock, kept in the application's
+  // preferences under a key in the installed store.
+  static std::shared_ptr<config::RememberedPassword> rememberedPassword();
   static void install(std::shared_ptr<DeviceUnlock> unlock, std::shared_ptr<SecretStore> store);
   // Whether the platform may offer device unlock at all.
   static bool platformOffersDeviceUnlock();

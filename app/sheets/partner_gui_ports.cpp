@@ -5,7 +5,6 @@
 #include "bridge/gui_call.h"
 #include "frame/defines/translations.h"
 #include "sheets/partner_signing_sheet.h"
-#include "frame/widget/feedback.h"
 
 namespace zw::sheets {
 
@@ -42,23 +41,12 @@ bool GuiPartnerPrompts::confirmSigning(const wallet::SigningSummary& summary) {
   return bridge::callOnGui<bool>(context_, ask);
 }
 
-void FeedbackPartnerOverlay::showWaiting() {
-  if (!context_) return;
-  QMetaObject::invokeMethod(
-      context_.data(),
-      [shown = shown_] {
-        *shown = frame::Feedback::instance().showProgress(
-            frame::tr_("external_interface_generic_waiting"), true);
-      },
-      Qt::QueuedConnection);
-}
+FeedbackPartnerOverlay::FeedbackPartnerOverlay(QObject* context)
+    : waiting_(frame::tr_("external_interface_generic_waiting")), progress_(context) {}
 
-void FeedbackPartnerOverlay::dismiss() {
-  if (!context_) return;
-  // Only our own overlay: an error or a sheet that replaced it stays.
-  QMetaObject::invokeMethod(
-      context_.data(), [shown = shown_] { frame::Feedback::instance().dismiss(*shown); },
-      Qt::QueuedConnection);
-}
+void FeedbackPartnerOverlay::showWaiting() { progress_.show(waiting_, /*mask=*/true); }
+
+// Only our own overlay: an error or a sheet that replaced it stays.
+void FeedbackPartnerOverlay::dismiss() { progress_.dismiss(); }
 
 }  // namespace zw::sheets

@@ -11,6 +11,7 @@
 #include "common/secure_memory.h"
 #include "keystore/keystore.h"
 #include "wallet/partner/partner_ports.h"
+#include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
 
 namespace zw::sheets {
@@ -46,16 +47,18 @@ class GuiPartnerPrompts final : public wallet::PartnerPrompts {
 };
 
 // The waiting overlay: the progress of the one feedback slot over a mask,
-// with the waiting text, put up and taken down from any thread.
+// with the waiting text, put up and taken down from any thread (the flow's
+// worker); it goes down with the port at the latest.
 class FeedbackPartnerOverlay final : public wallet::PartnerOverlay {
  public:
-  explicit FeedbackPartnerOverlay(QObject* context) : context_(context) {}
+  // Made on the GUI thread; `context` is of that thread.
+  explicit FeedbackPartnerOverlay(QObject* context);
   void showWaiting() override;
   void dismiss() override;
 
  private:
-  QPointer<QObject> context_;
-  std::shared_ptr<int> shown_ = std::make_shared<int>(0);
+  const QString waiting_;
+  frame::ProgressPort progress_;
 };
 
 }  // namespace zw::sheets

@@ -49,7 +49,7 @@ QCoro::Task<void> PasswordSheetController::deviceCheck() {
     if (!self) co_return;
   }
   deviceAuthAvailable_ = available;
-  std::shared_ptr<RememberedPassword> remembered = setup_.remembered;
+  std::shared_ptr<config::RememberedPassword> remembered = setup_.remembered;
   if (remembered) {
     auto probe = [remembered] { return remembered->probe(); };
     try {
@@ -124,7 +124,7 @@ QCoro::Task<void> PasswordSheetController::localAuth() {
 
 QCoro::Task<void> PasswordSheetController::recall() {
   QPointer<PasswordSheetController> self(this);
-  std::shared_ptr<RememberedPassword> remembered = setup_.remembered;
+  std::shared_ptr<config::RememberedPassword> remembered = setup_.remembered;
   const std::string storedKey = storedKey_.value_or("");
   auto work = [remembered, storedKey] { return remembered->recall(storedKey); };
   std::optional<SecretBuffer> password;
@@ -169,8 +169,8 @@ void PasswordSheetController::deliver(SecretBuffer password) {
 QCoro::Task<bool> PasswordSheetController::registerAndDeliver(SecretBuffer password) {
   QPointer<PasswordSheetController> self(this);
   auto secret = std::make_shared<SecretBuffer>(password.clone());
-  std::shared_ptr<RememberedPassword> remembered = setup_.remembered;
-  std::optional<RememberedPassword::Registration> outcome;
+  std::shared_ptr<config::RememberedPassword> remembered = setup_.remembered;
+  std::optional<config::RememberedPassword::Registration> outcome;
   {
     frame::ProgressScope progress(frame::tr_("wallet_send_input_password_check"));
     try {
@@ -188,11 +188,11 @@ QCoro::Task<bool> PasswordSheetController::registerAndDeliver(SecretBuffer passw
       logPrint(LogChannel::Main, std::string("[PasswordSheet] register : ") + error.what());
     }
   }
-  if (outcome == RememberedPassword::Registration::WrongPassword) {
+  if (outcome == config::RememberedPassword::Registration::WrongPassword) {
     frame::Feedback::instance().showError(frame::tr_("wallet_send_input_password_check_error"),
                                           std::chrono::seconds(1));
   }
-  if (!self || outcome != RememberedPassword::Registration::Remembered) co_return false;
+  if (!self || outcome != config::RememberedPassword::Registration::Remembered) co_return false;
   deliver(std::move(password));
   co_return true;
 }

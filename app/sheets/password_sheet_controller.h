@@ -12,7 +12,7 @@
 
 #include "common/secure_memory.h"
 #include "sheets/device_unlock.h"
-#include "sheets/remembered_password.h"
+#include "network/config/remembered_password.h"
 
 namespace zw::sheets {
 
@@ -36,7 +36,7 @@ class PasswordSheetController : public QObject {
     int minimumLength = kMinimumLength;
     bool platformOffersDeviceUnlock = false;
     std::shared_ptr<DeviceUnlock> unlock;
-    std::shared_ptr<RememberedPassword> remembered;
+    std::shared_ptr<config::RememberedPassword> remembered;
     // Pauses (true) or resumes (false) the screen lock around the system
     // prompt; the screen lock's own switch unless given.
     std::function<QCoro::Task<void>(bool paused)> pauseScreenLock;

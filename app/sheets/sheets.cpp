@@ -3,7 +3,6 @@
 #include "common/secure_memory.h"
 #include "frame/defines/translations.h"
 #include "network/config/origin_table.h"
-#include "network/config/shared_preferences.h"
 #include "services/history_service.h"
 #include "sheets/gas_display_bottom_widget.h"
 #include "sheets/history_detail_opener.h"
@@ -61,8 +60,7 @@ QCoro::Task<std::optional<SecretBuffer>> askPassword(PasswordSheetOptions option
   setup.minimumLength = options.minimumLength;
   setup.platformOffersDeviceUnlock = DeviceServices::platformOffersDeviceUnlock();
   setup.unlock = DeviceServices::deviceUnlock();
-  setup.remembered = std::make_shared<RememberedPassword>(config::SharedPreferences::getInstance(),
-                                                          DeviceServices::secretStore());
+  setup.remembered = DeviceServices::rememberedPassword();
   auto* owner = new PasswordSheetController(std::move(setup));
   PasswordBottomWidget::Wording wording;
   wording.passwordLabel = options.passwordLabel;

@@ -1,5 +1,6 @@
 #include "frame/widget/feedback.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,17 +104,55 @@ void Feedback::tap() {
   if (current_ && current_->kind != Kind::Progress && current_->dismissOnTap) dismiss();
 }
 
-ProgressScope::ProgressScope(const QString& text, bool mask)
-    : id_(Feedback::instance().showProgress(text, mask)), mask_(mask) {}
+ProgressScope::ProgressScope(const QString& text, bool mask) { show(text, mask); }
 
 ProgressScope::~ProgressScope() { dismiss(); }
 
-void ProgressScope::update(const QString& text) {
-  if (!Feedback::instance().dismiss(id_)) return;  // replaced: leave what shows
-  id_ = Feedback::instance().showProgress(text, mask_);
+void ProgressScope::show(const QString& text, bool mask) {
+  mask_ = mask;
+  id_ = Feedback::instance().showProgress(text, mask);
 }
 
-void ProgressScope::dismiss() { Feedback::instance().dismiss(id_); }
+void ProgressScope::update(const QString& text) {
+  if (!isShown()) return;  // replaced or down: leave what shows
+  show(text, mask_);
+}
+
+void ProgressScope::dismiss() {
+  if (id_) Feedback::instance().dismiss(*id_);
+  id_.reset();
+}
+
+bool ProgressScope::isShown() const {
+  const auto& current = Feedback::instance().current();
+  return id_ && current && current->id == *id_;
+}
+
+ProgressPort::ProgressPort(QObject* guiThreadObject)
+    : receiver_(new QObject), scope_(std::make_shared<ProgressScope>()) {
+  QObject* gui = guiThreadObject ? guiThreadObject : QCoreApplication::instance();
+  if (gui) receiver_->moveToThread(gui->thread());
+}
+
+ProgressPort::~ProgressPort() {
+  post([](ProgressScope& scope) { scope.dismiss(); });
+  // Posted after the last step, so it runs after it.
+  receiver_->deleteLater();
+}
+
+void ProgressPort::show(const QString& text, bool mask) {
+  post([text, mask](ProgressScope& scope) { scope.show(text, mask); });
+}
+
+void ProgressPort::dismiss() {
+  post([](ProgressScope& scope) { scope.dismiss(); });
+}
+
+void ProgressPort::post(std::function<void(ProgressScope&)> step) {
+  QMetaObject::invokeMethod(
+      receiver_, [scope = scope_, step = std::move(step)] { step(*scope); },
+      Qt::QueuedConnection);
+}
 
 FeedbackLayer::FeedbackLayer(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_NoSystemBackground);

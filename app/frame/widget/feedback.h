@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace zw::frame {
@@ -68,27 +70,63 @@ class Feedback : public QObject {
   QTimer expiry_;
 };
 
-// A progress overlay for the length of a scope: shown when made, taken down
-// when the scope ends by any way (return, co_return, exception), unless
-// something else has replaced it meanwhile (an error toast stays).
+// The one way a flow shows that slow work runs: a progress overlay for the
+// length of a scope, shown when made (or at show()), taken down when the
+// scope ends by any way (return, co_return, exception, a cancelled
+// coroutine's frame going), unless something else has replaced it meanwhile
+// (an error toast stays). GUI thread; see ProgressPort for a worker.
 //
 //   ProgressScope progress(tr_("processing"));
 //   co_await work;            // failures leave through the scope too
 class ProgressScope {
  public:
+  // Nothing shows until show(): for a flow whose steps come and go.
+  ProgressScope() = default;
   explicit ProgressScope(const QString& text, bool mask = true);
   ~ProgressScope();
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
 
-  // Shows a new text in place of the scope's progress (still the scope's).
+  // Puts the scope's progress up with `text`, in place of whatever shows
+  // (its own earlier progress included).
+  void show(const QString& text, bool mask = true);
+  // Shows a new text in place of the scope's progress (still the scope's);
+  // nothing when the progress was replaced or is down.
   void update(const QString& text);
-  // Takes the progress down now.
+  // Takes the progress down now; what replaced it stays.
+  void dismiss();
+  // Whether the scope's own progress is what shows.
+  bool isShown() const;
+
+ private:
+  std::optional<int> id_;
+  bool mask_ = true;
+};
+
+// A ProgressScope held by work on another thread (a core flow's overlay
+// port): show() and dismiss() may be called from any thread and take effect
+// on the GUI thread in the order they were called; the progress goes down
+// with the port even when no dismiss() comes. Make it on any thread.
+class ProgressPort {
+ public:
+  // `guiThreadObject`: any object of the GUI thread, or none for the
+  // application's own.
+  explicit ProgressPort(QObject* guiThreadObject = nullptr);
+  ~ProgressPort();
+  ProgressPort(const ProgressPort&) = delete;
+  ProgressPort& operator=(const ProgressPort&) = delete;
+
+  void show(const QString& text, bool mask = true);
   void dismiss();
 
  private:
-  int id_;
-  bool mask_;
+  void post(std::function<void(ProgressScope&)> step);
+
+  // Lives on the GUI thread; deleted there after the last step posted to it,
+  // so a step never reaches a dead receiver.
+  QObject* receiver_;
+  // Touched only by the steps, on the GUI thread.
+  std::shared_ptr<ProgressScope> scope_;
 };
 
 // Draws the current Feedback message over its parent's whole area. Lets

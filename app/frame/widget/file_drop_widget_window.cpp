@@ -1,6 +1,6 @@
 #include "frame/widget/file_drop_widget_window.h"
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPromise>
 #include <QVBoxLayout>
 
 #include "frame/widget/detach.h"
@@ -35,9 +36,11 @@ class DialogFilePicker : public FilePicker {
   QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
                                                QStringList extensions,
                                                QString directory) override {
-    QPointer<QFileDialog> dialog =
-        new QFileDialog(parent ? parent->window() : nullptr, title, directory);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Deleted by the flow once the answer is read: with delete-on-close the
+    // dialog would go (a deferred delete posted on closing) before a queued
+    // resumption on its `finished` could reach it, and the flow would wait
+    // for ever.
+    auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, title, directory);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!extensions.isEmpty()) {
@@ -49,12 +52,22 @@ class DialogFilePicker : public FilePicker {
       }
       dialog->setNameFilter(patterns.join(u' '));
     }
+    auto chosen = std::make_shared<std::optional<QString>>();
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> closed = promise->future();
+    promise->start();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen, promise](int code) {
+      const QStringList files = dialog->selectedFiles();
+      if (code == QDialog::Accepted && !files.isEmpty()) *chosen = files.constFirst();
+      promise->finish();
+      dialog->deleteLater();
+    });
+    // The window that holds the dialog may close first: the flow ends with
+    // nothing rather than waiting for ever.
+    QObject::connect(dialog, &QObject::destroyed, [promise] { promise->finish(); });
     dialog->open();
-    const int code = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog || code != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
-      co_return std::nullopt;
-    }
-    co_return dialog->selectedFiles().constFirst();
+    co_await closed;
+    co_return *chosen;
   }
 };
 

@@ -67,12 +67,12 @@ QCoro::Task<bool> importKeystoreFromPlatformFile(const QWidget* from) {
     return prompts->askPassword(question);
   };
   // One overlay while a step works, whatever the step.
-  auto shown = std::make_shared<int>(0);
+  auto shown = std::make_shared<frame::ProgressScope>();
   const settings::KeystoreFileFlows::Progress progress = [shown](const QString& key) {
     if (key.isEmpty()) {
-      frame::Feedback::instance().dismiss(*shown);
+      shown->dismiss();
     } else {
-      *shown = frame::Feedback::instance().showProgress(frame::tr_("processing"));
+      shown->show(frame::tr_("processing"));
     }
   };
   try {

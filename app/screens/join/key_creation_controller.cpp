@@ -78,7 +78,7 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
       logPrint(LogChannel::Main, "[KeyCreation] the keystore was not stored");
       if (!self) co_return false;
       lastError_ = QStringLiteral("unknown_error");
-      progress.dismiss();
+      // In place of the progress, which the scope then leaves.
       feedback.showError(frame::tr_("unknown_error"), 500ms, false);
       co_return false;
     }

@@ -99,10 +99,7 @@ SettingsScreen::SettingsScreen(std::shared_ptr<SettingsPorts> ports, QWidget* pa
   connect(controller_, &SettingsController::changed, this, &SettingsScreen::rebuild,
           Qt::QueuedConnection);
   connect(controller_, &SettingsController::message, this, &SettingsScreen::showMessage);
-  connect(controller_, &SettingsController::progressDone, this, [this] {
-    if (progressId_) frame::Feedback::instance().dismiss(*progressId_);
-    progressId_.reset();
-  });
+  connect(controller_, &SettingsController::progressDone, this, [this] { progress_.dismiss(); });
   close_->setIcon(frame::glyphIcon(frame::Glyph::Close, palette().color(QPalette::WindowText), 24));
   rebuild();
   frame::detach(controller_->readAlwaysOnTop(), "settings_screen: readAlwaysOnTop");
@@ -120,7 +117,7 @@ void SettingsScreen::showMessage(const QString& key, SettingsController::Message
   auto& feedback = frame::Feedback::instance();
   switch (kind) {
     case Kind::Progress:
-      progressId_ = feedback.showProgress(text);
+      progress_.show(text);
       return;
     case Kind::Error:
       feedback.showError(text, 2s);
@@ -130,7 +127,7 @@ void SettingsScreen::showMessage(const QString& key, SettingsController::Message
         // A file was written (an export): where it went stays in sight
         // until the person dismisses it.
         frame::PinnedNotice::instance().show(frame::tr_(key.toStdString()), detail);
-        if (progressId_) feedback.dismiss(*progressId_);
+        progress_.dismiss();
         break;
       }
       feedback.showSuccess(text, 2s);
@@ -139,7 +136,6 @@ void SettingsScreen::showMessage(const QString& key, SettingsController::Message
       feedback.showInfo(text, 2s);
       break;
   }
-  progressId_.reset();
 }
 
 void SettingsScreen::addSection(const QString& title) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "frame/widget/feedback.h"
 #include "screens/settings/settings_controller.h"
 
 namespace zw::settings {
@@ -52,7 +53,8 @@ class SettingsScreen : public QWidget {
   QScrollArea* scroll_;
   QWidget* list_ = nullptr;
   QVBoxLayout* listLayout_ = nullptr;
-  std::optional<int> progressId_;
+  // A step of a keystore file flow at work.
+  frame::ProgressScope progress_;
 };
 
 }  // namespace zw::settings

@@ -52,13 +52,9 @@ void FrameWebShell::toast(const QString& text, ToastKind kind,
 }
 
 void FrameWebShell::showProgress(const std::optional<QString>& status) {
-  frame::Feedback::instance().showProgress(status.value_or(QString()));
+  progress_.show(status.value_or(QString()));
 }
 
-void FrameWebShell::dismissProgress() {
-  // A toast that replaced the progress meanwhile (a flow's failure) stays.
-  auto& feedback = frame::Feedback::instance();
-  if (feedback.isProgress()) feedback.dismiss();
-}
+void FrameWebShell::dismissProgress() { progress_.dismiss(); }
 
 }  // namespace zw::web

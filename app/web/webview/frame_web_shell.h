@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/widget/feedback.h"
 #include "web/webview/web_ports.h"
 
 namespace zw::frame {
@@ -30,6 +31,10 @@ class FrameWebShell : public WebShell {
   // The application's navigator; throws PortNotWiredError when no window
   // is up.
   static frame::Navigator& navigator();
+
+  // What the page put up; a toast that replaced it stays when the page
+  // takes it down.
+  frame::ProgressScope progress_;
 };
 
 }  // namespace zw::web

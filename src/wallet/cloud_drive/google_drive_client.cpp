@@ -4,7 +4,7 @@
 
 #include "chain_client/crypto/secp256k1_context.h"
 #include "common/json_reader.h"
-#include "wallet/keystore_io/utf8_text.h"
+#include "common/utf8_text.h"
 
 namespace zw::wallet {
 namespace {

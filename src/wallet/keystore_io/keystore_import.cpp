@@ -12,7 +12,7 @@
 #include "common/end_with_checker.h"
 #include "wallet/keystore_io/keystore_renewal.h"
 #include "wallet/keystore_io/progress_scope.h"
-#include "wallet/keystore_io/utf8_text.h"
+#include "common/utf8_text.h"
 
 namespace zw::wallet {
 namespace {

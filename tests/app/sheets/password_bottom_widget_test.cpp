@@ -54,7 +54,7 @@ class PasswordSheetTest : public ::testing::Test {
     servicesDb->keystore().insertOrUpdate(
         db::KeystoreData(first_.pubHash, 1, first_.toJson().dump()));
     preferences_ = config::SharedPreferences::getInstance();
-    preferences_->remove(RememberedPassword::kCryptoPreference);
+    preferences_->remove(config::RememberedPassword::kCryptoPreference);
   }
   void TearDown() override {
     view_.reset();
@@ -70,7 +70,7 @@ class PasswordSheetTest : public ::testing::Test {
     setup.inputWithVerify = inputWithVerify;
     setup.platformOffersDeviceUnlock = phone;
     setup.unlock = unlock_;
-    setup.remembered = std::make_shared<RememberedPassword>(preferences_, store_);
+    setup.remembered = std::make_shared<config::RememberedPassword>(preferences_, store_);
     setup.pauseScreenLock = pauseScreenLock_;
     view_ = std::make_unique<PasswordBottomWidget>(new PasswordSheetController(setup), nullptr,
                                                    message);

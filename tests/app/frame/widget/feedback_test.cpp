@@ -5,7 +5,10 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <coroutine>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "support/app_test_support.h"
 
@@ -92,6 +95,94 @@ TEST_F(FeedbackTest, AScopeLeavesWhatReplacedItsProgress) {
     EXPECT_EQ(feedback().current()->text, "step 2");
   }
   EXPECT_EQ(shown(), std::nullopt) << "the updated text is still the scope's";
+}
+
+// A coroutine that is abandoned while it waits (its frame destroyed, as a
+// cancelled flow's is): what it holds is destroyed without a return.
+struct Abandonable {
+  struct promise_type {
+    Abandonable get_return_object() {
+      return {std::coroutine_handle<promise_type>::from_promise(*this)};
+    }
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+  };
+  std::coroutine_handle<promise_type> handle;
+};
+
+TEST_F(FeedbackTest, AScopeIsTakenDownByACancelledCoroutine) {
+  auto flow = []() -> Abandonable {
+    ProgressScope scope("working");
+    co_await std::suspend_always{};
+  };
+  Abandonable waiting = flow();
+  EXPECT_EQ(shown(), Kind::Progress) << "up while the flow waits";
+  waiting.handle.destroy();
+  EXPECT_EQ(shown(), std::nullopt);
+}
+
+TEST_F(FeedbackTest, AnIdleScopeShowsStepsAndTakesThemDown) {
+  ProgressScope steps;
+  EXPECT_FALSE(steps.isShown());
+  EXPECT_EQ(shown(), std::nullopt) << "nothing until a step shows";
+  steps.update("ignored");
+  EXPECT_EQ(shown(), std::nullopt) << "an update does not put a taken-down scope up";
+
+  steps.show("step 1", false);
+  ASSERT_EQ(shown(), Kind::Progress);
+  EXPECT_FALSE(feedback().current()->mask);
+  steps.show("step 2");
+  EXPECT_EQ(feedback().current()->text, "step 2");
+  EXPECT_TRUE(feedback().current()->mask);
+  steps.dismiss();
+  EXPECT_EQ(shown(), std::nullopt);
+
+  // A failure replaces the step; the next step shows again, and taking it
+  // down leaves nothing of the failure's.
+  steps.show("step 3");
+  feedback().showError("could not", 10s);
+  EXPECT_FALSE(steps.isShown());
+  steps.dismiss();
+  EXPECT_EQ(shown(), Kind::Error) << "the error stays";
+  steps.show("step 4");
+  EXPECT_TRUE(steps.isShown());
+  EXPECT_EQ(feedback().current()->text, "step 4");
+}
+
+TEST_F(FeedbackTest, AProgressPortCarriesAWorkersCallsToTheGuiThreadInOrder) {
+  QObject gui;
+  auto port = std::make_unique<ProgressPort>(&gui);
+  std::thread([&] {
+    port->show("waiting");
+    port->dismiss();
+    port->show("waiting again", false);
+  }).join();
+  EXPECT_EQ(shown(), std::nullopt) << "nothing shows from the worker's own thread";
+  ASSERT_TRUE(waitUntil([] { return feedback().isProgress(); }));
+  apptest::spin(20ms);
+  ASSERT_EQ(shown(), Kind::Progress);
+  EXPECT_EQ(feedback().current()->text, "waiting again") << "the last call wins";
+  EXPECT_FALSE(feedback().current()->mask);
+
+  // The flow ends without a dismiss: the port going takes the overlay down,
+  // even when the port goes on the worker.
+  std::thread([&] { port.reset(); }).join();
+  EXPECT_TRUE(waitUntil([] { return !feedback().isShow(); }));
+
+  // An error that replaced the port's overlay stays when the port dismisses.
+  port = std::make_unique<ProgressPort>(&gui);
+  std::thread([&] { port->show("waiting"); }).join();
+  ASSERT_TRUE(waitUntil([] { return feedback().isProgress(); }));
+  feedback().showError("failed", 10s);
+  std::thread([&] {
+    port->dismiss();
+    port.reset();
+  }).join();
+  apptest::spin(30ms);
+  ASSERT_EQ(shown(), Kind::Error);
+  EXPECT_EQ(feedback().current()->text, "failed");
 }
 
 TEST_F(FeedbackTest, AToastGoesAfterItsDurationAProgressStays) {

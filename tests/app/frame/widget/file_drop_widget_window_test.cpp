@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "frame/defines/translations.h"
@@ -134,6 +138,62 @@ TEST_F(FileDropWidgetWindowTest, ShowsTheCallersMessageOrItsOwn) {
   EXPECT_EQ(given.message(), "Drop a <b>keystore</b>");
   EXPECT_FALSE(FileDropWidgetWindow::accepts("keys.zorkey", {}));
   EXPECT_TRUE(FileDropWidgetWindow::accepts("/b/backup_20240101000000.zorkey", {".zorkey"}));
+}
+
+// The system's own picker, closed as a person closes it: the flow that waits
+// for it always goes on, with the file or with nothing.
+TEST(SystemFilePickerTest, TheFlowGoesOnWhenThePickerCloses) {
+  const std::shared_ptr<FilePicker> picker = systemFilePicker();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = folder.filePath(QStringLiteral("backup.zorkey"));
+  {
+    QFile created(file);
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+  }
+  const struct {
+    const char* name;
+    std::function<void(QFileDialog*, QWidget* window)> close;
+    std::optional<QString> expected;
+  } cases[] = {
+      {"Esc", [](QFileDialog* dialog, QWidget*) { QTest::keyClick(dialog, Qt::Key_Escape); },
+       std::nullopt},
+      {"a typed name and Enter",
+       [](QFileDialog* dialog, QWidget*) {
+         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+         ASSERT_NE(name, nullptr);
+         QTest::mouseClick(name, Qt::LeftButton);
+         QTest::keyClicks(name, QStringLiteral("backup.zorkey"));
+         QTest::keyClick(name, Qt::Key_Return);
+       },
+       file},
+      {"the window closed under it",
+       [](QFileDialog*, QWidget* window) { delete window; }, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<QWidget> window = new QWidget;
+    window->resize(400, 300);
+    window->show();
+    std::optional<QString> picked = QStringLiteral("<still waiting>");
+    bool resumed = false;
+    auto flow = [&]() -> QCoro::Task<void> {
+      auto picking = picker->pickFile(window.data(), QStringLiteral("Pick a backup"),
+                                      QStringList{"zorkey"}, folder.path());
+      picked = co_await std::move(picking);
+      resumed = true;
+    };
+    flow();
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      dialog = window->findChild<QFileDialog*>();
+      return dialog && dialog->isVisible();
+    }));
+    c.close(dialog, window.data());
+    ASSERT_TRUE(waitUntil([&] { return resumed; })) << "the flow waits for ever";
+    EXPECT_EQ(picked, c.expected);
+    delete window.data();
+  }
 }
 
 }  // namespace

@@ -357,6 +357,26 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
       return bottom >= 0 && bottom <= sheet->height();
     }));
     EXPECT_GE(done->height(), done->sizeHint().height());
+    // Every field at its full height, none squeezed into a panel measured
+    // short, with the "passwords differ" line under the confirmation or
+    // without it. The line re-lays its field out at once and the sheet
+    // follows a turn of the event loop later: measured once settled.
+    const auto fullHeight = [&] {
+      for (frame::PasswordFieldEx* field : {first, second}) {
+        if (field && field->lineEdit()->height() < field->lineEdit()->sizeHint().height())
+          return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(waitUntil(fullHeight)) << titleKey;
+    if (second) {
+      QTest::keyClick(second->lineEdit(), Qt::Key_X);
+      EXPECT_TRUE(waitUntil([&] { return !second->errorLine().isEmpty(); }));
+      EXPECT_TRUE(waitUntil(fullHeight)) << "with the line that the entries differ";
+      QTest::keyClick(second->lineEdit(), Qt::Key_Backspace);
+      EXPECT_TRUE(waitUntil([&] { return second->errorLine().isEmpty(); }));
+      EXPECT_TRUE(waitUntil(fullHeight)) << "the line gone again";
+    }
     QTest::keyClick(second ? second->lineEdit() : first->lineEdit(), Qt::Key_Return);
   };
 

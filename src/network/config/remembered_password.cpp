@@ -1,4 +1,4 @@
-#include "sheets/remembered_password.h"
+#include "network/config/remembered_password.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -6,11 +6,11 @@
 #include "common/json_reader.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
+#include "common/utf8_text.h"
 #include "keystore/key_derivation_method.h"
 #include "keystore/random_generator.h"
-#include "wallet/keystore_io/utf8_text.h"
 
-namespace zw::sheets {
+namespace zw::config {
 namespace {
 
 using keystore::Bytes;
@@ -24,7 +24,7 @@ Bytes initialVector(const keystore::Crypto& section) {
 
 }  // namespace
 
-RememberedPassword::RememberedPassword(std::shared_ptr<config::SharedPreferences> preferences,
+RememberedPassword::RememberedPassword(std::shared_ptr<SharedPreferences> preferences,
                                        std::shared_ptr<SecretStore> store)
     : preferences_(std::move(preferences)), store_(std::move(store)) {}
 
@@ -69,7 +69,7 @@ std::string RememberedPassword::decrypt(const std::string& storedKey) const {
   if (!plain) throw std::runtime_error("invalid key.");
   const WipeOnExit wipePlain(*plain);
   std::string password(plain->begin(), plain->end());
-  if (!wallet::Utf8Text::isValid(password)) {
+  if (!Utf8Text::isValid(password)) {
     secureWipe(password);
     throw std::runtime_error("invalid utf8.");
   }
@@ -95,4 +95,4 @@ void RememberedPassword::forget() {
   if (store_) store_->remove(kAuthenticationKey);
 }
 
-}  // namespace zw::sheets
+}  // namespace zw::config

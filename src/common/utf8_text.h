@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace zw::wallet {
+namespace zw {
 
 // Checks text from outside before it is taken as UTF-8.
 class Utf8Text {
@@ -12,4 +12,4 @@ class Utf8Text {
   static bool isValid(std::string_view text);
 };
 
-}  // namespace zw::wallet
+}  // namespace zw

@@ -6,9 +6,9 @@
 
 #include "keystore/keystore.h"
 #include "network/config/shared_preferences.h"
-#include "sheets/device_unlock.h"
+#include "network/config/secret_store.h"
 
-namespace zw::sheets {
+namespace zw::config {
 
 // The one password the wallet remembers for device unlock. It is kept
 // encrypted in the preferences ("crypto": a keystore crypto section whose
@@ -26,7 +26,7 @@ class RememberedPassword {
 
   // `store` may be null: this platform has no secure key store, so nothing
   // can be remembered and nothing is recalled.
-  RememberedPassword(std::shared_ptr<config::SharedPreferences> preferences,
+  RememberedPassword(std::shared_ptr<SharedPreferences> preferences,
                      std::shared_ptr<SecretStore> store);
 
   // The device check's part: writes the empty probe entry and reads the
@@ -50,8 +50,8 @@ class RememberedPassword {
  private:
   std::string decrypt(const std::string& storedKey) const;
 
-  std::shared_ptr<config::SharedPreferences> preferences_;
+  std::shared_ptr<SharedPreferences> preferences_;
   std::shared_ptr<SecretStore> store_;
 };
 
-}  // namespace zw::sheets
+}  // namespace zw::config

@@ -1,8 +1,8 @@
-#include "wallet/keystore_io/utf8_text.h"
+#include "common/utf8_text.h"
 
 #include <cstdint>
 
-namespace zw::wallet {
+namespace zw {
 
 bool Utf8Text::isValid(std::string_view text) {
   size_t i = 0;
@@ -30,4 +30,4 @@ bool Utf8Text::isValid(std::string_view text) {
   return true;
 }
 
-}  // namespace zw::wallet
+}  // namespace zw

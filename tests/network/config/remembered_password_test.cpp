@@ -1,29 +1,42 @@
-#include "sheets/remembered_password.h"
+#include "network/config/remembered_password.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "chain_client/utils/hex.h"
+#include "common/json_reader.h"
+#include "common/secure_memory.h"
 #include "keystore/key_derivation_method.h"
-#include "sheets/fake_device.h"
-#include "support/app_test_support.h"
-#include "temp_dir.h"
-#include "wallet_test_support.h"
+#include "keystore/scrypt_kdf_params.h"
+#include "support/fake_secret_store.h"
+#include "support/temp_dir.h"
 
-namespace zw::sheets {
+namespace zw::config {
 namespace {
 
 using Registration = RememberedPassword::Registration;
+
+// A keystore that only the password opens: the cipher asks nothing more of
+// the wallet's first keystore.
+keystore::Keystore lockedWith(const std::string& password, uint8_t fill) {
+  keystore::Keystore keystore;
+  keystore.crypto = keystore::Crypto::newInstance();
+  chain::Bytes derived = keystore.crypto.asyncDeriveKey(password).get();
+  keystore.crypto.encryptPrivateKey(derived, chain::Bytes(32, fill));
+  secureWipe(derived);
+  return keystore;
+}
 
 class RememberedPasswordTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     keystore::ScryptKdfParams::setFreshCost({1024, 1, 1});
-    first_ = std::make_unique<keystore::Keystore>(
-        wallet::testing::makeKeystore(wallet::testing::testPrivateKey(1), "비밀-Pass 1"));
-    second_ = std::make_unique<keystore::Keystore>(
-        wallet::testing::makeKeystore(wallet::testing::testPrivateKey(2), "other pass"));
+    first_ = std::make_unique<keystore::Keystore>(lockedWith("비밀-Pass 1", 1));
+    second_ = std::make_unique<keystore::Keystore>(lockedWith("other pass", 2));
     keystore::ScryptKdfParams::setFreshCost(keystore::ScryptKdfParams::kStandardCost);
   }
   static void TearDownTestSuite() {
@@ -32,12 +45,12 @@ class RememberedPasswordTest : public ::testing::Test {
   }
 
   RememberedPasswordTest()
-      : preferences_(std::make_shared<config::SharedPreferences>(dir_.path() / "prefs.json")),
+      : preferences_(std::make_shared<SharedPreferences>(dir_.path() / "prefs.json")),
         store_(std::make_shared<testing::FakeSecretStore>()),
         remembered_(preferences_, store_) {}
 
-  wallet::testing::TempDir dir_;
-  std::shared_ptr<config::SharedPreferences> preferences_;
+  zw::testing::TempDir dir_;
+  std::shared_ptr<SharedPreferences> preferences_;
   std::shared_ptr<testing::FakeSecretStore> store_;
   RememberedPassword remembered_;
   static inline std::unique_ptr<keystore::Keystore> first_;
@@ -61,6 +74,21 @@ TEST_F(RememberedPasswordTest, ARegisteredPasswordComesBackByteForByte) {
   EXPECT_EQ(remembered_.recall(key), "비밀-Pass 1");
 }
 
+// Values written by an earlier build of the wallet (the file's "source" says
+// how they were made) still give the password back: the section's format
+// and the key's use are kept.
+TEST_F(RememberedPasswordTest, AValueStoredByAnEarlierBuildIsStillRecalled) {
+  std::ifstream in(std::string(std::getenv("ZW_SOURCE_DIR")) +
+                   "/tests/network/testdata/remembered_password.json");
+  ASSERT_TRUE(in) << "the fixture is missing";
+  const auto stored = zw::Json::parse(in);
+  preferences_->setString("crypto", stored.at("crypto").get<std::string>());
+  store_->values["authentication"] = stored.at("authentication").get<std::string>();
+  EXPECT_EQ(remembered_.probe(), stored.at("authentication").get<std::string>());
+  EXPECT_EQ(remembered_.recall(stored.at("authentication").get<std::string>()),
+            stored.at("password").get<std::string>());
+}
+
 TEST_F(RememberedPasswordTest, AWrongPasswordForgetsWhatWasRemembered) {
   ASSERT_EQ(remembered_.remember("비밀-Pass 1", *first_), Registration::Remembered);
   // The password of another keystore does not open the first.
@@ -73,23 +101,23 @@ TEST_F(RememberedPasswordTest, AWrongPasswordForgetsWhatWasRemembered) {
 TEST_F(RememberedPasswordTest, ARecallThatCannotDecryptForgetsBothValues) {
   const struct {
     const char* name;
-    std::function<std::string(config::SharedPreferences&, const std::string& key)> damage;
+    std::function<std::string(SharedPreferences&, const std::string& key)> damage;
   } cases[] = {
       {"no crypto preference",
-       [](config::SharedPreferences& preferences, const std::string& key) {
+       [](SharedPreferences& preferences, const std::string& key) {
          preferences.remove("crypto");
          return key;
        }},
       {"a key of 31 bytes",
-       [](config::SharedPreferences&, const std::string& key) { return key.substr(0, 62); }},
+       [](SharedPreferences&, const std::string& key) { return key.substr(0, 62); }},
       {"another key (bad padding)",
-       [](config::SharedPreferences&, const std::string& key) {
+       [](SharedPreferences&, const std::string& key) {
          return std::string(key.rbegin(), key.rend());
        }},
       {"a key that is not hex",
-       [](config::SharedPreferences&, const std::string&) { return std::string(64, 'z'); }},
+       [](SharedPreferences&, const std::string&) { return std::string(64, 'z'); }},
       {"a section that is not JSON",
-       [](config::SharedPreferences& preferences, const std::string& key) {
+       [](SharedPreferences& preferences, const std::string& key) {
          preferences.setString("crypto", "{");
          return key;
        }},
@@ -132,4 +160,4 @@ TEST_F(RememberedPasswordTest, AFailingStoreFailsTheProbe) {
 }
 
 }  // namespace
-}  // namespace zw::sheets
+}  // namespace zw::config
