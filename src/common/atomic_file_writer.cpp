@@ -133,8 +133,12 @@ void AtomicFileWriter::write(const std::filesystem::path& target, std::string_vi
   if (target.filename().empty()) throw FileWriteError("no file name in " + target.string());
   const std::filesystem::path folder =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string pattern =
-      (folder / ("." + target.filename().string() + std::string(kTemporarySuffix))).string();
+  // Appended piece by piece: GCC 12 at -O3 takes `"." + std::string&&` for an
+  // overlapping copy and warns.
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += kTemporarySuffix;
+  std::string pattern = (folder / hidden).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   // mkstemp creates the file with mode 0600 whatever the umask.

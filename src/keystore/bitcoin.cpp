@@ -9,10 +9,18 @@
 namespace zw::keystore {
 namespace {
 
-Bytes withVersion(uint8_t version, const Bytes& keyHash) {
-  Bytes out{version};
-  out.insert(out.end(), keyHash.begin(), keyHash.end());
+// The room is reserved before the first byte goes in: GCC 12 at -O3 otherwise
+// sees the insert grow a one-byte buffer and warns of a copy past its end.
+Bytes prefixed(uint8_t first, Bytes::const_iterator begin, Bytes::const_iterator end) {
+  Bytes out;
+  out.reserve(1 + static_cast<size_t>(end - begin));
+  out.push_back(first);
+  out.insert(out.end(), begin, end);
   return out;
+}
+
+Bytes withVersion(uint8_t version, const Bytes& keyHash) {
+  return prefixed(version, keyHash.begin(), keyHash.end());
 }
 
 Bytes hash160(const Bytes& data) {
@@ -33,9 +41,8 @@ std::string Bitcoin::makeAddress(const Bytes& publicKey, bool mainNet) {
 Bitcoin Bitcoin::fromPrivateKey(const Bytes& privateKey) {
   const chain::ECKeyPair pair(privateKey);
   const Bytes& uncompressed = pair.publicKeyBytes();
-  Bytes compressed{static_cast<uint8_t>((uncompressed.back() & 1) != 0 ? 0x03 : 0x02)};
-  compressed.insert(compressed.end(), uncompressed.begin() + 1, uncompressed.begin() + 33);
-  return Bitcoin(hash160(compressed));
+  const auto parity = static_cast<uint8_t>((uncompressed.back() & 1) != 0 ? 0x03 : 0x02);
+  return Bitcoin(hash160(prefixed(parity, uncompressed.begin() + 1, uncompressed.begin() + 33)));
 }
 
 Bitcoin Bitcoin::fromJson(const Json& json) {

@@ -39,6 +39,15 @@ std::string number(double value) {
   return text.toStdString();
 }
 
+// "[name]", appended piece by piece: GCC 12 at -O3 takes `"[" + std::string&&`
+// for an oversized copy and warns.
+std::string lifecycleTag(const QString& name) {
+  std::string tag = "[";
+  tag += name.toStdString();
+  tag += ']';
+  return tag;
+}
+
 QCoro::Task<void> reloadCoinList(QString screen) {
   try {
     co_await services::updateCoinList();
@@ -66,7 +75,7 @@ LifecycleState::LifecycleState(QWidget* parent) : QWidget(parent) {
 
 LifecycleState::~LifecycleState() {
   if (!started_) return;
-  logPrint(LogChannel::Main, "[" + loggedName_.toStdString() + "] dispose");
+  logPrint(LogChannel::Main, lifecycleTag(loggedName_) + " dispose");
   // A progress overlay the screen left up goes with it; a toast stays.
   if (Feedback::instance().isProgress()) Feedback::instance().dismiss();
 }
@@ -81,7 +90,7 @@ void LifecycleState::initState() {
   loggedName_ = typeName();
   connect(&AppLifecycle::instance(), &AppLifecycle::changed, this,
           &LifecycleState::didChangeAppLifecycleState);
-  logPrint(LogChannel::Main, "[" + loggedName_.toStdString() + "] initState");
+  logPrint(LogChannel::Main, lifecycleTag(loggedName_) + " initState");
   if (!kMobile) reloadData();
 }
 
@@ -98,7 +107,7 @@ void LifecycleState::reloadData() {
 void LifecycleState::onResume() { reloadData(); }
 
 void LifecycleState::didChangeAppLifecycleState(AppLifecycleState state) {
-  logPrint(LogChannel::Main, "[" + loggedName_.toStdString() + "] didChangeAppLifecycleState : " +
+  logPrint(LogChannel::Main, lifecycleTag(loggedName_) + " didChangeAppLifecycleState : " +
                                  lifecycleText(state).toStdString());
   if (state == AppLifecycleState::Resumed) onResume();
 }
@@ -122,8 +131,8 @@ bool LifecycleState::needLandscapeLayout() {
   }
   const double width = size.width();
   const double ratio = width / size.height();
-  logPrint(LogChannel::Main, "[" + typeName().toStdString() + "$" + typeName().toStdString() +
-                                 "State] display information => size : Size(" + number(width) +
+  logPrint(LogChannel::Main, lifecycleTag(typeName() + "$" + typeName() + "State") +
+                                 " display information => size : Size(" + number(width) +
                                  ", " + number(size.height()) + ") ratio : " + number(ratio));
   return width >= applyingLandscapeWidth() && ratio >= 0.75;
 }

@@ -312,11 +312,13 @@ void SettingsScreen::addDatabaseViewerTiles() {
   };
   for (const auto& [name, title, which] : viewers) {
     const QString pageTitle = QString::fromLatin1(title);
-    addTile(QString::fromLatin1(name), pageTitle, QString(), [this, pageTitle, which] {
+    // Captured through a name of its own: clang 14 cannot capture a structured
+    // binding.
+    addTile(QString::fromLatin1(name), pageTitle, QString(), [this, pageTitle, database = which] {
       // Not open (the local channel store before the start-up): nothing to show.
-      if (!services::StoredTablesService::isOpen(which)) return;
+      if (!services::StoredTablesService::isOpen(database)) return;
       frame::detach(
-          frame::Navigator::of(this)->pushPage(new debug::DatabaseViewerPage(pageTitle, which),
+          frame::Navigator::of(this)->pushPage(new debug::DatabaseViewerPage(pageTitle, database),
                                                QStringLiteral("/settings/database")),
           "settings_screen: pushPage");
     });
