@@ -147,7 +147,7 @@ TEST_F(HomeEndToEndTest, ShowsEveryChainsBalanceOverBothDemoWallets) {
   for (const auto& [symbol, total] : totals) {
     SCOPED_TRACE(symbol);
     ASSERT_TRUE(waitUntil(
-        [&] {
+        [&, &symbol = symbol, &total = total] {
           auto* view = card(symbol.c_str());
           return view && view->totalLabel()->text() == total;
         },
@@ -215,7 +215,7 @@ TEST_F(HomeEndToEndTest, EachCardShowsItsOwnCoinAfterTheFilterChanges) {
     pickFilter(filter, index);
     ASSERT_EQ(filter->currentIndex(), index);
     // New cards show from the event loop.
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitUntil([&, cards = cards] {
       const auto shown = home()->listView()->cards();
       return shown.size() == cards &&
              std::all_of(shown.begin(), shown.end(), [](QWidget* c) { return c->isVisible(); });
