@@ -1,8 +1,7 @@
 #include "sheets/partner_gui_ports.h"
 
-#include <QMetaObject>
-
 #include "bridge/gui_call.h"
+#include "bridge/hand_over.h"
 #include "frame/defines/translations.h"
 #include "sheets/partner_signing_sheet.h"
 #include "frame/widget/feedback.h"
@@ -44,21 +43,17 @@ bool GuiPartnerPrompts::confirmSigning(const wallet::SigningSummary& summary) {
 
 void FeedbackPartnerOverlay::showWaiting() {
   if (!context_) return;
-  QMetaObject::invokeMethod(
-      context_.data(),
-      [shown = shown_] {
-        *shown = frame::Feedback::instance().showProgress(
-            frame::tr_("external_interface_generic_waiting"), true);
-      },
-      Qt::QueuedConnection);
+  bridge::postTo(context_.data(), [shown = shown_] {
+    *shown = frame::Feedback::instance().showProgress(
+        frame::tr_("external_interface_generic_waiting"), true);
+  });
 }
 
 void FeedbackPartnerOverlay::dismiss() {
   if (!context_) return;
   // Only our own overlay: an error or a sheet that replaced it stays.
-  QMetaObject::invokeMethod(
-      context_.data(), [shown = shown_] { frame::Feedback::instance().dismiss(*shown); },
-      Qt::QueuedConnection);
+  bridge::postTo(context_.data(),
+                 [shown = shown_] { frame::Feedback::instance().dismiss(*shown); });
 }
 
 }  // namespace zw::sheets
