@@ -11,6 +11,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "bridge/hand_over.h"
+
 namespace zw::bridge {
 
 // The GUI went away (its context object was destroyed) while a worker
@@ -52,9 +54,7 @@ T callOnGui(QObject* context, std::function<QCoro::Task<T>()> ask) {
   // A functor without a context object runs in the destroying thread.
   const QMetaObject::Connection watch =
       QObject::connect(context, &QObject::destroyed, [gone] { gone->store(true); });
-  QMetaObject::invokeMethod(
-      context, [ask = std::move(ask), answer] { detail::settle<T>(ask, answer); },
-      Qt::QueuedConnection);
+  postTo(context, [ask = std::move(ask), answer] { detail::settle<T>(ask, answer); });
   while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
     if (gone->load()) throw GuiGoneError();
   }

@@ -1,7 +1,6 @@
 #include "bridge/session.h"
 
-#include <QMetaObject>
-
+#include "bridge/hand_over.h"
 #include "network/config/configuration.h"
 
 namespace zw::bridge {
@@ -14,8 +13,7 @@ Session& Session::instance() {
 Session::Session() {
   // The core calls from the thread that reset the configuration (a worker).
   coreReset_ = config::subscribeConfigReset([this] {
-    QMetaObject::invokeMethod(
-        this, [this] { emit configurationReset(); }, Qt::QueuedConnection);
+    postTo(this, [this] { emit configurationReset(); });
   });
 }
 

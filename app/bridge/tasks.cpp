@@ -4,8 +4,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <QPromise>
 #include <algorithm>
+#include <memory>
+
+#include "bridge/hand_over.h"
 
 namespace zw::bridge {
 namespace {
@@ -25,6 +27,35 @@ void yieldToTheGuiThread() {
   // Best effort: a refused change leaves the thread as it was.
   (void)::setpriority(PRIO_PROCESS, tid, kKeystoreNice);
 }
+
+// One job on a lane. A runnable of our own rather than one wrapping a
+// function: the job must take the hand-over before anything of it is read
+// on the worker, and a wrapper would read its function first.
+class LaneJob : public QRunnable {
+ public:
+  LaneJob(Lane lane, std::function<void()> job, std::coroutine_handle<> awaiting, QObject* home)
+      : lane_(lane), job_(std::move(job)), awaiting_(awaiting), home_(home) {
+    setAutoDelete(false);
+  }
+
+  void run() override {
+    HandOver::receive();
+    // Freed here rather than by the pool: a free inside Qt is one the thread
+    // sanitizer does not see, and it would take the next job built at the
+    // same address for a race with this one. The pool no longer touches a
+    // job that does not delete itself once it has run.
+    const std::unique_ptr<LaneJob> ran(this);
+    if (lane_ == Lane::Keystore) yieldToTheGuiThread();
+    job_();
+    postTo(home_, [awaiting = awaiting_] { awaiting.resume(); });
+  }
+
+ private:
+  Lane lane_;
+  std::function<void()> job_;
+  std::coroutine_handle<> awaiting_;
+  QObject* home_;
+};
 
 QThreadPool& makeLane(int threads) {
   // Never destroyed: worker threads may still finish jobs while the program
@@ -60,16 +91,13 @@ void Tasks::waitForIdle() {
 
 namespace detail {
 
-QFuture<void> startOnLane(Lane lane, std::function<void()> job) {
-  auto promise = std::make_shared<QPromise<void>>();
-  QFuture<void> future = promise->future();
-  promise->start();
-  Tasks::pool(lane).start([lane, promise, job = std::move(job)] {
-    if (lane == Lane::Keystore) yieldToTheGuiThread();
-    job();
-    promise->finish();
+void LaneAwaiter::await_suspend(std::coroutine_handle<> awaiting) {
+  // Deleted later: the coroutine ends (and this awaiter goes) inside the
+  // receiver's own event.
+  receiver_ = std::shared_ptr<QObject>(new QObject, [](QObject* o) { o->deleteLater(); });
+  HandOver::send([&] {
+    Tasks::pool(lane_).start(new LaneJob(lane_, std::move(job_), awaiting, receiver_.get()));
   });
-  return future;
 }
 
 }  // namespace detail

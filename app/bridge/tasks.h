@@ -1,11 +1,10 @@
 #pragma once
 
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
-#include <QFuture>
 #include <QThreadPool>
 #include <atomic>
+#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -26,9 +25,11 @@ enum class Lane { Keystore, Pool, Preferences };
 namespace detail {
 
 // What a job left, written on the worker and read on the awaiting thread
-// once the lane's future has finished. That future orders the two, but
-// inside a Qt the thread sanitizer does not see into; `written` is the same
-// hand-over made visible to it, and costs one atomic each way.
+// once the job has handed the awaiting coroutine back (see HandOver).
+// `written` catches a reading before the job ran. take() moves
+// the error out, so the exception is freed on the thread that read it: the
+// worker may drop the last reference to the outcome, and the exception's own
+// reference count lives in a C++ runtime the sanitizer does not see into.
 template <class T>
 struct Outcome {
   std::optional<T> value;
@@ -37,7 +38,7 @@ struct Outcome {
   void publish() { written.store(true, std::memory_order_release); }
   T take() {
     if (!written.load(std::memory_order_acquire)) throw std::logic_error("taken before written.");
-    if (error) std::rethrow_exception(error);
+    if (std::exception_ptr failure = std::move(error)) std::rethrow_exception(failure);
     return std::move(*value);
   }
 };
@@ -49,15 +50,34 @@ struct Outcome<void> {
   void publish() { written.store(true, std::memory_order_release); }
   void take() {
     if (!written.load(std::memory_order_acquire)) throw std::logic_error("taken before written.");
-    if (error) std::rethrow_exception(error);
+    if (std::exception_ptr failure = std::move(error)) std::rethrow_exception(failure);
   }
 };
 
-// Queues `job` on the lane; the future finishes when the job has run.
-QFuture<void> startOnLane(Lane lane, std::function<void()> job);
+// Queues `job` on the lane when awaited; once it has run, the awaiting
+// coroutine is resumed through the event loop of the thread it awaited on.
+// Both crossings go through HandOver, and no Qt future sits between them:
+// its shared state would be freed by whichever side lets go last, ordered by
+// a count inside Qt that the thread sanitizer does not see. The receiver of
+// the resumption lives in the coroutine's frame, which a task keeps until
+// the coroutine finishes, so the job never posts to an object that is gone.
+class LaneAwaiter {
+ public:
+  LaneAwaiter(Lane lane, std::function<void()> job) : lane_(lane), job_(std::move(job)) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> awaiting);
+  void await_resume() const noexcept {}
+
+ private:
+  Lane lane_;
+  std::function<void()> job_;
+  std::shared_ptr<QObject> receiver_;
+};
 
 template <class T>
-QCoro::Task<T> awaitOutcome(QFuture<void> done, std::shared_ptr<Outcome<T>> outcome) {
+QCoro::Task<T> awaitOutcome(Lane lane, std::function<void()> job,
+                            std::shared_ptr<Outcome<T>> outcome) {
+  LaneAwaiter done(lane, std::move(job));
   co_await done;
   co_return outcome->take();
 }
@@ -97,7 +117,7 @@ QCoro::Task<std::invoke_result_t<F&>> Tasks::run(Lane lane, F& work) {
   using R = std::invoke_result_t<F&>;
   auto outcome = std::make_shared<detail::Outcome<R>>();
   auto job = std::make_shared<std::remove_cvref_t<F>>(std::move(work));
-  QFuture<void> done = detail::startOnLane(lane, [outcome, job] {
+  std::function<void()> onLane = [outcome, job] {
     try {
       if constexpr (std::is_void_v<R>) {
         (*job)();
@@ -108,8 +128,8 @@ QCoro::Task<std::invoke_result_t<F&>> Tasks::run(Lane lane, F& work) {
       outcome->error = std::current_exception();
     }
     outcome->publish();
-  });
-  return detail::awaitOutcome<R>(std::move(done), std::move(outcome));
+  };
+  return detail::awaitOutcome<R>(lane, std::move(onLane), std::move(outcome));
 }
 
 }  // namespace zw::bridge

@@ -1,7 +1,5 @@
 #include "sheets/partner_gui_ports.h"
 
-#include <QMetaObject>
-
 #include "bridge/gui_call.h"
 #include "frame/defines/translations.h"
 #include "sheets/partner_signing_sheet.h"

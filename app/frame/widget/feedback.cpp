@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "bridge/hand_over.h"
 #include "frame/widget/glyph.h"
 
 namespace zw::frame {
@@ -149,9 +150,9 @@ void ProgressPort::dismiss() {
 }
 
 void ProgressPort::post(std::function<void(ProgressScope&)> step) {
-  QMetaObject::invokeMethod(
-      receiver_, [scope = scope_, step = std::move(step)] { step(*scope); },
-      Qt::QueuedConnection);
+  // Through the one hand-over, so the thread sanitizer sees the order the
+  // event queue gives.
+  bridge::postTo(receiver_, [scope = scope_, step = std::move(step)] { step(*scope); });
 }
 
 FeedbackLayer::FeedbackLayer(QWidget* parent) : QWidget(parent) {

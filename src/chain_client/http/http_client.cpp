@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <condition_variable>
 #include <deque>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -85,12 +85,15 @@ struct Transfer {
 };
 
 // Hands the outcome over. The job lets go of its client first: whoever
-// waits on the outcome may be waiting for the client to go too.
+// waits on the outcome may be waiting for the client to go too. The failure
+// is moved, not copied: a copy left on this thread would make it the one to
+// free the exception after the receiver read it, ordered only by a reference
+// count inside the C++ runtime that the thread sanitizer does not see.
 void complete(Job& job, HttpResponse response, std::exception_ptr failure) {
   HttpClient::Completion done = std::move(job.done);
   job.client.reset();
   try {
-    done(std::move(response), failure);
+    done(std::move(response), std::move(failure));
   } catch (...) {
     // A completion's own failure has nowhere to go but the log.
     logCaughtFailure(LogChannel::Main, "[HttpClient] a request's completion");
@@ -459,7 +462,7 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
       giveBack(easy);
       transfer->response.status = status;
       complete(transfer->job, rc == CURLE_OK ? std::move(transfer->response) : HttpResponse{},
-               failure);
+               std::move(failure));
       any = true;
     }
     return any;
@@ -572,18 +575,28 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
   if (engine_->onOwnThread()) {
     throw std::logic_error("HttpClient::send called from one of the client's own completions");
   }
-  // Shared with the completion: the promise must outlive its set_value call,
-  // which may still be returning when get() wakes.
-  auto promise = std::make_shared<std::promise<HttpResponse>>();
-  std::future<HttpResponse> answer = promise->get_future();
-  start(request, [promise](HttpResponse response, std::exception_ptr failure) {
-    if (failure) {
-      promise->set_exception(failure);
-    } else {
-      promise->set_value(std::move(response));
-    }
+  // Shared with the completion, which may still be returning when the wait
+  // ends. The failure is moved out here, so the exception is freed on this
+  // thread, after it was read, and never on the engine's.
+  struct Answer {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    bool done = false;
+    HttpResponse response;
+    std::exception_ptr failure;
+  };
+  auto answer = std::make_shared<Answer>();
+  start(request, [answer](HttpResponse response, std::exception_ptr failure) {
+    std::lock_guard lock(answer->mutex);
+    answer->response = std::move(response);
+    answer->failure = std::move(failure);
+    answer->done = true;
+    answer->arrived.notify_one();
   });
-  return answer.get();
+  std::unique_lock lock(answer->mutex);
+  answer->arrived.wait(lock, [&] { return answer->done; });
+  if (std::exception_ptr failure = std::move(answer->failure)) std::rethrow_exception(failure);
+  return std::move(answer->response);
 }
 
 }  // namespace zw::chain

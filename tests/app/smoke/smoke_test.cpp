@@ -18,6 +18,16 @@
 #include "testnet/demo/demo_wallets.h"
 #include "testnet/local_test_network.h"
 
+#if defined(__SANITIZE_THREAD__)
+// This program starts other programs (the X server, the wallet, cmake), and
+// by then it runs threads. The thread sanitizer refuses a child of a
+// threaded process that starts threads itself before it replaces its image;
+// each child here only sets itself up and executes another program, which
+// checks itself under its own sanitizer run, so the child's leftover state
+// of ours is never used. Options from TSAN_OPTIONS still come on top.
+extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
+#endif
+
 namespace zw::apptest {
 namespace {
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "bridge/hand_over.h"
 #include "bridge/tasks.h"
 #include "screens/settings/settings_ports.h"
 
@@ -104,7 +105,12 @@ class ScriptedPorts final : public SettingsPorts {
   // answer; the wait is long enough for a busy machine and then gives up.
   static bool keystoreLaneRuns() {
     auto ran = std::make_shared<std::atomic<bool>>(false);
-    bridge::Tasks::pool(bridge::Lane::Keystore).start([ran] { ran->store(true); });
+    bridge::HandOver::send([&] {
+      bridge::Tasks::pool(bridge::Lane::Keystore).start([ran] {
+        bridge::HandOver::receive();
+        ran->store(true);
+      });
+    });
     QElapsedTimer waited;
     waited.start();
     while (!ran->load() && waited.elapsed() < 20000) {
