@@ -1,5 +1,6 @@
 #include "shell/wiring.h"
 
+#include <QPointer>
 #include <memory>
 #include <utility>
 
@@ -65,15 +66,17 @@ void wireHome(frame::AppWindow& window) {
 
 void wireScreensLibrary(frame::AppWindow& window) {
   auto links = std::make_shared<screens::DeepLinkHook>();
-  links->dispatch = [](QString link) { return web::DeepLinkDispatcher::dispatch(std::move(link)); };
+  links->dispatch = [host = QPointer<QWidget>(&window)](QString link) {
+    return web::DeepLinkDispatcher::dispatch(host, std::move(link));
+  };
   frame::provide<screens::DeepLinkHook>(window, std::move(links));
   frame::provide<screens::ImportPrompts>(window, screens::desktopImportPrompts(&window));
 }
 
 void wireWeb(frame::AppWindow& window) {
   web::wire(window);
-  web::setPartnerFlows(std::make_shared<PartnerFlowsForWeb>(&window));
-  web::setSheetOpener(std::make_shared<SheetsForWeb>());
+  frame::provide<web::PartnerFlows>(window, std::make_shared<PartnerFlowsForWeb>(&window));
+  frame::provide<web::SheetOpener>(window, std::make_shared<SheetsForWeb>(&window));
 }
 
 }  // namespace

@@ -187,11 +187,14 @@ class FakeEngine : public WebEngine {
   std::vector<QPointer<FakeEngineView>> views;
 };
 
-// Sets the three ports to fresh fakes for one test and clears them after.
+// Fresh fakes of the three ports for one test, provided on `host` (the
+// window a test's screens and dispatches act for) and on any other window
+// the test hosts with provideOn.
 class WiredPorts {
  public:
   WiredPorts();
-  ~WiredPorts();
+  void provideOn(QWidget& window) const;
+  QWidget host;
   std::shared_ptr<FakeShell> shell = std::make_shared<FakeShell>();
   std::shared_ptr<FakeSheetOpener> sheets = std::make_shared<FakeSheetOpener>();
   std::shared_ptr<FakePartnerFlows> flows = std::make_shared<FakePartnerFlows>();
