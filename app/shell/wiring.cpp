@@ -46,6 +46,9 @@ QCoro::Task<void> showNotices(std::vector<net::Popup> popups) {
 }
 
 void wireFrame(frame::AppWindow& window) {
+  // The window is its own control and outlives its ports: nothing to delete.
+  frame::provide<frame::WindowControl>(
+      window, std::shared_ptr<frame::WindowControl>(&window, [](frame::WindowControl*) {}));
   frame::provide<frame::DocumentOpener>(window, frame::systemDocumentOpener());
   frame::provide<frame::FilePicker>(window, frame::systemFilePicker());
   frame::provide<frame::UrlOpener>(window, frame::systemUrlOpener());

@@ -94,8 +94,8 @@ bool DeepLinkDispatcher::cancelsNavigation(const LinkAction& action) {
   return action.kind == LinkKind::Invalid || action.taken;
 }
 
-void DeepLinkDispatcher::bringWindowForward() {
-  frame::WindowControl* window = frame::DisplayMetricUtils::windowControl();
+void DeepLinkDispatcher::bringWindowForward(const QWidget* from) {
+  frame::WindowControl* window = frame::DisplayMetricUtils::windowControlOf(from);
   if (!window) return;
   const bool onTop = window->isAlwaysOnTop();
   window->setAlwaysOnTop(true);
@@ -107,7 +107,7 @@ QCoro::Task<bool> DeepLinkDispatcher::dispatch(const QWidget* from, std::optiona
                                                int depth) {
   // The window may go while a flow runs.
   const QPointer<const QWidget> window(from);
-  bringWindowForward();
+  bringWindowForward(from);
   const LinkAction action = classifyLink(text, frame::SchemeHosts::current());
   if (action.rewritten) logLink("replace scheme : ", *action.rewritten);
   switch (action.kind) {

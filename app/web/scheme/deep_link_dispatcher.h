@@ -43,7 +43,7 @@ class DeepLinkDispatcher {
   static bool cancelsNavigation(const LinkAction& action);
 
  private:
-  static void bringWindowForward();
+  static void bringWindowForward(const QWidget* from);
   // `action` lives in the awaiting dispatch for as long as this runs.
   static QCoro::Task<bool> runPartner(QPointer<const QWidget> from, const LinkAction& action);
   // The link of a redirect, dispatched on its own: the redirect's answer does

@@ -36,7 +36,7 @@ struct Dispatch {
     env.addKeystore("main", 1);
     env.ports.flows->result = std::move(flowResult);
     env.ports.flows->failure = std::move(flowFailure);
-    frame::DisplayMetricUtils::setWindowControl(&window);
+    test::provideWindow(env.ports.host, window);
     try {
       answer = await(DeepLinkDispatcher::dispatch(&env.ports.host, std::move(link)));
     } catch (const FlowError&) {
@@ -45,7 +45,6 @@ struct Dispatch {
       failure = frame::errorText(std::current_exception());
     }
   }
-  ~Dispatch() { frame::DisplayMetricUtils::setWindowControl(nullptr); }
 
   std::vector<std::string> flowNames() const {
     std::vector<std::string> names;
@@ -191,9 +190,8 @@ TEST(DeepLinkDispatcherTest, TheWindowKeepsItsAlwaysOnTopState) {
   WebTestEnvironment env;
   test::FakeWindow window;
   window.onTop = true;
-  frame::DisplayMetricUtils::setWindowControl(&window);
+  test::provideWindow(env.ports.host, window);
   EXPECT_FALSE(await(DeepLinkDispatcher::dispatch(&env.ports.host, QString())));
-  frame::DisplayMetricUtils::setWindowControl(nullptr);
   EXPECT_EQ(window.calls, (std::vector<std::string>{"onTop", "onTop", "focus"}));
   EXPECT_TRUE(window.onTop);
 }

@@ -130,10 +130,10 @@ TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesLoadHereAndItsLinksAreTaken) {
     env.addCoin("000000000001", "ZOR");
     env.addKeystore("main", 1);
     test::FakeWindow window;
-    frame::DisplayMetricUtils::setWindowControl(&window);
     PlatformWebViewController controller;
     QWidget page;
     env.provideOn(page);
+    test::provideWindow(page, window);
     ZorWalletWebViewHandler handler({}, &controller, &page);
     MobileWebView view(QStringLiteral("https://wallet.example/"), &controller,
                        &handler.platformWebViewHandler(), 0.0);
@@ -149,7 +149,6 @@ TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesLoadHereAndItsLinksAreTaken) {
     };
     waitUntil(expectedHappened);
     spin(20ms);
-    frame::DisplayMetricUtils::setWindowControl(nullptr);
     EXPECT_EQ(env.opened().size(), c.toSystemBrowser ? 1u : 0u);
     if (c.toSystemBrowser) {
       EXPECT_EQ(env.opened().front(), QUrl(QString::fromLatin1(c.url)));
