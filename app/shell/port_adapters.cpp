@@ -34,7 +34,7 @@ QCoro::Task<void> SheetsForWeb::openSendSheet(web::SendSheetRequest request) {
   // The sheet is on screen once its opener first waits: the web layer's
   // answer must not wait for the person to finish with it.
   frame::detach(showSendSheet(std::move(target)), "[Shell] the send sheet",
-                web::showFailureOverlay);
+                web::failureOverlayFor(window_));
   co_return;
 }
 
@@ -78,7 +78,7 @@ QCoro::Task<Result> PartnerFlowsForWeb::txDelegate(extinterface::TypeData reques
 }
 
 QCoro::Task<void> PartnerFlowsForWeb::massTxDelegate() {
-  web::ZorWalletWebViewHandler::notSupportedFunction();
+  web::ZorWalletWebViewHandler::notSupportedFunction(context_);
   co_return;
 }
 

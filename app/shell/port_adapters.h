@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <optional>
 
 #include "sheets/partner_requests.h"
@@ -17,9 +18,15 @@ namespace zw::shell {
 // The transaction sheets, as the web layer opens them.
 class SheetsForWeb final : public web::SheetOpener {
  public:
+  // `window`: where a sheet's failure is shown.
+  explicit SheetsForWeb(QWidget* window) : window_(window) {}
+
   // Returns as soon as the sheet is up; the sheet's end is its own business.
   QCoro::Task<void> openSendSheet(web::SendSheetRequest request) override;
   QCoro::Task<std::optional<keystore::Keystore>> selectKeystore() override;
+
+ private:
+  QPointer<QWidget> window_;
 };
 
 // The partner flows, as the web layer runs them: a flow's failure travels on
@@ -28,7 +35,7 @@ class SheetsForWeb final : public web::SheetOpener {
 class PartnerFlowsForWeb final : public web::PartnerFlows {
  public:
   // `context`: the window; a flow's questions end with it.
-  explicit PartnerFlowsForWeb(QObject* context) : context_(context) {}
+  explicit PartnerFlowsForWeb(QWidget* context) : context_(context) {}
 
   QCoro::Task<Result> mutualAuthentication(extinterface::TypeData request) override;
   QCoro::Task<Result> txDelegate(extinterface::TypeData request) override;
@@ -47,7 +54,7 @@ class PartnerFlowsForWeb final : public web::PartnerFlows {
   QCoro::Task<Result> reported(QString type, extinterface::TypeData request, const char* key,
                                bool onlyWithText);
 
-  QPointer<QObject> context_;
+  QPointer<QWidget> context_;
 };
 
 }  // namespace zw::shell

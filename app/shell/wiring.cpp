@@ -1,5 +1,6 @@
 #include "shell/wiring.h"
 
+#include <QPointer>
 #include <memory>
 #include <utility>
 
@@ -45,6 +46,9 @@ QCoro::Task<void> showNotices(std::vector<net::Popup> popups) {
 }
 
 void wireFrame(frame::AppWindow& window) {
+  // The window is its own control and outlives its ports: nothing to delete.
+  frame::provide<frame::WindowControl>(
+      window, std::shared_ptr<frame::WindowControl>(&window, [](frame::WindowControl*) {}));
   frame::provide<frame::DocumentOpener>(window, frame::systemDocumentOpener());
   frame::provide<frame::FilePicker>(window, frame::systemFilePicker());
   frame::provide<frame::UrlOpener>(window, frame::systemUrlOpener());
@@ -65,15 +69,17 @@ void wireHome(frame::AppWindow& window) {
 
 void wireScreensLibrary(frame::AppWindow& window) {
   auto links = std::make_shared<screens::DeepLinkHook>();
-  links->dispatch = [](QString link) { return web::DeepLinkDispatcher::dispatch(std::move(link)); };
+  links->dispatch = [host = QPointer<QWidget>(&window)](QString link) {
+    return web::DeepLinkDispatcher::dispatch(host, std::move(link));
+  };
   frame::provide<screens::DeepLinkHook>(window, std::move(links));
   frame::provide<screens::ImportPrompts>(window, screens::desktopImportPrompts(&window));
 }
 
 void wireWeb(frame::AppWindow& window) {
   web::wire(window);
-  web::setPartnerFlows(std::make_shared<PartnerFlowsForWeb>(&window));
-  web::setSheetOpener(std::make_shared<SheetsForWeb>());
+  frame::provide<web::PartnerFlows>(window, std::make_shared<PartnerFlowsForWeb>(&window));
+  frame::provide<web::SheetOpener>(window, std::make_shared<SheetsForWeb>(&window));
 }
 
 }  // namespace

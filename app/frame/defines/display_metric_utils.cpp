@@ -6,6 +6,7 @@
 
 #include "bridge/tasks.h"
 #include "common/log.h"
+#include "frame/widget/ports.h"
 #include "network/config/configuration.h"
 
 namespace zw::frame {
@@ -14,7 +15,6 @@ namespace {
 using bridge::Lane;
 using bridge::Tasks;
 
-WindowControl* gWindow = nullptr;
 double gStatusBarHeight = 0.0;
 
 bool storedAlwaysOnTop() {
@@ -31,8 +31,10 @@ QCoro::Task<void> storeAlwaysOnTop(bool onTop) {
 
 }  // namespace
 
-void DisplayMetricUtils::setWindowControl(WindowControl* window) { gWindow = window; }
-WindowControl* DisplayMetricUtils::windowControl() { return gWindow; }
+WindowControl* DisplayMetricUtils::windowControlOf(const QWidget* from) {
+  // The window owns its control; the port only names it.
+  return findPort<WindowControl>(from).get();
+}
 
 double DisplayMetricUtils::deviceStatusBarHeight() { return gStatusBarHeight; }
 
@@ -58,27 +60,27 @@ QCoro::Task<void> DisplayMetricUtils::initDeviceStatusBarHeight() {
   co_return;
 }
 
-QCoro::Task<bool> DisplayMetricUtils::restoreAlwaysOnTop() {
+QCoro::Task<bool> DisplayMetricUtils::restoreAlwaysOnTop(WindowControl* window) {
   const bool onTop = storedAlwaysOnTop();
-  if (gWindow) gWindow->setAlwaysOnTop(onTop);
+  if (window) window->setAlwaysOnTop(onTop);
   co_return onTop;
 }
 
-QCoro::Task<bool> DisplayMetricUtils::getAlwaysOnTop() {
-  if (!gWindow) co_return false;
-  const bool onTop = gWindow->isAlwaysOnTop();
+QCoro::Task<bool> DisplayMetricUtils::getAlwaysOnTop(WindowControl* window) {
+  if (!window) co_return false;
+  const bool onTop = window->isAlwaysOnTop();
   co_await storeAlwaysOnTop(onTop);
   co_return onTop;
 }
 
-QCoro::Task<bool> DisplayMetricUtils::setAlwaysOnTop(bool onTop) {
-  if (gWindow) gWindow->setAlwaysOnTop(onTop);
+QCoro::Task<bool> DisplayMetricUtils::setAlwaysOnTop(WindowControl* window, bool onTop) {
+  if (window) window->setAlwaysOnTop(onTop);
   co_await storeAlwaysOnTop(onTop);
   co_return onTop;
 }
 
-QCoro::Task<bool> DisplayMetricUtils::toggleAlwaysOnTop() {
-  co_return co_await setAlwaysOnTop(!storedAlwaysOnTop());
+QCoro::Task<bool> DisplayMetricUtils::toggleAlwaysOnTop(WindowControl* window) {
+  co_return co_await setAlwaysOnTop(window, !storedAlwaysOnTop());
 }
 
 }  // namespace zw::frame

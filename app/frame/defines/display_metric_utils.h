@@ -19,9 +19,8 @@ class DisplayMetricUtils {
  public:
   static constexpr std::string_view kPrefAlwaysOnTop = "desktop_always_on_top";
 
-  // The main window, registered by the shell (nullptr: none yet).
-  static void setWindowControl(WindowControl* window);
-  static WindowControl* windowControl();
+  // The window control provided on `from`'s window (nullptr: none).
+  static WindowControl* windowControlOf(const QWidget* from);
 
   static double deviceStatusBarHeight();
 
@@ -34,14 +33,16 @@ class DisplayMetricUtils {
   // A desktop has no status bar: the height becomes 0.0.
   static QCoro::Task<void> initDeviceStatusBarHeight();
 
+  // Each acts on `window`, or on the stored state alone when it is nullptr;
+  // the window is used before the first wait only.
   // Applies the stored state to the window (when there is one) and returns it.
-  static QCoro::Task<bool> restoreAlwaysOnTop();
+  static QCoro::Task<bool> restoreAlwaysOnTop(WindowControl* window);
   // The window's state, stored and returned; false without a window.
-  static QCoro::Task<bool> getAlwaysOnTop();
+  static QCoro::Task<bool> getAlwaysOnTop(WindowControl* window);
   // Applies `onTop`, then stores it; a failure to store propagates.
-  static QCoro::Task<bool> setAlwaysOnTop(bool onTop);
+  static QCoro::Task<bool> setAlwaysOnTop(WindowControl* window, bool onTop);
   // Applies and stores the opposite of the stored state.
-  static QCoro::Task<bool> toggleAlwaysOnTop();
+  static QCoro::Task<bool> toggleAlwaysOnTop(WindowControl* window);
 };
 
 }  // namespace zw::frame

@@ -108,21 +108,20 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
   if (options.window) options.window->showWhenReady();
   bridge::startMark("window asked to show");
 
-  DisplayMetricUtils::setWindowControl(options.window);
   if (options.window) options.window->setMinimumSize(kMinimumWidth, kMinimumHeight);
 
-  co_await resetMainConfigs();
+  co_await resetMainConfigs(options.window);
   registerFontLicense();
   co_return StartUpResult{};
 }
 
-QCoro::Task<void> resetMainConfigs() {
+QCoro::Task<void> resetMainConfigs(WindowControl* window) {
   // Made before the reset, so that it hears of it.
   bridge::Session::instance();
   co_await services::ConfigService::resetConfiguration();
   co_await BackgroundSupport::instance().stopDeliverWatch();
   co_await DisplayMetricUtils::initDeviceStatusBarHeight();
-  co_await DisplayMetricUtils::restoreAlwaysOnTop();
+  co_await DisplayMetricUtils::restoreAlwaysOnTop(window);
 }
 
 }  // namespace zw::frame

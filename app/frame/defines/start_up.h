@@ -51,6 +51,8 @@ class StartUp {
 // the User-Agent, the server lists, deep-link delivery off, the status-bar
 // height, the always-on-top state. Catches nothing: the first failure ends
 // it. Session announces the new databases (as the core reports them).
-QCoro::Task<void> resetMainConfigs();
+// `window`: the window the always-on-top state is applied to (nullptr: the
+// state is read only); it must outlive the reset.
+QCoro::Task<void> resetMainConfigs(WindowControl* window);
 
 }  // namespace zw::frame

@@ -5,6 +5,7 @@
 
 #include "bridge/error_key.h"
 #include "common/log.h"
+#include "frame/defines/display_metric_utils.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
@@ -107,7 +108,8 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   }
 
   try {
-    co_await frame::resetMainConfigs();
+    auto* window = frame::DisplayMetricUtils::windowControlOf(qobject_cast<QWidget*>(parent()));
+    co_await frame::resetMainConfigs(window);
   } catch (const std::exception& error) {
     logPrint(LogChannel::Main,
              std::string("[KeyCreation] configuration reset failed: ") + error.what());

@@ -122,7 +122,7 @@ QCoro::Task<void> SettingsController::readAlwaysOnTop() {
   QPointer<SettingsController> self(this);
   bool onTop = false;
   try {
-    onTop = co_await frame::DisplayMetricUtils::getAlwaysOnTop();
+    onTop = co_await frame::DisplayMetricUtils::getAlwaysOnTop(ports_->windowControl());
   } catch (...) {
     logFailure("reading always-on-top", std::current_exception());
   }
@@ -134,7 +134,7 @@ QCoro::Task<void> SettingsController::readAlwaysOnTop() {
 QCoro::Task<void> SettingsController::setAlwaysOnTop(bool onTop) {
   QPointer<SettingsController> self(this);
   try {
-    co_await frame::DisplayMetricUtils::setAlwaysOnTop(onTop);
+    co_await frame::DisplayMetricUtils::setAlwaysOnTop(ports_->windowControl(), onTop);
   } catch (...) {
     logFailure("setting always-on-top", std::current_exception());
   }
@@ -145,7 +145,7 @@ QCoro::Task<void> SettingsController::setAlwaysOnTop(bool onTop) {
 QCoro::Task<void> SettingsController::toggleAlwaysOnTop() {
   QPointer<SettingsController> self(this);
   try {
-    co_await frame::DisplayMetricUtils::toggleAlwaysOnTop();
+    co_await frame::DisplayMetricUtils::toggleAlwaysOnTop(ports_->windowControl());
   } catch (...) {
     logFailure("toggling always-on-top", std::current_exception());
   }
@@ -181,7 +181,7 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
   bool switched = false;
   try {
     co_await ConfigService::selectNetwork(target);
-    co_await frame::resetMainConfigs();
+    co_await frame::resetMainConfigs(ports_->windowControl());
     // The network's databases must open and read before any screen is
     // shown them: a file that cannot be opened fails here, not on the splash.
     co_await ConfigService::probeDatabases();
@@ -194,7 +194,9 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
     // its databases the configuration's once more.
     try {
       co_await ConfigService::restoreNetwork(previous);
-      if (config::network() != current) co_await frame::resetMainConfigs();
+      if (config::network() != current) {
+        co_await frame::resetMainConfigs(ports_->windowControl());
+      }
     } catch (...) {
       logFailure("restoring the network", std::current_exception());
     }

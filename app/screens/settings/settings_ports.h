@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/secure_memory.h"
+#include "frame/defines/window_control.h"
 #include "wallet/keystore_io/password_prompt.h"
 
 namespace zw::settings {
@@ -51,6 +52,8 @@ class SettingsPorts {
   virtual QCoro::Task<void> launchSpeedTouch() = 0;
   // Starts over at the splash screen with nothing else on the route stack.
   virtual void restartAtSplash() = 0;
+  // The window the always-on-top switch acts on; nullptr when there is none.
+  virtual frame::WindowControl* windowControl() = 0;
 };
 
 }  // namespace zw::settings

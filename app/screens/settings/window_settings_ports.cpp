@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "frame/defines/display_metric_utils.h"
 #include "frame/defines/translations.h"
 #include "screens/settings/pin_pad_overlay.h"
 #include "sheets/sheets.h"
@@ -94,6 +95,10 @@ QCoro::Task<void> WindowSettingsPorts::launchSpeedTouch() {
   frame::Navigator* navigator = frame::Navigator::of(anchor_);
   if (!navigator) co_return;
   co_await navigator->push(QStringLiteral("/easteregg/tps"));
+}
+
+frame::WindowControl* WindowSettingsPorts::windowControl() {
+  return frame::DisplayMetricUtils::windowControlOf(anchor_);
 }
 
 void WindowSettingsPorts::restartAtSplash() {

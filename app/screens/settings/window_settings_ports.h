@@ -22,6 +22,7 @@ class WindowSettingsPorts final : public SettingsPorts {
   static QString passwordTitle(wallet::PasswordQuestion::Purpose purpose);
   QCoro::Task<void> launchSpeedTouch() override;
   void restartAtSplash() override;
+  frame::WindowControl* windowControl() override;
 
  private:
   QPointer<QWidget> anchor_;

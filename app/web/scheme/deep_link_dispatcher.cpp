@@ -1,5 +1,8 @@
 #include "web/scheme/deep_link_dispatcher.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include "common/json_reader.h"
 #include "common/log.h"
 #include "frame/defines/display_metric_utils.h"
@@ -41,33 +44,33 @@ QString textOf(const Result& result, const char* key) {
 }
 
 // A flow whose failure shows the error overlay and counts as an empty result.
-QCoro::Task<Result> runWrapped(FlowMethod method, TypeData request) {
+QCoro::Task<Result> runWrapped(QPointer<const QWidget> from, FlowMethod method, TypeData request) {
   bool failed = false;
   Result result;
   try {
-    auto flows = partnerFlows();
+    auto flows = partnerFlows(from);
     result = co_await ((*flows).*method)(std::move(request));
   } catch (...) {
-    showFailure(std::current_exception(), kOverlayDuration);
+    showFailure(from, std::current_exception(), kOverlayDuration);
     failed = true;
   }
   co_return failed ? Result::object() : result;
 }
 
-void showSuccess(const QString& text) {
-  webShell()->toast(text, ToastKind::Success, kOverlayDuration);
+void showSuccess(const QWidget* from, const QString& text) {
+  webShell(from)->toast(text, ToastKind::Success, kOverlayDuration);
 }
 
 // A finished flow as the person reads it: its own text, then the warning
 // when the partner could not be told afterwards (what was sent stays sent,
 // so it is no failure). Nothing when there is neither.
-void showEnd(const Result& result, QString text) {
+void showEnd(const QWidget* from, const Result& result, QString text) {
   const auto failed = result.find(PartnerFlows::kCallbackFailed);
   if (failed != result.end() && failed->is_boolean() && failed->get<bool>()) {
     if (!text.isEmpty()) text += u'\n';
     text += frame::tr_("external_interface_callback_failed");
   }
-  if (!text.isEmpty()) showSuccess(text);
+  if (!text.isEmpty()) showSuccess(from, text);
 }
 
 // A hash to show; the plain success when the flow has none to give.
@@ -78,19 +81,21 @@ QString hashText(const Result& result) {
 
 }  // namespace
 
-UrlOverride DeepLinkDispatcher::urlOverride() {
+UrlOverride DeepLinkDispatcher::urlOverride(const QWidget* from) {
   return {[](const QString& url) {
             return cancelsNavigation(classifyLink(url, frame::SchemeHosts::current()));
           },
-          [](QString url) { return dispatch(std::move(url)); }};
+          [window = QPointer<const QWidget>(from)](QString url) {
+            return dispatch(window, std::move(url));
+          }};
 }
 
 bool DeepLinkDispatcher::cancelsNavigation(const LinkAction& action) {
   return action.kind == LinkKind::Invalid || action.taken;
 }
 
-void DeepLinkDispatcher::bringWindowForward() {
-  frame::WindowControl* window = frame::DisplayMetricUtils::windowControl();
+void DeepLinkDispatcher::bringWindowForward(const QWidget* from) {
+  frame::WindowControl* window = frame::DisplayMetricUtils::windowControlOf(from);
   if (!window) return;
   const bool onTop = window->isAlwaysOnTop();
   window->setAlwaysOnTop(true);
@@ -98,8 +103,11 @@ void DeepLinkDispatcher::bringWindowForward() {
   window->focus();
 }
 
-QCoro::Task<bool> DeepLinkDispatcher::dispatch(std::optional<QString> text, int depth) {
-  bringWindowForward();
+QCoro::Task<bool> DeepLinkDispatcher::dispatch(const QWidget* from, std::optional<QString> text,
+                                               int depth) {
+  // The window may go while a flow runs.
+  const QPointer<const QWidget> window(from);
+  bringWindowForward(from);
   const LinkAction action = classifyLink(text, frame::SchemeHosts::current());
   if (action.rewritten) logLink("replace scheme : ", *action.rewritten);
   switch (action.kind) {
@@ -112,84 +120,86 @@ QCoro::Task<bool> DeepLinkDispatcher::dispatch(std::optional<QString> text, int 
         throw FlowError(action.missingRecipient ? "deep_link_no_recipient"
                                                 : "deep_link_unknown_coin");
       }
-      co_await ZorWalletWebViewHandler::openSendBottomSheet(*action.currencyId, action.recipient,
-                                                            action.amount);
+      co_await ZorWalletWebViewHandler::openSendBottomSheet(window, *action.currencyId,
+                                                            action.recipient, action.amount);
       co_return true;
     case LinkKind::Redirect:
-      frame::detach(deeplinkProcess(action.inner, depth + 1),
+      frame::detach(deeplinkProcess(window, action.inner, depth + 1),
                     "deep_link_dispatcher: deeplinkProcess");
       co_return true;
     case LinkKind::NotSupported:
-      ZorWalletWebViewHandler::notSupportedFunction();
+      ZorWalletWebViewHandler::notSupportedFunction(window);
       co_return action.taken;
     case LinkKind::Partner:
-      co_return co_await runPartner(action);
+      co_return co_await runPartner(window, action);
   }
   co_return false;
 }
 
-QCoro::Task<bool> DeepLinkDispatcher::runPartner(const LinkAction& action) {
+QCoro::Task<bool> DeepLinkDispatcher::runPartner(QPointer<const QWidget> from,
+                                                 const LinkAction& action) {
   if (!action.payloadMatched) {
-    ZorWalletWebViewHandler::notSupportedFunction();
+    ZorWalletWebViewHandler::notSupportedFunction(from);
     co_return true;
   }
   TypeData request = readTypeData(action.jsonText);
   switch (action.request) {
     case PartnerRequest::MutualAuthentication: {
-      const Result result = co_await runWrapped(&PartnerFlows::mutualAuthentication, request);
-      if (!isEmpty(result)) showEnd(result, frame::tr_("external_interface_generic_service_success"));
+      const Result result = co_await runWrapped(from, &PartnerFlows::mutualAuthentication, request);
+      if (!isEmpty(result)) showEnd(from, result, frame::tr_("external_interface_generic_service_success"));
       break;
     }
     case PartnerRequest::TxDelegate: {
-      const Result result = co_await runWrapped(&PartnerFlows::txDelegate, request);
-      if (!isEmpty(result)) showEnd(result, hashText(result));
+      const Result result = co_await runWrapped(from, &PartnerFlows::txDelegate, request);
+      if (!isEmpty(result)) showEnd(from, result, hashText(result));
       break;
     }
     case PartnerRequest::MassTxDelegate: {
-      auto flows = partnerFlows();
+      auto flows = partnerFlows(from);
       co_await flows->massTxDelegate();
       break;
     }
     case PartnerRequest::PaymentGateway: {
-      auto flows = partnerFlows();
+      auto flows = partnerFlows(from);
       // No success of its own to show; only the warning when there is one.
       const Result result = co_await flows->blockchainPaymentGateway(request);
-      showEnd(result, {});
+      showEnd(from, result, {});
       break;
     }
     case PartnerRequest::Vesk: {
-      const Result result = co_await runWrapped(&PartnerFlows::veskTxDelegate, request);
+      const Result result = co_await runWrapped(from, &PartnerFlows::veskTxDelegate, request);
       if (!isEmpty(result)) {
-        showEnd(result, frame::tr_("external_interface_generic_service_success") + u'\n' +
+        showEnd(from, result, frame::tr_("external_interface_generic_service_success") + u'\n' +
                             textOf(result, "txHash"));
       }
       break;
     }
     case PartnerRequest::MassVesk: {
-      const Result result = co_await runWrapped(&PartnerFlows::massVeskTxDelegate, request);
+      const Result result = co_await runWrapped(from, &PartnerFlows::massVeskTxDelegate, request);
       if (!isEmpty(result)) {
-        showEnd(result, frame::tr_("external_interface_send_mass_transaction_success"));
+        showEnd(from, result, frame::tr_("external_interface_send_mass_transaction_success"));
       }
       break;
     }
     case PartnerRequest::NotSupported:
-      ZorWalletWebViewHandler::notSupportedFunction();
+      ZorWalletWebViewHandler::notSupportedFunction(from);
       break;
   }
   co_return true;
 }
 
-QCoro::Task<void> DeepLinkDispatcher::deeplinkProcess(std::optional<QString> inner, int depth) {
+QCoro::Task<void> DeepLinkDispatcher::deeplinkProcess(QPointer<const QWidget> from,
+                                                      std::optional<QString> inner, int depth) {
   if (!inner) co_return;
   if (depth > kMaxRedirectDepth) {
     logLink("redirect nested too deep, not followed : ", *inner);
-    ZorWalletWebViewHandler::notSupportedFunction();
+    ZorWalletWebViewHandler::notSupportedFunction(from);
     co_return;
   }
   try {
-    co_await dispatch(std::move(inner), depth);
+    co_await dispatch(from, std::move(inner), depth);
   } catch (...) {
-    showFailure(std::current_exception());
+    showFailure(from, std::current_exception());
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <optional>
 
 #include "web/scheme/link_classifier.h"
@@ -28,22 +30,26 @@ class DeepLinkDispatcher {
 
   // The URL override every ZorWalletWebViewHandler hands its web view: the
   // classification answers at once, the dispatch runs the action.
-  static UrlOverride urlOverride();
+  // `from`: the widget the links are dispatched for.
+  static UrlOverride urlOverride(const QWidget* from);
 
+  // Acts in the window of `from`, through the ports provided there.
   // `depth`: how many redirects led here (0 for a link from outside).
-  static QCoro::Task<bool> dispatch(std::optional<QString> text, int depth = 0);
+  static QCoro::Task<bool> dispatch(const QWidget* from, std::optional<QString> text,
+                                    int depth = 0);
 
   // Whether `action` makes a web view cancel its navigation: a link the
   // wallet takes, or one it cannot read.
   static bool cancelsNavigation(const LinkAction& action);
 
  private:
-  static void bringWindowForward();
+  static void bringWindowForward(const QWidget* from);
   // `action` lives in the awaiting dispatch for as long as this runs.
-  static QCoro::Task<bool> runPartner(const LinkAction& action);
+  static QCoro::Task<bool> runPartner(QPointer<const QWidget> from, const LinkAction& action);
   // The link of a redirect, dispatched on its own: the redirect's answer does
   // not wait for it.
-  static QCoro::Task<void> deeplinkProcess(std::optional<QString> inner, int depth);
+  static QCoro::Task<void> deeplinkProcess(QPointer<const QWidget> from,
+                                           std::optional<QString> inner, int depth);
 };
 
 }  // namespace zw::web

@@ -38,7 +38,7 @@ QCoro::Task<void> SchemeHandleableWidget::receive(QString link) {
   try {
     co_await run(std::move(link));
   } catch (...) {
-    showFailure(std::current_exception());
+    showFailure(this, std::current_exception());
   }
 }
 

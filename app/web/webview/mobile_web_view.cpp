@@ -165,7 +165,7 @@ bool MobileWebView::decideNavigation(const QUrl& url, bool mainFrame) {
   // only bring the window forward on every click.
   if (handler_ && (taken || (mainFrame && !WebPolicy::originOf(url)))) {
     frame::detach(handler_->shouldOverrideUrlLoading(address), "[Web] following a link",
-                  showFailureOverlay);
+                  failureOverlayFor(this));
   }
   if (taken) return false;
   if (WebPolicy::current().isTrustedPage(url)) return true;
@@ -191,11 +191,11 @@ QString MobileWebView::handleBridgeCall(const QUrl& pageUrl, const QString& name
     return QStringLiteral("the arguments are not JSON");
   }
   try {
-    frame::detach((*handler)(arguments), "[Web] a page's call", showFailureOverlay);
+    frame::detach((*handler)(arguments), "[Web] a page's call", failureOverlayFor(this));
   } catch (const BridgeArgumentError& e) {
     return QString::fromUtf8(e.what());
   } catch (...) {
-    showFailure(std::current_exception());
+    showFailure(this, std::current_exception());
     return QStringLiteral("the wallet could not take the call");
   }
   return {};
@@ -215,10 +215,10 @@ void MobileWebView::openElsewhere(const QUrl& url) {
   const QString address = text(url);
   if (handler_ && handler_->takesUrl(address)) {
     frame::detach(handler_->shouldOverrideUrlLoading(address), "[Web] following a link",
-                  showFailureOverlay);
+                  failureOverlayFor(this));
     return;
   }
-  frame::detach(openWebPage(this, address), "[Web] opening a page", showFailureOverlay);
+  frame::detach(openWebPage(this, address), "[Web] opening a page", failureOverlayFor(this));
 }
 
 void MobileWebView::evaluateJs(const QString& script, std::function<void(const QVariant&)> done) {

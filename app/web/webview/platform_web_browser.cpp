@@ -98,7 +98,7 @@ PlatformWebBrowser::PlatformWebBrowser(QString url, QWidget* parent)
   barRow->addStretch(1);
   column->addWidget(bar);
 
-  connect(close_, &QToolButton::clicked, this, [] { webShell()->popTop(); });
+  connect(close_, &QToolButton::clicked, this, [this] { webShell(this)->popTop(); });
   connect(back_, &QToolButton::clicked, this, [this] { controller_->goBack(); });
   connect(forward_, &QToolButton::clicked, this, [this] { controller_->goForward(); });
   connect(refresh_, &QToolButton::clicked, this,
@@ -126,7 +126,7 @@ void PlatformWebBrowser::backAction() {
     controller_->goBack();
     return;
   }
-  webShell()->popTop();
+  webShell(this)->popTop();
 }
 
 void PlatformWebBrowser::keyPressEvent(QKeyEvent* event) {

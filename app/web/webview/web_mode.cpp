@@ -32,7 +32,7 @@ bool showsInWallet(const QUrl& url) {
 QCoro::Task<bool> openWebPage(const QWidget* from, std::optional<QString> url) {
   if (!url) co_return false;
   if (!showsInWallet(QUrl(*url))) co_return frame::webPageLaunch(from, url);
-  auto shell = webShell();
+  auto shell = webShell(from);
   auto* page = new PlatformWebBrowser(*url);
   co_await shell->pushPage(page);
   co_return true;
@@ -42,7 +42,8 @@ void installInAppPages(QWidget& window) {
   auto pages = std::make_shared<frame::InAppPageOpener>();
   pages->open = [host = QPointer<QWidget>(&window)](const QUrl& url) {
     if (!showsInWallet(url)) return false;
-    frame::detach(openWebPage(host, url.toString()), "[Web] opening a page", showFailureOverlay);
+    frame::detach(openWebPage(host, url.toString()), "[Web] opening a page",
+                  failureOverlayFor(host));
     return true;
   };
   frame::provide<frame::InAppPageOpener>(window, std::move(pages));

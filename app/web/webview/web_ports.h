@@ -5,6 +5,7 @@
 #include <QString>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,8 +23,9 @@ class QWidget;
 namespace zw::web {
 
 // The web layer reaches the screens above it (the shell, the transaction
-// sheets, the partner flows) only through these ports, which the program
-// fills at start-up. Use them from the GUI thread.
+// sheets, the partner flows) only through these ports, which the program's
+// wiring provides on its window (frame::provide) and the web layer reads
+// from the widget it acts for (frame::portOf). Use them from the GUI thread.
 
 enum class ToastKind { Plain, Success, Error };
 
@@ -114,14 +116,11 @@ class PortNotWiredError : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-// The ports in use. Getting one that was never set throws
-// PortNotWiredError; setting an empty pointer clears it.
-std::shared_ptr<WebShell> webShell();
-void setWebShell(std::shared_ptr<WebShell> shell);
-std::shared_ptr<SheetOpener> sheetOpener();
-void setSheetOpener(std::shared_ptr<SheetOpener> opener);
-std::shared_ptr<PartnerFlows> partnerFlows();
-void setPartnerFlows(std::shared_ptr<PartnerFlows> flows);
+// The ports `from` reaches through its window; one that was never provided
+// there throws frame::MissingPortError.
+std::shared_ptr<WebShell> webShell(const QWidget* from);
+std::shared_ptr<SheetOpener> sheetOpener(const QWidget* from);
+std::shared_ptr<PartnerFlows> partnerFlows(const QWidget* from);
 
 // How long the external-interface and dispatcher overlays stay.
 inline constexpr std::chrono::milliseconds kOverlayDuration{2000};
@@ -131,11 +130,12 @@ inline constexpr std::chrono::milliseconds kToastDuration{1000};
 // Writes a failure to the debug log, redacted (frame::redactForLog).
 void logFailure(const std::exception_ptr& error);
 
-// Shows the error overlay for `error`, for `duration` or the default time.
-void showFailure(const std::exception_ptr& error,
+// Shows the error overlay of `from`'s window for `error`, for `duration` or
+// the default time. A window that has gone meanwhile shows nothing.
+void showFailure(const QWidget* from, const std::exception_ptr& error,
                  std::optional<std::chrono::milliseconds> duration = std::nullopt);
 // The overlay alone, for a failure logged already: how a web task started
-// with frame::detach reports.
-void showFailureOverlay(const std::exception_ptr& error);
+// with frame::detach reports for `from`.
+std::function<void(const std::exception_ptr&)> failureOverlayFor(const QWidget* from);
 
 }  // namespace zw::web

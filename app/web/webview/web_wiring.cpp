@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frame/widget/app_window.h"
+#include "frame/widget/ports.h"
 #include "web/scheme/scheme_handleable_widget.h"
 #include "web/webview/frame_web_shell.h"
 #include "web/webview/web_mode.h"
@@ -11,7 +12,7 @@
 namespace zw::web {
 
 SchemeHandleableWidget& wire(frame::AppWindow& window) {
-  setWebShell(std::make_shared<FrameWebShell>());
+  frame::provide<WebShell>(window, std::make_shared<FrameWebShell>());
   // Screens open pages through frame::webPageLaunch; in the embedded mode
   // the wallet's own pages show in the in-app browser.
   installInAppPages(window);

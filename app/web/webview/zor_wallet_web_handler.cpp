@@ -39,7 +39,7 @@ ZorWalletWebViewHandler::ZorWalletWebViewHandler(LoadStop loadStop,
     };
   }
   platformWebViewHandler_ = new PlatformWebViewHandler(
-      DeepLinkDispatcher::urlOverride(),
+      DeepLinkDispatcher::urlOverride(qobject_cast<const QWidget*>(parent)),
       [self](const QString& url, const QString& title) {
         if (self) self->onLoadStart(url, title);
       },
@@ -55,8 +55,8 @@ ZorWalletWebViewHandler::ZorWalletWebViewHandler(LoadStop loadStop,
 
 JavaScriptHandlers ZorWalletWebViewHandler::handlerMap() {
   QPointer<ZorWalletWebViewHandler> self(this);
-  auto notSupported = [](const json&) {
-    notSupportedFunction();
+  auto notSupported = [self](const json&) {
+    notSupportedFunction(self ? self->host() : nullptr);
     return done();
   };
   auto reload = [self](const json&) {
@@ -68,13 +68,13 @@ JavaScriptHandlers ZorWalletWebViewHandler::handlerMap() {
     auto request = LoadUrlRequest::fromArguments(arguments);
     return self ? self->loadUrl(std::move(request)) : done();
   });
-  map.emplace_back(QStringLiteral("close"), [](const json&) {
-    webShell()->popTop();
+  map.emplace_back(QStringLiteral("close"), [self](const json&) {
+    webShell(self ? self->host() : nullptr)->popTop();
     return done();
   });
-  map.emplace_back(QStringLiteral("toast"), [](const json& arguments) {
+  map.emplace_back(QStringLiteral("toast"), [self](const json& arguments) {
     const QString text = toastText(arguments);
-    webShell()->toast(text, ToastKind::Plain, kToastDuration);
+    webShell(self ? self->host() : nullptr)->toast(text, ToastKind::Plain, kToastDuration);
     return done();
   });
   map.emplace_back(QStringLiteral("expandNavigation"), notSupported);
@@ -91,18 +91,19 @@ JavaScriptHandlers ZorWalletWebViewHandler::handlerMap() {
     auto request = AlertRequest::fromArguments(arguments);
     return self ? self->alert(std::move(request)) : done();
   });
-  map.emplace_back(QStringLiteral("showProgressIndicator"), [](const json& arguments) {
+  map.emplace_back(QStringLiteral("showProgressIndicator"), [self](const json& arguments) {
     const auto status = progressStatus(arguments);
-    webShell()->showProgress(status);
+    webShell(self ? self->host() : nullptr)->showProgress(status);
     return done();
   });
-  map.emplace_back(QStringLiteral("dismissProgressIndicator"), [](const json&) {
-    webShell()->dismissProgress();
+  map.emplace_back(QStringLiteral("dismissProgressIndicator"), [self](const json&) {
+    webShell(self ? self->host() : nullptr)->dismissProgress();
     return done();
   });
-  map.emplace_back(QStringLiteral("sendTransaction"), [](const json& arguments) {
+  map.emplace_back(QStringLiteral("sendTransaction"), [self](const json& arguments) {
     auto request = SendTransactionRequest::fromArguments(arguments);
-    return openSendBottomSheet(request.currencyId, request.to, request.value);
+    return openSendBottomSheet(self ? self->host() : nullptr, request.currencyId, request.to,
+                               request.value);
   });
   map.emplace_back(QStringLiteral("selectKeystore"), [self](const json& arguments) {
     auto request = SelectKeystoreRequest::fromArguments(arguments);
@@ -111,8 +112,11 @@ JavaScriptHandlers ZorWalletWebViewHandler::handlerMap() {
   return map;
 }
 
-QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(QString currencyId, QString to,
+QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(const QWidget* from,
+                                                               QString currencyId, QString to,
                                                                chain::BigInt value) {
+  // The window may go while the rows load.
+  const QPointer<const QWidget> window(from);
   std::optional<std::string> networkCoinId;
   std::string recipient = to.toStdString();
   unsigned exponent = 1;
@@ -138,17 +142,18 @@ QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(QString currencyI
   const auto keystore = keystore::Keystore::fromJson(json::parse(rows.keystore->body));
   const double whole = chain::wholeCoins(value, exponent);
   SendSheetRequest request(networkCoin, coin, keystore, recipient, whole, value, exponent);
-  auto opener = sheetOpener();
+  auto opener = sheetOpener(window);
   co_await opener->openSendSheet(std::move(request));
 }
 
-QCoro::Task<std::optional<keystore::Keystore>> ZorWalletWebViewHandler::selectKeystore() {
-  auto opener = sheetOpener();
+QCoro::Task<std::optional<keystore::Keystore>> ZorWalletWebViewHandler::selectKeystore(
+    const QWidget* from) {
+  auto opener = sheetOpener(from);
   co_return co_await opener->selectKeystore();
 }
 
-void ZorWalletWebViewHandler::notSupportedFunction() {
-  webShell()->toast(frame::tr_("not_supported"), ToastKind::Plain, kToastDuration);
+void ZorWalletWebViewHandler::notSupportedFunction(const QWidget* from) {
+  webShell(from)->toast(frame::tr_("not_supported"), ToastKind::Plain, kToastDuration);
 }
 
 QCoro::Task<void> ZorWalletWebViewHandler::loadUrl(LoadUrlRequest request) {
@@ -159,13 +164,13 @@ QCoro::Task<void> ZorWalletWebViewHandler::loadUrl(LoadUrlRequest request) {
   // A new window is the in-app browser for the wallet's own pages and the
   // system browser for any other.
   std::optional<QString> url = request.url;
-  co_await openWebPage(qobject_cast<const QWidget*>(parent()), std::move(url));
+  co_await openWebPage(host(), std::move(url));
 }
 
 QCoro::Task<void> ZorWalletWebViewHandler::answerSelectKeystore(SelectKeystoreRequest request) {
   QPointer<ZorWalletWebViewHandler> self(this);
   const QUrl asker = controller_ ? controller_->currentUrl() : QUrl();
-  const auto chosen = co_await selectKeystore();
+  const auto chosen = co_await selectKeystore(host());
   if (!self || !request.callbackFunctionName) co_return;
   const bool mainNet = config::network() == Network::MAIN_NET;
   evaluateFor(asker, selectKeystoreReplyScript(*request.callbackFunctionName, chosen, mainNet));
@@ -175,21 +180,21 @@ QCoro::Task<void> ZorWalletWebViewHandler::alert(AlertRequest request) {
   const QUrl asker = controller_ ? controller_->currentUrl() : QUrl();
   auto* sheet = new AlertSheet(request);
   QPointer<ZorWalletWebViewHandler> self(this);
+  auto shell = webShell(host());
   // The sheet closes once, whichever control is pressed first (a second
   // press before it has gone would pop the route beneath it).
   auto answered = std::make_shared<bool>(false);
-  auto press = [self, asker, answered](const std::optional<QString>& callback) {
+  auto press = [self, shell, asker, answered](const std::optional<QString>& callback) {
     if (*answered) return;
     *answered = true;
     if (self && callback) self->evaluateFor(asker, alertCallbackScript(*callback));
-    webShell()->popTop();
+    shell->popTop();
   };
   connect(sheet, &AlertSheet::positivePressed, sheet,
           [press, name = request.positiveCallback] { press(name); });
   connect(sheet, &AlertSheet::negativePressed, sheet,
           [press, name = request.negativeCallback] { press(name); });
   connect(sheet, &AlertSheet::closePressed, sheet, [press] { press(std::nullopt); });
-  auto shell = webShell();
   co_await shell->openSheet(sheet);
 }
 

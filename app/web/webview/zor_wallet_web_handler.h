@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
@@ -52,15 +53,18 @@ class ZorWalletWebViewHandler : public QObject {
   PlatformWebViewHandler& platformWebViewHandler() { return *platformWebViewHandler_; }
   PlatformWebViewController* platformWebViewController() const { return controller_; }
 
+  // Each of these acts in the window of `from`, through the ports provided
+  // there.
   // Opens the send sheet for `value` base units of `currencyId` to `to`,
   // from the first stored keystore; completes once the sheet is on screen.
   // Fails (and opens nothing) when the coin, the network coin of its chain
   // or a keystore is missing.
-  static QCoro::Task<void> openSendBottomSheet(QString currencyId, QString to, chain::BigInt value);
+  static QCoro::Task<void> openSendBottomSheet(const QWidget* from, QString currencyId, QString to,
+                                               chain::BigInt value);
   // The keystore selector; the chosen keystore, or none.
-  static QCoro::Task<std::optional<keystore::Keystore>> selectKeystore();
+  static QCoro::Task<std::optional<keystore::Keystore>> selectKeystore(const QWidget* from);
   // The "not supported" toast, for one second.
-  static void notSupportedFunction();
+  static void notSupportedFunction(const QWidget* from);
 
   // The handler's own load callbacks; they do nothing.
   void onLoadStart(const QString&, const QString&) {}
@@ -69,6 +73,8 @@ class ZorWalletWebViewHandler : public QObject {
   void onProgressChange(double) {}
 
  private:
+  // The widget the handler serves (its parent), whose window's ports it uses.
+  const QWidget* host() const { return qobject_cast<const QWidget*>(parent()); }
   JavaScriptHandlers handlerMap();
   QCoro::Task<void> loadUrl(LoadUrlRequest request);
   QCoro::Task<void> sendTransaction(SendTransactionRequest request);

@@ -672,7 +672,7 @@ TEST_F(SendEndToEndTest, APaymentLinkFillsTheSheetWithItsExactAmount) {
   node.verifyTransactions(7, 2);
   // One coin and one base unit more: past what a double can hold.
   ASSERT_TRUE(apptest::await(web::DeepLinkDispatcher::dispatch(
-      QStringLiteral("zorvane://transaction?wid=000000000001&t=b0b0001&v=de0b6b3a7640001"))));
+      &app_->window(), QStringLiteral("zorvane://transaction?wid=000000000001&t=b0b0001&v=de0b6b3a7640001"))));
   ASSERT_TRUE(sendSheetReady()) << toastText();
   SendBottomWidget* sheet = shown<SendBottomWidget>();
   EXPECT_EQ(sheet->recipientField()->text(), QStringLiteral("0x0000000000000b0b0001"));

@@ -120,7 +120,7 @@ TEST_F(WiringTest, APaymentLinkOpensTheSendSheetFilledIn) {
 }
 
 TEST_F(WiringTest, TheWebLayersKeystoreQuestionIsTheRealSelector) {
-  auto answer = web::sheetOpener()->selectKeystore();
+  auto answer = web::sheetOpener(&app_->window())->selectKeystore();
   sheets::KeystoreSelectorBottomWidget* selector = nullptr;
   ASSERT_TRUE(waitUntil(
       [&] {

@@ -71,7 +71,6 @@ WalletApp::~WalletApp() {
   window_.reset();
   // A notice stays up until dismissed, and the next test's window is new.
   frame::PinnedNotice::instance().dismiss();
-  frame::DisplayMetricUtils::setWindowControl(nullptr);
   bridge::Tasks::waitForIdle();
   // The registry's clients keep connections to the network open.
   net::Web3Provider::initialize({}, "");

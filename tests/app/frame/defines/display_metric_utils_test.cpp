@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/log.h"
+#include "frame/widget/ports.h"
 #include "network/config/config_dir.h"
 #include "network/config/configuration.h"
 #include "support/app_test_support.h"
@@ -36,9 +37,7 @@ class DisplayMetricUtilsTest : public ::testing::Test {
   void SetUp() override {
     config::initConfig();
     prefs()->remove(DisplayMetricUtils::kPrefAlwaysOnTop);
-    DisplayMetricUtils::setWindowControl(&window_);
   }
-  void TearDown() override { DisplayMetricUtils::setWindowControl(nullptr); }
   static std::shared_ptr<config::SharedPreferences> prefs() {
     return config::getSharedPreferences();
   }
@@ -47,34 +46,59 @@ class DisplayMetricUtilsTest : public ::testing::Test {
 
 TEST_F(DisplayMetricUtilsTest, RestoreAppliesTheStoredStateAbsentMeaningOff) {
   window_.onTop = true;
-  EXPECT_FALSE(await(DisplayMetricUtils::restoreAlwaysOnTop()));
+  EXPECT_FALSE(await(DisplayMetricUtils::restoreAlwaysOnTop(&window_)));
   EXPECT_FALSE(window_.onTop);
   prefs()->setBool(DisplayMetricUtils::kPrefAlwaysOnTop, true);
-  EXPECT_TRUE(await(DisplayMetricUtils::restoreAlwaysOnTop()));
+  EXPECT_TRUE(await(DisplayMetricUtils::restoreAlwaysOnTop(&window_)));
   EXPECT_TRUE(window_.onTop);
 }
 
 TEST_F(DisplayMetricUtilsTest, ToggleFlipsTheStoredStateAndTheWindow) {
-  EXPECT_TRUE(await(DisplayMetricUtils::toggleAlwaysOnTop()));
+  EXPECT_TRUE(await(DisplayMetricUtils::toggleAlwaysOnTop(&window_)));
   EXPECT_TRUE(window_.onTop);
   EXPECT_EQ(prefs()->getBool(DisplayMetricUtils::kPrefAlwaysOnTop), true);
-  EXPECT_FALSE(await(DisplayMetricUtils::toggleAlwaysOnTop()));
+  EXPECT_FALSE(await(DisplayMetricUtils::toggleAlwaysOnTop(&window_)));
   EXPECT_FALSE(window_.onTop);
   EXPECT_EQ(prefs()->getBool(DisplayMetricUtils::kPrefAlwaysOnTop), false);
 }
 
+TEST_F(DisplayMetricUtilsTest, TheWindowControlIsTheOneProvidedOnTheWidgetsOwnWindow) {
+  QWidget window;
+  QWidget other;
+  auto* inside = new QWidget(&window);
+  FakeWindow otherControl;
+  provide<WindowControl>(window, std::shared_ptr<WindowControl>(&window_, [](WindowControl*) {}));
+  provide<WindowControl>(other,
+                         std::shared_ptr<WindowControl>(&otherControl, [](WindowControl*) {}));
+  QWidget bare;
+  const std::tuple<const char*, const QWidget*, WindowControl*> cases[] = {
+      {"the window", &window, &window_},
+      {"a widget inside it", inside, &window_},
+      {"another window", &other, &otherControl},
+      {"a window without one", &bare, nullptr},
+      {"no widget", nullptr, nullptr},
+  };
+  for (const auto& [what, from, expected] : cases) {
+    EXPECT_EQ(DisplayMetricUtils::windowControlOf(from), expected) << what;
+  }
+  // What the switch sets reaches that window and no other.
+  EXPECT_TRUE(await(DisplayMetricUtils::setAlwaysOnTop(DisplayMetricUtils::windowControlOf(inside),
+                                                       true)));
+  EXPECT_TRUE(window_.onTop);
+  EXPECT_FALSE(otherControl.onTop);
+}
+
 TEST_F(DisplayMetricUtilsTest, GetStoresWhatTheWindowSays) {
   window_.onTop = true;
-  EXPECT_TRUE(await(DisplayMetricUtils::getAlwaysOnTop()));
+  EXPECT_TRUE(await(DisplayMetricUtils::getAlwaysOnTop(&window_)));
   EXPECT_EQ(prefs()->getBool(DisplayMetricUtils::kPrefAlwaysOnTop), true);
-  DisplayMetricUtils::setWindowControl(nullptr);
-  EXPECT_FALSE(await(DisplayMetricUtils::getAlwaysOnTop()));
+  EXPECT_FALSE(await(DisplayMetricUtils::getAlwaysOnTop(nullptr)));
 }
 
 TEST_F(DisplayMetricUtilsTest, ASetWhosePreferenceCannotBeWrittenFailsAfterTheWindowCall) {
   // With its folder gone, the preferences file cannot be written.
   std::filesystem::rename(config::configDir(), config::configDir().string() + ".moved");
-  EXPECT_ANY_THROW(await(DisplayMetricUtils::setAlwaysOnTop(true)));
+  EXPECT_ANY_THROW(await(DisplayMetricUtils::setAlwaysOnTop(&window_, true)));
   EXPECT_TRUE(window_.onTop);
   EXPECT_EQ(prefs()->getBool(DisplayMetricUtils::kPrefAlwaysOnTop), std::nullopt);
   std::filesystem::rename(config::configDir().string() + ".moved", config::configDir());

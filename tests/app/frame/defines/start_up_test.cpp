@@ -36,7 +36,6 @@ class ResetMainConfigsTest : public ::testing::Test {
   // A configuration folder of this test's own, so the preferences are read afresh.
   void SetUp() override {
     BackgroundSupport::initializeLocalStoreDb();
-    DisplayMetricUtils::setWindowControl(&window_);
     shared_ = config::configDir();
     own_ =
         shared_.parent_path() /
@@ -45,7 +44,6 @@ class ResetMainConfigsTest : public ::testing::Test {
     config::setConfigDir(own_);
   }
   void TearDown() override {
-    DisplayMetricUtils::setWindowControl(nullptr);
     config::setConfigDir(shared_);
     std::filesystem::remove_all(own_);
     config::setNetwork(Network::MAIN_NET);
@@ -64,7 +62,7 @@ TEST_F(ResetMainConfigsTest, RunsEveryStepAndThenAnnouncesTheReset) {
   await(BackgroundSupport::instance().startDeliverWatch());
   QSignalSpy announced(&bridge::Session::instance(), &bridge::Session::configurationReset);
 
-  await(resetMainConfigs());
+  await(resetMainConfigs(&window_));
 
   EXPECT_EQ(config::network(), Network::TEST_NET);
   EXPECT_EQ(config::getSharedPreferences()->getString("network"), "Network.TEST_NET");
@@ -82,7 +80,7 @@ TEST_F(ResetMainConfigsTest, TheFirstFailureEndsItAndNothingIsAnnounced) {
   await(BackgroundSupport::instance().startDeliverWatch());
   QSignalSpy announced(&bridge::Session::instance(), &bridge::Session::configurationReset);
 
-  EXPECT_THROW(await(resetMainConfigs()), config::PreferencesError);
+  EXPECT_THROW(await(resetMainConfigs(&window_)), config::PreferencesError);
 
   EXPECT_TRUE(BackgroundSupport::instance().isDeliverWatch());  // later steps did not run
   EXPECT_FALSE(window_.onTop);

@@ -140,7 +140,7 @@ TEST_F(ScreenLockTest, FollowsItsStateTable) {
   };
   for (const Row& row : table) {
     // A fresh memory database (the instant values start absent) for each row.
-    await(resetMainConfigs());
+    await(resetMainConfigs(nullptr));
     if (row.pinSet) {
       prefs()->setString(ScreenLockPin::kPrefScreenLock, hashed());
     } else {
@@ -255,11 +255,11 @@ TEST_F(ScreenLockTest, EachConfigurationResetIsWatchedAgain) {
   controller.start();
   // The reset replaces the memory database: the flags written afterwards go
   // to the new one, and the lock must hear of them.
-  await(resetMainConfigs());
+  await(resetMainConfigs(nullptr));
   arm(controller, true);
   EXPECT_TRUE(controller.isLocked());
   EXPECT_TRUE(await(controller.submit(SecretBuffer(kPin))));
-  await(resetMainConfigs());
+  await(resetMainConfigs(nullptr));
   pause(controller, true);
   controller.onLifecycle(AppLifecycleState::Paused);
   EXPECT_FALSE(controller.needLock()) << "left while the new database says paused";

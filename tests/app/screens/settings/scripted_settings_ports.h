@@ -99,6 +99,8 @@ class ScriptedPorts final : public SettingsPorts {
     co_return;
   }
   void restartAtSplash() override { ++restarts; }
+  frame::WindowControl* windowControl() override { return window; }
+  frame::WindowControl* window = nullptr;
 
  private:
   // A lane held by the flow that asks would keep the job queued until the

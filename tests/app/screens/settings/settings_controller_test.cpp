@@ -33,6 +33,7 @@ class SettingsControllerTest : public ::testing::Test {
   void SetUp() override {
     app_.storeDemoWallets();
     app_.start();
+    ports_->window = &app_.window();
     controller_ = std::make_unique<SettingsController>(ports_);
   }
   static std::shared_ptr<config::SharedPreferences> prefs() {
@@ -114,7 +115,7 @@ TEST_F(SettingsControllerTest, EachSwitchIsWrittenAndReadBack) {
   await(c.setAlwaysOnTop(true));
   EXPECT_TRUE(c.isAlwaysOnTop());
   EXPECT_EQ(prefs()->getBool(frame::DisplayMetricUtils::kPrefAlwaysOnTop), true);
-  EXPECT_TRUE(frame::DisplayMetricUtils::windowControl()->isAlwaysOnTop());
+  EXPECT_TRUE(app_.window().isAlwaysOnTop());
   await(c.toggleAlwaysOnTop());
   EXPECT_FALSE(c.isAlwaysOnTop());
   EXPECT_EQ(prefs()->getBool(frame::DisplayMetricUtils::kPrefAlwaysOnTop), false);

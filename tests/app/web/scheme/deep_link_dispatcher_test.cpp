@@ -8,6 +8,7 @@
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/ports.h"
 #include "support/app_test_support.h"
 #include "web_test_env.h"
 
@@ -35,16 +36,15 @@ struct Dispatch {
     env.addKeystore("main", 1);
     env.ports.flows->result = std::move(flowResult);
     env.ports.flows->failure = std::move(flowFailure);
-    frame::DisplayMetricUtils::setWindowControl(&window);
+    test::provideWindow(env.ports.host, window);
     try {
-      answer = await(DeepLinkDispatcher::dispatch(std::move(link)));
+      answer = await(DeepLinkDispatcher::dispatch(&env.ports.host, std::move(link)));
     } catch (const FlowError&) {
       failure = frame::errorText(std::current_exception());
     } catch (const wallet::PartnerError&) {
       failure = frame::errorText(std::current_exception());
     }
   }
-  ~Dispatch() { frame::DisplayMetricUtils::setWindowControl(nullptr); }
 
   std::vector<std::string> flowNames() const {
     std::vector<std::string> names;
@@ -190,9 +190,8 @@ TEST(DeepLinkDispatcherTest, TheWindowKeepsItsAlwaysOnTopState) {
   WebTestEnvironment env;
   test::FakeWindow window;
   window.onTop = true;
-  frame::DisplayMetricUtils::setWindowControl(&window);
-  EXPECT_FALSE(await(DeepLinkDispatcher::dispatch(QString())));
-  frame::DisplayMetricUtils::setWindowControl(nullptr);
+  test::provideWindow(env.ports.host, window);
+  EXPECT_FALSE(await(DeepLinkDispatcher::dispatch(&env.ports.host, QString())));
   EXPECT_EQ(window.calls, (std::vector<std::string>{"onTop", "onTop", "focus"}));
   EXPECT_TRUE(window.onTop);
 }
@@ -299,11 +298,12 @@ TEST(DeepLinkDispatcherTest, ARedirectAnswersAtOnceAndItsLinkIsHandledAfter) {
   env.addCoin("000000000001", "ZOR");
   env.addKeystore("main", 1);
   auto& sheets = env.ports.sheets->sendSheets;
-  EXPECT_TRUE(await(DeepLinkDispatcher::dispatch(redirect(kPayment))));
+  EXPECT_TRUE(await(DeepLinkDispatcher::dispatch(&env.ports.host, redirect(kPayment))));
   EXPECT_TRUE(waitUntil([&] { return sheets.size() == 1; }));
 
   // The carried link fails: the person sees why.
   EXPECT_TRUE(await(DeepLinkDispatcher::dispatch(
+      &env.ports.host,
       redirect(QStringLiteral("zorvane://transaction?wid=000000000999&t=ab")))));
   EXPECT_TRUE(waitUntil([&] { return !env.ports.shell->texts(ToastKind::Error).empty(); }));
   EXPECT_EQ(env.ports.shell->texts(ToastKind::Error).front(), frame::tr_("deep_link_unknown_coin"));
@@ -317,7 +317,7 @@ TEST(DeepLinkDispatcherTest, RedirectsNestAtMostThreeDeep) {
     env.addKeystore("main", 1);
     QString link = kPayment;
     for (int i = 0; i < depth; ++i) link = redirect(link);
-    EXPECT_TRUE(await(DeepLinkDispatcher::dispatch(link)));
+    EXPECT_TRUE(await(DeepLinkDispatcher::dispatch(&env.ports.host, link)));
     const auto& sheets = env.ports.sheets->sendSheets;
     const auto& toasts = env.ports.shell->toasts;
     EXPECT_TRUE(waitUntil([&] { return !sheets.empty() || !toasts.empty(); }));
@@ -333,9 +333,41 @@ TEST(DeepLinkDispatcherTest, RedirectsNestAtMostThreeDeep) {
   }
 }
 
+TEST(DeepLinkDispatcherTest, ALinkActsInTheWindowItWasDispatchedForOnly) {
+  WebTestEnvironment env;
+  env.addCoin("000000000001", "ZOR");
+  env.addKeystore("main", 1);
+  test::WiredPorts other;
+  // A widget inside the window finds the window's ports.
+  auto* inner = new QWidget(&other.host);
+  const std::pair<QString, bool> links[] = {{kPayment, true},
+                                            {QStringLiteral("zorvane://unknown"), false}};
+  for (const auto& [link, sheet] : links) {
+    SCOPED_TRACE(link.toStdString());
+    const size_t before = env.ports.shell->toasts.size() + env.ports.sheets->sendSheets.size();
+    await(DeepLinkDispatcher::dispatch(inner, link));
+    EXPECT_EQ(other.sheets->sendSheets.size(), sheet ? 1u : 0u);
+    EXPECT_EQ(other.shell->toasts.size(), sheet ? 0u : 1u);
+    EXPECT_EQ(env.ports.shell->toasts.size() + env.ports.sheets->sendSheets.size(), before);
+    other.sheets->sendSheets.clear();
+    other.shell->toasts.clear();
+  }
+}
+
+TEST(DeepLinkDispatcherTest, AWindowWithoutThePortsFailsTheDispatchInsteadOfReachingAnother) {
+  WebTestEnvironment env;
+  env.addCoin("000000000001", "ZOR");
+  env.addKeystore("main", 1);
+  QWidget bare;
+  EXPECT_THROW(await(DeepLinkDispatcher::dispatch(&bare, kPayment)), frame::MissingPortError);
+  EXPECT_THROW(await(DeepLinkDispatcher::dispatch(nullptr, kPayment)), frame::MissingPortError);
+  EXPECT_TRUE(env.ports.sheets->sendSheets.empty());
+  EXPECT_TRUE(env.ports.shell->toasts.empty());
+}
+
 TEST(DeepLinkDispatcherTest, TheUrlOverrideTakesWhatTheDispatcherTakes) {
   WebTestEnvironment env;
-  const UrlOverride decider = DeepLinkDispatcher::urlOverride();
+  const UrlOverride decider = DeepLinkDispatcher::urlOverride(&env.ports.host);
   const std::pair<const char*, bool> cases[] = {
       {"https://wallet.example/page", false}, {"https://wallet.example/share?wid=1", true},
       {"https://link.example/r", true},       {"zorvane://transaction", true},

@@ -21,6 +21,7 @@
 #include "network/config/asset_bundle.h"
 #include "network/config/config_dir.h"
 #include "web/scheme/scheme_handleable_widget.h"
+#include "frame/widget/ports.h"
 #include "web/webview/web_ports.h"
 
 namespace {
@@ -71,10 +72,11 @@ QCoro::Task<void> runProbe(QStringList arguments) {
       QCoreApplication::exit(result.exitCode);
       co_return;
     }
-    setWebShell(std::make_shared<PrintingShell>());
-    setSheetOpener(std::make_shared<PrintingSheets>());
-    // Wraps the application, as the program's shell does.
-    new SchemeHandleableWidget(new QWidget);
+    // Wraps the application, as the program's shell does, and stands for
+    // the window the ports are provided on.
+    auto* receiver = new SchemeHandleableWidget(new QWidget);
+    zw::frame::provide<WebShell>(*receiver, std::make_shared<PrintingShell>());
+    zw::frame::provide<SheetOpener>(*receiver, std::make_shared<PrintingSheets>());
     co_await BackgroundSupport::instance().startDeliverWatch();
     say(QStringLiteral("ready ") + zw::frame::StartUp::instanceId());
   } catch (const std::exception& e) {

@@ -49,6 +49,7 @@ class SchemeHandleableWidgetTest : public ::testing::Test {
 TEST_F(SchemeHandleableWidgetTest, ItShowsItsChildAndADeliveredLinkReachesTheDispatcher) {
   auto* child = new QLabel(QStringLiteral("application"));
   SchemeHandleableWidget receiver(child);
+  env_.provideOn(receiver);
   EXPECT_EQ(receiver.child(), child);
   EXPECT_EQ(child->parentWidget(), &receiver);
   EXPECT_EQ(receiver.layout()->contentsMargins(), QMargins());
@@ -63,6 +64,7 @@ TEST_F(SchemeHandleableWidgetTest, ItShowsItsChildAndADeliveredLinkReachesTheDis
 
 TEST_F(SchemeHandleableWidgetTest, ALinkWhoseDispatchFailsShowsTheErrorOverlay) {
   SchemeHandleableWidget receiver(new QWidget);
+  env_.provideOn(receiver);
   await(support().startDeliverWatch());
   deliver(QStringLiteral("zorvane://transaction?wid=000000000999&t=ab"));
   const auto& shell = *env_.ports.shell;
@@ -73,6 +75,7 @@ TEST_F(SchemeHandleableWidgetTest, ALinkWhoseDispatchFailsShowsTheErrorOverlay) 
 
 TEST_F(SchemeHandleableWidgetTest, ALinkStoredWhileAnotherIsDispatchedIsNotLost) {
   SchemeHandleableWidget receiver(new QWidget);
+  env_.provideOn(receiver);
   auto& flows = *env_.ports.flows;
   // While the first flow runs, a second instance hands over another link.
   flows.during = [this, &flows] {

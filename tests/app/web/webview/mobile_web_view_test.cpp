@@ -29,7 +29,10 @@ using namespace std::chrono_literals;
 
 class MobileWebViewTest : public ::testing::Test {
  protected:
-  MobileWebViewTest() { WebEngineLoader::setEngine(&engine_); }
+  MobileWebViewTest() {
+    WebEngineLoader::setEngine(&engine_);
+    env_.provideOn(page_);
+  }
   ~MobileWebViewTest() override { WebEngineLoader::setEngine(nullptr); }
 
   // A view for `url`, shown, and its engine view.
@@ -42,7 +45,9 @@ class MobileWebViewTest : public ::testing::Test {
   WebTestEnvironment env_;
   FakeEngine engine_;
   PlatformWebViewController controller_;
-  ZorWalletWebViewHandler handler_{{}, &controller_};
+  // The widget the handler serves, with the web ports on it.
+  QWidget page_;
+  ZorWalletWebViewHandler handler_{{}, &controller_, &page_};
 };
 
 TEST_F(MobileWebViewTest, TheEngineIsMadeWhenTheViewIsFirstShownNotBefore) {
@@ -77,7 +82,7 @@ TEST_F(MobileWebViewTest, TheEngineIsMadeWhenTheViewIsFirstShownNotBefore) {
 
 TEST_F(MobileWebViewTest, WithoutAnAddressTheWalletHomeIsShown) {
   MobileWebView view(std::nullopt, nullptr, nullptr, 0.0);
-  env_.provideBrowserOn(view);
+  env_.provideOn(view);
   EXPECT_EQ(show(view).loads, std::vector<QUrl>{QUrl("https://wallet.example/")});
 }
 
@@ -125,12 +130,14 @@ TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesLoadHereAndItsLinksAreTaken) {
     env.addCoin("000000000001", "ZOR");
     env.addKeystore("main", 1);
     test::FakeWindow window;
-    frame::DisplayMetricUtils::setWindowControl(&window);
     PlatformWebViewController controller;
-    ZorWalletWebViewHandler handler({}, &controller);
+    QWidget page;
+    env.provideOn(page);
+    test::provideWindow(page, window);
+    ZorWalletWebViewHandler handler({}, &controller, &page);
     MobileWebView view(QStringLiteral("https://wallet.example/"), &controller,
                        &handler.platformWebViewHandler(), 0.0);
-    env.provideBrowserOn(view);
+    env.provideOn(view);
     EXPECT_EQ(view.decideNavigation(QUrl(QString::fromLatin1(c.url)), c.mainFrame), c.loads);
     // What should happen is waited for (a busy machine delivers it late);
     // what should not then has a few more turns of the event loop to show.
@@ -142,7 +149,6 @@ TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesLoadHereAndItsLinksAreTaken) {
     };
     waitUntil(expectedHappened);
     spin(20ms);
-    frame::DisplayMetricUtils::setWindowControl(nullptr);
     EXPECT_EQ(env.opened().size(), c.toSystemBrowser ? 1u : 0u);
     if (c.toSystemBrowser) {
       EXPECT_EQ(env.opened().front(), QUrl(QString::fromLatin1(c.url)));
@@ -157,7 +163,7 @@ TEST_F(MobileWebViewTest, PlainHttpLoadsOnlyOnLoopbackUnderTheTestSwitch) {
   WebTestEnvironment env(
       json{{"walletWeb", "http://127.0.0.1:8600"}, {"deepLink", test::kLinkOrigin}});
   MobileWebView view(std::nullopt, nullptr, nullptr, 0.0);
-  env.provideBrowserOn(view);
+  env.provideOn(view);
   const QUrl page(QStringLiteral("http://127.0.0.1:8600/notice"));
   EXPECT_FALSE(view.decideNavigation(page, true));
   EXPECT_EQ(env.opened().size(), 1u);
@@ -169,7 +175,7 @@ TEST_F(MobileWebViewTest, PlainHttpLoadsOnlyOnLoopbackUnderTheTestSwitch) {
 
 TEST_F(MobileWebViewTest, WithoutAHandlerNoLinkIsTakenAndNoHandlerIsOffered) {
   MobileWebView view(std::nullopt, nullptr, nullptr, 0.0);
-  env_.provideBrowserOn(view);
+  env_.provideOn(view);
   show(view);
   EXPECT_TRUE(view.decideNavigation(QUrl(QStringLiteral("https://wallet.example/a")), true));
   EXPECT_FALSE(
@@ -184,7 +190,7 @@ TEST_F(MobileWebViewTest, WithoutAHandlerNoLinkIsTakenAndNoHandlerIsOffered) {
 
 TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesMayCallTheBridge) {
   MobileWebView view(std::nullopt, &controller_, &handler_.platformWebViewHandler(), 0.0);
-  env_.provideBrowserOn(view);
+  env_.provideOn(view);
   show(view);
   const QUrl own(QStringLiteral("https://wallet.example/app"));
   struct Case {
@@ -226,7 +232,7 @@ TEST_F(MobileWebViewTest, NoServiceOfTheServerListReachesTheBridge) {
   env_.addCoin("000000000001", "ZOR");
   env_.ports.sheets->choice = env_.addKeystore("main", 1);
   MobileWebView view(std::nullopt, &controller_, &handler_.platformWebViewHandler(), 0.0);
-  env_.provideBrowserOn(view);
+  env_.provideOn(view);
   FakeEngineView& engine = show(view);
   struct Case {
     std::string what;
@@ -283,7 +289,7 @@ TEST_F(MobileWebViewTest, NoServiceOfTheServerListReachesTheBridge) {
 
 TEST_F(MobileWebViewTest, AFailureAfterTheCallWasTakenIsShownToThePerson) {
   MobileWebView view(std::nullopt, &controller_, &handler_.platformWebViewHandler(), 0.0);
-  env_.provideBrowserOn(view);
+  env_.provideOn(view);
   show(view);
   // In each language the toast is the translated sentence alone: no English
   // word ahead of it, nothing of the failure's own message.
@@ -330,7 +336,7 @@ TEST_F(MobileWebViewTest, EachLoadIsReportedAndThePageGetsItsBottomMargin) {
     FakeEngine engine;
     WebEngineLoader::setEngine(&engine);
     MobileWebView view(std::nullopt, nullptr, &handler, c.padding);
-    env_.provideBrowserOn(view);
+    env_.provideOn(view);
     view.show();
     FakeEngineView& page = *engine.views.back();
     page.pageTitle = QStringLiteral("Notices");
@@ -350,7 +356,7 @@ TEST_F(MobileWebViewTest, WithoutTheEngineTheAddressIsOfferedForTheSystemBrowser
   WebEngineLoader::setSearchPaths({QStringLiteral("/nonexistent/zw_web_engine.so")});
   MobileWebView view(QStringLiteral("https://wallet.example/app"), &controller_,
                      &handler_.platformWebViewHandler(), 0.0);
-  env_.provideBrowserOn(view);
+  env_.provideOn(view);
   view.show();
   WebEngineLoader::setSearchPaths({});
   auto* fallback = view.findChild<ExternalLaunchPage*>();

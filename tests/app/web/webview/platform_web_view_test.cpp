@@ -113,7 +113,7 @@ TEST(PlatformWebViewTest, OnADesktopThePageOpensInTheSystemBrowserOnceWithoutATa
   const QString url = QStringLiteral("https://wallet.example/notice");
   // It opens the page as it is made: the window it is made in has the browser.
   QWidget window;
-  env.provideBrowserOn(window);
+  env.provideOn(window);
   PlatformWebView view(url, nullptr, nullptr, 0.0, &window);
   ASSERT_NE(view.externalLaunchPage(), nullptr);
   EXPECT_EQ(view.mobileWebView(), nullptr);
@@ -137,7 +137,7 @@ TEST(PlatformWebViewTest, InTheEmbeddedModeThePageRunsInsideTheWallet) {
     PlatformWebViewController controller;
     PlatformWebView view(QStringLiteral("https://wallet.example/notice"), &controller, nullptr,
                          64.0);
-    env.provideBrowserOn(view);
+    env.provideOn(view);
     ASSERT_NE(view.mobileWebView(), nullptr);
     EXPECT_EQ(view.externalLaunchPage(), nullptr);
     view.show();
@@ -159,6 +159,7 @@ class PlatformWebBrowserTest : public ::testing::Test {
 
 TEST_F(PlatformWebBrowserTest, BeforeTheFirstLoadItShowsTheHomepageTitleAndNoHistory) {
   PlatformWebBrowser browser(QStringLiteral("https://wallet.example/notice"));
+  env_.provideOn(browser);
   browser.show();
   EXPECT_EQ(browser.titleLabel()->text(), frame::tr_("wallet_detail_homepage"));
   EXPECT_EQ(browser.titleLabel()->textFormat(), Qt::PlainText);
@@ -172,6 +173,7 @@ TEST_F(PlatformWebBrowserTest, BeforeTheFirstLoadItShowsTheHomepageTitleAndNoHis
 
 TEST_F(PlatformWebBrowserTest, AFinishedLoadBringsTheTitleAndTheHistoryButtons) {
   PlatformWebBrowser browser(QStringLiteral("https://wallet.example/notice"));
+  env_.provideOn(browser);
   browser.show();
   auto& page = *engine_.views.back();
   struct Step {
@@ -202,6 +204,7 @@ TEST_F(PlatformWebBrowserTest, AFinishedLoadBringsTheTitleAndTheHistoryButtons) 
 
 TEST_F(PlatformWebBrowserTest, TheButtonsDriveThePageAndTheBackActionStepsBackBeforeClosing) {
   PlatformWebBrowser browser(QStringLiteral("https://wallet.example/notice"));
+  env_.provideOn(browser);
   browser.show();
   auto& page = *engine_.views.back();
   auto& shell = *env_.ports.shell;
@@ -228,6 +231,7 @@ TEST_F(PlatformWebBrowserTest, TheButtonsDriveThePageAndTheBackActionStepsBackBe
 
 TEST_F(PlatformWebBrowserTest, ItsPageHasTheWholeBridge) {
   PlatformWebBrowser browser(QStringLiteral("https://wallet.example/notice"));
+  env_.provideOn(browser);
   browser.show();
   auto& page = *engine_.views.back();
   page.current = QUrl(QStringLiteral("https://wallet.example/notice"));

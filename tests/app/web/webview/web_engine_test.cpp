@@ -133,7 +133,7 @@ class WebEngineTest : public ::testing::Test {
 TEST_F(WebEngineTest, TheEngineIsLoadedOnlyWhenAPageIsFirstShown) {
   EXPECT_FALSE(engineInProcess());
   PlatformWebBrowser browser(url("/app"));
-  env_->provideBrowserOn(browser);
+  env_->provideOn(browser);
   EXPECT_FALSE(engineInProcess());
   EXPECT_FALSE(WebEngineLoader::isLoaded());
 
@@ -157,7 +157,7 @@ TEST_F(WebEngineTest, APageCallsEveryHandlerAndGetsTheReplies) {
   auto& shell = *env_->ports.shell;
   auto& sheets = *env_->ports.sheets;
   PlatformWebBrowser browser(url("/app"));
-  env_->provideBrowserOn(browser);
+  env_->provideOn(browser);
   browser.resize(400, 700);
   browser.show();
   ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Bridge test"); }));
@@ -259,7 +259,7 @@ TEST_F(WebEngineTest, APageCallsEveryHandlerAndGetsTheReplies) {
 
 TEST_F(WebEngineTest, LinksToOtherSitesAndToTheWalletLeaveThePageWhereItIs) {
   PlatformWebBrowser browser(url("/app"));
-  env_->provideBrowserOn(browser);
+  env_->provideOn(browser);
   browser.resize(400, 700);
   browser.show();
   ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Bridge test"); }));
@@ -285,7 +285,7 @@ TEST_F(WebEngineTest, LinksToOtherSitesAndToTheWalletLeaveThePageWhereItIs) {
 
 TEST_F(WebEngineTest, PagesGetNoLocationCameraOrMicrophone) {
   PlatformWebBrowser browser(url("/app"));
-  env_->provideBrowserOn(browser);
+  env_->provideOn(browser);
   browser.resize(400, 700);
   browser.show();
   ASSERT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Bridge test"); }));
@@ -322,7 +322,7 @@ TEST_F(WebEngineTest, AServerOfAnotherAuthorityIsRefused) {
       std::nullopt, {}, {},
       [&](const QString&, int code, const QString&) { errors.push_back(code); }, {}, {});
   MobileWebView view(QString::fromStdString(impostor.url("/app")), &controller, &handler, 0.0);
-  env.provideBrowserOn(view);
+  env.provideOn(view);
   view.resize(400, 700);
   view.show();
   ASSERT_TRUE(waitUntil([&] { return !errors.empty(); }));
@@ -339,7 +339,7 @@ TEST_F(WebEngineTest, PlainHttpLoadsOnlyOnLoopbackUnderTheTestSwitch) {
   const QString page = QString::fromStdString(plain.url("/app"));
   {
     PlatformWebBrowser browser(page);
-    env.provideBrowserOn(browser);
+    env.provideOn(browser);
     browser.show();
     ASSERT_TRUE(waitUntil([&] { return !env.opened().empty(); }));
     EXPECT_EQ(env.opened().front(), QUrl(page));
@@ -348,7 +348,7 @@ TEST_F(WebEngineTest, PlainHttpLoadsOnlyOnLoopbackUnderTheTestSwitch) {
   }
   WebPolicy::setLoopbackHttpAllowed(true);
   PlatformWebBrowser browser(page);
-  env.provideBrowserOn(browser);
+  env.provideOn(browser);
   browser.show();
   EXPECT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Second"); }));
   WebPolicy::setLoopbackHttpAllowed(false);

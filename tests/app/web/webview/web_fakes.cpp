@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frame/widget/ports.h"
+
 namespace zw::web::test {
 
 QCoro::Task<void> FakeShell::pushPage(QWidget* page) {
@@ -67,16 +69,12 @@ QCoro::Task<FakePartnerFlows::Result> FakePartnerFlows::massVeskTxDelegate(
   co_return answer("massVeskTxDelegate", std::move(request));
 }
 
-WiredPorts::WiredPorts() {
-  setWebShell(shell);
-  setSheetOpener(sheets);
-  setPartnerFlows(flows);
-}
+WiredPorts::WiredPorts() { provideOn(host); }
 
-WiredPorts::~WiredPorts() {
-  setWebShell(nullptr);
-  setSheetOpener(nullptr);
-  setPartnerFlows(nullptr);
+void WiredPorts::provideOn(QWidget& window) const {
+  frame::provide<WebShell>(window, shell);
+  frame::provide<SheetOpener>(window, sheets);
+  frame::provide<PartnerFlows>(window, flows);
 }
 
 }  // namespace zw::web::test

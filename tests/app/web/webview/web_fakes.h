@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/defines/window_control.h"
+#include "frame/widget/ports.h"
 #include "wallet/partner/partner_error.h"
 #include "web/webview/attached_web_view.h"
 #include "web/webview/web_engine.h"
@@ -187,11 +188,20 @@ class FakeEngine : public WebEngine {
   std::vector<QPointer<FakeEngineView>> views;
 };
 
-// Sets the three ports to fresh fakes for one test and clears them after.
+// Provides `window` as the window control on `host`; the test keeps it.
+inline void provideWindow(QWidget& host, frame::WindowControl& window) {
+  frame::provide<frame::WindowControl>(
+      host, std::shared_ptr<frame::WindowControl>(&window, [](frame::WindowControl*) {}));
+}
+
+// Fresh fakes of the three ports for one test, provided on `host` (the
+// window a test's screens and dispatches act for) and on any other window
+// the test hosts with provideOn.
 class WiredPorts {
  public:
   WiredPorts();
-  ~WiredPorts();
+  void provideOn(QWidget& window) const;
+  QWidget host;
   std::shared_ptr<FakeShell> shell = std::make_shared<FakeShell>();
   std::shared_ptr<FakeSheetOpener> sheets = std::make_shared<FakeSheetOpener>();
   std::shared_ptr<FakePartnerFlows> flows = std::make_shared<FakePartnerFlows>();

@@ -52,8 +52,9 @@ WebTestEnvironment::~WebTestEnvironment() {
 
 const std::vector<QUrl>& WebTestEnvironment::opened() const { return opener_->opened; }
 
-void WebTestEnvironment::provideBrowserOn(QWidget& host) {
+void WebTestEnvironment::provideOn(QWidget& host) {
   frame::provide<frame::UrlOpener>(host, opener_);
+  ports.provideOn(host);
 }
 
 void WebTestEnvironment::addCoin(const std::string& currencyId, const std::string& name) {

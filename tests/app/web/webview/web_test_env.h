@@ -40,9 +40,10 @@ class WebTestEnvironment {
                                           int64_t priority);
 
   // Addresses handed to the system browser by the screens of `host`'s
-  // window, once it is provided there.
+  // window, once it is provided there. provideOn also provides the fakes of
+  // the web ports on `host`.
   const std::vector<QUrl>& opened() const;
-  void provideBrowserOn(QWidget& host);
+  void provideOn(QWidget& host);
 
   WiredPorts ports;
 

@@ -15,6 +15,7 @@
 #include "frame/widget/app_window.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/ports.h"
 #include "web/scheme/scheme_handleable_widget.h"
 #include "frame/widget/sheet_host.h"
 #include "web/webview/frame_web_shell.h"
@@ -30,8 +31,6 @@ class WebWiringTest : public ::testing::Test {
  protected:
   void TearDown() override {
     apptest::await(frame::BackgroundSupport::instance().stopDeliverWatch());
-    setSheetOpener({});
-    setWebShell({});
     Feedback::instance().dismiss();
   }
 };
@@ -40,16 +39,16 @@ TEST_F(WebWiringTest, TheReceiverWrapsTheWindowAndStoredLinksReachTheRealShell) 
   apptest::WalletApp app;
   app.storeDemoWallets();
   auto sheets = std::make_shared<test::FakeSheetOpener>();
-  setSheetOpener(sheets);
   app.start();
   ASSERT_TRUE(app.waitForRoute("/"));
+  frame::provide<SheetOpener>(app.window(), sheets);
 
   // Everything the window shows sits inside the receiver.
   auto* receiver = qobject_cast<SchemeHandleableWidget*>(app.window().screenLock().parentWidget());
   ASSERT_NE(receiver, nullptr);
   EXPECT_EQ(receiver->parentWidget(), &app.window());
   EXPECT_EQ(receiver->child(), &app.window().screenLock());
-  EXPECT_NE(dynamic_cast<FrameWebShell*>(webShell().get()), nullptr);
+  EXPECT_NE(dynamic_cast<FrameWebShell*>(webShell(&app.window()).get()), nullptr);
 
   auto& support = frame::BackgroundSupport::instance();
   apptest::await(support.startDeliverWatch());

@@ -47,6 +47,7 @@ struct Page {
 
 class ZorWalletWebViewHandlerTest : public ::testing::Test {
  protected:
+  ZorWalletWebViewHandlerTest() { env_.provideOn(page_.window); }
   void call(const QString& name, const json& arguments) { page_.call(name, arguments); }
   QCoro::Task<void> start(const QString& name, const json& arguments) {
     return page_.start(name, arguments);
@@ -130,7 +131,7 @@ TEST(ZorWalletWebViewHandlerTableTest, EachHandlerDoesWhatItsNameSays) {
     SCOPED_TRACE(std::string(c.name) + " " + c.arguments.dump());
     WebTestEnvironment env;
     Page page;
-    env.provideBrowserOn(page.window);
+    env.provideOn(page.window);
     page.call(QString::fromLatin1(c.name), c.arguments);
     c.expect(Seen{env, page, *env.ports.shell});
   }
@@ -139,6 +140,7 @@ TEST(ZorWalletWebViewHandlerTableTest, EachHandlerDoesWhatItsNameSays) {
     SCOPED_TRACE(name);
     WebTestEnvironment env;
     Page page;
+    env.provideOn(page.window);
     page.call(QString::fromLatin1(name), json::array());
     const test::FakeShell& shell = *env.ports.shell;
     ASSERT_EQ(shell.toasts.size(), 1u);
@@ -150,7 +152,9 @@ TEST(ZorWalletWebViewHandlerTableTest, EachHandlerDoesWhatItsNameSays) {
 }
 
 TEST_F(ZorWalletWebViewHandlerTest, WithoutAControllerNothingReachesAPage) {
-  ZorWalletWebViewHandler bare;
+  QWidget host;
+  env_.provideOn(host);
+  ZorWalletWebViewHandler bare({}, nullptr, &host);
   sheets_.choice = env_.addKeystore("main", 1);
   const auto* load = bare.platformWebViewHandler().javascriptHandler(QStringLiteral("loadUrl"));
   await((*load)(json::array({{{"url", "https://wallet.example/next"}}})));
@@ -388,8 +392,8 @@ TEST(OpenSendSheetFailureTest, AMissingCoinOrKeystoreOpensNothingAndSaysWhy) {
     for (const auto& id : c.coins) env.addCoin(id, id);
     if (c.keystore) env.addKeystore("main", 1);
     try {
-      await(ZorWalletWebViewHandler::openSendBottomSheet(QString::fromLatin1(c.currency),
-                                                         QStringLiteral("ab"), 1));
+      await(ZorWalletWebViewHandler::openSendBottomSheet(
+          &env.ports.host, QString::fromLatin1(c.currency), QStringLiteral("ab"), 1));
       ADD_FAILURE() << "the sheet opened";
     } catch (const FlowError&) {
       EXPECT_EQ(frame::errorText(std::current_exception()), frame::tr_(c.message));
