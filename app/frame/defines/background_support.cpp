@@ -14,8 +14,14 @@ using namespace std::chrono_literals;
 
 }  // namespace
 
+BackgroundSupport::BackgroundSupport(std::shared_ptr<NativeHost> host) : host_(std::move(host)) {}
+
+BackgroundSupport::~BackgroundSupport() = default;
+
 BackgroundSupport& BackgroundSupport::instance() {
-  static BackgroundSupport* support = new BackgroundSupport;
+  // Never destroyed: screens may still switch delivery off while the
+  // program ends.
+  static BackgroundSupport* support = new BackgroundSupport(std::make_shared<DesktopNativeHost>());
   return *support;
 }
 
@@ -49,7 +55,7 @@ void BackgroundSupport::closeDeliverScheme() { watcher_.reset(); }
 QCoro::Task<void> BackgroundSupport::startDeliverWatch() {
   deliverWatch_ = true;
   co_await watchDeliverScheme(handler_);
-  co_await nativeHost()->pendingDeliverScheme();
+  co_await host_->pendingDeliverScheme();
 }
 
 QCoro::Task<void> BackgroundSupport::stopDeliverWatch() {

@@ -17,6 +17,8 @@ class LocalStoreDb;
 
 namespace zw::frame {
 
+class NativeHost;
+
 // Where every deep link ends up before a screen acts on it: the pending link
 // of the local channel store ("local_channel.db"), one row that a later link
 // replaces. While delivery is on (a screen that can act on links is built)
@@ -36,7 +38,14 @@ class BackgroundSupport : public QObject {
  public:
   using Handler = std::function<void(const QString& link)>;
 
+  // The process's own, asking the platform's native host (on desktops, one
+  // that holds nothing).
   static BackgroundSupport& instance();
+
+  // One that asks `host` for held links: the process's own is made with
+  // the platform's host, a test makes one with a fake.
+  explicit BackgroundSupport(std::shared_ptr<NativeHost> host);
+  ~BackgroundSupport() override;
 
   // Makes this process's local channel store object when there is none (the
   // file opens on first use).
@@ -68,10 +77,10 @@ class BackgroundSupport : public QObject {
   void deliveryFailed(const QString& message);
 
  private:
-  BackgroundSupport() = default;
   bool canDeliver() const { return watcher_ && deliverWatch_ && handler_; }
   QCoro::Task<void> takeAndDeliver();
 
+  std::shared_ptr<NativeHost> host_;
   Handler handler_;
   bool deliverWatch_ = false;
   std::unique_ptr<FileWatcher> watcher_;

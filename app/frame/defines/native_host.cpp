@@ -2,7 +2,6 @@
 
 #include <QThread>
 
-#include "bridge/port.h"
 #include "common/log.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/log_redaction.h"
@@ -10,12 +9,6 @@
 
 namespace zw::frame {
 namespace {
-
-bridge::Port<NativeHost>& host() {
-  static bridge::Port<NativeHost> port(
-      []() -> std::shared_ptr<NativeHost> { return std::make_shared<DesktopNativeHost>(); });
-  return port;
-}
 
 std::optional<QString> textOf(const QVariant& argument) {
   if (argument.typeId() == QMetaType::QString) return argument.toString();
@@ -25,10 +18,6 @@ std::optional<QString> textOf(const QVariant& argument) {
 }  // namespace
 
 QCoro::Task<void> DesktopNativeHost::pendingDeliverScheme() { co_return; }
-
-std::shared_ptr<NativeHost> nativeHost() { return host().get(); }
-
-void setNativeHost(std::shared_ptr<NativeHost> fake) { host().set(std::move(fake)); }
 
 QCoro::Task<std::optional<QVariant>> BackgroundChannel::handleCall(QString method,
                                                                    QVariant argument) {

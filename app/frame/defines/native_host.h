@@ -36,11 +36,6 @@ class DesktopNativeHost final : public NativeHost {
   QCoro::Task<void> pendingDeliverScheme() override;
 };
 
-// The host in use: DesktopNativeHost unless another one is set (tests); an
-// empty pointer restores it.
-std::shared_ptr<NativeHost> nativeHost();
-void setNativeHost(std::shared_ptr<NativeHost> host);
-
 // Answers the calls a native host makes on the background channel. A text
 // argument is a QString; anything else counts as none.
 //   "initialize"    -> true

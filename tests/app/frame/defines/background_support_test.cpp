@@ -35,16 +35,18 @@ class BackgroundSupportTest : public ::testing::Test {
     BackgroundSupport::initializeLocalStoreDb();
     store_ = BackgroundSupport::localStoreDb();
     store_->deleteDeliverScheme();
-    setNativeHost(host_);
+    // The process's own watcher shares the store: it must not take these
+    // tests' links.
+    await(BackgroundSupport::instance().stopDeliverWatch());
+    await(BackgroundSupport::instance().watchDeliverScheme({}));
     await(support().stopDeliverWatch());
     await(support().watchDeliverScheme({}));
   }
   void TearDown() override {
     await(support().stopDeliverWatch());
     await(support().watchDeliverScheme({}));
-    setNativeHost(nullptr);
   }
-  static BackgroundSupport& support() { return BackgroundSupport::instance(); }
+  BackgroundSupport& support() { return support_; }
   BackgroundSupport::Handler recorder() {
     return [this](const QString& link) { delivered_.push_back(link.toStdString()); };
   }
@@ -52,6 +54,7 @@ class BackgroundSupportTest : public ::testing::Test {
 
   std::shared_ptr<db::LocalStoreDb> store_;
   std::shared_ptr<CountingHost> host_ = std::make_shared<CountingHost>();
+  BackgroundSupport support_{host_};
   std::vector<std::string> delivered_;
 };
 
