@@ -25,18 +25,38 @@
 namespace zw::shell {
 namespace {
 
+// The program's icon, for the window list and the task bar. Rendering it
+// from its SVG at every size the window system keeps, and sending those,
+// took as long as the rest of the window's first show: it is set once the
+// first frame is on the screen (or the first screen is up, for a window the
+// display has not painted yet).
+void setProgramIcon() {
+  if (!QGuiApplication::windowIcon().isNull()) return;
+  QGuiApplication::setWindowIcon(QIcon(QString::fromStdString(
+      (config::assetRoot() / "resources/images/vector/vector_splash_logo_light.svg").string())));
+  bridge::startMark("icon set");
+}
+
+// Ends the program once its event loop turns: the start-up begins before
+// the loop does, and an exit asked for before it would be lost.
+void exitWhenRunning(int code) {
+  QMetaObject::invokeMethod(
+      qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}
+
 QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
-  bridge::startMark("event loop turning");
+  bridge::startMark("start-up begun");
   try {
     const frame::StartUpResult result =
         co_await frame::StartUp::run(frame::StartUpOptions(arguments, window));
     if (!result.run) {
-      QCoreApplication::exit(result.exitCode);
+      exitWhenRunning(result.exitCode);
       co_return;
     }
     bridge::startMark("start-up done");
     window->start();
     bridge::startMark("first screen pushed");
+    setProgramIcon();
     // The desktop's services are asked only now: nothing may slow the first
     // window.
     frame::SystemColorScheme::instance().watchPortal();
@@ -46,12 +66,12 @@ QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
     const QString message = frame::tr_("shell_start_failed") + QStringLiteral("\n\n") +
                             frame::tr_(bridge::errorKey(std::current_exception()));
     QMessageBox::critical(window, QString::fromLatin1(frame::AppWindow::kTitle), message);
-    QCoreApplication::exit(1);
+    exitWhenRunning(1);
   }
 }
 
-// Marks the window's first show and first paint for the start trace, then
-// leaves.
+// Marks the window's first show and first paint for the start trace; after
+// that paint has reached the display, sets the program's icon and leaves.
 class FirstPaintMark : public QObject {
  public:
   using QObject::QObject;
@@ -60,7 +80,10 @@ class FirstPaintMark : public QObject {
     if (event->type() == QEvent::Paint) {
       bridge::startMark("window painted");
       watched->removeEventFilter(this);
-      deleteLater();
+      QTimer::singleShot(0, this, [this] {
+        setProgramIcon();
+        deleteLater();
+      });
     }
     return false;
   }
@@ -72,10 +95,7 @@ int runApplication(QApplication& app) {
   app.setApplicationName(QStringLiteral("zorwallet"));
   // The desktop entry's name, so the window is matched with its entry and icon.
   app.setDesktopFileName(QStringLiteral("zorwallet"));
-  app.setWindowIcon(QIcon(QString::fromStdString(
-      (config::assetRoot() / "resources/images/vector/vector_splash_logo_light.svg").string())));
   QThread::currentThread()->setObjectName(QStringLiteral("main"));
-  bridge::startMark("icon set");
   app.setFont(frame::Theme::font());
   bridge::startMark("font set");
   frame::VariableInkSplash::androidSplashFactory();
@@ -88,10 +108,10 @@ int runApplication(QApplication& app) {
   bridge::startMark("window made");
   wireScreens(*window);
   bridge::startMark("screens wired");
-  const QStringList arguments = app.arguments().mid(1);
-  QTimer::singleShot(0, window.get(), [w = window.get(), arguments] {
-    frame::detach(start(w, arguments), "application: start");
-  });
+  // Begun before the event loop, so that the texts and the link hosts are
+  // read on workers while the loop's own set-up (the accessibility bridge,
+  // which waits for the session bus) runs.
+  frame::detach(start(window.get(), app.arguments().mid(1)), "application: start");
   const int code = app.exec();
   window.reset();
   return code;

@@ -1,6 +1,5 @@
 #include "chain_client/http/http_client.h"
 
-#include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -18,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chain_client/http/curl_library.h"
 #include "chain_client/http/uri.h"
 #include "common/log.h"
 
@@ -31,13 +31,8 @@ constexpr std::size_t kMaxIdleHandles = 16;
 // request or a close wakes it at once.
 constexpr int kPollMs = 1000;
 
-std::once_flag g_curlGlobalInit;
 std::mutex g_defaultsMutex;
 HttpClientOptions g_defaults;
-
-void ensureCurlGlobalInit() {
-  std::call_once(g_curlGlobalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -60,7 +55,7 @@ std::string_view trim(std::string_view s) {
 }
 
 struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { curlLibrary().slist_free_all(list); }
 };
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 
@@ -185,9 +180,10 @@ HttpError::Kind kindOf(CURLcode code) {
 // The request's headers as libcurl's list. "Name;" is libcurl's spelling of
 // a header sent with an empty value.
 HeaderList headerListOf(const HttpHeaders& headers) {
+  const CurlLibrary& curl = curlLibrary();
   HeaderList list;
   const auto add = [&](const std::string& line) {
-    curl_slist* next = curl_slist_append(list.get(), line.c_str());
+    curl_slist* next = curl.slist_append(list.get(), line.c_str());
     if (next == nullptr) throw std::bad_alloc();
     list.release();
     list.reset(next);
@@ -203,59 +199,62 @@ HeaderList headerListOf(const HttpHeaders& headers) {
 // request names one.
 void setConnection(CURL* easy, const HttpRequest& request, const HttpClientOptions& options,
                    CURLSH* share, char* errorText) {
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_SHARE, share);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+  const CurlLibrary& curl = curlLibrary();
+  curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(easy, CURLOPT_SHARE, share);
+  curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+  curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(options.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+  curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   if (!options.extraCaFile.empty()) {
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &addExtraCa);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &options.extraCaFile);
+    curl.easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &addExtraCa);
+    curl.easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &options.extraCaFile);
     // A cached store would carry the extra CA into handles that never asked
     // for it; load it fresh for each connection instead.
-    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    curl.easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   }
   if (!options.userAgent.empty() && !findHeader(request.headers, "User-Agent")) {
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
   }
 }
 
 // The method, and the body of every method that carries one.
 void setMethodAndBody(CURL* easy, const HttpRequest& request) {
+  const CurlLibrary& curl = curlLibrary();
   if (request.method == "GET") {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     return;
   }
   if (request.method == "HEAD") {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl.easy_setopt(easy, CURLOPT_NOBODY, 1L);
     return;
   }
   if (request.method != "POST") {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
   if (request.method == "POST" || !request.body.empty()) {
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+    curl.easy_setopt(easy, CURLOPT_POST, 1L);
+    curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
   }
 }
 
 // The callbacks that fill the transfer.
 void setCallbacks(CURL* easy, Transfer& transfer) {
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  const CurlLibrary& curl = curlLibrary();
+  curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+  curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
+  curl.easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl.easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
 }
 
 // Why a transfer that ended with `rc` gave no response. A certificate that
@@ -275,7 +274,7 @@ HttpError failureOf(CURLcode rc, const Transfer& transfer, const HttpClientOptio
   if (kind == HttpError::Kind::BadCertificate) {
     logAlways(LogChannel::Main, "[BadCertificate] " + transfer.job.uri.hostPort());
   }
-  std::string message = prefix + curl_easy_strerror(rc);
+  std::string message = prefix + curlLibrary().easy_strerror(rc);
   const std::string_view detail = trim(transfer.errorText);
   if (!detail.empty()) message += " (" + std::string(detail) + ")";
   return HttpError(kind, message);
@@ -322,18 +321,18 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
   explicit Engine(const HttpClientOptions& options)
       : options_(options),
         maxInMulti_(2 * std::max<std::size_t>(1, options.maxConnectionsPerHost)) {
-    share_ = curl_share_init();
-    multi_ = curl_multi_init();
+    share_ = curl_.share_init();
+    multi_ = curl_.multi_init();
     if (share_ == nullptr || multi_ == nullptr) {
       release();
       throw std::bad_alloc();
     }
     // One thread drives every handle, so the share object needs no locks.
-    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS,
+    curl_.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_.multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS,
                       static_cast<long>(std::max<std::size_t>(1, options.maxConnectionsPerHost)));
-    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(maxInMulti_));
+    curl_.multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(maxInMulti_));
   }
 
   ~Engine() { release(); }
@@ -351,7 +350,7 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
         thread_ = std::thread([self = shared_from_this()] { self->run(); });
       }
     }
-    if (wake) curl_multi_wakeup(multi_);
+    if (wake) curl_.multi_wakeup(multi_);
     return true;
   }
 
@@ -362,7 +361,7 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
       std::lock_guard lock(mutex_);
       closed_ = true;
     }
-    curl_multi_wakeup(multi_);
+    curl_.multi_wakeup(multi_);
   }
 
   // Closes and waits for the thread, unless this is that thread: then it is
@@ -407,12 +406,12 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
         begin(std::move(job));
       }
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl_.multi_perform(multi_, &running);
       const bool finished = collectFinished();
       // A finished transfer may have made room for a waiting one, or its
       // completion may have started another: look again before sleeping.
       if (finished) continue;
-      curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+      curl_.multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
     }
   }
 
@@ -430,9 +429,9 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
     const HttpRequest& request = transfer->job.request;
     setConnection(easy, request, options_, share_, transfer->errorText);
     setMethodAndBody(easy, request);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers.get());
+    curl_.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers.get());
     setCallbacks(easy, *transfer);
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    if (curl_.multi_add_handle(multi_, easy) != CURLM_OK) {
       giveBack(easy);
       complete(transfer->job, {},
                std::make_exception_ptr(HttpError(
@@ -446,13 +445,13 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
   bool collectFinished() {
     bool any = false;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* message = curl_.multi_info_read(multi_, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       CURL* easy = message->easy_handle;
       const CURLcode rc = message->data.result;
       long status = 0;
-      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-      curl_multi_remove_handle(multi_, easy);
+      curl_.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+      curl_.multi_remove_handle(multi_, easy);
       const auto found = active_.find(easy);
       if (found == active_.end()) continue;
       std::unique_ptr<Transfer> transfer = std::move(found->second);
@@ -470,7 +469,7 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
 
   void failEverything() {
     for (auto& [easy, transfer] : active_) {
-      curl_multi_remove_handle(multi_, easy);
+      curl_.multi_remove_handle(multi_, easy);
       giveBack(easy);
       complete(transfer->job, {}, clientClosed(transfer->job.request.url));
     }
@@ -485,7 +484,7 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
       idle_.pop_back();
       return easy;
     }
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl_.easy_init();
     if (easy == nullptr) throw std::bad_alloc();
     return easy;
   }
@@ -493,24 +492,25 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
   // The handle forgets the transfer (its header list and buffers go with
   // it) and waits for the next one, or goes.
   void giveBack(CURL* easy) {
-    curl_easy_reset(easy);
+    curl_.easy_reset(easy);
     if (idle_.size() < kMaxIdleHandles) {
       idle_.push_back(easy);
     } else {
-      curl_easy_cleanup(easy);
+      curl_.easy_cleanup(easy);
     }
   }
 
   // Handles go before the multi and the share object they used.
   void release() {
-    for (CURL* easy : idle_) curl_easy_cleanup(easy);
+    for (CURL* easy : idle_) curl_.easy_cleanup(easy);
     idle_.clear();
-    if (multi_ != nullptr) curl_multi_cleanup(multi_);
-    if (share_ != nullptr) curl_share_cleanup(share_);
+    if (multi_ != nullptr) curl_.multi_cleanup(multi_);
+    if (share_ != nullptr) curl_.share_cleanup(share_);
     multi_ = nullptr;
     share_ = nullptr;
   }
 
+  const CurlLibrary& curl_ = curlLibrary();
   const HttpClientOptions options_;
   const std::size_t maxInMulti_;
   CURLM* multi_ = nullptr;
@@ -531,7 +531,7 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
 std::shared_ptr<HttpClient> HttpClient::create() { return create(defaultHttpClientOptions()); }
 
 std::shared_ptr<HttpClient> HttpClient::create(HttpClientOptions options) {
-  ensureCurlGlobalInit();
+  curlLibrary();  // a client that cannot work is not made
   return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
 }
 

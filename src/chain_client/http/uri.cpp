@@ -1,23 +1,23 @@
 #include "chain_client/http/uri.h"
 
-#include <curl/curl.h>
-
 #include <memory>
+
+#include "chain_client/http/curl_library.h"
 
 namespace zw::chain {
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { curlLibrary().url_cleanup(url); }
 };
 struct CurlTextDeleter {
-  void operator()(char* text) const { curl_free(text); }
+  void operator()(char* text) const { curlLibrary().free(text); }
 };
 using CurlText = std::unique_ptr<char, CurlTextDeleter>;
 
 CurlText part(CURLU* url, CURLUPart which, unsigned flags = 0) {
   char* out = nullptr;
-  if (curl_url_get(url, which, &out, flags) != CURLUE_OK) return CurlText();
+  if (curlLibrary().url_get(url, which, &out, flags) != CURLUE_OK) return CurlText();
   return CurlText(out);
 }
 
@@ -30,10 +30,11 @@ Uri Uri::parse(std::string_view text) {
   };
   if (input.find_first_of(" \t\r\n") != std::string::npos) throw fail("contains white space");
 
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+  const CurlLibrary& curl = curlLibrary();
+  std::unique_ptr<CURLU, UrlDeleter> url(curl.url());
   if (!url) throw std::bad_alloc();
-  const CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, input.c_str(), 0);
-  if (rc != CURLUE_OK) throw fail(curl_url_strerror(rc));
+  const CURLUcode rc = curl.url_set(url.get(), CURLUPART_URL, input.c_str(), 0);
+  if (rc != CURLUE_OK) throw fail(curl.url_strerror(rc));
 
   Uri out;
   CurlText scheme = part(url.get(), CURLUPART_SCHEME);

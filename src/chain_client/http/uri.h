@@ -16,7 +16,8 @@ class UriFormatError : public FormatError {
 // An http or https URL, checked and normalised once.
 class Uri {
  public:
-  // UriFormatError when the text is not an absolute http(s) URL with a host.
+  // UriFormatError when the text is not an absolute http(s) URL with a host;
+  // HttpError when libcurl, which parses it, cannot be opened.
   static Uri parse(std::string_view text);
 
   const std::string& text() const { return text_; }

@@ -98,6 +98,10 @@ void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("ZW_DATA_DIR", QString::fromStdString((root / "data").string()));
   env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "xdg").string()));
+  // The steps of the start, and each library the loader maps with the
+  // moment it does, in one stream.
+  env.insert("ZW_START_TRACE", "1");
+  env.insert("LD_DEBUG", "files");
   wallet.setProcessEnvironment(env);
   wallet.setProcessChannelMode(QProcess::MergedChannels);
   wallet.start(QString::fromStdString(program.string()), {});
@@ -122,6 +126,21 @@ void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const
   const QByteArray mapped = maps.readAll();
   for (const char* library : {"libQt6WebEngine", "libQt6Multimedia", "libpulse", "zw_camera.so"}) {
     EXPECT_FALSE(mapped.contains(library)) << library;
+  }
+  // The HTTP library (and the TLS, Kerberos, LDAP, ... libraries it brings)
+  // comes with the first request, after the window's first paint, and the
+  // hash library is part of the program, never a library of its own. The
+  // loader names each library as it maps it, so what it names before the
+  // paint was mapped before the paint.
+  const auto painted = [&] {
+    output += wallet.readAll();
+    return output.contains(" ms window painted\n");
+  };
+  ASSERT_TRUE(waitUntil(painted, 60s)) << output.toStdString();
+  const QByteArray beforePaint = output.left(output.indexOf(" ms window painted\n"));
+  for (const char* library :
+       {"file=libcurl.so", "file=libgnutls.so", "file=libldap", "file=libcrypto++.so"}) {
+    EXPECT_FALSE(beforePaint.contains(library)) << library;
   }
 
   const fs::path picture = fs::path(ZW_BINARY_DIR) / "smoke" / pictureName;
