@@ -300,6 +300,63 @@ TEST_F(BalanceUpdaterTest, ReceiptContractAnswersOnlyForTheExactTokenText) {
   }
 }
 
+// A token's decimals are the same whoever asks: one call per refresh serves
+// every wallet of the token, its answer or its failure alike, one pair at a
+// time or all at once.
+TEST_F(BalanceUpdaterTest, ATokensDecimalsAreAskedOncePerRunForAllItsWallets) {
+  struct Case {
+    const char* name;
+    std::size_t concurrency;
+    bool decimalsFail;
+  };
+  const Case cases[] = {
+      {"all at once", UpdaterContext{}.balanceConcurrency, false},
+      {"one at a time", 1, false},
+      {"all at once, decimals fail", UpdaterContext{}.balanceConcurrency, true},
+      {"one at a time, decimals fail", 1, true},
+  };
+  const std::vector<TestWallet> wallets = {w1_, w2_, w3_};
+  const auto key = [](const TestWallet& w) { return BalanceMap::keyOf(kToken, w.pubHash); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    bed_->context->balanceConcurrency = c.concurrency;
+    for (const auto& w : wallets) storeOld(w, kToken, 42.0);
+    if (c.decimalsFail) {
+      bed_->eth->override("eth_call", bed_->eth->answerWhen(
+                                          [](const nlohmann::json& request) {
+                                            return callData(request) == kDecimalsSelector;
+                                          },
+                                          [](const nlohmann::json&) {
+                                            return nlohmann::json{
+                                                {"jsonrpc", "2.0"},
+                                                {"error", {{"code", -32000}, {"message", "boom"}}}};
+                                          }));
+    }
+    const BalanceMap map = run(wallets, {coinRow(kToken, "T18", token18_.substr(2))});
+
+    std::size_t decimalsCalls = 0;
+    std::set<std::string> balanceOfOwners;
+    for (const auto& call : bed_->eth->calls("eth_call")) {
+      if (callData(call) == kDecimalsSelector) ++decimalsCalls;
+      if (callData(call).rfind(kBalanceOfSelector, 0) == 0) balanceOfOwners.insert(callData(call));
+    }
+    EXPECT_EQ(decimalsCalls, 1u);
+    const auto stored = storedByKey();
+    if (c.decimalsFail) {
+      EXPECT_TRUE(map.empty()) << map.toJson().dump(1);
+      EXPECT_TRUE(balanceOfOwners.empty()) << "a pair went on without its decimals";
+      for (const auto& w : wallets) EXPECT_EQ(stored.at(key(w)).body, "{\"old\":true}");
+    } else {
+      // Each wallet's own balance in the token's 18 decimals; nothing minted
+      // to wallet 3.
+      expectMap(map, {{key(w1_), 2.5, 0.0, 0.0}, {key(w2_), 1.0, 0.0, 0.0}, {key(w3_), 0.0, 0.0, 0.0}});
+      EXPECT_EQ(balanceOfOwners.size(), wallets.size());
+      for (const auto& w : wallets) EXPECT_EQ(stored.at(key(w)), *map.find(key(w)));
+    }
+  }
+}
+
 TEST_F(BalanceUpdaterTest, OddTokenRepliesFromTheNode) {
   struct Case {
     const char* name;
