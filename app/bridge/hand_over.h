@@ -5,7 +5,7 @@
 
 namespace zw::bridge {
 
-// Qt's queues (a thread pool's, an event loop's) order what one thread built
+// Qt's event queues order what one thread built
 // before another thread runs it, but they do so inside a Qt the thread
 // sanitizer does not see into, and it would take every such job for a race.
 // Each crossing of ours therefore also passes one lock: the sender holds it

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "bridge/hand_over.h"
 
@@ -20,58 +24,82 @@ constexpr int kKeystoreNice = 5;
 // Key derivation is seconds of full CPU and 256 MiB of memory: it yields to
 // the GUI thread, so the window stays smooth on a busy machine.
 void yieldToTheGuiThread() {
-  thread_local bool done = false;
-  if (done) return;
-  done = true;
   const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
   // Best effort: a refused change leaves the thread as it was.
   (void)::setpriority(PRIO_PROCESS, tid, kKeystoreNice);
 }
 
-// One job on a lane. A runnable of our own rather than one wrapping a
-// function: the job must take the hand-over before anything of it is read
-// on the worker, and a wrapper would read its function first.
-class LaneJob : public QRunnable {
+// A lane: threads of our own taking jobs from one queue in order. Not a Qt
+// pool: a Qt pool hands a job to its thread through atomics inside Qt, and
+// starts its threads from inside Qt, both out of a thread sanitizer's sight,
+// so every job would read as a race with the code that queued it. Here the
+// queue's lock orders both, in code the sanitizer sees.
+class LanePool {
  public:
-  LaneJob(Lane lane, std::function<void()> job, std::coroutine_handle<> awaiting, QObject* home)
-      : lane_(lane), job_(std::move(job)), awaiting_(awaiting), home_(home) {
-    setAutoDelete(false);
+  LanePool(int threads, bool yields) : maxThreads_(threads), yields_(yields) {}
+
+  void post(std::function<void()> job) {
+    {
+      const std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(job));
+      // A thread is started only when every started one is taken.
+      if (static_cast<int>(queue_.size()) > idle_ && started_ < maxThreads_) {
+        ++started_;
+        std::thread([this] { work(); }).detach();
+      }
+    }
+    wake_.notify_one();
   }
 
-  void run() override {
-    HandOver::receive();
-    // Freed here rather than by the pool: a free inside Qt is one the thread
-    // sanitizer does not see, and it would take the next job built at the
-    // same address for a race with this one. The pool no longer touches a
-    // job that does not delete itself once it has run.
-    const std::unique_ptr<LaneJob> ran(this);
-    if (lane_ == Lane::Keystore) yieldToTheGuiThread();
-    job_();
-    postTo(home_, [awaiting = awaiting_] { awaiting.resume(); });
+  void waitForIdle() {
+    std::unique_lock lock(mutex_);
+    settled_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
   }
 
  private:
-  Lane lane_;
-  std::function<void()> job_;
-  std::coroutine_handle<> awaiting_;
-  QObject* home_;
+  void work() {
+    if (yields_) yieldToTheGuiThread();
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++idle_;
+      wake_.wait(lock, [this] { return !queue_.empty(); });
+      --idle_;
+      std::function<void()> job = std::move(queue_.front());
+      queue_.pop_front();
+      ++busy_;
+      lock.unlock();
+      job();
+      // What the job holds goes here, on its own thread, before the lane
+      // counts as idle.
+      job = nullptr;
+      lock.lock();
+      --busy_;
+      if (queue_.empty() && busy_ == 0) settled_.notify_all();
+    }
+  }
+
+  const int maxThreads_;
+  const bool yields_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable settled_;
+  std::deque<std::function<void()>> queue_;
+  int started_ = 0;
+  int idle_ = 0;
+  int busy_ = 0;
 };
 
-QThreadPool& makeLane(int threads) {
-  // Never destroyed: worker threads may still finish jobs while the program
-  // exits, and a pool's destructor would wait for them.
-  auto* pool = new QThreadPool;
-  pool->setMaxThreadCount(threads);
-  return *pool;
+LanePool& makeLane(int threads, bool yields = false) {
+  // Never destroyed: its threads may still finish jobs while the program
+  // exits, and they wait on its queue for the rest of the process.
+  return *new LanePool(threads, yields);
 }
 
-}  // namespace
-
-QThreadPool& Tasks::pool(Lane lane) {
-  static QThreadPool& keystore = makeLane(1);
-  static QThreadPool& shared =
-      makeLane(std::max(2, std::min(kPoolThreads, QThread::idealThreadCount())));
-  static QThreadPool& preferences = makeLane(1);
+LanePool& lanePool(Lane lane) {
+  static LanePool& keystore = makeLane(1, true);
+  static LanePool& shared = makeLane(
+      std::max(2, std::min<int>(kPoolThreads, static_cast<int>(std::thread::hardware_concurrency()))));
+  static LanePool& preferences = makeLane(1);
   switch (lane) {
     case Lane::Keystore:
       return keystore;
@@ -83,10 +111,14 @@ QThreadPool& Tasks::pool(Lane lane) {
   return shared;
 }
 
+}  // namespace
+
+void Tasks::post(Lane lane, std::function<void()> job) { lanePool(lane).post(std::move(job)); }
+
 void Tasks::waitForIdle() {
-  pool(Lane::Keystore).waitForDone();
-  pool(Lane::Pool).waitForDone();
-  pool(Lane::Preferences).waitForDone();
+  lanePool(Lane::Keystore).waitForIdle();
+  lanePool(Lane::Pool).waitForIdle();
+  lanePool(Lane::Preferences).waitForIdle();
 }
 
 namespace detail {
@@ -95,8 +127,12 @@ void LaneAwaiter::await_suspend(std::coroutine_handle<> awaiting) {
   // Deleted later: the coroutine ends (and this awaiter goes) inside the
   // receiver's own event.
   receiver_ = std::shared_ptr<QObject>(new QObject, [](QObject* o) { o->deleteLater(); });
-  HandOver::send([&] {
-    Tasks::pool(lane_).start(new LaneJob(lane_, std::move(job_), awaiting, receiver_.get()));
+  Tasks::post(lane_, [job = std::move(job_), awaiting, home = receiver_.get()]() mutable {
+    job();
+    // The job's hold on its outcome goes before the awaiting side reads
+    // the outcome, so the reader is the last to touch it.
+    job = nullptr;
+    postTo(home, [awaiting] { awaiting.resume(); });
   });
 }
 

@@ -2,7 +2,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QThreadPool>
+#include <QObject>
 #include <atomic>
 #include <coroutine>
 #include <exception>
@@ -25,7 +25,7 @@ enum class Lane { Keystore, Pool, Preferences };
 namespace detail {
 
 // What a job left, written on the worker and read on the awaiting thread
-// once the job has handed the awaiting coroutine back (see HandOver).
+// once the job has handed the awaiting coroutine back (see postTo).
 // `written` catches a reading before the job ran. take() moves
 // the error out, so the exception is freed on the thread that read it: the
 // worker may drop the last reference to the outcome, and the exception's own
@@ -56,11 +56,12 @@ struct Outcome<void> {
 
 // Queues `job` on the lane when awaited; once it has run, the awaiting
 // coroutine is resumed through the event loop of the thread it awaited on.
-// Both crossings go through HandOver, and no Qt future sits between them:
-// its shared state would be freed by whichever side lets go last, ordered by
-// a count inside Qt that the thread sanitizer does not see. The receiver of
-// the resumption lives in the coroutine's frame, which a task keeps until
-// the coroutine finishes, so the job never posts to an object that is gone.
+// The lane's own queue orders the first crossing, postTo (HandOver) the
+// second, and no Qt future sits between them: its shared state would be
+// freed by whichever side lets go last, ordered by a count inside Qt that
+// the thread sanitizer does not see. The receiver of the resumption lives in
+// the coroutine's frame, which a task keeps until the coroutine finishes, so
+// the job never posts to an object that is gone.
 class LaneAwaiter {
  public:
   LaneAwaiter(Lane lane, std::function<void()> job) : lane_(lane), job_(std::move(job)) {}
@@ -86,7 +87,9 @@ QCoro::Task<T> awaitOutcome(Lane lane, std::function<void()> job,
 
 class Tasks {
  public:
-  static QThreadPool& pool(Lane lane);
+  // Queues `job` on a thread of the lane, in order; it must not throw.
+  // Coroutines use run(); this is for work nobody awaits.
+  static void post(Lane lane, std::function<void()> job);
 
   // Moves `work` onto a thread of the lane and resumes the awaiting
   // coroutine on the thread that awaited it, through that thread's event

@@ -185,7 +185,9 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
 }
 
 QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
-  const auto result = co_await frame::StartUp::run(frame::StartUpOptions({}, window));
+  // Named before the await: GCC 12 miscompiles temporaries built inside one.
+  frame::StartUpOptions options({}, window);
+  const auto result = co_await frame::StartUp::run(std::move(options));
   if (!result.run) {
     QCoreApplication::exit(result.exitCode);
     co_return;

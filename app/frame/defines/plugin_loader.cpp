@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMutex>
+#include <vector>
 
 namespace zw::frame {
 
@@ -20,6 +22,14 @@ QStringList pluginPaths(const QString& fileName, const QString& buildPath) {
     paths << buildPath;
   }
   return paths;
+}
+
+void keepLoaded(QPluginLoader* loader) {
+  // Never freed: the plugin is never unloaded.
+  static QMutex mutex;
+  static auto* loaders = new std::vector<QPluginLoader*>;
+  const QMutexLocker lock(&mutex);
+  loaders->push_back(loader);
 }
 
 }  // namespace zw::frame

@@ -12,6 +12,10 @@ namespace zw::frame {
 // program of the build tree (tests, tools), `buildPath`.
 QStringList pluginPaths(const QString& fileName, const QString& buildPath);
 
+// Keeps the loader of a plugin in use for the life of the program, reachable
+// (a loader dropped on purpose still reads as a leak to a leak checker).
+void keepLoaded(QPluginLoader* loader);
+
 // The first of `paths` that loads as a plugin of `Interface`, or nullptr
 // with what went wrong with each in `failure`. The plugin is never unloaded:
 // what it made (threads, widgets) may outlive any loader object.
@@ -21,7 +25,10 @@ Interface* loadPlugin(const QStringList& paths, QString& failure) {
   for (const QString& path : paths) {
     if (!QFile::exists(path)) continue;
     auto* loader = new QPluginLoader(path);
-    if (auto* plugin = qobject_cast<Interface*>(loader->instance())) return plugin;
+    if (auto* plugin = qobject_cast<Interface*>(loader->instance())) {
+      keepLoaded(loader);
+      return plugin;
+    }
     failures << path + QStringLiteral(": ") + loader->errorString();
     delete loader;
   }

@@ -110,6 +110,23 @@ TEST(TasksTest, TheKeystoreLaneRunsOneJobAtATimeThePoolSeveral) {
   EXPECT_GE(mostAtOnce(Lane::Pool, 60s), 2);
 }
 
+TEST(TasksTest, WaitingForIdleWaitsForEveryQueuedJobOnEveryLane) {
+  // More jobs than the pool has threads, so some wait in the queue while
+  // others run: idle means none queued and none running.
+  std::atomic<int> done{0};
+  int posted = 0;
+  for (const Lane lane : {Lane::Keystore, Lane::Pool, Lane::Preferences}) {
+    for (int i = 0; i < 12; ++i, ++posted) {
+      Tasks::post(lane, [&done] {
+        QThread::msleep(3);
+        ++done;
+      });
+    }
+  }
+  Tasks::waitForIdle();
+  EXPECT_EQ(done.load(), posted);
+}
+
 TEST(TasksTest, PreferenceWritesLandInTheOrderTheyWereMade) {
   // A switch turned on and off at once must end off: the second write may
   // not overtake the first, however the threads are scheduled.

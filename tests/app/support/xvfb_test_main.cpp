@@ -75,6 +75,11 @@ int main(int argc, char** argv) {
   }
   qputenv("DISPLAY", QByteArray::fromStdString(display->name()));
   qputenv("QT_QPA_PLATFORM", "xcb");
+  // With a display and no session bus, the D-Bus library would start one
+  // through the display (forking from its own thread, which a sanitizer's
+  // allocator cannot survive); the tests must not reach the desktop's bus
+  // either. A bus that is not there makes every D-Bus user give up at once.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zw-test-session-bus");
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   // No GPU here, and nothing of the engine's own reaches the network. The
   // fake camera and microphone let a page ask for them (and be refused).

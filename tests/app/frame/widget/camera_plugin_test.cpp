@@ -44,10 +44,13 @@ TEST_F(CameraPluginTest, AMissingPluginLeavesTheScannerUnavailableAndThenTheBuil
     navigator.reset("/");
     std::optional<QString> result = QStringLiteral("unset");
     bool ended = false;
-    auto flow = [&]() -> QCoro::Task<void> {
+    // Named, not called in place: the coroutine reads its captures through
+    // the closure, which must outlive it.
+    auto scan = [&]() -> QCoro::Task<void> {
       result = co_await QrScanView::open({}, &navigator);
       ended = true;
-    }();
+    };
+    auto flow = scan();
     auto* view = qobject_cast<QrScanView*>(navigator.currentWidget());
     ASSERT_NE(view, nullptr) << paths.join(u' ').toStdString();
     const QrFrameSource* source = view->scanner()->source();

@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "bridge/hand_over.h"
 #include "bridge/tasks.h"
 #include "screens/settings/settings_ports.h"
 
@@ -107,12 +106,7 @@ class ScriptedPorts final : public SettingsPorts {
   // answer; the wait is long enough for a busy machine and then gives up.
   static bool keystoreLaneRuns() {
     auto ran = std::make_shared<std::atomic<bool>>(false);
-    bridge::HandOver::send([&] {
-      bridge::Tasks::pool(bridge::Lane::Keystore).start([ran] {
-        bridge::HandOver::receive();
-        ran->store(true);
-      });
-    });
+    bridge::Tasks::post(bridge::Lane::Keystore, [ran] { ran->store(true); });
     QElapsedTimer waited;
     waited.start();
     while (!ran->load() && waited.elapsed() < 20000) {
