@@ -285,61 +285,111 @@ void queryHeldToken(const EthClient& client, const Coin& coin, const Wallet& wal
 // the call and every pair of it reads that one reply. The answer does not
 // depend on who asks, and twenty wallets would otherwise ask the node the
 // same thing twenty times, in the first wave that carries every other
-// pair's first request too.
+// pair's first request too. A reply that gives no decimals (a failed call, a
+// node's error) is the first pair's alone: every other pair then asks for
+// itself, as it would without the others, so one lost reply fails one
+// wallet, not all of them.
 class TokenDecimals {
  public:
   using Then = std::function<void(const CallAnswer&)>;
 
-  // `then` runs with the token's reply: on the HTTP client's thread when it
-  // arrives, or at once when it already has.
+  // `then` runs with a reply: on the HTTP client's thread when it arrives,
+  // or at once when the shared one already has.
   void ask(const EthClient& client, const std::string& from, const std::string& token, Then then) {
     std::shared_ptr<Entry> entry;
     bool first = false;
     {
       std::lock_guard lock(mutex_);
-      std::shared_ptr<Entry>& slot = entries_[token];
+      // Per client too: the same contract address on another node is
+      // another token.
+      std::shared_ptr<Entry>& slot = entries_[{client.get(), token}];
       first = slot == nullptr;
       if (first) slot = std::make_shared<Entry>();
       entry = slot;
     }
+    if (first) {
+      // The reply reaches the entry only: the run may end, and this object
+      // go, as soon as the last waiting pair has finished.
+      auto deliver = [entry, client, token](CallAnswer answer) {
+        const bool usable = givesDecimals(answer);
+        std::vector<Waiting> waiting;
+        {
+          std::lock_guard lock(entry->mutex);
+          entry->answer = answer;
+          entry->usable = usable;
+          waiting.swap(entry->waiting);
+        }
+        entry->first(answer);
+        for (const Waiting& next : waiting) {
+          if (usable) {
+            next.then(answer);
+          } else {
+            askAlone(client, next.from, token, next.then);
+          }
+        }
+      };
+      entry->first = std::move(then);
+      send(client, from, token, std::move(deliver));
+      return;
+    }
     std::optional<CallAnswer> answered;
+    bool usable = false;
     {
       std::lock_guard lock(entry->mutex);
       if (entry->answer) {
         answered = entry->answer;
+        usable = entry->usable;
       } else {
-        entry->waiting.push_back(std::move(then));
+        entry->waiting.push_back(Waiting{from, std::move(then)});
       }
     }
-    if (answered) then(*answered);
-    if (!first) return;
-    // The reply reaches the entry only: the run may end, and this object go,
-    // as soon as the last waiting pair has finished.
-    auto deliver = [entry](CallAnswer answer) {
-      std::vector<Then> waiting;
-      {
-        std::lock_guard lock(entry->mutex);
-        entry->answer = answer;
-        waiting.swap(entry->waiting);
-      }
-      for (const Then& next : waiting) next(answer);
-    };
-    try {
-      client->eth().startCall(from, token, ErcFunctionCoder::encode(ErcFunction::decimals()),
-                              deliver);
-    } catch (...) {
-      deliver(CallAnswer::failed(std::current_exception()));
+    if (!answered) return;
+    if (usable) {
+      then(*answered);
+    } else {
+      askAlone(client, from, token, then);
     }
   }
 
  private:
+  struct Waiting {
+    std::string from;
+    Then then;
+  };
   struct Entry {
+    Then first;  // set before the call goes out, read only by its reply
     std::mutex mutex;
     std::optional<CallAnswer> answer;
-    std::vector<Then> waiting;
+    bool usable = false;
+    std::vector<Waiting> waiting;
   };
+
+  static bool givesDecimals(const CallAnswer& answer) {
+    try {
+      (void)decimalsOf(answer.get());
+      return true;
+    } catch (...) {
+      // The pair that sent the call reads the failure for itself.
+      return false;
+    }
+  }
+
+  static void send(const EthClient& client, const std::string& from, const std::string& token,
+                   std::function<void(CallAnswer)> done) {
+    try {
+      client->eth().startCall(from, token, ErcFunctionCoder::encode(ErcFunction::decimals()), done);
+    } catch (...) {
+      done(CallAnswer::failed(std::current_exception()));
+    }
+  }
+
+  static void askAlone(const EthClient& client, const std::string& from, const std::string& token,
+                       const Then& then) {
+    send(client, from, token, [then](CallAnswer answer) { then(answer); });
+  }
+
   std::mutex mutex_;
-  std::map<std::string, std::shared_ptr<Entry>> entries_;
+  std::map<std::pair<const void*, std::string>, std::shared_ptr<Entry>> entries_;
 };
 
 // An ERC-20 token: its decimals, then its receipt; the token's balanceOf
