@@ -148,6 +148,9 @@ struct Scene {
     replayed->install();
     net::runBalanceUpdate(*bed->context, wallets, coins);  // records the answers
     bed->network.setReplyDelay(kReplyDelay);
+    // Nothing reads the requests: keeping them would be the server's work
+    // on every reply, not the refresh's.
+    bed->network.setRecording(false);
   }
 
   std::unique_ptr<ReplayedAnswers> replayed;

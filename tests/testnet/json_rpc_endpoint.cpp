@@ -96,9 +96,10 @@ Reply JsonRpcEndpoint::handle(const RecordedRequest& http) {
 
   MethodHandler handler;
   std::optional<RpcOverride> override;
+  const bool recording = network_.isRecording();
   {
     std::lock_guard lock(mutex_);
-    calls_.push_back(request);
+    if (recording) calls_.push_back(request);
     if (auto it = overrides_.find(method); it != overrides_.end()) {
       override = it->second.answer;
       if (it->second.remaining != kAlways && --it->second.remaining <= 0) overrides_.erase(it);

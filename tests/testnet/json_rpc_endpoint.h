@@ -34,7 +34,8 @@ struct RpcOverride {
   static RpcOverride http(Fault fault);
 };
 
-// A JSON-RPC 2.0 endpoint on one path: decodes each POST, records the call,
+// A JSON-RPC 2.0 endpoint on one path: decodes each POST, records the call
+// (while its network records requests),
 // and answers from the handler registered for its method. Unknown methods get
 // -32601, handlers' RpcFailure their code and message.
 class JsonRpcEndpoint : public RouteModule {

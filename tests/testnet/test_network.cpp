@@ -295,6 +295,11 @@ void TestNetwork::setRecording(bool on) {
   recording_ = on;
 }
 
+bool TestNetwork::isRecording() const {
+  std::lock_guard lock(mutex_);
+  return recording_;
+}
+
 std::vector<RecordedRequest> TestNetwork::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;

@@ -134,8 +134,11 @@ class TestNetwork {
   void holdStalled() const;
 
   // Recording is on from the start; a long-running network turns it off so
-  // its memory does not grow with every request.
+  // its memory does not grow with every request, and a benchmark so that
+  // keeping its requests costs the server nothing. The JSON-RPC endpoints'
+  // calls follow it.
   void setRecording(bool on);
+  bool isRecording() const;
 
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requestsTo(const std::string& path) const;

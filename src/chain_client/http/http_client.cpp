@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <condition_variable>
 #include <deque>
@@ -24,12 +25,15 @@
 namespace zw::chain {
 namespace {
 
-// Easy handles kept for the next transfers (a handle costs a few buffers;
-// connections live in the client's cache, not in handles).
-constexpr std::size_t kMaxIdleHandles = 16;
+// Easy handles kept for the next transfers once the client has rested a
+// while (a handle costs a few buffers; connections live in the client's
+// cache, not in handles). While it is busy it keeps every handle a burst
+// used: a refresh's waves of a hundred requests each would otherwise free
+// and make again most of their handles on every wave.
+constexpr std::size_t kRestingIdleHandles = 16;
 // How long the client's thread sleeps at most when nothing happens; a new
-// request or a close wakes it at once.
-constexpr int kPollMs = 1000;
+// request or a close wakes it at once. A client idle that long is resting.
+constexpr auto kPoll = std::chrono::milliseconds(1000);
 
 std::mutex g_defaultsMutex;
 HttpClientOptions g_defaults;
@@ -411,7 +415,14 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
       // A finished transfer may have made room for a waiting one, or its
       // completion may have started another: look again before sleeping.
       if (finished) continue;
-      curl_.multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+      const bool busy = !active_.empty();
+      curl_.multi_poll(multi_, nullptr, 0, static_cast<int>(kPoll.count()), nullptr);
+      const auto now = std::chrono::steady_clock::now();
+      if (busy) {
+        lastBusy_ = now;
+      } else if (now - lastBusy_ >= kPoll) {
+        restIdleHandles();
+      }
     }
   }
 
@@ -493,10 +504,17 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
   // it) and waits for the next one, or goes.
   void giveBack(CURL* easy) {
     curl_.easy_reset(easy);
-    if (idle_.size() < kMaxIdleHandles) {
+    if (idle_.size() < maxInMulti_) {
       idle_.push_back(easy);
     } else {
       curl_.easy_cleanup(easy);
+    }
+  }
+
+  void restIdleHandles() {
+    while (idle_.size() > kRestingIdleHandles) {
+      curl_.easy_cleanup(idle_.back());
+      idle_.pop_back();
     }
   }
 
@@ -526,6 +544,7 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
   std::deque<Job> waiting_;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;
   std::vector<CURL*> idle_;
+  std::chrono::steady_clock::time_point lastBusy_ = std::chrono::steady_clock::now();
 };
 
 std::shared_ptr<HttpClient> HttpClient::create() { return create(defaultHttpClientOptions()); }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <exception>
 #include <future>
+#include <map>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
@@ -279,10 +281,121 @@ void queryHeldToken(const EthClient& client, const Coin& coin, const Wallet& wal
   });
 }
 
+// A token's decimals, asked once per run: the first pair of the token sends
+// the call and every pair of it reads that one reply. The answer does not
+// depend on who asks, and twenty wallets would otherwise ask the node the
+// same thing twenty times, in the first wave that carries every other
+// pair's first request too. A reply that gives no decimals (a failed call, a
+// node's error) is the first pair's alone: every other pair then asks for
+// itself, as it would without the others, so one lost reply fails one
+// wallet, not all of them.
+class TokenDecimals {
+ public:
+  using Then = std::function<void(const CallAnswer&)>;
+
+  // `then` runs with a reply: on the HTTP client's thread when it arrives,
+  // or at once when the shared one already has.
+  void ask(const EthClient& client, const std::string& from, const std::string& token, Then then) {
+    std::shared_ptr<Entry> entry;
+    bool first = false;
+    {
+      std::lock_guard lock(mutex_);
+      // Per client too: the same contract address on another node is
+      // another token.
+      std::shared_ptr<Entry>& slot = entries_[{client.get(), token}];
+      first = slot == nullptr;
+      if (first) slot = std::make_shared<Entry>();
+      entry = slot;
+    }
+    if (first) {
+      // The reply reaches the entry only: the run may end, and this object
+      // go, as soon as the last waiting pair has finished.
+      auto deliver = [entry, client, token](CallAnswer answer) {
+        const bool usable = givesDecimals(answer);
+        std::vector<Waiting> waiting;
+        {
+          std::lock_guard lock(entry->mutex);
+          entry->answer = answer;
+          entry->usable = usable;
+          waiting.swap(entry->waiting);
+        }
+        entry->first(answer);
+        for (const Waiting& next : waiting) {
+          if (usable) {
+            next.then(answer);
+          } else {
+            askAlone(client, next.from, token, next.then);
+          }
+        }
+      };
+      entry->first = std::move(then);
+      send(client, from, token, std::move(deliver));
+      return;
+    }
+    std::optional<CallAnswer> answered;
+    bool usable = false;
+    {
+      std::lock_guard lock(entry->mutex);
+      if (entry->answer) {
+        answered = entry->answer;
+        usable = entry->usable;
+      } else {
+        entry->waiting.push_back(Waiting{from, std::move(then)});
+      }
+    }
+    if (!answered) return;
+    if (usable) {
+      then(*answered);
+    } else {
+      askAlone(client, from, token, then);
+    }
+  }
+
+ private:
+  struct Waiting {
+    std::string from;
+    Then then;
+  };
+  struct Entry {
+    Then first;  // set before the call goes out, read only by its reply
+    std::mutex mutex;
+    std::optional<CallAnswer> answer;
+    bool usable = false;
+    std::vector<Waiting> waiting;
+  };
+
+  static bool givesDecimals(const CallAnswer& answer) {
+    try {
+      (void)decimalsOf(answer.get());
+      return true;
+    } catch (...) {
+      // The pair that sent the call reads the failure for itself.
+      return false;
+    }
+  }
+
+  static void send(const EthClient& client, const std::string& from, const std::string& token,
+                   std::function<void(CallAnswer)> done) {
+    try {
+      client->eth().startCall(from, token, ErcFunctionCoder::encode(ErcFunction::decimals()), done);
+    } catch (...) {
+      done(CallAnswer::failed(std::current_exception()));
+    }
+  }
+
+  static void askAlone(const EthClient& client, const std::string& from, const std::string& token,
+                       const Then& then) {
+    send(client, from, token, [then](CallAnswer answer) { then(answer); });
+  }
+
+  std::mutex mutex_;
+  std::map<std::pair<const void*, std::string>, std::shared_ptr<Entry>> entries_;
+};
+
 // An ERC-20 token: its decimals, then its receipt; the token's balanceOf
 // only when the receipt gives no balance.
-void queryToken(const UpdaterContext& context, const EthClient& client, const Coin& coin,
-                const Wallet& wallet, const Finish& finish) {
+void queryToken(const UpdaterContext& context, TokenDecimals& decimals, const EthClient& client,
+                const Coin& coin, const Wallet& wallet, const Finish& finish) {
   constexpr LogChannel channel = LogChannel::Web3Eth;
   attempt(finish, channel, [&] {
     auto query = std::make_shared<TokenQuery>();
@@ -294,7 +407,7 @@ void queryToken(const UpdaterContext& context, const EthClient& client, const Co
     query->owner = wallet.getEthereum();
     const std::string owner = query->owner;
     const std::string token = query->token;
-    auto onDecimals = [client, &coin, &wallet, query, finish](CallAnswer a) {
+    auto onDecimals = [client, &coin, &wallet, query, finish](const CallAnswer& a) {
       if (!attempt(finish, channel, [&] { query->decimals = decimalsOf(a.get()); })) return;
       attempt(finish, channel, [&] {
         const std::shared_ptr<const TokenQuery> known = query;
@@ -312,8 +425,7 @@ void queryToken(const UpdaterContext& context, const EthClient& client, const Co
                                 std::move(onReceipt));
       });
     };
-    client->eth().startCall(owner, token, ErcFunctionCoder::encode(ErcFunction::decimals()),
-                            std::move(onDecimals));
+    decimals.ask(client, owner, token, std::move(onDecimals));
   });
 }
 
@@ -364,8 +476,8 @@ void queryBitcoin(const UpdaterContext& context, chain::HttpClient& http, const 
 // run (a body that does not read, no client in the registry) are the
 // outcome's `fatal`, at once; every failure of the query itself is logged
 // on the family's channel and gives no row.
-void startPair(const UpdaterContext& context, const Coin& coin, const WalletEntry& entry,
-               chain::HttpClient& bitcoinHttp, const Finish& finish) {
+void startPair(const UpdaterContext& context, TokenDecimals& decimals, const Coin& coin,
+               const WalletEntry& entry, chain::HttpClient& bitcoinHttp, const Finish& finish) {
   if (entry.unreadable) return finish(Outcome{std::nullopt, entry.unreadable});
   const Wallet& wallet = *entry.addresses;
 
@@ -386,7 +498,7 @@ void startPair(const UpdaterContext& context, const Coin& coin, const WalletEntr
       } catch (...) {
         return finish(fatal());
       }
-      if (coin.contract) return queryToken(context, client, coin, wallet, finish);
+      if (coin.contract) return queryToken(context, decimals, client, coin, wallet, finish);
       return queryEther(client, coin, wallet, finish);
     }
     case CoinFamily::Bitcoin:
@@ -469,6 +581,7 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
   std::exception_ptr failure;
   BalanceMap map;
   std::vector<db::BalanceData> rows;
+  TokenDecimals decimals;
   {
     // Every pair is put in flight at once (the HTTP clients bound what goes
     // on the wire), the pairs that wait for the most replies first, so that
@@ -481,13 +594,13 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
     std::vector<InFlightWindow::Job> jobs;
     jobs.reserve(pairs.size());
     for (const std::size_t i : startOrder) {
-      jobs.emplace_back([&context, pair = pairs[i], promise = &promised[i],
+      jobs.emplace_back([&context, &decimals, pair = pairs[i], promise = &promised[i],
                          http = bitcoinHttp.client.get()](InFlightWindow::Finished finished) {
         const Finish finish([promise, finished = std::move(finished)](Outcome outcome) {
           promise->set_value(std::move(outcome));
           finished();
         });
-        startPair(context, *pair.coin, *pair.wallet, *http, finish);
+        startPair(context, decimals, *pair.coin, *pair.wallet, *http, finish);
       });
     }
     // Declared after everything its jobs refer to: it waits for them first.

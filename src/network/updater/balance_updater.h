@@ -22,7 +22,8 @@ namespace zw::net {
 //
 // The queries are all in flight together (at most
 // `context.balanceConcurrency` of them), none holding a thread while it
-// waits for a reply; the result map
+// waits for a reply, and a token's decimals are asked once for all its
+// wallets (its failure is theirs); the result map
 // and the stored rows are exactly those of asking each coin, and within it
 // each wallet, one after the other in the order given. A pair whose query
 // fails gets no row and no entry and the run goes on; a wallet or coin body

@@ -13,7 +13,9 @@
 #include "network/initialize/node_list.h"
 #include "network/initialize/web3_provider.h"
 #include "support/services_fixture.h"
+#include "chain_client/http/http_client.h"
 #include "testnet/contract_deployer.h"
+#include "testnet/json_rpc_endpoint.h"
 
 namespace zw::testnet {
 namespace {
@@ -135,6 +137,36 @@ TEST(TestNetworkPort, AGivenPortIsUsedAndATakenOneRefused) {
   TestNetwork fixed(port);
   EXPECT_EQ(fixed.origin(), "http://127.0.0.1:" + std::to_string(port));
   EXPECT_THROW(TestNetwork second(port), std::runtime_error);
+}
+
+// With recording off (a long-running network, a benchmark) neither the
+// network nor its JSON-RPC endpoints keep what they answered; calls still
+// get their answers, and recording again picks up from there.
+TEST(TestNetworkRecording, EndpointCallsFollowTheNetworksRecording) {
+  struct Step {
+    bool recording;
+    std::size_t requests;  // kept after the step's call
+    std::size_t calls;
+  };
+  const Step steps[] = {{true, 1, 1}, {false, 1, 1}, {false, 1, 1}, {true, 2, 2}};
+  TestNetwork network;
+  auto& endpoint = network.mount<JsonRpcEndpoint>("/rpc");
+  endpoint.method("ping", [](const nlohmann::json&) { return nlohmann::json("pong"); });
+  const auto client = chain::HttpClient::create();
+  int step = 0;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(step++);
+    network.setRecording(s.recording);
+    EXPECT_EQ(network.isRecording(), s.recording);
+    const chain::HttpResponse response =
+        client->post(network.url("/rpc"),
+                     R"({"jsonrpc":"2.0","id":1,"method":"ping","params":[]})",
+                     {{"Content-Type", "application/json"}});
+    ASSERT_EQ(response.status, 200);
+    EXPECT_EQ(nlohmann::json::parse(response.body).value("result", ""), "pong");
+    EXPECT_EQ(network.requests().size(), s.requests);
+    EXPECT_EQ(endpoint.calls("ping").size(), s.calls);
+  }
 }
 
 // The program: one command, one port, files for the wallet, stops on SIGTERM.

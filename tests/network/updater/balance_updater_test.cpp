@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <future>
@@ -297,6 +298,80 @@ TEST_F(BalanceUpdaterTest, ReceiptContractAnswersOnlyForTheExactTokenText) {
     } else {
       EXPECT_EQ(calls.size(), 2u);
     }
+  }
+}
+
+// A token's decimals are the same whoever asks: one call per refresh serves
+// every wallet of the token, one pair at a time or all at once. A reply that
+// gives no decimals serves no one else: the other wallets ask for
+// themselves, so a lost reply fails one wallet and a node that never
+// answers fails them all, as if each wallet were refreshed alone.
+TEST_F(BalanceUpdaterTest, ATokensDecimalsAreAskedOncePerRunForAllItsWallets) {
+  enum class Decimals { Answer, FirstLost, NeverAnswer };
+  struct Case {
+    const char* name;
+    std::size_t concurrency;
+    Decimals decimals;
+    std::size_t calls;
+    std::size_t updated;
+  };
+  const std::size_t all = UpdaterContext{}.balanceConcurrency;
+  const Case cases[] = {
+      {"all at once", all, Decimals::Answer, 1, 3},
+      {"one at a time", 1, Decimals::Answer, 1, 3},
+      {"all at once, the first reply lost", all, Decimals::FirstLost, 3, 2},
+      {"one at a time, the first reply lost", 1, Decimals::FirstLost, 3, 2},
+      {"all at once, never answered", all, Decimals::NeverAnswer, 3, 0},
+      {"one at a time, never answered", 1, Decimals::NeverAnswer, 3, 0},
+  };
+  const std::vector<TestWallet> wallets = {w1_, w2_, w3_};
+  const auto key = [](const TestWallet& w) { return BalanceMap::keyOf(kToken, w.pubHash); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    bed_->context->balanceConcurrency = c.concurrency;
+    for (const auto& w : wallets) storeOld(w, kToken, 42.0);
+    if (c.decimals != Decimals::Answer) {
+      auto failures = std::make_shared<std::atomic<int>>(0);
+      const bool onlyTheFirst = c.decimals == Decimals::FirstLost;
+      bed_->eth->override(
+          "eth_call", bed_->eth->answerWhen(
+                          [failures, onlyTheFirst](const nlohmann::json& request) {
+                            if (callData(request) != kDecimalsSelector) return false;
+                            return !onlyTheFirst || failures->fetch_add(1) == 0;
+                          },
+                          [](const nlohmann::json&) {
+                            return nlohmann::json{
+                                {"jsonrpc", "2.0"},
+                                {"error", {{"code", -32000}, {"message", "boom"}}}};
+                          }));
+    }
+    const BalanceMap map = run(wallets, {coinRow(kToken, "T18", token18_.substr(2))});
+
+    std::size_t decimalsCalls = 0;
+    std::set<std::string> balanceOfOwners;
+    for (const auto& call : bed_->eth->calls("eth_call")) {
+      if (callData(call) == kDecimalsSelector) ++decimalsCalls;
+      if (callData(call).rfind(kBalanceOfSelector, 0) == 0) balanceOfOwners.insert(callData(call));
+    }
+    EXPECT_EQ(decimalsCalls, c.calls);
+    EXPECT_EQ(balanceOfOwners.size(), c.updated) << "a pair went on without its decimals";
+    const auto stored = storedByKey();
+    // Each wallet's own balance in the token's 18 decimals (nothing minted to
+    // wallet 3); a wallet without decimals keeps what it had.
+    const std::map<std::string, double> expected = {
+        {key(w1_), 2.5}, {key(w2_), 1.0}, {key(w3_), 0.0}};
+    std::size_t updated = 0;
+    for (const auto& w : wallets) {
+      if (const auto* row = map.find(key(w))) {
+        ++updated;
+        EXPECT_EQ(row->balance, expected.at(key(w)));
+        EXPECT_EQ(stored.at(key(w)), *row);
+      } else {
+        EXPECT_EQ(stored.at(key(w)).body, "{\"old\":true}");
+      }
+    }
+    EXPECT_EQ(updated, c.updated) << map.toJson().dump(1);
   }
 }
 
