@@ -73,7 +73,8 @@ void startJsonRpc(zw::LogChannel channel, const Uri& uri, std::string_view metho
         failure = std::current_exception();
       }
     }
-    done(std::move(reply), failure);
+    // Moved on, not copied: the reader frees it (see HttpClient's complete).
+    done(std::move(reply), std::move(failure));
   };
   via->start(std::move(request), std::move(finish));
 }

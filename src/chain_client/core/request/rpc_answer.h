@@ -48,7 +48,7 @@ RpcBodyDone readInto(RpcDone<Reply> done) {
   return [done = std::move(done)](std::string body, std::exception_ptr failure) {
     std::optional<RpcAnswer<Reply>> answer;
     if (failure) {
-      answer.emplace(RpcAnswer<Reply>::failed(failure));
+      answer.emplace(RpcAnswer<Reply>::failed(std::move(failure)));
     } else {
       try {
         answer.emplace(RpcAnswer<Reply>::of(Reply::fromJsonString(body)));
