@@ -29,11 +29,17 @@ asan: deps
 	cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# The browser engine's program is left out of the thread sanitizer's run:
+# the engine is a whole browser built without the sanitizer, and once it has
+# started its helper processes and threads the sanitizer's own record of
+# which locks are held no longer holds (our plain locks then read as locked
+# twice). It runs in `make test` and `make asan`.
 tsan: deps
 	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZW_BENCH=OFF \
 	  -DZW_SANITIZE=thread
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS) -E '^test_app_web_engine'
 
 bench: deps
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZW_TESTS=OFF
