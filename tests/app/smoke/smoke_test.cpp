@@ -147,21 +147,34 @@ void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const
   fs::create_directories(picture.parent_path());
   fs::remove(picture);
   if (firstRoute) {
-    spin(500ms);  // the first paint after the route
-    QProcess grab;
-    grab.setProcessEnvironment(env);
-    grab.start(ZW_SCREENGRAB, {QString::fromStdString(picture.string()), "--window", "Kesto"});
-    ASSERT_TRUE(grab.waitForFinished(60000));
-    EXPECT_EQ(grab.exitCode(), 0) << grab.readAllStandardError().toStdString();
-    const QImage image(QString::fromStdString(picture.string()));
-    ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 400);
-    EXPECT_GE(image.height(), 600);
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 7) {
-      for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
-    }
-    EXPECT_GT(colours.size(), 8) << "the window shows more than a blank";
+    // The first screen paints some time after its route is pushed (longer
+    // on a busy machine or under a sanitizer): grab until it shows.
+    const auto colourCount = [&]() -> int {
+      QProcess grab;
+      grab.setProcessEnvironment(env);
+      grab.start(ZW_SCREENGRAB, {QString::fromStdString(picture.string()), "--window", "Kesto"});
+      if (!grab.waitForFinished(60000) || grab.exitCode() != 0) {
+        ADD_FAILURE() << grab.readAllStandardError().toStdString();
+        return -1;
+      }
+      const QImage image(QString::fromStdString(picture.string()));
+      if (image.isNull() || image.width() < 400 || image.height() < 600) {
+        ADD_FAILURE() << "the picture is " << image.width() << " x " << image.height();
+        return -1;
+      }
+      QSet<QRgb> colours;
+      for (int y = 0; y < image.height(); y += 7) {
+        for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
+      }
+      return static_cast<int>(colours.size());
+    };
+    int colours = 0;
+    const auto shows = [&] {
+      colours = colourCount();
+      return colours < 0 || colours > 8;
+    };
+    waitUntil(shows, 60s);
+    EXPECT_GT(colours, 8) << "the window shows more than a blank";
   }
   wallet.terminate();
   wallet.waitForFinished(10000);
