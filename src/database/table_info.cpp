@@ -116,7 +116,7 @@ Statement TableInfo::upsertStatement(const ColumnValues& values) const {
     st.sql = "INSERT INTO " + sqlName_ + " DEFAULT VALUES";
     return st;
   }
-  std::string names, marks, updates;
+  std::string names, marks, updates, differs;
   for (size_t i = 0; i < values.size(); ++i) {
     std::string mark = "?";
     mark += std::to_string(i + 1);
@@ -128,6 +128,8 @@ Statement TableInfo::upsertStatement(const ColumnValues& values) const {
     names += values[i].first;
     marks += mark;
     updates += values[i].first + " = " + mark;
+    if (!differs.empty()) differs += " OR ";
+    differs += values[i].first + " IS NOT " + mark;
     st.args.push_back(values[i].second);
   }
   st.sql = "INSERT INTO " + sqlName_ + " (" + names + ") VALUES (" + marks + ")";
@@ -137,7 +139,10 @@ Statement TableInfo::upsertStatement(const ColumnValues& values) const {
       if (i) key += ", ";
       key += primaryKey_[i];
     }
-    st.sql += " ON CONFLICT(" + key + ") DO UPDATE SET " + updates;
+    // A row that already holds these values is left alone: a refresh that
+    // changed nothing then dirties no page, so its commit writes and syncs
+    // nothing. Watchers are told either way.
+    st.sql += " ON CONFLICT(" + key + ") DO UPDATE SET " + updates + " WHERE " + differs;
   }
   return st;
 }

@@ -278,6 +278,48 @@ TEST_F(TableLayerTest, ABatchThatFailsLeavesNothingAndTellsNoWatcher) {
   EXPECT_EQ(seen.last().value->size(), 1u);
 }
 
+// A refresh writes back every balance it asked for, most of them as they
+// were: those must cost no disk write, and any real change must still land.
+TEST_F(TableLayerTest, AnUpsertOfTheValuesARowHoldsLeavesTheFileAloneAndAnyChangeIsWritten) {
+  const BalanceData stored("p", "c", 1.5, 0.0, 0.25, 2.0, R"({"b":1})");
+  struct Case {
+    const char* name;
+    BalanceData row;
+    BalanceData expected;
+    bool written;
+  };
+  const Case cases[] = {
+      {"the same values", stored, stored, false},
+      {"another balance", BalanceData("p", "c", 1.25, 0.0, 0.25, 2.0, R"({"b":1})"),
+       BalanceData("p", "c", 1.25, 0.0, 0.25, 2.0, R"({"b":1})"), true},
+      {"only the body", BalanceData("p", "c", 1.5, 0.0, 0.25, 2.0, R"({"b":2})"),
+       BalanceData("p", "c", 1.5, 0.0, 0.25, 2.0, R"({"b":2})"), true},
+      {"a zero where a value was", BalanceData("p", "c", 1.5, 0.0, 0.0, 2.0, R"({"b":1})"),
+       BalanceData("p", "c", 1.5, 0.0, 0.0, 2.0, R"({"b":1})"), true},
+      // A column left out keeps what it holds, so nothing else differing
+      // means nothing to write.
+      {"a column left out", BalanceData("p", "c", 1.5, 0.0, 0.25, std::nullopt, R"({"b":1})"),
+       stored, false},
+  };
+  const fs::path file = appDir() / "Network.MAIN_NET_pdb.db";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PersonalizeDb db;
+    db.balance().deleteAll();
+    db.balance().insertOrUpdate(stored);
+    testing::Recorder<std::vector<BalanceData>> seen;
+    auto sub = db.allBalance().watch(inlineExecutor(), seen.onData());
+    ASSERT_TRUE(seen.waitFor(1));
+    const std::string before = testing::fileBytes(file);
+
+    db.batch([&](Batch& b) { b.insertOrUpdate(db.balance(), c.row); });
+
+    EXPECT_EQ(testing::fileBytes(file) != before, c.written);
+    EXPECT_EQ(db.allBalance().get(), std::vector<BalanceData>{c.expected});
+    EXPECT_TRUE(seen.waitFor(2)) << "watchers are told of every batch";
+  }
+}
+
 TEST_F(TableLayerTest, RowCountsOfTheSingleForms) {
   MemoryDb memory;
   EXPECT_THROW(memory.allNodes().getSingle(), RowCountError);
