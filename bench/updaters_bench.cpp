@@ -8,7 +8,10 @@
 // The verdicts are ratios taken within the run, so a loaded machine does not
 // change them: the concurrent refresh against its floor (the longest chain
 // of replies one pair waits for, times the reply delay; goal 1.3 at most),
-// and against the sequential run (goal 0.1 at most).
+// and against the sequential run (goal 0.1 at most). What the concurrent
+// refresh takes above its floor is then set beside two of its parts timed
+// alone: writing its rows, and one reply on an open connection (what the
+// test server and the loopback add to each reply held).
 //
 // ganache runs every call on one JavaScript thread, so under eight concurrent
 // callers it, not the updater, would set the pace (a real Ethereum node
@@ -32,6 +35,7 @@
 #include "chain_client/eth/abi/erc_function.h"
 #include "chain_client/eth/abi/erc_function_coder.h"
 #include "chain_client/eth/abi/utf8_string.h"
+#include "chain_client/http/http_client.h"
 #include "database/batch.h"
 #include "network/updater/balance_updater.h"
 #include "testnet/contract_deployer.h"
@@ -196,6 +200,45 @@ double median(std::vector<double> samples) {
   return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
+template <class Work>
+double medianMs(int times, Work&& work) {
+  std::vector<double> samples;
+  for (int i = 0; i < times; ++i) {
+    const auto started = std::chrono::steady_clock::now();
+    work(i);
+    samples.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count());
+  }
+  return median(samples);
+}
+
+// One reply alone, held as the runs hold them, on a connection already open:
+// the floor's reply latency as this machine and test server deliver it.
+double oneReplyMs(Scene& s) {
+  const auto http = chain::HttpClient::create();
+  const std::string url = s.bed->network.origin() + "/eth";
+  const std::string body =
+      R"({"jsonrpc":"2.0","id":1,"method":"eth_getBalance","params":["0x0000000000000000000000000000000000000001","latest"]})";
+  const chain::HttpHeaders headers{{"Content-Type", "application/json"}};
+  http->post(url, body, headers);  // opens the connection; ganache answers once
+  return medianMs(5, [&](int) { http->post(url, body, headers); });
+}
+
+// The refresh's last step on its own: every row it wrote, each with a body
+// that differs from the stored one, in one transaction.
+double balanceWriteMs(Scene& s) {
+  const std::vector<db::BalanceData> stored = s.bed->balances();
+  const auto& personalizeDb = s.bed->context->personalizeDb;
+  return medianMs(5, [&](int round) {
+    std::vector<db::BalanceData> rows = stored;
+    for (auto& row : rows) row.body += std::string(static_cast<std::size_t>(round) + 1, ' ');
+    personalizeDb->batch([&](db::Batch& batch) {
+      batch.insertOrUpdateAll(personalizeDb->balance(), rows);
+    });
+  });
+}
+
 // Median refresh time of each run, by its name, for the ratios the later
 // runs report.
 std::map<std::string, double>& medians() {
@@ -266,6 +309,8 @@ void BM_UpdateBalances(benchmark::State& state, const Run& run) {
   const double concurrentCpu = cpuMedians()[kConcurrent.name];
   const double unheld = medians()[kUnheld.name];
   const double oneWallet = medians()[kOneWallet.name];
+  const double write = balanceWriteMs(s);
+  const double reply = oneReplyMs(s);
   state.counters["concurrent_share"] = concurrent / ms;
   std::printf(
       "refresh of %d wallets x %zu coins, replies held %lld ms (load average %s):\n"
@@ -273,10 +318,13 @@ void BM_UpdateBalances(benchmark::State& state, const Run& run) {
       "using %.1f ms of CPU in the whole process\n"
       "  sequential %.1f ms; concurrent / sequential = %.3f (goal <= 0.1)\n"
       "  the same pairs, nothing held: %.1f ms (floor + this = %.2f x the floor)\n"
+      "  of the %.1f ms above the floor: writing the rows alone takes %.1f ms; one reply\n"
+      "  alone takes %.1f ms, so the floor's %d replies take %.1f ms here\n"
       "refresh of 1 wallet x %zu coins, replies held %lld ms: %.1f ms = %.2f x the floor\n",
       kWallets, s.coins.size(), static_cast<long long>(kReplyDelay.count()),
       loadAverage().c_str(), concurrent, concurrent / floorMs, floorMs, concurrentCpu, ms, concurrent / ms,
-      unheld, (floorMs + unheld) / floorMs, s.coins.size(),
+      unheld, (floorMs + unheld) / floorMs, concurrent - floorMs, write, reply, longestChain(s),
+      longestChain(s) * reply, s.coins.size(),
       static_cast<long long>(kReplyDelay.count()), oneWallet, oneWallet / floorMs);
   std::fflush(stdout);
 }
