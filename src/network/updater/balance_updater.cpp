@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <exception>
 #include <future>
@@ -61,23 +62,34 @@ db::BalanceData makeRow(const std::string& pubHash, const Coin& coin, double bal
 
 using Wallet = keystore::KeystoreAddresses;
 
-// A wallet of the run, read once: its addresses, or why its body did not read.
-struct WalletEntry {
-  std::optional<Wallet> addresses;
-  std::exception_ptr unreadable;
-};
+// A wallet of the run, read once, by the first of its pairs to start: its
+// addresses, or why its body did not read. Reading every body before the
+// first request went out would hold the whole refresh back by all of them.
+// A bounded run starts later pairs on the HTTP threads, hence the once_flag.
+class WalletEntry {
+ public:
+  explicit WalletEntry(const db::KeystoreData& row) : row_(row) {}
 
-std::vector<WalletEntry> readWallets(const std::vector<db::KeystoreData>& rows) {
-  std::vector<WalletEntry> entries(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    try {
-      entries[i].addresses = Wallet::fromJson(json::parse<Json>(rows[i].body));
-    } catch (...) {
-      entries[i].unreadable = std::current_exception();
-    }
+  const WalletEntry& read() const {
+    std::call_once(read_, [this] {
+      try {
+        addresses_ = Wallet::fromJson(json::parse<Json>(row_.body));
+      } catch (...) {
+        unreadable_ = std::current_exception();
+      }
+    });
+    return *this;
   }
-  return entries;
-}
+  // After read().
+  const std::optional<Wallet>& addresses() const { return addresses_; }
+  const std::exception_ptr& unreadable() const { return unreadable_; }
+
+ private:
+  const db::KeystoreData& row_;
+  mutable std::once_flag read_;
+  mutable std::optional<Wallet> addresses_;
+  mutable std::exception_ptr unreadable_;
+};
 
 // One pair's query runs as a chain of replies: each reply's completion
 // (on the HTTP client's thread) reads it and starts the next request, so no
@@ -478,8 +490,8 @@ void queryBitcoin(const UpdaterContext& context, chain::HttpClient& http, const 
 // on the family's channel and gives no row.
 void startPair(const UpdaterContext& context, TokenDecimals& decimals, const Coin& coin,
                const WalletEntry& entry, chain::HttpClient& bitcoinHttp, const Finish& finish) {
-  if (entry.unreadable) return finish(Outcome{std::nullopt, entry.unreadable});
-  const Wallet& wallet = *entry.addresses;
+  if (entry.read().unreadable()) return finish(Outcome{std::nullopt, entry.unreadable()});
+  const Wallet& wallet = *entry.addresses();
 
   switch (coin.family) {
     case CoinFamily::Zorvane: {
@@ -545,7 +557,8 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
                             const std::vector<db::CoinInfoData>& coins) {
   const ClientCloser bitcoinHttp{context.newHttpClient()};
   // Each body is read once per run, for its addresses only.
-  const std::vector<WalletEntry> walletEntries = readWallets(wallets);
+  std::deque<WalletEntry> walletEntries;
+  for (const db::KeystoreData& row : wallets) walletEntries.emplace_back(row);
 
   // Coins are read in order; a coin that does not read ends the run after
   // the pairs of the coins before it.
