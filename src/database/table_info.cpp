@@ -139,9 +139,10 @@ Statement TableInfo::upsertStatement(const ColumnValues& values) const {
       if (i) key += ", ";
       key += primaryKey_[i];
     }
-    // A row that already holds these values is left alone: a refresh that
-    // changed nothing then dirties no page, so its commit writes and syncs
-    // nothing. Watchers are told either way.
+    // A row that already holds these values is left alone, so a batch that
+    // only writes back what is stored (an unchanged Bitcoin balance, a
+    // history record whose source did not change) dirties no page and its
+    // commit writes and syncs nothing. Watchers are told either way.
     st.sql += " ON CONFLICT(" + key + ") DO UPDATE SET " + updates + " WHERE " + differs;
   }
   return st;
