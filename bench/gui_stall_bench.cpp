@@ -52,6 +52,7 @@
 #include "stall_probe.h"
 #include "frame/widget/app_window.h"
 #include "frame/widget/feedback.h"
+#include "program_assets.h"
 
 namespace {
 
@@ -365,6 +366,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  zw::bench::useProgramAssets();
   // The main window is up, as in the program: the progress overlay shows on it.
   frame::AppWindow window(frame::RouteTable{{"/", [] { return new QWidget; }}});
   window.start();

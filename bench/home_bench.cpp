@@ -22,6 +22,7 @@
 #include "home/wallet_list_view.h"
 #include "home/wallet_main_controller.h"
 #include "stall_probe.h"
+#include "program_assets.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  zw::bench::useProgramAssets();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

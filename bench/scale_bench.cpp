@@ -49,6 +49,7 @@
 #include "stall_probe.h"
 #include "updater_test_bed.h"
 #include "frame/widget/app_window.h"
+#include "program_assets.h"
 
 namespace {
 
@@ -319,6 +320,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  zw::bench::useProgramAssets();
   frame::AppWindow window(frame::RouteTable{{"/", [] { return new QWidget; }}});
   window.start();
   window.show();
