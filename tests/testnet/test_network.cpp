@@ -142,6 +142,7 @@ void TestNetwork::start(int port) {
     request.query.insert(in.params.begin(), in.params.end());
     for (const auto& [name, value] : in.headers) request.headers.emplace_back(name, value);
     request.body = in.body;
+    request.remotePort = in.remote_port;
     const Reply reply = dispatch(request);
     std::chrono::milliseconds delay;
     {

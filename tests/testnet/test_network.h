@@ -29,6 +29,9 @@ struct RecordedRequest {
   std::multimap<std::string, std::string> query;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  // The client's end of the connection: requests sent over one kept-alive
+  // connection share it.
+  int remotePort = 0;
 
   // First value of a header, letter case ignored.
   std::optional<std::string> header(const std::string& name) const;

@@ -542,20 +542,11 @@ bool isQueried(const Coin& coin, Network network) {
   return false;
 }
 
-// Closes the run's client however the run ends.
-struct ClientCloser {
-  std::shared_ptr<chain::HttpClient> client;
-  ~ClientCloser() {
-    if (client) client->close();
-  }
-};
-
 }  // namespace
 
 BalanceMap runBalanceUpdate(const UpdaterContext& context,
                             const std::vector<db::KeystoreData>& wallets,
                             const std::vector<db::CoinInfoData>& coins) {
-  const ClientCloser bitcoinHttp{context.newHttpClient()};
   // Each body is read once per run, for its addresses only.
   std::deque<WalletEntry> walletEntries;
   for (const db::KeystoreData& row : wallets) walletEntries.emplace_back(row);
@@ -608,7 +599,7 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
     jobs.reserve(pairs.size());
     for (const std::size_t i : startOrder) {
       jobs.emplace_back([&context, &decimals, pair = pairs[i], promise = &promised[i],
-                         http = bitcoinHttp.client.get()](InFlightWindow::Finished finished) {
+                         http = context.http.get()](InFlightWindow::Finished finished) {
         const Finish finish([promise, finished = std::move(finished)](Outcome outcome) {
           promise->set_value(std::move(outcome));
           finished();

@@ -219,12 +219,6 @@ void collectEthereum(const UpdaterContext& context, chain::HttpClient& http, con
 
 void runHistoryUpdate(const UpdaterContext& context, const std::vector<db::KeystoreData>& wallets,
                       const std::vector<db::CoinInfoData>& coins) {
-  const std::shared_ptr<chain::HttpClient> http = context.newHttpClient();
-  struct Closer {
-    chain::HttpClient& client;
-    ~Closer() { client.close(); }
-  } closer{*http};
-
   std::vector<db::HistoryData> rows;
   for (const db::CoinInfoData& coinRow : coins) {
     const CoinRef coin = updater::readCoinRow(coinRow);
@@ -235,7 +229,7 @@ void runHistoryUpdate(const UpdaterContext& context, const std::vector<db::Keyst
         if (coin.family == CoinFamily::Zorvane) {
           collectZorvane(context, coin, wallet, rows);
         } else {
-          collectEthereum(context, *http, coin, wallet, rows);
+          collectEthereum(context, *context.http, coin, wallet, rows);
         }
       } catch (const std::exception& e) {
         logPrint(LogChannel::Web3Zor, e.what());

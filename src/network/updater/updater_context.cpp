@@ -40,11 +40,9 @@ UpdaterContext UpdaterContext::fromConfiguration() {
   // No default User-Agent: the Bitcoin balance service is a third party and the
   // User-Agent carries the device identifiers. A request that wants the
   // application's headers (the Ethereum explorer's) sets them itself.
-  context.newHttpClient = [] {
-    chain::HttpClientOptions options = chain::defaultHttpClientOptions();
-    options.userAgent.clear();
-    return chain::HttpClient::create(std::move(options));
-  };
+  chain::HttpClientOptions options = chain::defaultHttpClientOptions();
+  options.userAgent.clear();
+  context.http = chain::HttpClient::create(std::move(options));
   context.userAgent = [] { return net::getUserAgent(); };
   context.defaultBody = [] { return net::defaultBody(); };
   context.displayCurrency = [] { return keystore::supportCurrency(); };

@@ -43,11 +43,12 @@ struct UpdaterContext {
 
   Post post;
   Get get;
-  // A new HTTP client of the platform, for the requests an updater sends on a
-  // client of its own (Bitcoin balances, the Ethereum explorer). It adds no
-  // header of the application's own (no User-Agent): a request sends exactly
-  // the headers it names.
-  std::function<std::shared_ptr<chain::HttpClient>()> newHttpClient;
+  // The HTTP client for the requests the updaters send on a client of their
+  // own (Bitcoin balances, the Ethereum explorer). Every run uses this one,
+  // so its connections stay open from one refresh to the next instead of
+  // being opened again for each. It adds no header of the application's own
+  // (no User-Agent): a request sends exactly the headers it names.
+  std::shared_ptr<chain::HttpClient> http;
   std::function<std::string()> userAgent;
   // The fields every application-service request carries.
   std::function<Json()> defaultBody;

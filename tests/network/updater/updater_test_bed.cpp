@@ -72,7 +72,7 @@ UpdaterTestBed::UpdaterTestBed(const testnet::GanacheNode* ganache)
     return chain::HttpClient::create()->get(
         url, {{"Content-Type", "application/json"}, {"User-Agent", "zw-test"}});
   };
-  context->newHttpClient = [] { return chain::HttpClient::create(); };
+  context->http = chain::HttpClient::create();
   context->userAgent = [] { return std::string("zw-test"); };
   context->defaultBody = [] {
     return zw::Json{
