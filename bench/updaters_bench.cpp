@@ -319,12 +319,13 @@ void BM_UpdateBalances(benchmark::State& state, const Run& run) {
       "  sequential %.1f ms; concurrent / sequential = %.3f (goal <= 0.1)\n"
       "  the same pairs, nothing held: %.1f ms (floor + this = %.2f x the floor)\n"
       "  of the %.1f ms above the floor: writing the rows alone takes %.1f ms; one reply\n"
-      "  alone takes %.1f ms, so the floor's %d replies take %.1f ms here\n"
+      "  alone takes %.1f ms, so the floor's %d replies take %.1f ms here, and the\n"
+      "  concurrent refresh is %.2f x that\n"
       "refresh of 1 wallet x %zu coins, replies held %lld ms: %.1f ms = %.2f x the floor\n",
       kWallets, s.coins.size(), static_cast<long long>(kReplyDelay.count()),
       loadAverage().c_str(), concurrent, concurrent / floorMs, floorMs, concurrentCpu, ms, concurrent / ms,
       unheld, (floorMs + unheld) / floorMs, concurrent - floorMs, write, reply, longestChain(s),
-      longestChain(s) * reply, s.coins.size(),
+      longestChain(s) * reply, concurrent / (longestChain(s) * reply), s.coins.size(),
       static_cast<long long>(kReplyDelay.count()), oneWallet, oneWallet / floorMs);
   std::fflush(stdout);
 }
