@@ -94,4 +94,4 @@ package: release
 	cd $(RELEASE_BUILD) && cpack -G DEB
 
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz $(RELEASE_BUILD)
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-speed $(RELEASE_BUILD)
