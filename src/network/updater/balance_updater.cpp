@@ -489,7 +489,7 @@ void queryBitcoin(const UpdaterContext& context, chain::HttpClient& http, const 
 // outcome's `fatal`, at once; every failure of the query itself is logged
 // on the family's channel and gives no row.
 void startPair(const UpdaterContext& context, TokenDecimals& decimals, const Coin& coin,
-               const WalletEntry& entry, chain::HttpClient& bitcoinHttp, const Finish& finish) {
+               const WalletEntry& entry, const Finish& finish) {
   if (entry.read().unreadable()) return finish(Outcome{std::nullopt, entry.unreadable()});
   const Wallet& wallet = *entry.addresses();
 
@@ -514,7 +514,7 @@ void startPair(const UpdaterContext& context, TokenDecimals& decimals, const Coi
       return queryEther(client, coin, wallet, finish);
     }
     case CoinFamily::Bitcoin:
-      return queryBitcoin(context, bitcoinHttp, coin, wallet, finish);
+      return queryBitcoin(context, *context.http, coin, wallet, finish);
     case CoinFamily::Other:
       break;
   }
@@ -598,13 +598,13 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
     std::vector<InFlightWindow::Job> jobs;
     jobs.reserve(pairs.size());
     for (const std::size_t i : startOrder) {
-      jobs.emplace_back([&context, &decimals, pair = pairs[i], promise = &promised[i],
-                         http = context.http.get()](InFlightWindow::Finished finished) {
+      jobs.emplace_back([&context, &decimals, pair = pairs[i],
+                         promise = &promised[i]](InFlightWindow::Finished finished) {
         const Finish finish([promise, finished = std::move(finished)](Outcome outcome) {
           promise->set_value(std::move(outcome));
           finished();
         });
-        startPair(context, decimals, *pair.coin, *pair.wallet, *http, finish);
+        startPair(context, decimals, *pair.coin, *pair.wallet, finish);
       });
     }
     // Declared after everything its jobs refer to: it waits for them first.
