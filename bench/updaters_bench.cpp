@@ -166,16 +166,13 @@ Scene& scene() {
 }
 
 // The longest chain of replies one pair of the scene waits for: an ERC-20
-// token whose receipt does not answer asks its decimals, its receipt and its
-// balance; the receipt token two; every other coin one.
+// token whose receipt does not answer asks its decimals and its receipt
+// together, then its balance; every other coin asks once.
 int longestChain(const Scene& s) {
   int longest = 0;
   for (const auto& coin : s.coins) {
-    int replies = 1;
-    if (coin.currencyId.rfind("01", 0) == 0 && !coin.contract.value_or("").empty()) {
-      replies = "0x" + *coin.contract == s.bed->context->receiptTokenContract ? 2 : 3;
-    }
-    longest = std::max(longest, replies);
+    const bool token = coin.currencyId.rfind("01", 0) == 0 && !coin.contract.value_or("").empty();
+    longest = std::max(longest, token ? 2 : 1);
   }
   return longest;
 }

@@ -404,8 +404,43 @@ class TokenDecimals {
   std::map<std::pair<const void*, std::string>, std::shared_ptr<Entry>> entries_;
 };
 
-// An ERC-20 token: its decimals, then its receipt; the token's balanceOf
-// only when the receipt gives no balance.
+// The two first answers of a token pair. The receipt call does not need the
+// decimals, only reading its answer does, so both calls go out together and
+// the pair reads them, decimals first, once both are in: one reply less on
+// the chain a refresh waits for.
+class TokenAnswers {
+ public:
+  using Read = std::function<void(const CallAnswer& decimals, const CallAnswer& receipt)>;
+  explicit TokenAnswers(Read read) : read_(std::move(read)) {}
+
+  void decimals(const CallAnswer& answer) {
+    arrive([&] { decimals_ = answer; });
+  }
+  void receipt(CallAnswer answer) {
+    arrive([&] { receipt_ = std::move(answer); });
+  }
+
+ private:
+  template <class Store>
+  void arrive(Store&& store) {
+    {
+      std::lock_guard lock(mutex_);
+      store();
+      if (!decimals_ || !receipt_) return;
+    }
+    // Both are in and neither changes again: the last to arrive reads them.
+    read_(*decimals_, *receipt_);
+  }
+
+  Read read_;
+  std::mutex mutex_;
+  std::optional<CallAnswer> decimals_;
+  std::optional<CallAnswer> receipt_;
+};
+
+// An ERC-20 token: its decimals and its receipt; the token's balanceOf only
+// when the receipt gives no balance. A pair whose decimals fail ends there,
+// whatever its receipt answered.
 void queryToken(const UpdaterContext& context, TokenDecimals& decimals, const EthClient& client,
                 const Coin& coin, const Wallet& wallet, const Finish& finish) {
   constexpr LogChannel channel = LogChannel::Web3Eth;
@@ -417,27 +452,26 @@ void queryToken(const UpdaterContext& context, TokenDecimals& decimals, const Et
       query->receiptContract = context.receiptAccountContract;
     }
     query->owner = wallet.getEthereum();
-    const std::string owner = query->owner;
-    const std::string token = query->token;
-    auto onDecimals = [client, &coin, &wallet, query, finish](const CallAnswer& a) {
-      if (!attempt(finish, channel, [&] { query->decimals = decimalsOf(a.get()); })) return;
-      attempt(finish, channel, [&] {
-        const std::shared_ptr<const TokenQuery> known = query;
-        auto onReceipt = [client, &coin, &wallet, known, finish](CallAnswer receipt) {
-          Outcome outcome =
-              outcomeOf(channel, [&] { return receiptRow(receipt.get(), coin, wallet, *known); });
-          if (outcome.row || outcome.fatal) {
-            finish(std::move(outcome));
-            return;
-          }
-          queryHeldToken(client, coin, wallet, known, finish);
-        };
-        client->eth().startCall(known->owner, known->receiptContract,
-                                ErcFunctionCoder::encode(ErcFunction::receiptAccountOf(known->owner)),
-                                std::move(onReceipt));
-      });
-    };
-    decimals.ask(client, owner, token, std::move(onDecimals));
+    auto answers = std::make_shared<TokenAnswers>([client, &coin, &wallet, query, finish](
+                                                      const CallAnswer& decimalsAnswer,
+                                                      const CallAnswer& receipt) {
+      if (!attempt(finish, channel, [&] { query->decimals = decimalsOf(decimalsAnswer.get()); })) {
+        return;
+      }
+      const std::shared_ptr<const TokenQuery> known = query;
+      Outcome outcome =
+          outcomeOf(channel, [&] { return receiptRow(receipt.get(), coin, wallet, *known); });
+      if (outcome.row || outcome.fatal) {
+        finish(std::move(outcome));
+        return;
+      }
+      queryHeldToken(client, coin, wallet, known, finish);
+    });
+    decimals.ask(client, query->owner, query->token,
+                 [answers](const CallAnswer& a) { answers->decimals(a); });
+    client->eth().startCall(query->owner, query->receiptContract,
+                            ErcFunctionCoder::encode(ErcFunction::receiptAccountOf(query->owner)),
+                            [answers](CallAnswer a) { answers->receipt(std::move(a)); });
   });
 }
 
@@ -521,12 +555,11 @@ void startPair(const UpdaterContext& context, TokenDecimals& decimals, const Coi
   finish(Outcome{});
 }
 
-// How many replies a pair waits for, one after the other: an ERC-20 token
-// asks its decimals, its receipt and, unless the receipt answers, its
-// balance; every other coin asks once.
-int repliesOf(const Coin& coin, const UpdaterContext& context) {
-  if (coin.family != CoinFamily::Ethereum || !coin.contract) return 1;
-  return *coin.contract == context.receiptTokenContract ? 2 : 3;
+// How many replies a pair may wait for, one after the other: an ERC-20
+// token asks its decimals and its receipt together and, unless the receipt
+// answers, its balance; every other coin asks once.
+int repliesOf(const Coin& coin) {
+  return coin.family == CoinFamily::Ethereum && coin.contract ? 2 : 1;
 }
 
 bool isQueried(const Coin& coin, Network network) {
@@ -574,7 +607,7 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
   std::vector<Pair> pairs;
   for (const Coin& coin : queried) {
     for (const WalletEntry& wallet : walletEntries) {
-      pairs.push_back({&coin, &wallet, repliesOf(coin, context)});
+      pairs.push_back({&coin, &wallet, repliesOf(coin)});
     }
   }
   std::vector<std::promise<Outcome>> promised(pairs.size());

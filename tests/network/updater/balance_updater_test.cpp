@@ -48,6 +48,7 @@ constexpr const char* kZtkContract = "000000000000000000000000000000000000c0de";
 // Function selectors of the calls the updater makes.
 constexpr const char* kDecimalsSelector = "0x313ce567";
 constexpr const char* kBalanceOfSelector = "0x70a08231";
+constexpr const char* kReceiptAccountOfSelector = "0x120cb15c";
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -285,18 +286,85 @@ TEST_F(BalanceUpdaterTest, ReceiptContractAnswersOnlyForTheExactTokenText) {
     const BalanceMap map = run({*c.wallet}, {coinRow(kToken, "TKN", c.coinContract)});
     expectMap(map, {{BalanceMap::keyOf(kToken, c.wallet->pubHash), c.balance, c.lock, c.charge}});
 
+    // The decimals and the receipt go out together, in either order; the
+    // balance only after the receipt gave none.
     const auto calls = bed_->eth->calls("eth_call");
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(callData(calls[0]), kDecimalsSelector);
-    EXPECT_EQ(lower(callTo(calls[0])),
+    ASSERT_EQ(calls.size(), c.redirected ? 2u : 3u);
+    const auto indexOf = [&](const char* selector) {
+      const auto found = std::find_if(calls.begin(), calls.end(), [&](const nlohmann::json& call) {
+        return callData(call).rfind(selector, 0) == 0;
+      });
+      return static_cast<std::size_t>(found - calls.begin());
+    };
+    const std::size_t decimals = indexOf(kDecimalsSelector);
+    const std::size_t receipt = indexOf(kReceiptAccountOfSelector);
+    ASSERT_LT(decimals, calls.size());
+    ASSERT_LT(receipt, calls.size());
+    EXPECT_EQ(lower(callTo(calls[decimals])),
               lower(c.coinContract.size() == 40 ? "0x" + c.coinContract : c.coinContract));
-    EXPECT_EQ(callTo(calls[1]), c.redirected ? receipt_ : "0x" + c.coinContract);
+    EXPECT_EQ(callTo(calls[receipt]), c.redirected ? receipt_ : "0x" + c.coinContract);
     if (!c.redirected) {
-      ASSERT_EQ(calls.size(), 3u);
-      EXPECT_EQ(callData(calls[2]).substr(0, 10), kBalanceOfSelector);
-      EXPECT_EQ(callTo(calls[2]), "0x" + c.coinContract);
+      const std::size_t balance = indexOf(kBalanceOfSelector);
+      ASSERT_LT(balance, calls.size());
+      EXPECT_GT(balance, receipt);
+      EXPECT_EQ(callTo(calls[balance]), "0x" + c.coinContract);
+    }
+  }
+}
+
+// A token pair's receipt call needs no decimals to be asked, only to be
+// read: the node holds the decimals reply until the receipt call has come
+// in, which a pair that waits for its decimals first never sends. Decimals
+// that fail still end the pair, whatever its receipt answered.
+TEST_F(BalanceUpdaterTest, AReceiptIsAskedWithoutWaitingForTheDecimals) {
+  struct Case {
+    const char* name;
+    bool decimalsFail;
+  };
+  const Case cases[] = {{"decimals answer", false}, {"decimals fail", true}};
+  const std::string token = ContractDeployer::checksumAddress(token6_);
+  const std::string key = BalanceMap::keyOf(kToken, w2_.pubHash);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    storeOld(w2_, kToken, 42.0);
+    auto seen = std::make_shared<std::pair<std::mutex, std::condition_variable>>();
+    auto receiptAsked = std::make_shared<bool>(false);
+    auto receiptWhileHeld = std::make_shared<std::atomic<bool>>(false);
+    const bool fail = c.decimalsFail;
+    const testnet::EthNodeProxy& eth = *bed_->eth;
+    bed_->eth->override("eth_call",
+                        RpcOverride{[seen, receiptAsked, receiptWhileHeld, fail,
+                                     &eth](const nlohmann::json& request) {
+                          const std::string data = callData(request);
+                          if (data.rfind(kReceiptAccountOfSelector, 0) == 0) {
+                            std::lock_guard lock(seen->first);
+                            *receiptAsked = true;
+                            seen->second.notify_all();
+                          } else if (data == kDecimalsSelector) {
+                            std::unique_lock lock(seen->first);
+                            *receiptWhileHeld = seen->second.wait_for(
+                                lock, std::chrono::seconds(5), [&] { return *receiptAsked; });
+                            if (fail) {
+                              return RpcOverride::error(-32000, "boom").answer(request);
+                            }
+                          }
+                          return testnet::Fault{testnet::Fault::Kind::Answer,
+                                                testnet::Reply::json(eth.forward(request))};
+                        }},
+                        testnet::TestNetwork::kAlways);
+
+    const BalanceMap map = run({w2_}, {coinRow(kToken, "T6", token.substr(2))});
+
+    EXPECT_TRUE(receiptWhileHeld->load()) << "the receipt waited for the decimals";
+    if (c.decimalsFail) {
+      EXPECT_TRUE(map.empty()) << map.toJson().dump(1);
+      EXPECT_EQ(storedByKey().at(key).body, "{\"old\":true}");
     } else {
-      EXPECT_EQ(calls.size(), 2u);
+      expectMap(map, {{key, 1.25, 1.5, 2.0}});
+    }
+    for (const auto& call : bed_->eth->calls("eth_call")) {
+      EXPECT_NE(callData(call).substr(0, 10), kBalanceOfSelector) << "the receipt answered";
     }
   }
 }
