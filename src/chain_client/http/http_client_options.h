@@ -21,9 +21,10 @@ struct HttpClientOptions {
   std::size_t maxResponseBytes = 32 * 1024 * 1024;
   // Open connections to one host at once, each kept alive for the next
   // request; requests beyond it wait for a free one. A balance refresh puts
-  // all its requests to a node in flight together, and its first wave of a
-  // few hundred small calls should take a few round trips, not dozens.
-  std::size_t maxConnectionsPerHost = 64;
+  // all its requests to a node in flight together: twenty wallets in Ether
+  // and three tokens send over eighty calls at once to the Ethereum node,
+  // and every call left waiting adds a whole round trip to the refresh.
+  std::size_t maxConnectionsPerHost = 128;
 };
 
 // The options every client gets when none are given. Thread-safe.
