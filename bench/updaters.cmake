@@ -10,4 +10,6 @@ zw_add_bench(bench_updaters
     ${PROJECT_SOURCE_DIR}/tests/network/updater/updater_test_bed.cpp
   LIBS zw_network zw_testnet)
 target_include_directories(bench_updaters PRIVATE
-  ${PROJECT_SOURCE_DIR}/tests/network ${PROJECT_SOURCE_DIR}/tests/network/updater)
+  ${PROJECT_SOURCE_DIR}/tests/network ${PROJECT_SOURCE_DIR}/tests/network/updater
+  # The bare requests of the floor go through the core's libcurl loader.
+  $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
