@@ -253,8 +253,16 @@ bool TestNetwork::waitForStall(std::chrono::milliseconds timeout) const {
 }
 
 void TestNetwork::holdStalled() const {
+  uint64_t generation = 0;
+  {
+    std::lock_guard lock(mutex_);
+    generation = stallGeneration_;
+  }
+  holdStalledSince(generation);
+}
+
+void TestNetwork::holdStalledSince(uint64_t generation) const {
   std::unique_lock lock(mutex_);
-  const uint64_t generation = stallGeneration_;
   ++stalled_;
   stallChanged_.notify_all();
   stallChanged_.wait_for(lock, kStallLimit,
@@ -265,9 +273,13 @@ void TestNetwork::holdStalled() const {
 Reply TestNetwork::dispatch(const RecordedRequest& request) {
   Handler handler;
   std::optional<Fault> fault;
+  // Taken with the fault: a release between here and the hold still lets
+  // this request go.
+  uint64_t stallGeneration = 0;
   {
     std::lock_guard lock(mutex_);
     if (recording_) requests_.push_back(request);
+    stallGeneration = stallGeneration_;
     if (auto it = faults_.find(request.path); it != faults_.end()) {
       fault = it->second.fault;
       if (it->second.remaining != kAlways && --it->second.remaining <= 0) faults_.erase(it);
@@ -278,7 +290,7 @@ Reply TestNetwork::dispatch(const RecordedRequest& request) {
   }
   if (fault) {
     if (fault->kind == Fault::Kind::Stall) {
-      holdStalled();
+      holdStalledSince(stallGeneration);
       return Reply::text(503, "text/plain", "released");
     }
     return fault->reply;

@@ -155,6 +155,8 @@ class TestNetwork {
 
   void start(int port = 0);
   Reply dispatch(const RecordedRequest& request);
+  // Holds until a release after `generation` (or the limit).
+  void holdStalledSince(uint64_t generation) const;
 
   bool tls_ = false;
   std::unique_ptr<httplib::Server> server_;
