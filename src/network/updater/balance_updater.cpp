@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
-#include <functional>
 #include <exception>
-#include <future>
+#include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -575,6 +577,56 @@ bool isQueried(const Coin& coin, Network network) {
   return false;
 }
 
+// The outcomes of a run's pairs, by their place in the sequential order, as
+// the pairs finish (on the HTTP clients' threads).
+class PairOutcomes {
+ public:
+  explicit PairOutcomes(std::size_t count) : outcomes_(count) {}
+
+  void put(std::size_t index, Outcome outcome) {
+    bool awaited = false;
+    {
+      std::lock_guard lock(mutex_);
+      outcomes_[index] = std::move(outcome);
+      awaited = awaited_ == index;
+    }
+    // Only the awaited one wakes the run's thread: the others would wake it
+    // for nothing, hundreds of times a refresh, beside the HTTP threads.
+    if (awaited) arrived_.notify_one();
+  }
+
+  // Pair `index`'s outcome if it is in.
+  std::optional<Outcome> take(std::size_t index) {
+    std::lock_guard lock(mutex_);
+    return std::exchange(outcomes_[index], std::nullopt);
+  }
+
+  // Pair `index`'s outcome once it is in, or nothing after `patience`.
+  std::optional<Outcome> wait(std::size_t index, std::chrono::milliseconds patience) {
+    std::unique_lock lock(mutex_);
+    awaited_ = index;
+    arrived_.wait_for(lock, patience, [&] { return outcomes_[index].has_value(); });
+    awaited_ = kNone;
+    return std::exchange(outcomes_[index], std::nullopt);
+  }
+
+  Outcome wait(std::size_t index) {
+    std::unique_lock lock(mutex_);
+    awaited_ = index;
+    arrived_.wait(lock, [&] { return outcomes_[index].has_value(); });
+    awaited_ = kNone;
+    return *std::exchange(outcomes_[index], std::nullopt);
+  }
+
+ private:
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<std::optional<Outcome>> outcomes_;
+  std::size_t awaited_ = kNone;
+};
+
 }  // namespace
 
 BalanceMap runBalanceUpdate(const UpdaterContext& context,
@@ -610,14 +662,27 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
       pairs.push_back({&coin, &wallet, repliesOf(coin)});
     }
   }
-  std::vector<std::promise<Outcome>> promised(pairs.size());
-  std::vector<std::future<Outcome>> pending;
-  pending.reserve(pairs.size());
-  for (auto& promise : promised) pending.push_back(promise.get_future());
-
+  PairOutcomes outcomes(pairs.size());
   std::exception_ptr failure;
   BalanceMap map;
-  std::vector<db::BalanceData> rows;
+  // Rows are stored in the sequential order once every pair before them is
+  // done. While the next pair in that order is still out, the rows waiting
+  // are written meanwhile, at once when there are enough of them and after
+  // a short wait otherwise: the balances in reach the screen while a slower
+  // node is awaited, and only the last rows are left to write once the
+  // slowest reply is in. Both bounds keep a refresh whose replies trickle in
+  // from committing (and waking the watchers) once per row.
+  constexpr std::size_t kStoreAtLeast = 32;
+  constexpr std::chrono::milliseconds kStoreAfter(50);
+  std::vector<db::BalanceData> unwritten;
+  const auto store = [&] {
+    if (unwritten.empty()) return;
+    const auto personalizeDb = context.personalizeDb;
+    personalizeDb->batch([&](db::Batch& batch) {
+      batch.insertOrUpdateAll(personalizeDb->balance(), unwritten);
+    });
+    unwritten.clear();
+  };
   TokenDecimals decimals;
   {
     // Every pair is put in flight at once (the HTTP clients bound what goes
@@ -631,10 +696,10 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
     std::vector<InFlightWindow::Job> jobs;
     jobs.reserve(pairs.size());
     for (const std::size_t i : startOrder) {
-      jobs.emplace_back([&context, &decimals, pair = pairs[i],
-                         promise = &promised[i]](InFlightWindow::Finished finished) {
-        const Finish finish([promise, finished = std::move(finished)](Outcome outcome) {
-          promise->set_value(std::move(outcome));
+      jobs.emplace_back([&context, &decimals, &outcomes, pair = pairs[i],
+                         i](InFlightWindow::Finished finished) {
+        const Finish finish([&outcomes, i, finished = std::move(finished)](Outcome outcome) {
+          outcomes.put(i, std::move(outcome));
           finished();
         });
         startPair(context, decimals, *pair.coin, *pair.wallet, finish);
@@ -646,27 +711,35 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
 
     // Outcomes are taken in the sequential order, up to the first that ends
     // the run; the pairs after it are not started or finish unheard.
-    for (auto& outcomeFuture : pending) {
-      Outcome outcome = outcomeFuture.get();
-      if (outcome.fatal) {
-        failure = outcome.fatal;
-        window.stop();
-        break;
+    try {
+      for (std::size_t i = 0; i < pairs.size(); ++i) {
+        std::optional<Outcome> outcome = outcomes.take(i);
+        if (!outcome) {
+          if (unwritten.size() >= kStoreAtLeast) store();
+          outcome = outcomes.wait(i, kStoreAfter);
+        }
+        if (!outcome) {
+          store();
+          outcome = outcomes.wait(i);
+        }
+        if (outcome->fatal) {
+          failure = outcome->fatal;
+          window.stop();
+          break;
+        }
+        if (outcome->row) {
+          map.put(BalanceMap::keyOf(outcome->row->currencyId, outcome->row->pubHash), *outcome->row);
+          unwritten.push_back(std::move(*outcome->row));
+        }
       }
-      if (outcome.row) {
-        map.put(BalanceMap::keyOf(outcome.row->currencyId, outcome.row->pubHash), *outcome.row);
-        rows.push_back(std::move(*outcome.row));
-      }
+    } catch (...) {
+      window.stop();
+      throw;
     }
     if (!failure) failure = coinFailure;
   }
 
-  if (!rows.empty()) {
-    const auto personalizeDb = context.personalizeDb;
-    personalizeDb->batch([&](db::Batch& batch) {
-      batch.insertOrUpdateAll(personalizeDb->balance(), rows);
-    });
-  }
+  store();
   if (failure) std::rethrow_exception(failure);
 
   logLazy(LogChannel::Main, [&] { return "balance map : " + map.toJson().dump(); });

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chain_client/eth/abi/address.h"
@@ -789,6 +790,50 @@ TEST_F(BalanceUpdaterTest, EveryPairIsInFlightAtOnce) {
   const BalanceMap map = run(wallets, {coinRow(kZor, "ZOR"), coinRow(kEther, "ETH")});
   EXPECT_EQ(map.size(), kPairs);
   EXPECT_EQ(peak, kPairs);
+}
+
+// The balances already in are stored while a slower pair is still out: a
+// stalled Bitcoin service does not keep forty wallets' zorvane balances,
+// all answered, from the screen until it gives up.
+TEST_F(BalanceUpdaterTest, BalancesInAreStoredWhileASlowerPairIsStillOut) {
+  constexpr std::size_t kWallets = 40;
+  bed_->zor.override("zor_getDeposit", RpcOverride{[](const nlohmann::json& request) {
+                       return RpcOverride::result({{"account", request["params"][0]},
+                                                   {"balance", "0xde0b6b3a7640000"},
+                                                   {"deposit", "0x0"}})
+                           .answer(request);
+                     }},
+                     testnet::TestNetwork::kAlways);
+  bed_->network.injectFault(testnet::BitcoinBalanceService::kBalancePath, testnet::Fault::stall());
+  std::vector<TestWallet> wallets;
+  for (std::size_t i = 0; i < kWallets; ++i) wallets.push_back(makeWallet(static_cast<int>(100 + i)));
+
+  auto running = std::async(std::launch::async, [&] {
+    return run(wallets, {coinRow(kZor, "ZOR"), coinRow(kBitcoin, "BTC")});
+  });
+  // The service gives up: every Bitcoin request, stalled or still to come,
+  // is answered 503, which stores nothing.
+  const auto release = [this] {
+    bed_->network.injectFault(testnet::BitcoinBalanceService::kBalancePath,
+                              testnet::Fault::httpStatus(503));
+    bed_->network.releaseStalls();
+  };
+  // Undone before the run's future, which waits for the run to end.
+  struct ReleaseOnExit {
+    std::function<void()> release;
+    ~ReleaseOnExit() { release(); }
+  } releaseOnExit{release};
+  ASSERT_TRUE(bed_->network.waitForStall(std::chrono::seconds(20)));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (bed_->balances().size() < kWallets && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(bed_->balances().size(), kWallets) << "the answered balances waited for the stalled ones";
+  EXPECT_EQ(running.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+
+  release();
+  EXPECT_EQ(running.get().size(), kWallets);
+  EXPECT_EQ(bed_->balances().size(), kWallets);
 }
 
 TEST_F(BalanceUpdaterTest, SameCallsJoinOneRunOthersRunOnTheirOwn) {
