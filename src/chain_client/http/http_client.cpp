@@ -25,12 +25,12 @@
 namespace zw::chain {
 namespace {
 
-// Easy handles kept for the next transfers once the client has rested a
-// while (a handle costs a few buffers; connections live in the client's
-// cache, not in handles). While it is busy it keeps every handle a burst
-// used: a refresh's waves of a hundred requests each would otherwise free
-// and make again most of their handles on every wave.
-constexpr std::size_t kRestingIdleHandles = 16;
+// Easy handles each of a client's threads keeps for the next transfers once
+// it has rested a while (a handle costs a few buffers; connections live in
+// the thread's cache, not in handles). While it is busy it keeps every
+// handle a burst used: a refresh's waves of a hundred requests each would
+// otherwise free and make again most of their handles on every wave.
+constexpr std::size_t kRestingIdleHandles = 4;
 // How long the client's thread sleeps at most when nothing happens; a new
 // request or a close wakes it at once. A client idle that long is resting.
 constexpr auto kPoll = std::chrono::milliseconds(1000);
@@ -311,11 +311,11 @@ void setDefaultHttpClientOptions(HttpClientOptions options) {
   g_defaults = std::move(options);
 }
 
-// The client's own thread and what only that thread touches: one libcurl
-// multi handle, whose cache keeps the open connections of every request of
-// the client, the easy handles of the transfers under way, and the requests
-// waiting for room. Other threads only hand requests in and ask it to
-// close, through the queue under `mutex_`, and wake it.
+// One of the client's threads and what only that thread touches: one
+// libcurl multi handle, whose cache keeps the open connections of the
+// requests it carries, the easy handles of the transfers under way, and the
+// requests waiting for room. Other threads only hand requests in and ask it
+// to close, through the queue under `mutex_`, and wake it.
 //
 // The thread holds the engine while it runs, so a client dropped from one of
 // its own completions (on this thread) lets the thread finish and free the
@@ -347,6 +347,7 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
     {
       std::lock_guard lock(mutex_);
       if (closed_) return false;
+      ++load_;
       // Only the first of a burst wakes the thread; it takes the whole queue.
       wake = incoming_.empty();
       incoming_.push_back(std::move(job));
@@ -387,6 +388,9 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
 
   bool onOwnThread() const { return ownThread_.load() == std::this_thread::get_id(); }
 
+  // Requests handed in and not yet ended.
+  std::size_t load() const { return load_.load(); }
+
  private:
   void run() {
     ownThread_.store(std::this_thread::get_id());
@@ -426,6 +430,14 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
     }
   }
 
+  // Hands a request's outcome over. It no longer counts as this engine's
+  // load by then: a request its completion starts may come back here, to
+  // the connection just freed.
+  void endJob(Job& job, HttpResponse response, std::exception_ptr failure) {
+    --load_;
+    complete(job, std::move(response), std::move(failure));
+  }
+
   void begin(Job job) {
     auto transfer = std::make_unique<Transfer>(std::move(job));
     transfer->maxBody = options_.maxResponseBytes;
@@ -434,7 +446,7 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
       transfer->headers = headerListOf(transfer->job.request.headers);
       easy = takeEasy();
     } catch (...) {
-      complete(transfer->job, {}, std::current_exception());
+      endJob(transfer->job, {}, std::current_exception());
       return;
     }
     const HttpRequest& request = transfer->job.request;
@@ -444,9 +456,10 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
     setCallbacks(easy, *transfer);
     if (curl_.multi_add_handle(multi_, easy) != CURLM_OK) {
       giveBack(easy);
-      complete(transfer->job, {},
-               std::make_exception_ptr(HttpError(
-                   HttpError::Kind::Other, "HTTP request to " + request.url + " failed: cannot start")));
+      endJob(
+          transfer->job, {},
+          std::make_exception_ptr(HttpError(
+              HttpError::Kind::Other, "HTTP request to " + request.url + " failed: cannot start")));
       return;
     }
     active_.emplace(easy, std::move(transfer));
@@ -471,8 +484,8 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
       if (rc != CURLE_OK) failure = std::make_exception_ptr(failureOf(rc, *transfer, options_));
       giveBack(easy);
       transfer->response.status = status;
-      complete(transfer->job, rc == CURLE_OK ? std::move(transfer->response) : HttpResponse{},
-               std::move(failure));
+      endJob(transfer->job, rc == CURLE_OK ? std::move(transfer->response) : HttpResponse{},
+             std::move(failure));
       any = true;
     }
     return any;
@@ -482,10 +495,10 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
     for (auto& [easy, transfer] : active_) {
       curl_.multi_remove_handle(multi_, easy);
       giveBack(easy);
-      complete(transfer->job, {}, clientClosed(transfer->job.request.url));
+      endJob(transfer->job, {}, clientClosed(transfer->job.request.url));
     }
     active_.clear();
-    for (Job& job : waiting_) complete(job, {}, clientClosed(job.request.url));
+    for (Job& job : waiting_) endJob(job, {}, clientClosed(job.request.url));
     waiting_.clear();
   }
 
@@ -535,6 +548,8 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
   CURLSH* share_ = nullptr;
   std::atomic<std::thread::id> ownThread_{};
 
+  std::atomic<std::size_t> load_{0};
+
   std::mutex mutex_;
   std::deque<Job> incoming_;
   bool closed_ = false;
@@ -554,14 +569,43 @@ std::shared_ptr<HttpClient> HttpClient::create(HttpClientOptions options) {
   return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
 }
 
-HttpClient::HttpClient(HttpClientOptions options)
-    : options_(std::move(options)), engine_(std::make_shared<Engine>(options_)) {}
+HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
+  // The bound per host is shared out, so the threads together never pass
+  // it; a bound below the thread count makes only as many threads.
+  const std::size_t bound = std::max<std::size_t>(1, options_.maxConnectionsPerHost);
+  const std::size_t threads = std::clamp<std::size_t>(options_.threads, 1, bound);
+  for (std::size_t i = 0; i < threads; ++i) {
+    HttpClientOptions share = options_;
+    share.maxConnectionsPerHost = bound / threads + (i < bound % threads ? 1 : 0);
+    engines_.push_back(std::make_shared<Engine>(share));
+  }
+}
 
-HttpClient::~HttpClient() { engine_->shutdown(); }
+HttpClient::~HttpClient() {
+  for (const auto& engine : engines_) engine->shutdown();
+}
 
 void HttpClient::close() {
   closed_.store(true);
-  engine_->close();
+  for (const auto& engine : engines_) engine->close();
+}
+
+HttpClient::Engine& HttpClient::engineForNext() const {
+  Engine* best = engines_.front().get();
+  std::size_t least = best->load();
+  for (std::size_t i = 1; i < engines_.size() && least > 0; ++i) {
+    const std::size_t load = engines_[i]->load();
+    if (load < least) {
+      best = engines_[i].get();
+      least = load;
+    }
+  }
+  return *best;
+}
+
+bool HttpClient::onOwnThread() const {
+  return std::any_of(engines_.begin(), engines_.end(),
+                     [](const auto& engine) { return engine->onOwnThread(); });
 }
 
 HttpResponse HttpClient::post(const std::string& url, std::string body, HttpHeaders headers) {
@@ -581,7 +625,7 @@ void HttpClient::start(HttpRequest request, Completion done) {
     return;
   }
   Job job{std::move(request), std::move(*uri), std::move(done), shared_from_this()};
-  if (closed_.load() || !engine_->submit(job)) {
+  if (closed_.load() || !engineForNext().submit(job)) {
     job.client.reset();
     const std::string url = job.request.url;
     done = std::move(job.done);
@@ -591,7 +635,7 @@ void HttpClient::start(HttpRequest request, Completion done) {
 }
 
 HttpResponse HttpClient::send(const HttpRequest& request) {
-  if (engine_->onOwnThread()) {
+  if (onOwnThread()) {
     throw std::logic_error("HttpClient::send called from one of the client's own completions");
   }
   // Shared with the completion, which may still be returning when the wait

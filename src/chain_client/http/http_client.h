@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "chain_client/http/http_client_options.h"
 #include "chain_client/http/http_error.h"
@@ -11,12 +12,12 @@
 
 namespace zw::chain {
 
-// The program's HTTP client. One thread of its own carries every request of
-// the client at once: requests from any number of callers are in flight
-// together, share the client's open connections (kept alive, at most
-// `maxConnectionsPerHost` to one host, the rest queued), its cache of DNS
-// answers and its TLS sessions. TLS peer and host verification are always
-// on.
+// The program's HTTP client. A few threads of its own (`threads`) carry
+// every request of the client at once: requests from any number of callers
+// are in flight together and share the client's open connections (kept
+// alive, at most `maxConnectionsPerHost` to one host, the rest queued);
+// each thread keeps a cache of DNS answers and TLS sessions for its
+// connections. TLS peer and host verification are always on.
 //
 // Always held by shared_ptr: a request keeps its client alive, so closing or
 // dropping a client while a request is under way is safe; that request then
@@ -42,8 +43,9 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   HttpResponse post(const std::string& url, std::string body, HttpHeaders headers = {});
   HttpResponse get(const std::string& url, HttpHeaders headers = {});
 
-  // Sends the request without waiting for it. `done` runs on the client's
-  // own thread when the exchange ends, or at once on the caller's thread
+  // Sends the request without waiting for it. `done` runs on one of the
+  // client's own threads when the exchange ends (the completions of one
+  // client may run at the same time on different threads), or at once on the caller's thread
   // when the request cannot start (a closed client, a URL that does not
   // parse). It must return quickly and never wait for another request of
   // this client; starting one is fine. What it throws is dropped.
@@ -61,9 +63,13 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
 
   explicit HttpClient(HttpClientOptions options);
 
+  // The least busy engine, the first of equals.
+  Engine& engineForNext() const;
+  bool onOwnThread() const;
+
   const HttpClientOptions options_;
   std::atomic<bool> closed_{false};
-  std::shared_ptr<Engine> engine_;
+  std::vector<std::shared_ptr<Engine>> engines_;
 };
 
 }  // namespace zw::chain

@@ -25,6 +25,13 @@ struct HttpClientOptions {
   // and three tokens send over eighty calls at once to the Ethereum node,
   // and every call left waiting adds a whole round trip to the refresh.
   std::size_t maxConnectionsPerHost = 128;
+  // Threads that carry the client's transfers, each with its share of the
+  // connections above. A burst's requests are spread over them, the least
+  // busy first, so the replies of a wave are read side by side and one
+  // thread's reading does not hold back the replies behind it; a client
+  // used one request at a time keeps to the first thread and its open
+  // connection. A thread starts with the first request it carries.
+  std::size_t threads = 4;
 };
 
 // The options every client gets when none are given. Thread-safe.

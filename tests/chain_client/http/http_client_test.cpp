@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -363,6 +364,56 @@ TEST(HttpClient, ACompletionMayStartRequestsButNeverWaitOnItsClient) {
   EXPECT_FALSE(refusal.empty());
   // Waiting from any other thread still works.
   EXPECT_EQ(client->get(network.url("/n?i=5")).body, "5");
+  // One request at a time, chained or not, keeps to one open connection.
+  std::set<int> ports;
+  for (const auto& request : network.requests()) ports.insert(request.remotePort);
+  EXPECT_EQ(ports.size(), 1u);
+}
+
+// A completion must return quickly, but one that is slow (a large reply to
+// read) holds back only the replies of its own thread: the rest of its
+// burst is read on the client's other threads meanwhile. With one thread,
+// every reply waits behind it.
+TEST(HttpClient, ASlowCompletionHoldsBackOnlyTheRepliesOfItsThread) {
+  struct Case {
+    std::size_t threads;
+    std::chrono::milliseconds patience;
+    bool othersArrive;
+  };
+  for (const Case c :
+       {Case{4, std::chrono::seconds(20), true}, Case{1, std::chrono::milliseconds(300), false}}) {
+    SCOPED_TRACE(c.threads);
+    TestNetwork network;
+    network.route("GET", "/x",
+                  [](const RecordedRequest&) { return Reply::text(200, "text/plain", "x"); });
+    HttpClientOptions options = quick(std::chrono::seconds(60));
+    options.threads = c.threads;
+    const auto client = HttpClient::create(options);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t answered = 0;
+    bool slowTaken = false;
+    std::optional<bool> othersArrived;
+    constexpr std::size_t kBurst = 8;
+    for (std::size_t i = 0; i < kBurst; ++i) {
+      client->start(
+          HttpRequest{"GET", network.url("/x"), {}, {}}, [&](HttpResponse, std::exception_ptr) {
+            std::unique_lock lock(mutex);
+            if (!slowTaken) {
+              // The first reply read is the slow one: it waits for
+              // another reply of the burst to be read.
+              slowTaken = true;
+              othersArrived = changed.wait_for(lock, c.patience, [&] { return answered > 0; });
+            }
+            ++answered;
+            changed.notify_all();
+          });
+    }
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return answered == kBurst; }));
+    EXPECT_EQ(othersArrived, c.othersArrive);
+  }
 }
 
 TEST(HttpClient, AClientDroppedInItsOwnCompletionEndsCleanly) {
