@@ -24,10 +24,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -46,6 +45,7 @@
 #include "chain_client/http/http_client.h"
 #include "database/batch.h"
 #include "network/updater/balance_updater.h"
+#include "network/updater/updater_support.h"
 #include "testnet/contract_deployer.h"
 #include "testnet/eth_node_proxy.h"
 #include "testnet/ganache_node.h"
@@ -234,22 +234,6 @@ class BareRequests {
   std::vector<std::unique_ptr<Lane>> lanes_;
 };
 
-std::string percentEncoded(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    }
-  }
-  return out;
-}
-
 std::string selectorOf(const chain::eth::ErcFunction& function) {
   return "0x" + chain::hex::encode(chain::eth::ErcFunctionCoder::encode(function)).substr(0, 8);
 }
@@ -273,7 +257,8 @@ std::vector<std::vector<BareRequests::Request>> barePlan(const std::vector<testn
     std::string url = origin + request.path;
     char separator = '?';
     for (const auto& [key, value] : request.query) {
-      url += separator + percentEncoded(key) + "=" + percentEncoded(value);
+      url += separator + net::updater::encodeQueryValue(key) + "=" +
+             net::updater::encodeQueryValue(value);
       separator = '&';
     }
     plan.push_back({url, request.method == "POST" ? request.body : std::string(), std::nullopt});
