@@ -97,6 +97,8 @@ Reply JsonRpcEndpoint::handle(const RecordedRequest& http) {
   MethodHandler handler;
   std::optional<RpcOverride> override;
   const bool recording = network_.isRecording();
+  // Read before the override may choose to stall: see stallGeneration.
+  const uint64_t stallGeneration = network_.stallGeneration();
   {
     std::lock_guard lock(mutex_);
     if (recording) calls_.push_back(request);
@@ -110,7 +112,7 @@ Reply JsonRpcEndpoint::handle(const RecordedRequest& http) {
   if (override) {
     Fault fault = override->answer(request);
     if (fault.kind == Fault::Kind::Stall) {
-      network_.holdStalled();
+      network_.holdStalled(stallGeneration);
       return Reply::text(503, "text/plain", "released");
     }
     return fault.reply;

@@ -252,16 +252,12 @@ bool TestNetwork::waitForStall(std::chrono::milliseconds timeout) const {
   return stallChanged_.wait_for(lock, timeout, [this] { return stalled_ > 0; });
 }
 
-void TestNetwork::holdStalled() const {
-  uint64_t generation = 0;
-  {
-    std::lock_guard lock(mutex_);
-    generation = stallGeneration_;
-  }
-  holdStalledSince(generation);
+uint64_t TestNetwork::stallGeneration() const {
+  std::lock_guard lock(mutex_);
+  return stallGeneration_;
 }
 
-void TestNetwork::holdStalledSince(uint64_t generation) const {
+void TestNetwork::holdStalled(uint64_t generation) const {
   std::unique_lock lock(mutex_);
   ++stalled_;
   stallChanged_.notify_all();
@@ -290,7 +286,7 @@ Reply TestNetwork::dispatch(const RecordedRequest& request) {
   }
   if (fault) {
     if (fault->kind == Fault::Kind::Stall) {
-      holdStalledSince(stallGeneration);
+      holdStalled(stallGeneration);
       return Reply::text(503, "text/plain", "released");
     }
     return fault->reply;

@@ -133,8 +133,13 @@ class TestNetwork {
   // Waits until a stalled request (a Fault::stall of the network or of a
   // module) is being held, up to `timeout`; true when one is.
   bool waitForStall(std::chrono::milliseconds timeout) const;
-  // Holds the calling server thread like Fault::stall does. For modules.
-  void holdStalled() const;
+  // Releases so far. A module that may stall a request reads it before it
+  // decides to, and holds with it, so a release in between still lets the
+  // request go.
+  uint64_t stallGeneration() const;
+  // Holds the calling server thread like Fault::stall does, until a release
+  // after `generation` (or the limit). For modules.
+  void holdStalled(uint64_t generation) const;
 
   // Recording is on from the start; a long-running network turns it off so
   // its memory does not grow with every request, and a benchmark so that
@@ -155,8 +160,6 @@ class TestNetwork {
 
   void start(int port = 0);
   Reply dispatch(const RecordedRequest& request);
-  // Holds until a release after `generation` (or the limit).
-  void holdStalledSince(uint64_t generation) const;
 
   bool tls_ = false;
   std::unique_ptr<httplib::Server> server_;
