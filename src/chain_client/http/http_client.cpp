@@ -324,29 +324,18 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
  public:
   explicit Engine(const HttpClientOptions& options)
       : options_(options),
-        maxInMulti_(2 * std::max<std::size_t>(1, options.maxConnectionsPerHost)) {
-    share_ = curl_.share_init();
-    multi_ = curl_.multi_init();
-    if (share_ == nullptr || multi_ == nullptr) {
-      release();
-      throw std::bad_alloc();
-    }
-    // One thread drives every handle, so the share object needs no locks.
-    curl_.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    curl_.multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS,
-                      static_cast<long>(std::max<std::size_t>(1, options.maxConnectionsPerHost)));
-    curl_.multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(maxInMulti_));
-  }
+        maxInMulti_(2 * std::max<std::size_t>(1, options.maxConnectionsPerHost)) {}
 
   ~Engine() { release(); }
 
   // From any thread. False when the engine is closed: nothing was taken.
+  // std::bad_alloc when libcurl cannot make the engine's handles.
   bool submit(Job& job) {
     bool wake = false;
     {
       std::lock_guard lock(mutex_);
       if (closed_) return false;
+      openHandles();
       ++load_;
       // Only the first of a burst wakes the thread; it takes the whole queue.
       wake = incoming_.empty();
@@ -362,11 +351,14 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
   // Every request under way or waiting fails with ClientClosed, on this
   // engine's thread; later ones are refused.
   void close() {
+    CURLM* multi = nullptr;
     {
       std::lock_guard lock(mutex_);
       closed_ = true;
+      multi = multi_;
     }
-    curl_.multi_wakeup(multi_);
+    // No handles yet: no thread to wake either.
+    if (multi != nullptr) curl_.multi_wakeup(multi);
   }
 
   // Closes and waits for the thread, unless this is that thread: then it is
@@ -531,6 +523,25 @@ class HttpClient::Engine : public std::enable_shared_from_this<Engine> {
     }
   }
 
+  // Made with the engine's first request, under `mutex_`, before its
+  // thread starts: a client made for one request, or one that never sends
+  // a burst, does not pay for engines it does not use.
+  void openHandles() {
+    if (multi_ != nullptr) return;
+    share_ = curl_.share_init();
+    multi_ = curl_.multi_init();
+    if (share_ == nullptr || multi_ == nullptr) {
+      release();
+      throw std::bad_alloc();
+    }
+    // One thread drives every handle, so the share object needs no locks.
+    curl_.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_.multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS,
+                       static_cast<long>(std::max<std::size_t>(1, options_.maxConnectionsPerHost)));
+    curl_.multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(maxInMulti_));
+  }
+
   // Handles go before the multi and the share object they used.
   void release() {
     for (CURL* easy : idle_) curl_.easy_cleanup(easy);
@@ -625,12 +636,20 @@ void HttpClient::start(HttpRequest request, Completion done) {
     return;
   }
   Job job{std::move(request), std::move(*uri), std::move(done), shared_from_this()};
-  if (closed_.load() || !engineForNext().submit(job)) {
+  std::exception_ptr refused;
+  try {
+    if (closed_.load() || !engineForNext().submit(job)) {
+      refused = std::make_exception_ptr(
+          HttpError(HttpError::Kind::ClientClosed,
+                    "HTTP request to " + job.request.url + " failed: the client is closed"));
+    }
+  } catch (...) {
+    refused = std::current_exception();
+  }
+  if (refused) {
     job.client.reset();
-    const std::string url = job.request.url;
     done = std::move(job.done);
-    done({}, std::make_exception_ptr(HttpError(
-                 HttpError::Kind::ClientClosed, "HTTP request to " + url + " failed: the client is closed")));
+    done({}, std::move(refused));
   }
 }
 

@@ -30,7 +30,8 @@ struct HttpClientOptions {
   // busy first, so the replies of a wave are read side by side and one
   // thread's reading does not hold back the replies behind it; a client
   // used one request at a time keeps to the first thread and its open
-  // connection. A thread starts with the first request it carries.
+  // connection. A thread, and its libcurl handles, start with the first
+  // request it carries.
   std::size_t threads = 4;
 };
 
