@@ -167,6 +167,24 @@ Connection::WriteOutcome Connection::run(const std::string& sql,
   return {sqlite3_changes64(db_), sqlite3_last_insert_rowid(db_)};
 }
 
+void Connection::useWriteAheadLog() {
+  {
+    // Busy means another connection is reading the file: not waited for.
+    sqlite3_busy_timeout(db_, 0);
+    struct WaitAgain {
+      sqlite3* db;
+      ~WaitAgain() { sqlite3_busy_timeout(db, kBusyTimeoutMs); }
+    } waitAgain{db_};
+    try {
+      query("PRAGMA journal_mode = WAL;");
+    } catch (const DatabaseError& e) {
+      const int primary = e.sqliteCode() & 0xff;
+      if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) throw;
+    }
+  }
+  exec("PRAGMA synchronous = FULL;");
+}
+
 void Connection::exec(const std::string& sql) {
   char* error = nullptr;
   const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);

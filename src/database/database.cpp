@@ -34,8 +34,8 @@ class Transaction {
 
 }  // namespace
 
-Database::Database(int schemaVersion, std::function<std::filesystem::path()> file)
-    : schemaVersion_(schemaVersion), file_(std::move(file)) {}
+Database::Database(int schemaVersion, std::function<std::filesystem::path()> file, Journal journal)
+    : schemaVersion_(schemaVersion), file_(std::move(file)), journal_(journal) {}
 
 Database::~Database() { shutdown(); }
 
@@ -69,21 +69,22 @@ std::unique_ptr<Connection> Database::open() {
   };
   int stored = connection->userVersion();
   check(stored);
-  if (stored == schemaVersion_) return connection;
-
-  Transaction tx(*connection);
-  // Another connection to the file may have done it meanwhile.
-  stored = connection->userVersion();
-  check(stored);
   if (stored != schemaVersion_) {
-    if (stored == 0) {
-      for (const TableInfo* table : allTables_) createTable(*connection, *table);
-    } else {
-      upgrade(*connection, stored, schemaVersion_);
+    Transaction tx(*connection);
+    // Another connection to the file may have done it meanwhile.
+    stored = connection->userVersion();
+    check(stored);
+    if (stored != schemaVersion_) {
+      if (stored == 0) {
+        for (const TableInfo* table : allTables_) createTable(*connection, *table);
+      } else {
+        upgrade(*connection, stored, schemaVersion_);
+      }
+      connection->setUserVersion(schemaVersion_);
     }
-    connection->setUserVersion(schemaVersion_);
+    tx.commit();
   }
-  tx.commit();
+  if (file_ && journal_ == Journal::WriteAhead) connection->useWriteAheadLog();
   return connection;
 }
 

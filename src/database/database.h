@@ -29,7 +29,9 @@ namespace zw::db {
 // current version does nothing, an older one runs the upgrade step, and a
 // newer one (or a negative one) is refused with SchemaVersionError. Creation
 // or upgrade and the new version are committed together. A failed opening
-// fails that statement and every later one on the object.
+// fails that statement and every later one on the object. A file of a known
+// version is then given the journal its database asks for; a refused one is
+// left exactly as it was.
 class Database {
  public:
   virtual ~Database();
@@ -64,9 +66,16 @@ class Database {
                      std::shared_ptr<DeliveryGate> gate);
 
  protected:
+  // How a file's commits are kept. The rollback journal changes the file
+  // itself on every commit, which a watch of the file may rely on; the
+  // write-ahead log (Connection::useWriteAheadLog) commits faster and lets
+  // reads and commits on other connections go on together.
+  enum class Journal { Rollback, WriteAhead };
+
   // `file` names the database file when the connection opens; an empty
   // function means a new in-memory database.
-  Database(int schemaVersion, std::function<std::filesystem::path()> file);
+  Database(int schemaVersion, std::function<std::filesystem::path()> file,
+           Journal journal = Journal::Rollback);
 
   // Called by each concrete class in its constructor.
   void setTables(std::vector<const TableInfo*> tables) { allTables_ = std::move(tables); }
@@ -92,6 +101,7 @@ class Database {
 
   const int schemaVersion_;
   const std::function<std::filesystem::path()> file_;
+  const Journal journal_;
   std::vector<const TableInfo*> allTables_;
 
   std::mutex mutex_;  // one statement at a time

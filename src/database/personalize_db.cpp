@@ -16,11 +16,12 @@ AddressBookData AddressBookData::copyWith(const AddressBookChanges& changes) con
 }
 
 PersonalizeDb::PersonalizeDb()
-    : Database(2,
-               [] {
-                 return applicationSupportDirectory() /
-                        (zw::toString(config::network()) + "_pdb.db");
-               }),
+    : Database(
+          2,
+          [] {
+            return applicationSupportDirectory() / (zw::toString(config::network()) + "_pdb.db");
+          },
+          Journal::WriteAhead),
       balance_(*this),
       history_(*this),
       session_(*this),

@@ -6,11 +6,12 @@
 namespace zw::db {
 
 ServicesDb::ServicesDb()
-    : Database(1,
-               [] {
-                 return applicationSupportDirectory() /
-                        (zw::toString(config::network()) + "_sdb.db");
-               }),
+    : Database(
+          1,
+          [] {
+            return applicationSupportDirectory() / (zw::toString(config::network()) + "_sdb.db");
+          },
+          Journal::WriteAhead),
       keystore_(*this),
       coinInfo_(*this),
       exchangeRatio_(*this) {

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 
 #include "common/app_config.h"
 #include "database/app_support_dir.h"
@@ -177,6 +179,82 @@ TEST_F(SchemaTest, FolderAndFilesAreReadableByTheOwnerOnly) {
   fs::create_symlink(elsewhere, appDir() / "Network.MAIN_NET_pdb.db");
   EXPECT_THROW(PersonalizeDb().allBalance().get(), DatabaseError);
   EXPECT_EQ(fs::file_size(elsewhere), 0u);
+}
+
+// The files the refreshes write keep a write-ahead log; like the files, the
+// log and its index hold keys and session tokens.
+TEST_F(SchemaTest, TheRefreshedFilesKeepAWriteAheadLogReadableByTheOwnerOnly) {
+  struct Case {
+    const char* file;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"Network.MAIN_NET_pdb.db",
+       [] {
+         PersonalizeDb().balance().insertOrUpdate(BalanceData("p", "c", 1.5, 0.0, 0.0, 0.0, "{}"));
+       }},
+      {"Network.MAIN_NET_sdb.db",
+       [] { ServicesDb().keystore().insertOrUpdate(KeystoreData("p", 0, "{}")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path path = appDir() / c.file;
+    const mode_t old = ::umask(022);
+    ServicesDb holder;  // keeps a connection open, so the log stays
+    PersonalizeDb personal;
+    holder.allKeystoreList().get();
+    personal.allBalance().get();
+    c.write();
+    ::umask(old);
+    EXPECT_EQ(RawDb(path).column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    for (const char* part : {"-wal", "-shm"}) {
+      const fs::path companion = path.string() + part;
+      ASSERT_TRUE(fs::exists(companion)) << part;
+      EXPECT_EQ(testing::fileMode(companion), 0600u) << part;
+    }
+  }
+}
+
+// A watch that reads while a refresh commits: neither waits for the other,
+// and the read sees the file as it was when it began.
+TEST_F(SchemaTest, AReadOnAnotherConnectionHoldsBackNoCommit) {
+  const fs::path path = appDir() / "Network.MAIN_NET_pdb.db";
+  PersonalizeDb personal;
+  personal.balance().insertOrUpdate(BalanceData("p", "one", 1.0, 0.0, 0.0, 0.0, "{}"));
+  RawDb reader(path);
+  reader.exec("BEGIN; SELECT count(*) FROM balance;");
+
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_NO_THROW(
+      personal.balance().insertOrUpdate(BalanceData("p", "two", 2.0, 0.0, 0.0, 0.0, "{}")));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+
+  EXPECT_EQ(reader.column("SELECT count(*) FROM balance"), std::vector<std::string>{"1"});
+  reader.exec("COMMIT");
+  EXPECT_EQ(reader.column("SELECT count(*) FROM balance"), std::vector<std::string>{"2"});
+}
+
+// A file an older program left in the rollback journal may be in use by a
+// reader when it is opened: it opens at once in its old journal, and a later
+// opening switches it.
+TEST_F(SchemaTest, AFileBeingReadElsewhereOpensInItsOldJournalAndSwitchesLater) {
+  const fs::path path = appDir() / "Network.MAIN_NET_pdb.db";
+  PersonalizeDb().balance().insertOrUpdate(BalanceData("p", "one", 1.0, 0.0, 0.0, 0.0, "{}"));
+  RawDb(path).exec("PRAGMA journal_mode = DELETE;");
+  {
+    RawDb reader(path);
+    reader.exec("BEGIN; SELECT count(*) FROM balance;");
+    const auto started = std::chrono::steady_clock::now();
+    PersonalizeDb opened;
+    EXPECT_EQ(opened.allBalance().get().size(), 1u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(reader.column("PRAGMA journal_mode"), std::vector<std::string>{"delete"});
+    reader.exec("COMMIT");
+    opened.balance().insertOrUpdate(BalanceData("p", "two", 2.0, 0.0, 0.0, 0.0, "{}"));
+  }
+  PersonalizeDb later;
+  EXPECT_EQ(later.allBalance().get().size(), 2u);
+  EXPECT_EQ(RawDb(path).column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
 }
 
 TEST_F(SchemaTest, AFileOfAnUnknownVersionIsRefusedAndLeftAlone) {

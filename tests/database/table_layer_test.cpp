@@ -310,11 +310,15 @@ TEST_F(TableLayerTest, AnUpsertOfTheValuesARowHoldsLeavesTheFileAloneAndAnyChang
     testing::Recorder<std::vector<BalanceData>> seen;
     auto sub = db.allBalance().watch(inlineExecutor(), seen.onData());
     ASSERT_TRUE(seen.waitFor(1));
-    const std::string before = testing::fileBytes(file);
+    // A commit goes to the write-ahead log first.
+    const auto storedBytes = [&] {
+      return testing::fileBytes(file) + testing::fileBytes(file.string() + "-wal");
+    };
+    const std::string before = storedBytes();
 
     db.batch([&](Batch& b) { b.insertOrUpdate(db.balance(), c.row); });
 
-    EXPECT_EQ(testing::fileBytes(file) != before, c.written);
+    EXPECT_EQ(storedBytes() != before, c.written);
     EXPECT_EQ(db.allBalance().get(), std::vector<BalanceData>{c.expected});
     EXPECT_TRUE(seen.waitFor(2)) << "watchers are told of every batch";
   }
