@@ -46,11 +46,12 @@ class Connection {
   // Puts a file in write-ahead-log mode (kept in the file from then on),
   // every commit still synced before it returns. A commit then writes its
   // pages once and syncs one file, where the rollback journal syncs the
-  // journal, the database and the journal's removal; and a read on another
-  // connection no longer holds back a commit, nor a commit a read. The
-  // switch needs the file to itself: while another connection is reading it,
-  // the file keeps its journal for now, without waiting, and a later opening
-  // switches it. The log and its index take the file's own mode.
+  // journal and its folder, then the database, and removes the journal; and
+  // a read on another connection no longer holds back a commit, nor a commit
+  // a read. The switch needs the file to itself: while another connection
+  // is reading it, the file keeps its journal for now, without waiting, and
+  // a later opening switches it. The log and its index take the file's own
+  // mode.
   void useWriteAheadLog();
 
  private:
