@@ -34,8 +34,9 @@ if(ZW_APP)
   # QR codes: read from pictures and camera frames; made by the tests.
   find_package(ZXing 1.4 REQUIRED)
   pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
-  # The X connection of the screenshot and start-up timing tools.
-  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
+  # The X connection of the screenshot and start-up timing tools, and the
+  # drawing the start-up timing watches for.
+  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-damage)
   # The receive sheet's QR code.
   pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
 endif()

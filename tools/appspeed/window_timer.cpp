@@ -1,20 +1,22 @@
 // Starts a program under the X display of $DISPLAY and reports how long it
-// took until its window titled TITLE was mapped, then its resident memory a
-// few seconds later, and ends it:
+// took until its window titled TITLE was mapped and until the program first
+// drew into it, then its resident memory a few seconds later, and ends it:
 //
 //   zw_window_timer TITLE [--settle SECONDS] [--smaps] -- PROGRAM [ARGS...]
 //
-// prints "first_window_ms N" and "rss_kb N", and with --smaps that memory by
-// what it holds ("rss_heap_kb N", "rss_gl_driver_kb N", ...); exits 1 when
-// no such window appears within 60 s. With ZW_START_TRACE set, the program
-// gets in it the moment it was started (CLOCK_MONOTONIC, in milliseconds).
+// prints "first_window_ms N", "first_paint_ms N" and "rss_kb N", and with
+// --smaps that memory by what it holds ("rss_heap_kb N", "rss_gl_driver_kb
+// N", ...); exits 1 when no such window is drawn into within 60 s. With ZW_START_TRACE set, the
+// program gets in it the moment it was started (CLOCK_MONOTONIC, in milliseconds).
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -132,12 +134,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zw_window_timer: no X display\n");
     return 1;
   }
+  // A window's first drawing is seen through the DAMAGE extension: a mapped
+  // window is not yet a painted one, and a program may map its window long
+  // before it has anything to show in it.
+  const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c, &xcb_damage_id);
+  if (damage == nullptr || !damage->present) {
+    std::fprintf(stderr, "zw_window_timer: the X display has no DAMAGE extension\n");
+    return 1;
+  }
+  std::free(xcb_damage_query_version_reply(
+      c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
   const xcb_atom_t netName = atom(c, "_NET_WM_NAME");
   const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
   xcb_flush(c);
+  const auto titled = [&](xcb_window_t window) {
+    return title(c, window, netName, utf8) == wanted ||
+           title(c, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == wanted;
+  };
 
   const auto start = Clock::now();
   const pid_t child = fork();
@@ -157,32 +173,62 @@ int main(int argc, char** argv) {
     _exit(127);
   }
 
+  const auto sinceStart = [&] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
   std::optional<double> firstWindowMs;
+  std::optional<double> firstPaintMs;
+  xcb_window_t shown = XCB_WINDOW_NONE;
+  // When each top-level window was first drawn into: every one is watched
+  // from its creation, before its program can draw into it, and the titled
+  // one's drawing may be told before its mapping is.
+  std::map<xcb_window_t, double> drawnAt;
   const auto deadline = start + std::chrono::seconds(60);
   pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-  while (!firstWindowMs && Clock::now() < deadline) {
+  while (!firstPaintMs && Clock::now() < deadline) {
+    // Every question to the display is asked inside this loop: its reply
+    // may bring events along, which only xcb_poll_for_event hands out (the
+    // socket is already drained of them).
     while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-      if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+      const uint8_t type = event->response_type & 0x7f;
+      if (type == XCB_CREATE_NOTIFY) {
+        const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+        xcb_damage_create(c, xcb_generate_id(c), created->window,
+                          XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        xcb_flush(c);
+      } else if (type == XCB_MAP_NOTIFY) {
         const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-        const std::string name = title(c, map->window, netName, utf8);
-        if (name == wanted || title(c, map->window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == wanted) {
-          firstWindowMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (!firstWindowMs && titled(map->window)) {
+          firstWindowMs = sinceStart();
+          shown = map->window;
+          if (const auto drawn = drawnAt.find(shown); drawn != drawnAt.end()) {
+            firstPaintMs = std::max(drawn->second, *firstWindowMs);
+          }
+        }
+      } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
+        // Told once per window: its damage is never repaired.
+        const auto* drawn = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+        if (drawn->drawable == shown) {
+          firstPaintMs = sinceStart();
+        } else {
+          drawnAt.emplace(drawn->drawable, sinceStart());
         }
       }
       std::free(event);
     }
-    if (!firstWindowMs) poll(&fd, 1, 50);
+    if (!firstPaintMs) poll(&fd, 1, 50);
     int status = 0;
     if (waitpid(child, &status, WNOHANG) == child) break;
   }
-  if (!firstWindowMs) {
+  if (!firstPaintMs) {
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
-    std::fprintf(stderr, "zw_window_timer: no window titled %s\n", wanted.c_str());
+    std::fprintf(stderr, "zw_window_timer: no window titled %s was drawn into\n", wanted.c_str());
     return 1;
   }
   std::this_thread::sleep_for(std::chrono::seconds(settle));
-  std::printf("first_window_ms %.1f\nrss_kb %ld\n", *firstWindowMs, rssKb(child));
+  std::printf("first_window_ms %.1f\nfirst_paint_ms %.1f\nrss_kb %ld\n", *firstWindowMs,
+              *firstPaintMs, rssKb(child));
   if (smaps) {
     for (const auto& [kind, kb] : rssByKind(child)) std::printf("rss_%s_kb %ld\n", kind.c_str(), kb);
   }
