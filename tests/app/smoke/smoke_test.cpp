@@ -128,18 +128,19 @@ void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const
     EXPECT_FALSE(mapped.contains(library)) << library;
   }
   // The HTTP library (and the TLS, Kerberos, LDAP, ... libraries it brings)
-  // comes with the first request, after the window's first paint, and the
-  // hash library is part of the program, never a library of its own. The
-  // loader names each library as it maps it, so what it names before the
-  // paint was mapped before the paint.
+  // comes with the first request and the elliptic-curve library with the
+  // first key, both after the window's first paint, and the hash library is
+  // part of the program, never a library of its own. The loader names each
+  // library as it maps it, so what it names before the paint was mapped
+  // before the paint.
   const auto painted = [&] {
     output += wallet.readAll();
     return output.contains(" ms window painted\n");
   };
   ASSERT_TRUE(waitUntil(painted, 60s)) << output.toStdString();
   const QByteArray beforePaint = output.left(output.indexOf(" ms window painted\n"));
-  for (const char* library :
-       {"file=libcurl.so", "file=libgnutls.so", "file=libldap", "file=libcrypto++.so"}) {
+  for (const char* library : {"file=libcurl.so", "file=libgnutls.so", "file=libldap",
+                              "file=libcrypto++.so", "file=libsecp256k1.so"}) {
     EXPECT_FALSE(beforePaint.contains(library)) << library;
   }
 
