@@ -59,7 +59,12 @@ Table parseTable(const std::string& name, const std::string& text) {
 std::string fileName(std::string_view locale) { return std::string(locale) + ".json"; }
 
 std::string assetName(std::string_view locale) {
-  return std::string(Translations::kFolder) + "/" + fileName(locale);
+  // Appended in place: GCC 12's -Warray-bounds misreads a chain of
+  // temporaries here in an optimised build.
+  std::string name(Translations::kFolder);
+  name += '/';
+  name += fileName(locale);
+  return name;
 }
 
 std::string readFile(const std::filesystem::path& path) {
