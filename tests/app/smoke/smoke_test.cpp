@@ -128,8 +128,9 @@ void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const
     EXPECT_FALSE(mapped.contains(library)) << library;
   }
   // The HTTP library (and the TLS, Kerberos, LDAP, ... libraries it brings)
-  // comes with the first request and the elliptic-curve library with the
-  // first key, both after the window's first paint, and the hash library is
+  // comes with the first request, the elliptic-curve library with the first
+  // key and the QR code library with the first code drawn, all after the
+  // window's first paint, and the hash library is
   // part of the program, never a library of its own. The loader names each
   // library as it maps it, so what it names before the paint was mapped
   // before the paint.
