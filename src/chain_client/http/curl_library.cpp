@@ -40,6 +40,8 @@ CurlLibrary openCurl() {
   library.resolve("curl_url_strerror", curl.url_strerror);
   library.resolve("curl_url_cleanup", curl.url_cleanup);
   library.resolve("curl_free", curl.free);
+  const RuntimeLibrary tls("libssl.so.3");
+  tls.resolve("SSL_CTX_get_cert_store", curl.ssl_ctx_get_cert_store);
   decltype(&::curl_global_init) globalInit = nullptr;
   library.resolve("curl_global_init", globalInit);
   if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {

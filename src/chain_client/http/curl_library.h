@@ -1,6 +1,7 @@
 #pragma once
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 namespace zw::chain {
 
@@ -37,6 +38,9 @@ struct CurlLibrary {
   decltype(&::curl_url_strerror) url_strerror;
   decltype(&::curl_url_cleanup) url_cleanup;
   decltype(&::curl_free) free;
+  // Of libcurl's TLS library, which it brings along: the client adds its
+  // extra CA file to the store of the context libcurl hands it.
+  decltype(&::SSL_CTX_get_cert_store) ssl_ctx_get_cert_store;
 };
 
 // libcurl, opened and globally initialised on the first call from any

@@ -1,15 +1,14 @@
 #include "chain_client/http/http_client.h"
 
 #include <openssl/err.h>
-#include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <pthread.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -137,7 +136,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 // the system's certificates, so it is trusted in addition, not instead.
 CURLcode addExtraCa(CURL*, void* sslContext, void* user) {
   const auto* path = static_cast<const std::string*>(user);
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  X509_STORE* store = curlLibrary().ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(sslContext));
   if (store == nullptr || X509_STORE_load_file(store, path->c_str()) != 1) {
     ERR_clear_error();
     return CURLE_SSL_CACERT_BADFILE;
