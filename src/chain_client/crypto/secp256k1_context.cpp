@@ -72,6 +72,4 @@ const Secp256k1& secp256k1() {
   return library;
 }
 
-const secp256k1_context* secpContext() { return secp256k1().context; }
-
 }  // namespace zw::chain

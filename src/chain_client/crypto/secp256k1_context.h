@@ -30,9 +30,6 @@ struct Secp256k1 {
 // only read after creation.
 const Secp256k1& secp256k1();
 
-// The context alone: secp256k1().context.
-const secp256k1_context* secpContext();
-
 // Fills buf with bytes from the operating system's secure random source;
 // throws when the source fails.
 void secureRandomBytes(unsigned char* buf, unsigned long size);
