@@ -4,11 +4,6 @@
 #include <cmath>
 #include <type_traits>
 
-#include "chain_client/eth/abi/erc_function.h"
-#include "chain_client/eth/abi/erc_function_coder.h"
-#include "chain_client/ztk/ztk_calls.h"
-#include "chain_client/ztk/ztk_gas.h"
-#include "chain_client/ztk/ztk_standard_struct.h"
 #include "common/json_reader.h"
 #include "common/log.h"
 #include "wallet/transaction/raw_transaction_util.h"
@@ -38,18 +33,13 @@ double ratio(const chain::BigInt& value, const chain::BigInt& divisor) {
   return value.convert_to<double>() / divisor.convert_to<double>();
 }
 
+// The widest transfer a ZTK token can make: to the longest address, of the
+// largest 256-bit number. Its gas is the most any transfer of the token costs.
 chain::BigInt zorTokenGasLimit(const WalletContext& context,
                                const data::CoinServiceInfo& coin) {
-  const auto client = context.anyZorWeb3Service();
-  const std::string contract = "0x" + coin.contract.value_or("");
-  const chain::Contract record = client->ztk().getContract(contract).getContract();
   const std::string widest = "0x" + std::string(20, 'f');
-  // The largest 256-bit number: the longest value a TRANSFER can carry.
   const chain::BigInt largest = (chain::BigInt(1) << 256) - 1;
-  if (record.type() == "ztk21") {
-    return chain::calcZtkNeedGas(chain::Ztk21Struct(chain::Ztk21Transfer(widest, largest)));
-  }
-  return chain::calcZtkNeedGas(chain::Ztk20Struct(chain::Ztk20Transfer(widest, largest)));
+  return RawTransactionUtil::calcZorGas(context, coin, widest, largest).gasLimit;
 }
 
 }  // namespace
@@ -134,13 +124,11 @@ FeeOptions takeRecommendFee(const WalletContext& context, const data::CoinServic
     if (id == "010000000002") {
       fees.gasLimit = chain::BigInt(RawTransactionUtil::kEthCoinGasLimit);
     } else {
-      const auto call = chain::eth::ErcFunctionCoder::encode(
-          chain::eth::ErcFunction::transfer(keystore.getEthereum(), 0));
-      const auto reply = client->eth().estimateGas("0x" + coin.contract.value_or(""), call,
-                                                   keystore.getEthereum());
-      const std::optional<chain::BigInt> gas = reply.tryQuantity();
-      if (!gas || *gas <= 0) throw GasEstimateError("can not estimate gas.");
-      fees.gasLimit = *gas;
+      // A transfer of nothing to the sender itself: the recipient is not
+      // known yet.
+      fees.gasLimit =
+          RawTransactionUtil::calcEthGas(context, coin, keystore, keystore.getEthereum(), 0)
+              .gasLimit;
     }
     std::optional<chain::HttpResponse> oracle;
     try {

@@ -70,16 +70,18 @@ struct FeeOptions {
 using GasStationFetch = std::function<chain::HttpResponse(const std::string& url)>;
 
 // The fee step of a send (synchronous: run it on a worker).
-//   zorvane ("00"): 49,000 gas for ZOR, else the largest TRANSFER payload of
-//     the token's standard (ZTK21 when the contract says so, ZTK20 for every
-//     other type); one option, 100 GHUG, 2 s.
+//   zorvane ("00"): 49,000 gas for ZOR, else the gas of the token's widest
+//     TRANSFER (a token of another standard than ZTK20 and ZTK21 cannot be
+//     sent: "not support operation."); one option, 100 GHUG, 2 s.
 //   Ethereum ("01"): 29,000 gas for Ether, else the node's estimate of a
 //     transfer of 0 to `keystore`'s own address; four options from the
 //     oracle at `gasStationUrl` (asked through `fetch`), or, when the oracle
 //     answers with another status than 200 or not at all, one from the
 //     node's gas price (300 s).
 //   Any other chain: no option.
-// An ERC-20 estimate the node refuses is a GasEstimateError.
+// The gas comes from RawTransactionUtil's calcZorGas and calcEthGas, which
+// also price the send itself. An ERC-20 estimate the node refuses is a
+// GasEstimateError.
 FeeOptions takeRecommendFee(const WalletContext& context, const data::CoinServiceInfo& coin,
                             const keystore::Keystore& keystore, const std::string& gasStationUrl,
                             const GasStationFetch& fetch);

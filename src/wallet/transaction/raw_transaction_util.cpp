@@ -138,7 +138,11 @@ CalcResult RawTransactionUtil::calcEthGas(const WalletContext& context,
   if (reply.hasError()) {
     throw GasEstimateError("can not estimate gas: " + rejectionText(reply));
   }
-  return CalcResult(0, reply.quantity(), 0, data);
+  // A quantity that does not read is the node's fault (QuantityError); no
+  // gas at all is no estimate, and would be signed to burn the fee.
+  const BigInt gas = reply.quantity();
+  if (gas <= 0) throw GasEstimateError("can not estimate gas.");
+  return CalcResult(0, gas, 0, data);
 }
 
 std::string RawTransactionUtil::sendTransaction(const WalletContext& context,

@@ -70,6 +70,12 @@ class RawTransactionUtil {
   // TokenDecimalsError when the token does not answer with a sane number.
   static unsigned amountDecimals(const WalletContext& context, const data::CoinServiceInfo& coin);
 
+  // The gas of a transfer is decided here and nowhere else: the fee step
+  // asks these two for the transfer it prices (the widest one of a ZTK
+  // token, a transfer of nothing to the sender of an ERC-20 token), and the
+  // send for the transfer entered, whose gas the fee list then shows and the
+  // transaction is signed with.
+  //
   // A coin transfer: type 0, 49,000 gas, the amount as value, no request.
   // A ZTK20 or ZTK21 token: type 1, the TRANSFER payload as data, its gas,
   // value 0. Any other token type: "not support operation.".
@@ -79,7 +85,8 @@ class RawTransactionUtil {
 
   // Ether: 29,000 gas and the amount as value, no request. An ERC-20 token:
   // transfer(recipient, amount) as data and the node's gas estimate;
-  // GasEstimateError when the node answers the estimate with an error.
+  // GasEstimateError when the node answers the estimate with an error or
+  // with no gas at all.
   static CalcResult calcEthGas(const WalletContext& context, const data::CoinServiceInfo& coin,
                                const keystore::Keystore& keystore, const std::string& recipient,
                                const std::optional<chain::BigInt>& amount);

@@ -276,7 +276,11 @@ TEST_F(EthSendQuantityTest, AMalformedCountOrGasEstimateFailsBeforeSigning) {
     node_->setQuantity(c.text);
     if (c.strict) {
       EXPECT_EQ(sendEther(29000).size(), 66u);
-      EXPECT_EQ(tokenGas().gasLimit, *c.strict);
+      if (*c.strict > 0) {
+        EXPECT_EQ(tokenGas().gasLimit, *c.strict);
+      } else {
+        EXPECT_THROW(tokenGas(), GasEstimateError) << "no gas is no estimate";
+      }
     } else {
       EXPECT_THROW(sendEther(29000), chain::QuantityError);
       EXPECT_THROW(tokenGas(), chain::QuantityError);
