@@ -1,7 +1,10 @@
 #include "frame/widget/sheet_host.h"
 
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -115,7 +118,46 @@ SheetFrame::SheetFrame(QWidget* content, SheetOptions options)
   applyColors();
 }
 
+void SheetFrame::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (guard_.isValid() || options_.inputGuard.count() <= 0) return;
+  guard_.start();
+  guarding_ = true;
+  // Every click and key on its way to the sheet, wherever in it, passes here
+  // first while the guard holds.
+  qApp->installEventFilter(this);
+  auto* faded = new QGraphicsOpacityEffect(content_);
+  faded->setOpacity(0.5);
+  content_->setGraphicsEffect(faded);
+  QTimer::singleShot(options_.inputGuard, this, &SheetFrame::endGuard);
+}
+
+bool SheetFrame::isGuarded() const { return guarding_; }
+
+void SheetFrame::endGuard() {
+  if (!guarding_) return;
+  guarding_ = false;
+  qApp->removeEventFilter(this);
+  content_->setGraphicsEffect(nullptr);
+}
+
 bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (guarding_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride: {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target && (target == this || isAncestorOf(target))) return true;
+        break;
+      }
+      default:
+        break;
+    }
+  }
   // The content grew or shrank (an error line, a field shown): the panel
   // follows, once the content has laid itself out again (this filter sees
   // the request before the content does, when its sizes are still old).

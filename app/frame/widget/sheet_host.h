@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QString>
 #include <QToolButton>
+#include <QElapsedTimer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -32,7 +34,16 @@ struct SheetOptions {
   std::function<void()> defaultAction;
   // The name the navigator reports for the sheet.
   QString name = QStringLiteral("sheet");
+  // For this long after it shows, the sheet takes no click and no key, and
+  // its content is drawn faded: a sheet that asks to confirm must not be
+  // confirmed by the second click of a double click, or the second Enter,
+  // that opened it. Nothing for other sheets.
+  std::chrono::milliseconds inputGuard{0};
 };
+
+// The guard of the sheets that confirm a send: long enough for a double
+// click or a double Enter, short enough not to be in the way.
+inline constexpr std::chrono::milliseconds kConfirmationGuard{700};
 
 // The bottom sheet: anchored bottom-centre, 320 to 400 wide (as wide as the
 // window allows within that), rounded top corners of radius 15, over a
@@ -76,6 +87,8 @@ class SheetFrame : public QWidget {
   void closeWith(RouteResult result);
   // Enter: the default action, else the content's enabled default button.
   bool triggerDefault();
+  // Whether the sheet still refuses input (SheetOptions::inputGuard).
+  bool isGuarded() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -83,11 +96,13 @@ class SheetFrame : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void placePanel();
   void applyColors();
+  void endGuard();
 
   SheetOptions options_;
   QWidget* content_;
@@ -96,6 +111,9 @@ class SheetFrame : public QWidget {
   QLabel* title_ = nullptr;
   QToolButton* close_ = nullptr;
   bool closing_ = false;
+  // Running from the first show while the guard holds.
+  QElapsedTimer guard_;
+  bool guarding_ = false;
 };
 
 }  // namespace zw::frame

@@ -19,6 +19,7 @@
 #include "sheets/sheet_test_support.h"
 #include "sheets/sheets.h"
 #include "support/app_test_support.h"
+#include "support/sheet_input.h"
 #include "wallet_test_support.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
@@ -279,7 +280,7 @@ TEST_F(PasswordSheetOnNavigatorTest, AskPasswordGivesWhatWasTypedOrNothing) {
     auto task = askPassword(options, &navigator_);
     ASSERT_TRUE(waitUntil([&] {
       auto* sheet = frame() ? qobject_cast<PasswordBottomWidget*>(frame()->content()) : nullptr;
-      return sheet && sheet->shownFace() == Face::DirectInput;
+      return sheet && sheet->shownFace() == Face::DirectInput && apptest::takesInput(sheet);
     }));
     auto* sheet = qobject_cast<PasswordBottomWidget*>(frame()->content());
     QTest::keyClicks(sheet->passwordField()->lineEdit(), "pass word");
@@ -290,7 +291,7 @@ TEST_F(PasswordSheetOnNavigatorTest, AskPasswordGivesWhatWasTypedOrNothing) {
     PasswordSheetOptions options;
     options.inputWithVerify = true;
     auto task = askPassword(options, &navigator_);
-    ASSERT_TRUE(waitUntil([&] { return frame() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return frame() != nullptr && apptest::takesInput(frame()); }));
     QTest::keyClick(frame(), Qt::Key_Escape);
     EXPECT_EQ(plain(apptest::await(std::move(task))), std::nullopt);
   }
@@ -316,7 +317,7 @@ TEST_F(PasswordSheetOnNavigatorTest, TheHandedBackPasswordIsWipedWhenReleased) {
   PasswordBottomWidget* sheet = nullptr;
   ASSERT_TRUE(waitUntil([&] {
     sheet = frame() ? qobject_cast<PasswordBottomWidget*>(frame()->content()) : nullptr;
-    return sheet && sheet->shownFace() == Face::InputWithVerify;
+    return sheet && sheet->shownFace() == Face::InputWithVerify && apptest::takesInput(sheet);
   }));
   QPointer<QLineEdit> first = sheet->passwordField()->lineEdit();
   QPointer<QLineEdit> second = sheet->verifyField()->lineEdit();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,6 +149,57 @@ TEST_F(SheetHostTest, AClickOnThePanelOrADisabledDefaultLeavesTheSheetOpen) {
   apptest::spin(std::chrono::milliseconds(30));
   EXPECT_FALSE(ended_);
   EXPECT_EQ(navigator_.currentWidget(), frame);
+}
+
+// A sheet that confirms something takes no input for a moment after it
+// shows: the second click of a double click, or a second Enter, that opened
+// it lands on nothing. Every way in is tried; then the same input works.
+TEST_F(SheetHostTest, AGuardedSheetTakesNoClickOrKeyUntilItsGuardEnds) {
+  const struct {
+    const char* what;
+    std::function<void(SheetFrame&, Form&)> act;
+  } inputs[] = {
+      {"a click on the default button",
+       [](SheetFrame&, Form& f) { QTest::mouseClick(f.ok, Qt::LeftButton); }},
+      {"a double click on it",
+       [](SheetFrame&, Form& f) {
+         QTest::mouseDClick(f.ok, Qt::LeftButton);
+       }},
+      {"Enter in the field", [](SheetFrame&, Form& f) { QTest::keyClick(f.field, Qt::Key_Return); }},
+      {"Enter on the sheet", [](SheetFrame& s, Form&) { QTest::keyClick(&s, Qt::Key_Enter); }},
+      {"Esc", [](SheetFrame&, Form& f) { QTest::keyClick(f.field, Qt::Key_Escape); }},
+      {"the close control",
+       [](SheetFrame& s, Form&) {
+         QTest::mouseClick(s.findChild<QToolButton*>("sheetClose"), Qt::LeftButton);
+       }},
+      {"a click on the backdrop",
+       [](SheetFrame& s, Form&) { QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(5, 5)); }},
+  };
+  SheetOptions options("Title");
+  options.inputGuard = std::chrono::milliseconds(400);
+  QElapsedTimer sinceOpen;
+  sinceOpen.start();
+  SheetFrame* frame = open(options);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->isGuarded());
+  for (const auto& input : inputs) {
+    input.act(*frame, form_);
+    QTest::keyClicks(form_.field, "typed");
+  }
+  apptest::spin(std::chrono::milliseconds(20));
+  if (sinceOpen.elapsed() < 380) {
+    EXPECT_FALSE(ended_) << "nothing reached the guarded sheet";
+    EXPECT_TRUE(form_.field->text().isEmpty());
+    EXPECT_TRUE(frame->isGuarded());
+  }
+  ASSERT_TRUE(waitUntil([&] { return !frame->isGuarded(); }));
+  EXPECT_GE(sinceOpen.elapsed(), 400);
+  EXPECT_EQ(frame->content()->graphicsEffect(), nullptr) << "drawn in full once it takes input";
+  QTest::keyClicks(form_.field, "typed");
+  EXPECT_EQ(form_.field->text(), QStringLiteral("typed"));
+  QTest::mouseClick(form_.ok, Qt::LeftButton);
+  ASSERT_TRUE(waitEnded());
+  EXPECT_EQ(result_, RouteResult(QVariant("ok")));
 }
 
 TEST_F(SheetHostTest, TheDefaultActionTakesEnterBeforeAnyButton) {

@@ -34,6 +34,7 @@
 #include "screens/settings/scripted_settings_ports.h"
 #include "screens/settings/settings_screen.h"
 #include "support/app_test_support.h"
+#include "support/sheet_input.h"
 #include "support/file_drop_support.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
@@ -332,7 +333,7 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
     frame::PasswordFieldEx* first = nullptr;
     ASSERT_TRUE(waitUntil([&] {
       first = sheet->findChild<frame::PasswordFieldEx*>("passwordField");
-      return first && first->isVisible();
+      return first && first->isVisible() && apptest::takesInput(first);
     }));
     auto* title = sheet->findChild<QLabel*>("sheetTitle");
     ASSERT_NE(title, nullptr);

@@ -21,6 +21,7 @@
 #include "sheets/partner_signing_sheet.h"
 #include "sheets/password_bottom_widget.h"
 #include "support/app_test_support.h"
+#include "support/sheet_input.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
 #include "testnet/partner_service.h"
@@ -115,8 +116,10 @@ class PartnerLinksEndToEndTest : public ::testing::Test {
   static void typePassword() {
     auto* password = sheet<PasswordBottomWidget>("password");
     ASSERT_NE(password, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] { return password->shownFace() != PasswordSheetController::Face::Waiting; }));
+    ASSERT_TRUE(waitUntil([&] {
+      return password->shownFace() != PasswordSheetController::Face::Waiting &&
+             apptest::takesInput(password);
+    }));
     QTest::keyClicks(password->passwordField()->lineEdit(),
                      QString::fromLatin1(testnet::DemoData::kPassword));
     QTest::keyClick(password->passwordField()->lineEdit(), Qt::Key_Return);
