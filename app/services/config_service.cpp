@@ -149,6 +149,11 @@ void ConfigService::initializeLocalStore() {
   if (!localStoreSlot()) localStoreSlot() = std::make_shared<db::LocalStoreDb>();
 }
 
+void ConfigService::closeLocalStore() {
+  std::lock_guard lock(localStoreMutex());
+  localStoreSlot().reset();
+}
+
 std::shared_ptr<db::LocalStoreDb> ConfigService::localStore() {
   std::lock_guard lock(localStoreMutex());
   return localStoreSlot();

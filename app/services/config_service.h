@@ -72,6 +72,10 @@ class ConfigService {
   // This process's local channel store (pending links, the push token):
   // made once, its file opened on first use; none before that.
   static void initializeLocalStore();
+  // Closes the store once its holders let go; the next initializeLocalStore
+  // opens it in the application-support folder of that moment, as a new
+  // process would (a window started again on a fresh folder).
+  static void closeLocalStore();
   static std::shared_ptr<db::LocalStoreDb> localStore();
   // The store's file, which another process may write.
   static std::filesystem::path localStoreFile();

@@ -18,6 +18,7 @@
 #include "shell/routes.h"
 #include "shell/wiring.h"
 #include "support/app_test_support.h"
+#include "services/config_service.h"
 #include "support/start_stand_in.h"
 #include "testnet/demo/demo_wallets.h"
 #include "frame/widget/pinned_notice.h"
@@ -76,6 +77,9 @@ WalletApp::~WalletApp() {
   net::Web3Provider::initialize({}, "");
   network_.reset();
   keystore::ScryptKdfParams::setFreshCost(keystore::ScryptKdfParams::kStandardCost);
+  // The local channel store lives in this window's folder, which goes now:
+  // the next window opens its own.
+  services::ConfigService::closeLocalStore();
   db::setApplicationSupportDirectory(std::nullopt);
   config::setConfigDir({});
   config::setAssetRoot({});
