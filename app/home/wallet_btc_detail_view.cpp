@@ -169,11 +169,9 @@ QCoro::Task<void> WalletBtcDetailView::unlock() {
   std::optional<SecretBuffer> password = co_await prompt();
   if (!self) co_return;
   unlocking_ = false;
-  if (!password || password->empty()) {
-    frame::Feedback::instance().showError(frame::tr_("wallet_send_input_password_is_empty"),
-                                          std::chrono::seconds(1));
-    co_return;
-  }
+  // Closing the password sheet is how a person changes their mind: nothing
+  // failed, and nothing is said.
+  if (!password || password->empty()) co_return;
   auto secret = std::make_shared<SecretBuffer>(std::move(*password));
   password.reset();
   const keystore::Keystore keystore = controller_->keystore();

@@ -62,6 +62,14 @@ QCoro::Task<wallet::FeeOptions> SendService::fees(data::CoinServiceInfo coin,
   co_return co_await bridge::Tasks::run(bridge::Lane::Pool, fee);
 }
 
+QCoro::Task<unsigned> SendService::decimals(data::CoinServiceInfo coin) {
+  auto read = [coin = std::move(coin)] {
+    return wallet::RawTransactionUtil::amountDecimals(wallet::WalletContext::fromConfiguration(),
+                                                      coin);
+  };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+}
+
 QCoro::Task<chain::BigInt> SendService::zorBalance(std::string zorId) {
   auto balanceOf = [zorId = std::move(zorId)] {
     const auto reply =

@@ -49,6 +49,10 @@ class SendService {
   static QCoro::Task<wallet::FeeOptions> fees(data::CoinServiceInfo coin,
                                               keystore::Keystore keystore);
 
+  // How many decimals an amount of the coin may have: a token of Ethereum
+  // says so itself (its node is asked), every other coin has 18.
+  static QCoro::Task<unsigned> decimals(data::CoinServiceInfo coin);
+
   // The zorvane account's balance in units of 10^-18 ZOR, as a node says.
   static QCoro::Task<chain::BigInt> zorBalance(std::string zorId);
 

@@ -2,19 +2,15 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "frame/defines/amount_input_formatter.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/decimal_pattern.h"
-#include "frame/defines/fixed_length_input_formatter.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
 #include "network/config/configuration.h"
 #include "sheets/fee_display.h"
 #include "frame/widget/glyph.h"
-#include "frame/widget/line_edit_formatter.h"
 
 namespace zw::sheets {
 namespace {
@@ -55,11 +51,12 @@ SendBottomWidget::SendBottomWidget(SendController* controller, QWidget* parent)
   column->addWidget(form_);
   column->addWidget(outcome_);
 
-  // The fields' texts as they show, never a signal's: a line edit reports
-  // its own text after the formatter has already replaced it, and that
-  // stale text must not become the amount.
+  // The fields' texts as they show, never a signal's: the address field
+  // reports a change before its rule has settled the text.
   connect(recipient_, &QTextEdit::textChanged, this,
           [this] { controller_->setRecipientText(recipient_->text()); });
+  connect(recipient_, &frame::AddressField::refused, controller_,
+          &SendController::recipientRefused);
   connect(recipient_, &frame::AddressField::submitted, amount_, qOverload<>(&QWidget::setFocus));
   connect(amount_, &QLineEdit::textChanged, this,
           [this] { controller_->setAmountText(amount_->text()); });
@@ -81,8 +78,8 @@ SendBottomWidget::SendBottomWidget(SendController* controller, QWidget* parent)
   connect(controller_, &SendController::changed, this, &SendBottomWidget::showState);
   connect(controller_, &SendController::sent, this, &SendBottomWidget::showOutcome);
   connect(controller_, &SendController::fieldsFilled, this, [this] {
-    // Text the program fills is taken as it is, not passed through the
-    // formatters, and not echoed back to the controller.
+    // The controller already holds these as the fields show them: they are
+    // not echoed back to it.
     const QSignalBlocker quietRecipient(recipient_);
     const QSignalBlocker quietAmount(amount_);
     recipient_->setText(controller_->recipientText());
@@ -112,8 +109,6 @@ QWidget* SendBottomWidget::buildForm() {
     ++row;
   };
   const std::string coinId = controller_->coin().currencyId.value_or("");
-  const QString errorColor = colorRule(frame::AppColors::colorBrinkPink);
-
   auto* accountColumn = new QVBoxLayout;
   account_ = new TwoLineComboBox(form);
   accountColumn->addWidget(account_);
@@ -143,17 +138,11 @@ QWidget* SendBottomWidget::buildForm() {
   auto* recipientColumn = new QVBoxLayout;
   recipient_ = new frame::AddressField(form);
   recipient_->setObjectName(QStringLiteral("recipientField"));
-  // The prefix stands from the start, so what is typed goes after it.
-  recipient_->setText(controller_->recipientText().isEmpty() ? QStringLiteral("0x")
-                                                             : controller_->recipientText());
-  if (const auto digits = SendRules::addressDigits(coinId)) {
-    recipient_->setFormatter(frame::FixedLengthInputFormatter(
-        QStringLiteral("0x"), *digits, QRegularExpression(QStringLiteral("[0-9a-fA-F]"))));
-  }
+  // The controller holds the given recipient as the field shows it.
+  recipient_->setText(controller_->recipientText());
   recipientColumn->addWidget(recipient_);
   recipientError_ = messageLabel(form);
-  recipientError_->setText(frame::tr_("wallet_send_recipient_address_error"));
-  recipientError_->setStyleSheet(errorColor);
+  recipientError_->setObjectName(QStringLiteral("recipientMessage"));
   recipientColumn->addWidget(recipientError_);
   addRow("wallet_send_recipient_address", recipientColumn);
 
@@ -161,9 +150,9 @@ QWidget* SendBottomWidget::buildForm() {
   auto* amountLine = new QHBoxLayout;
   amount_ = new QLineEdit(form);
   amount_->setObjectName(QStringLiteral("amountField"));
+  // What is typed stays as typed: the line under it says what keeps it
+  // from being sent.
   amount_->setText(controller_->amountText());
-  frame::LineEditFormatter::attach(
-      amount_, frame::AmountInputFormatter(frame::DecimalPattern::current(9).format()));
   amountLine->addWidget(amount_, 1);
   amountLine->addWidget(plainLabel(symbolOf(controller_->coin()), form));
   amountColumn->addLayout(amountLine);
@@ -268,14 +257,13 @@ void SendBottomWidget::showState() {
   networkBalance_->setText(
       pattern.formatDouble(controller_->networkBalance().balance.value_or(0.0)) + QLatin1Char(' ') +
       symbolOf(controller_->networkCoin()));
-  recipientError_->setVisible(!controller_->recipientErrorKey().isEmpty());
-  const SendRules::Amount amount = controller_->amountState();
-  amountMessage_->setText(controller_->amountMessage());
-  amountMessage_->setVisible(amount != SendRules::Amount::Valid);
-  // Nothing typed yet is a hint, not a fault.
-  const bool hint = amount == SendRules::Amount::Empty || amount == SendRules::Amount::Zero;
-  amountMessage_->setStyleSheet(hint ? QString()
-                                     : colorRule(frame::AppColors::colorBrinkPink));
+  const auto showMessage = [](QLabel* label, const SendController::FieldMessage& message) {
+    label->setText(message.text);
+    label->setVisible(!message.text.isEmpty());
+    label->setStyleSheet(message.hint ? QString() : colorRule(frame::AppColors::colorBrinkPink));
+  };
+  showMessage(recipientError_, controller_->recipientMessage());
+  showMessage(amountMessage_, controller_->amountMessage());
   showFees();
   send_->setEnabled(controller_->checkSend());
   showing_ = false;
@@ -287,12 +275,13 @@ void SendBottomWidget::showFees() {
   const std::string coinId = controller_->coin().currencyId.value_or("");
   const wallet::FeeOptions& fees = controller_->fees();
   for (const wallet::FeeEstimateInfo& option : fees.options) {
-    const FeeDisplay display = FeeDisplay::of(coinId, option, fees.gasLimit);
+    const FeeDisplay display = FeeDisplay::of(coinId, option, controller_->gasLimit());
     fee_->addItem(display.label + QStringLiteral(" · ") + display.fee);
     fee_->setItemData(fee_->count() - 1, display.detail(), TwoLineComboBox::kDetailRole);
   }
   if (fees.selected) fee_->setCurrentIndex(static_cast<int>(*fees.selected));
-  const FeeDisplay chosen = FeeDisplay::of(coinId, controller_->selectedFee(), fees.gasLimit);
+  const FeeDisplay chosen =
+      FeeDisplay::of(coinId, controller_->selectedFee(), controller_->gasLimit());
   feeDetail_->setText(chosen.detail());
   feeDetail_->setVisible(controller_->selectedFee().has_value());
 }

@@ -8,10 +8,12 @@
 
 #include "common/log.h"
 #include "common/secure_memory.h"
+#include "frame/defines/address_input.h"
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "keystore/keystore_error.h"
 #include "keystore/chain_address.h"
@@ -30,6 +32,15 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kShortToast{500};
 constexpr milliseconds kToast{1000};
+// How long the entry must rest before the fee list asks what it costs: a
+// price per keystroke would only keep the node busy.
+constexpr milliseconds kPricingPause{300};
+
+QString chainName(const std::string& chain) {
+  if (chain == "00") return tr_("chain_name_zorvane");
+  if (chain == "01") return tr_("chain_name_ethereum");
+  return tr_("chain_name_bitcoin");
+}
 
 using services::SendService;
 
@@ -52,8 +63,18 @@ SendController::SendController(data::CoinServiceInfo networkCoin, data::CoinServ
       ports_(std::move(ports)),
       networkBalance_(zeroBalance(selected_.pubHash, networkCoin_.currencyId.value_or(""))),
       coinBalance_(zeroBalance(selected_.pubHash, coin_.currencyId.value_or(""))),
-      recipientText_(QString::fromStdString(recipient)),
-      amountText_(std::move(amountText)) {}
+      amountText_(std::move(amountText)) {
+  // A caller's recipient shows as the field shows anything entered: after
+  // its "0x", exactly as given, or not at all.
+  const frame::AddressInput::Result given =
+      frame::AddressInput::fromText(QString::fromStdString(recipient));
+  recipientText_ = given.shown.text;
+  recipientRefused_ = given.refused;
+  pricing_.setSingleShot(true);
+  pricing_.setInterval(kPricingPause);
+  connect(&pricing_, &QTimer::timeout, this,
+          [this] { frame::detach(priceEntry(), "send_controller: priceEntry"); });
+}
 
 QString SendController::initialAmountText(double value) {
   return frame::DecimalPattern::current(9).formatDouble(value);
@@ -70,7 +91,49 @@ bool SendController::isNetworkCoin() const {
 }
 
 SendRules::Recipient SendController::recipientState() const {
-  return SendRules::checkRecipient(coin_.currencyId.value_or(""), recipient());
+  if (recipientRefused_) return SendRules::Recipient::Hidden;
+  return SendRules::checkRecipient(coin_.currencyId.value_or(""), recipient()).kind;
+}
+
+SendController::FieldMessage SendController::recipientMessage() const {
+  const std::string id = coin_.currencyId.value_or("");
+  const SendRules::RecipientVerdict verdict =
+      recipientRefused_ ? SendRules::RecipientVerdict{SendRules::Recipient::Hidden, 0, 0, ""}
+                        : SendRules::checkRecipient(id, recipient());
+  const QString expected = QString::number(verdict.expected);
+  const QString count = QString::number(verdict.digits);
+  switch (verdict.kind) {
+    case SendRules::Recipient::Valid:
+      return {};
+    case SendRules::Recipient::Empty:
+      return {tr_("wallet_send_recipient_empty", {{"digits", expected}}), true};
+    case SendRules::Recipient::TooShort:
+      return {tr_("wallet_send_recipient_too_short", {{"count", count}, {"digits", expected}}),
+              true};
+    case SendRules::Recipient::TooLong:
+      return {tr_("wallet_send_recipient_too_long", {{"count", count}, {"digits", expected}})};
+    case SendRules::Recipient::OtherChain:
+      return {tr_("wallet_send_recipient_other_chain",
+                  {{"chain", chainName(verdict.otherChain)}, {"own", chainName(id.substr(0, 2))}})};
+    case SendRules::Recipient::NotAddress:
+      return {tr_("wallet_send_recipient_not_address", {{"digits", expected}})};
+    case SendRules::Recipient::BadChecksum:
+      return {tr_("wallet_send_recipient_checksum")};
+    case SendRules::Recipient::Hidden:
+      return {tr_("wallet_send_recipient_hidden")};
+    case SendRules::Recipient::Unsupported:
+      return {tr_("wallet_send_recipient_address_error")};
+  }
+  return {};
+}
+
+std::optional<chain::BigInt> SendController::gasLimit() const {
+  if (pricesEntry()) return pricedGas_->second;
+  return fees_.gasLimit;
+}
+
+SendController::Entry SendController::entry() const {
+  return {recipient(), amountText_, selected_.pubHash};
 }
 
 SendRules::Funds SendController::funds(const std::optional<chain::BigInt>& gasLimit) const {
@@ -78,23 +141,53 @@ SendRules::Funds SendController::funds(const std::optional<chain::BigInt>& gasLi
   funds.networkCoin = isNetworkCoin();
   funds.coinBalance = SendRules::balanceUnits(coinBalance_.balance.value_or(0.0));
   funds.networkBalance = SendRules::balanceUnits(networkBalance_.balance.value_or(0.0));
+  funds.decimals = decimals_;
   if (selectedFee_ && gasLimit) funds.fee = selectedFee_->feeUnits(*gasLimit);
   return funds;
 }
 
 SendRules::Amount SendController::amountState() const {
   return SendRules::checkAmount(amountText_, frame::DecimalPattern::current(9).format(),
-                                funds(fees_.gasLimit));
+                                funds(gasLimit()));
 }
 
-QString SendController::amountMessage() const { return messageOf(amountState()); }
+SendController::FieldMessage SendController::amountMessage() const {
+  const SendRules::Amount amount = amountState();
+  // Nothing typed yet is a hint, not a fault.
+  return {messageOf(amount), amount == SendRules::Amount::Empty || amount == SendRules::Amount::Zero};
+}
 
 QString SendController::messageOf(SendRules::Amount amount) const {
+  const frame::DecimalFormat format = frame::DecimalPattern::current(9).format();
+  const QString decimal(format.decimalSeparator);
+  const QString group(format.groupSeparator);
   switch (amount) {
     case SendRules::Amount::Empty:
       return tr_("wallet_send_amount_empty");
-    case SendRules::Amount::Unreadable:
-      return tr_("wallet_send_amount_error");
+    case SendRules::Amount::NotPlain:
+      switch (SendRules::readAmount(amountText_, format).form) {
+        case SendRules::AmountForm::Negative:
+          return tr_("wallet_send_amount_negative");
+        case SendRules::AmountForm::Exponent:
+          return tr_("wallet_send_amount_exponent");
+        case SendRules::AmountForm::Hexadecimal:
+          return tr_("wallet_send_amount_hexadecimal");
+        case SendRules::AmountForm::Grouping:
+          return tr_("wallet_send_amount_grouping",
+                     {{"group", group},
+                      {"example", QStringLiteral("1") + group + QStringLiteral("000") + decimal +
+                                      QStringLiteral("5")},
+                      {"decimal", decimal}});
+        case SendRules::AmountForm::ManyPoints:
+          return tr_("wallet_send_amount_many_points", {{"decimal", decimal}});
+        case SendRules::AmountForm::OtherCharacters:
+        case SendRules::AmountForm::Empty:
+        case SendRules::AmountForm::Plain:
+          break;
+      }
+      return tr_("wallet_send_amount_characters", {{"decimal", decimal}});
+    case SendRules::Amount::TooPrecise:
+      return tr_("wallet_send_amount_too_precise", {{"decimals", QString::number(decimals_)}});
     case SendRules::Amount::Zero:
       return tr_("wallet_send_amount_zero");
     case SendRules::Amount::ExceedsBalance:
@@ -107,12 +200,6 @@ QString SendController::messageOf(SendRules::Amount amount) const {
       break;
   }
   return QString();
-}
-
-QString SendController::recipientErrorKey() const {
-  return recipientState() == SendRules::Recipient::Invalid
-             ? QStringLiteral("wallet_send_recipient_address_error")
-             : QString();
 }
 
 bool SendController::checkSend() const {
@@ -140,14 +227,51 @@ void SendController::selectFee(int index) {
 }
 
 void SendController::setRecipientText(const QString& text) {
+  // The same text again is no edit: a refusal the field just reported holds.
   if (text == recipientText_) return;
   recipientText_ = text;
+  recipientRefused_ = false;
+  schedulePricing();
+  emit changed();
+}
+
+void SendController::recipientRefused() {
+  recipientRefused_ = true;
   emit changed();
 }
 
 void SendController::setAmountText(const QString& text) {
   if (text == amountText_) return;
   amountText_ = text;
+  schedulePricing();
+  emit changed();
+}
+
+void SendController::schedulePricing() { pricing_.start(); }
+
+QCoro::Task<void> SendController::priceEntry() {
+  const Entry asked = entry();
+  if (recipientState() != SendRules::Recipient::Valid || !fees_.gasLimit) co_return;
+  const frame::DecimalFormat format = frame::DecimalPattern::current(9).format();
+  if (!SendRules::amountUnits(asked.amount, decimals_, format)) co_return;
+  if (pricedGas_ && pricedGas_->first == asked) co_return;
+  QPointer<SendController> self(this);
+  const QString amountText = asked.amount;
+  const SendService::AmountUnits amountUnits = [amountText, format](unsigned decimals) {
+    return SendRules::amountUnits(amountText, decimals, format);
+  };
+  std::optional<SendService::Priced> priced;
+  try {
+    priced.emplace(co_await SendService::price(coin_, selected_, asked.recipient.toStdString(),
+                                               amountUnits));
+  } catch (const std::exception& error) {
+    // The list keeps the fee step's figure; a send prices again and says
+    // what failed.
+    if (self) logPrint(LogChannel::Main, std::string("[priceEntry] ") + error.what());
+    co_return;
+  }
+  if (!self || !priced->calc || self->entry() != asked) co_return;
+  pricedGas_.emplace(asked, priced->calc->gasLimit);
   emit changed();
 }
 
@@ -184,6 +308,9 @@ QCoro::Task<void> SendController::start() {
       progress.update(tr_("wallet_send_calc_estimated_fee"));
       wallet::FeeOptions fees = co_await SendService::fees(coin_, given_);
       if (!self) co_return;
+      const unsigned decimals = co_await SendService::decimals(coin_);
+      if (!self) co_return;
+      decimals_ = decimals;
       fees_ = std::move(fees);
       selectedFee_.reset();
       if (fees_.selected && *fees_.selected < fees_.options.size()) {
@@ -214,6 +341,7 @@ QCoro::Task<void> SendController::start() {
   }
   Feedback::instance().showSuccess(tr_("load_complete"), kShortToast);
   logPrint(LogChannel::Main, "update selected keystore");
+  schedulePricing();
   emit changed();
 }
 
@@ -228,36 +356,50 @@ QCoro::Task<void> SendController::selectKeystore(int index) {
   } catch (...) {
     if (self) Feedback::instance().showError(frame::errorText(std::current_exception()), kToast);
   }
-  if (self) logPrint(LogChannel::Main, "set selected keystore");
+  if (!self) co_return;
+  logPrint(LogChannel::Main, "set selected keystore");
+  schedulePricing();
 }
 
 bool SendController::applyScan(const QString& text, const QString& walletWebHost) {
   const std::string id = coin_.currencyId.value_or("");
+  const auto exact = [&id](const QString& address) {
+    return SendRules::checkRecipient(id, address).kind == SendRules::Recipient::Valid;
+  };
+  const auto refuse = [] {
+    Feedback::instance().showError(tr_("can_not_use"), kShortToast, false);
+    return false;
+  };
   if (ShareData::isShareLink(text, walletWebHost)) {
     try {
       const ShareData link = ShareData::fromUri(QUrl(text));
-      recipientText_ = QStringLiteral("0x") + QString::fromStdString(link.t());
+      // A recipient padded or cut to an address's length is another address.
+      const QString given = QString::fromStdString(link.givenRecipient());
+      if (!exact(given)) return refuse();
+      recipientText_ = frame::AddressInput::fromText(given).shown.text;
       // Every digit of the link's amount: a rounded one would be sent.
       amountText_ = initialAmountText(link.value(), wallet::ValueConverter::kDefaultDecimals);
-      emit fieldsFilled();
-      emit changed();
-      return true;
     } catch (const ShareDataError& error) {
       logPrint(LogChannel::Main, std::string("[applyScan] ") + error.what());
       return false;
     }
-  }
-  static const QRegularExpression zor(QStringLiteral("^(0x)?([0-9A-Fa-f]{20})$"));
-  static const QRegularExpression eth(QStringLiteral("^(ethereum:)?((0x)?([0-9A-Fa-f]{40}))$"));
-  QRegularExpressionMatch match;
-  if (id.starts_with("00") && (match = zor.match(text)).hasMatch()) {
-    recipientText_ = QStringLiteral("0x") + match.captured(2);
-  } else if (id.starts_with("01") && (match = eth.match(text)).hasMatch()) {
-    recipientText_ = QStringLiteral("0x") + match.captured(4);
   } else {
-    Feedback::instance().showError(tr_("can_not_use"), kShortToast, false);
-    return false;
+    static const QRegularExpression zor(QStringLiteral("^(0x)?([0-9A-Fa-f]{20})$"));
+    static const QRegularExpression eth(
+        QStringLiteral("^(ethereum:)?((0x)?([0-9A-Fa-f]{40}))$"));
+    QRegularExpressionMatch match;
+    QString address;
+    if (id.starts_with("00") && (match = zor.match(text)).hasMatch()) {
+      address = QStringLiteral("0x") + match.captured(2);
+    } else if (id.starts_with("01") && (match = eth.match(text)).hasMatch()) {
+      address = QStringLiteral("0x") + match.captured(4);
+    }
+    // A mixed-case address whose capitals do not match is no address either.
+    if (address.isEmpty() || !exact(address)) return refuse();
+    recipientText_ = address;
   }
+  recipientRefused_ = false;
+  schedulePricing();
   emit fieldsFilled();
   emit changed();
   return true;
@@ -347,6 +489,8 @@ QCoro::Task<void> SendController::sendProcess() {
     }
   }
   if (!self) co_return;
+  // The node's word on the token's decimals is the latest.
+  decimals_ = priced->decimals;
   if (!priced->units || !priced->calc) {
     // A token with fewer decimals than typed: rounding would send another amount.
     Feedback::instance().showError(
@@ -355,6 +499,11 @@ QCoro::Task<void> SendController::sendProcess() {
     done();
     co_return;
   }
+  // From here the fee list shows this transfer's gas: the list, the summary
+  // and the signed transaction carry one figure.
+  pricedGas_.emplace(Entry{QString::fromStdString(recipient), amountText, keystore.pubHash},
+                     priced->calc->gasLimit);
+  emit changed();
   const chain::BigInt fee = priced->calc->gasLimit * *gasPrice;
   // The fee of this very transfer (a token's gas depends on it) against the
   // balances once more.
@@ -390,9 +539,8 @@ QCoro::Task<void> SendController::sendProcess() {
 
   std::optional<SecretBuffer> password = co_await ports->askPassword();
   if (!self || !password || password->empty()) {
-    if (self) {
-      Feedback::instance().showError(tr_("wallet_send_input_password_is_empty"), kToast);
-    }
+    // Closing the password sheet is how a person leaves the send: nothing
+    // failed, and nothing is said.
     done();
     co_return;
   }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,12 +71,17 @@ class SendController : public QObject {
   // The account choice: keystores and balances again, the fees kept.
   QCoro::Task<void> selectKeystore(int index);
   void selectFee(int index);
+  // The recipient field's text, as it shows.
   void setRecipientText(const QString& text);
+  // The recipient field refused an edit (it held characters that draw as
+  // nothing): that is what its message says until the next edit.
+  void recipientRefused();
   void setAmountText(const QString& text);
-  // A scanned or picked text: a share link of `walletWebHost` fills the
-  // recipient and the amount; an address of the coin's chain (for Ethereum
-  // also behind "ethereum:") fills the recipient. Anything else shows
-  // "can_not_use" and changes nothing. False then.
+  // A scanned or picked text: a share link of `walletWebHost` whose
+  // recipient is exactly an address of the coin's chain fills the recipient
+  // and the amount; exactly such an address (for Ethereum also behind
+  // "ethereum:") fills the recipient. Anything else shows "can_not_use" and
+  // changes nothing. False then.
   bool applyScan(const QString& text, const QString& walletWebHost);
   // Send-all (developer mode, ZOR only): the balance less the fee of a ZOR
   // transfer, with nine fraction digits; nothing when that is not positive.
@@ -96,11 +102,23 @@ class SendController : public QObject {
   // around it.
   QString recipient() const { return recipientText_.trimmed(); }
   SendRules::Recipient recipientState() const;
-  // The translation key of the recipient field's error, or empty.
-  QString recipientErrorKey() const;
   SendRules::Amount amountState() const;
-  // What keeps the amount from being sent, in words; empty when nothing.
-  QString amountMessage() const;
+  // What a field's line says: what keeps it from being sent, or (a hint)
+  // what is still to enter. Empty when nothing.
+  struct FieldMessage {
+    QString text;
+    bool hint = false;
+  };
+  FieldMessage recipientMessage() const;
+  FieldMessage amountMessage() const;
+  // How many decimals the coin's amounts may have (18 until a token's own
+  // are known).
+  unsigned decimals() const { return decimals_; }
+  // The gas limit the fee list shows and a send signs with: the gas of the
+  // transfer as entered once it has been priced, else the fee step's.
+  std::optional<chain::BigInt> gasLimit() const;
+  // Whether that gas is the transfer's as entered: priced since the last edit.
+  bool pricesEntry() const { return pricedGas_ && pricedGas_->first == entry(); }
   bool isBusy() const { return busy_; }
   // The transaction hash once the send went out; empty when the node
   // answered no hash.
@@ -140,6 +158,18 @@ class SendController : public QObject {
   // The balances and the fee of the selected option against the amount.
   SendRules::Funds funds(const std::optional<chain::BigInt>& gasLimit) const;
   QString messageOf(SendRules::Amount amount) const;
+  // The transfer as entered, priced a moment after the last edit so that
+  // the fee list shows what a send of it costs.
+  void schedulePricing();
+  QCoro::Task<void> priceEntry();
+  // What a price was worked out for: it holds while these are unchanged.
+  struct Entry {
+    QString recipient;
+    QString amount;
+    std::string pubHash;
+    bool operator==(const Entry&) const = default;
+  };
+  Entry entry() const;
 
   data::CoinServiceInfo networkCoin_;
   data::CoinServiceInfo coin_;
@@ -152,7 +182,12 @@ class SendController : public QObject {
   wallet::FeeOptions fees_;
   std::optional<wallet::FeeEstimateInfo> selectedFee_;
   QString recipientText_;
+  // The field's last edit was refused (see recipientRefused).
+  bool recipientRefused_ = false;
   QString amountText_;
+  unsigned decimals_ = 18;
+  std::optional<std::pair<Entry, chain::BigInt>> pricedGas_;
+  QTimer pricing_;
   std::optional<QString> sentHash_;
   bool busy_ = false;
 };

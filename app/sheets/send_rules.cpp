@@ -1,15 +1,36 @@
 #include "sheets/send_rules.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "chain_client/crypto/hash.h"
+#include "frame/defines/address_input.h"
 #include "wallet/transaction/value_converter.h"
 
 namespace zw::sheets {
+namespace {
+
+bool isHexDigit(QChar c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+chain::BigInt pow10(unsigned exponent) {
+  chain::BigInt value = 1;
+  for (unsigned i = 0; i < exponent; ++i) value *= 10;
+  return value;
+}
+
+constexpr int kZorvaneDigits = 20;
+constexpr int kEthereumDigits = 40;
+
+}  // namespace
 
 std::optional<int> SendRules::addressDigits(const std::string& currencyId) {
-  if (currencyId.starts_with("00")) return 20;
-  if (currencyId.starts_with("01")) return 40;
+  if (currencyId.starts_with("00")) return kZorvaneDigits;
+  if (currencyId.starts_with("01")) return kEthereumDigits;
   return std::nullopt;
 }
 
@@ -39,53 +60,111 @@ bool SendRules::passesChecksum(std::string_view hex40) {
   return true;
 }
 
-SendRules::Recipient SendRules::checkRecipient(const std::string& currencyId, const QString& text) {
-  if (text.isEmpty()) return Recipient::Empty;
-  const std::optional<int> digits = addressDigits(currencyId);
-  if (!digits) return Recipient::Invalid;
-  const QString hex = text.startsWith(QLatin1String("0x")) ? text.mid(2) : text;
-  for (const QChar c : hex) {
-    const bool isHex =
-        (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-    if (!isHex) return Recipient::Invalid;
+SendRules::RecipientVerdict SendRules::checkRecipient(const std::string& currencyId,
+                                                      const QString& text) {
+  RecipientVerdict verdict;
+  const QString given = text.trimmed();
+  if (frame::AddressInput::hasHidden(given)) {
+    verdict.kind = Recipient::Hidden;
+    return verdict;
   }
-  if (hex.size() < *digits) return Recipient::Incomplete;
-  if (hex.size() > *digits) return Recipient::Invalid;
-  if (*digits == 40 && !passesChecksum(hex.toStdString())) return Recipient::Invalid;
-  return Recipient::Valid;
+  const std::optional<int> digits = addressDigits(currencyId);
+  if (!digits) {
+    verdict.kind = given.isEmpty() ? Recipient::Empty : Recipient::Unsupported;
+    return verdict;
+  }
+  verdict.expected = *digits;
+  const QString body = given.startsWith(QLatin1String(frame::AddressInput::kPrefix))
+                           ? given.mid(2)
+                           : given;
+  if (body.isEmpty()) {
+    verdict.kind = Recipient::Empty;
+    return verdict;
+  }
+  if (std::all_of(body.begin(), body.end(), isHexDigit)) {
+    verdict.digits = int(body.size());
+    if (verdict.digits == *digits) {
+      const bool checked = *digits != kEthereumDigits || passesChecksum(body.toStdString());
+      verdict.kind = checked ? Recipient::Valid : Recipient::BadChecksum;
+    } else if (verdict.digits == kEthereumDigits) {
+      // Longer than a zorvane address by exactly an Ethereum one: never the
+      // zorvane address cut short.
+      verdict.kind = Recipient::OtherChain;
+      verdict.otherChain = "01";
+    } else {
+      verdict.kind = verdict.digits < *digits ? Recipient::TooShort : Recipient::TooLong;
+    }
+    return verdict;
+  }
+  // A Bitcoin address as the chain's records name them.
+  static const QRegularExpression bitcoin(
+      QStringLiteral("^(bitcoin:)?((1|m|n|3|2|bc1|tb1)[0-9A-Za-z]{22,34})$"));
+  if (bitcoin.match(body).hasMatch()) {
+    verdict.kind = Recipient::OtherChain;
+    verdict.otherChain = "02";
+    return verdict;
+  }
+  verdict.kind = Recipient::NotAddress;
+  return verdict;
 }
 
-std::optional<std::string> SendRules::plainAmount(const QString& text,
-                                                 const frame::DecimalFormat& format) {
-  std::string plain;
-  bool point = false;
-  for (const QChar c : text.trimmed()) {
-    if (c == format.groupSeparator) continue;
+SendRules::ReadAmount SendRules::readAmount(const QString& text,
+                                            const frame::DecimalFormat& format) {
+  ReadAmount read;
+  const QString given = text.trimmed();
+  if (given.isEmpty()) return read;
+  const auto is = [&read](AmountForm form) {
+    read.form = form;
+    return read;
+  };
+  if (given.front() == u'-' || given.front() == QChar(0x2212)) return is(AmountForm::Negative);
+  if (given.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+    return is(AmountForm::Hexadecimal);
+  }
+  static const QRegularExpression exponent(QStringLiteral("^[0-9.,]*[0-9][eE][+-]?[0-9]+$"));
+  if (exponent.match(given).hasMatch()) return is(AmountForm::Exponent);
+
+  qsizetype point = -1;
+  for (qsizetype i = 0; i < given.size(); ++i) {
+    const QChar c = given[i];
     if (c == format.decimalSeparator) {
-      if (point) return std::nullopt;
-      point = true;
-      plain += '.';
-    } else if (c >= u'0' && c <= u'9') {
-      plain += char(c.unicode());
-    } else {
-      return std::nullopt;
+      if (point >= 0) return is(AmountForm::ManyPoints);
+      point = i;
+    } else if (c != format.groupSeparator && !isDigit(c)) {
+      return is(AmountForm::OtherCharacters);
     }
   }
-  if (plain.empty() || plain == ".") return std::nullopt;
-  return plain;
+  const QString whole = point < 0 ? given : given.left(point);
+  const QString fraction = point < 0 ? QString() : given.mid(point + 1);
+  if (whole.isEmpty() && fraction.isEmpty()) return is(AmountForm::OtherCharacters);
+  if (fraction.contains(format.groupSeparator)) return is(AmountForm::Grouping);
+  QString digits = whole;
+  if (whole.contains(format.groupSeparator)) {
+    // "1,000" groups; "1,5" and "1,0000" are another number than they look.
+    const QStringList groups = whole.split(format.groupSeparator);
+    if (groups.front().isEmpty() || groups.front().size() > 3) return is(AmountForm::Grouping);
+    for (qsizetype g = 1; g < groups.size(); ++g) {
+      if (groups[g].size() != 3) return is(AmountForm::Grouping);
+    }
+    digits = groups.join(QString());
+  }
+  read.form = AmountForm::Plain;
+  read.plain = (digits.isEmpty() ? std::string("0") : digits.toStdString());
+  if (!fraction.isEmpty()) read.plain += "." + fraction.toStdString();
+  return read;
 }
 
 std::optional<chain::BigInt> SendRules::amountUnits(const QString& text, unsigned decimals,
                                                     const frame::DecimalFormat& format) {
-  const std::optional<std::string> plain = plainAmount(text, format);
-  if (!plain) return std::nullopt;
-  const size_t point = plain->find('.');
+  const ReadAmount read = readAmount(text, format);
+  if (read.form != AmountForm::Plain) return std::nullopt;
+  const size_t point = read.plain.find('.');
   if (point != std::string::npos) {
-    const size_t last = plain->find_last_not_of('0');
+    const size_t last = read.plain.find_last_not_of('0');
     const size_t digits = last > point ? last - point : 0;
     if (digits > decimals) return std::nullopt;
   }
-  return wallet::ValueConverter::tryDecimalToBigInt(*plain, decimals);
+  return wallet::ValueConverter::tryDecimalToBigInt(read.plain, decimals);
 }
 
 chain::BigInt SendRules::balanceUnits(double wholeCoins) {
@@ -99,17 +178,26 @@ chain::BigInt SendRules::balanceUnits(double wholeCoins) {
 
 SendRules::Amount SendRules::checkAmount(const QString& text, const frame::DecimalFormat& format,
                                          const Funds& funds) {
-  if (text.trimmed().isEmpty()) return Amount::Empty;
-  const std::optional<chain::BigInt> units =
-      amountUnits(text, wallet::ValueConverter::kDefaultDecimals, format);
-  if (!units) return Amount::Unreadable;
+  const ReadAmount read = readAmount(text, format);
+  if (read.form == AmountForm::Empty) return Amount::Empty;
+  if (read.form != AmountForm::Plain) return Amount::NotPlain;
+  const std::optional<chain::BigInt> units = amountUnits(text, funds.decimals, format);
+  if (!units) return Amount::TooPrecise;
   if (*units == 0) return Amount::Zero;
-  const chain::BigInt fee = funds.fee.value_or(0);
+  // Balances are kept in 10^-18 of a coin: the amount is compared in those
+  // units, or in finer ones for a token finer than that.
+  constexpr unsigned kBalanceDecimals = wallet::ValueConverter::kDefaultDecimals;
+  const unsigned common = std::max(funds.decimals, kBalanceDecimals);
+  const chain::BigInt scaled = *amountUnits(text, common, format);
+  const chain::BigInt finer = pow10(common - kBalanceDecimals);
+  const chain::BigInt coinBalance = funds.coinBalance * finer;
+  const chain::BigInt networkBalance = funds.networkBalance * finer;
+  const chain::BigInt fee = funds.fee.value_or(0) * finer;
   if (funds.networkCoin) {
-    return *units + fee > funds.coinBalance ? Amount::ExceedsBalance : Amount::Valid;
+    return scaled + fee > coinBalance ? Amount::ExceedsBalance : Amount::Valid;
   }
-  if (*units > funds.coinBalance) return Amount::ExceedsBalance;
-  if (fee > funds.networkBalance) return Amount::FeeExceedsBalance;
+  if (scaled > coinBalance) return Amount::ExceedsBalance;
+  if (fee > networkBalance) return Amount::FeeExceedsBalance;
   return Amount::Valid;
 }
 

@@ -46,7 +46,9 @@ ShareData ShareData::instance(const std::string& currencyId, const std::string& 
   const size_t width = wid.starts_with("00") ? 20 : 40;
   std::string t(stripHexPrefix(address));
   if (!t.empty()) t = padLeft(std::move(t), width);
-  return ShareData(std::move(wid), std::move(t), toHex(value.value_or(0)));
+  ShareData data(std::move(wid), std::move(t), toHex(value.value_or(0)));
+  data.givenT_ = address;
+  return data;
 }
 
 ShareData ShareData::fromJson(const std::map<std::string, std::string>& query) {

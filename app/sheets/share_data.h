@@ -23,7 +23,7 @@ class ShareDataError : public std::invalid_argument {
 class ShareData {
  public:
   ShareData(std::string wid, std::string t, std::string v)
-      : wid_(std::move(wid)), t_(std::move(t)), v_(std::move(v)) {}
+      : wid_(std::move(wid)), t_(std::move(t)), v_(std::move(v)), givenT_(t_) {}
 
   // Normalised: the currency id without "0x", left-padded with "0" to 12;
   // the address without "0x", left-padded to 20 digits on the zorvane chain
@@ -51,6 +51,10 @@ class ShareData {
   const std::string& wid() const { return wid_; }
   const std::string& t() const { return t_; }
   const std::string& v() const { return v_; }
+  // The recipient exactly as the link or the writer gave it, before any
+  // padding: what a reader checks, since a padded address is another
+  // address than the one given.
+  const std::string& givenRecipient() const { return givenT_; }
   // `v` read as a number (0 when it is not hexadecimal).
   chain::BigInt value() const;
 
@@ -58,6 +62,7 @@ class ShareData {
   std::string wid_;
   std::string t_;
   std::string v_;
+  std::string givenT_;
 };
 
 }  // namespace zw::sheets

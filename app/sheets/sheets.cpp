@@ -1,5 +1,7 @@
 #include "sheets/sheets.h"
 
+#include <qcoro/qcorosignal.h>
+
 #include "common/secure_memory.h"
 #include "frame/defines/translations.h"
 #include "network/config/origin_table.h"
@@ -10,7 +12,9 @@
 #include "sheets/password_bottom_widget.h"
 #include "sheets/receive_bottom_widget.h"
 #include "sheets/send_bottom_widget.h"
+#include "sheets/send_turns.h"
 #include "sheets/text_edit_bottom_widget.h"
+#include "frame/widget/feedback.h"
 #include "frame/widget/sheet_host.h"
 
 namespace zw::sheets {
@@ -32,6 +36,7 @@ class SheetSendPorts : public SendSheetPorts {
     frame::SheetOptions sheet(frame::tr_("wallet_send_summary_title"));
     sheet.icon = frame::Glyph::Info;
     sheet.name = QStringLiteral("send_summary");
+    sheet.inputGuard = frame::kConfirmationGuard;
     // Only "ok" confirms; the close control, Esc and the backdrop end with
     // nothing, and nothing is signed.
     QObject::connect(content, &GasDisplayBottomWidget::confirmed, content,
@@ -70,6 +75,7 @@ QCoro::Task<std::optional<SecretBuffer>> askPassword(PasswordSheetOptions option
   frame::SheetOptions sheet(options.title.value_or(frame::tr_("wallet_send_input_password_title")));
   sheet.icon = frame::Glyph::Lock;
   sheet.name = options.name;
+  sheet.inputGuard = frame::kConfirmationGuard;
   QPointer<PasswordBottomWidget> view(content);
   sheet.defaultAction = [view] {
     if (view) view->submitFromKeyboard();
@@ -137,6 +143,16 @@ QCoro::Task<std::optional<QString>> openReceiveSheet(data::CoinServiceInfo coin,
 
 QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navigator* navigator) {
   if (!navigator) navigator = frame::appGlobalKey();
+  QPointer<frame::Navigator> host(navigator);
+  if (SendTurns::instance().taken()) {
+    frame::Feedback::instance().showToast(frame::tr_("wallet_send_other_link_waiting"),
+                                          std::chrono::seconds(3));
+    while (SendTurns::instance().taken()) {
+      co_await qCoro(&SendTurns::instance(), &SendTurns::released);
+    }
+    if (!host) co_return std::nullopt;
+  }
+  const SendTurn turn;
   // The network coin of the coin's chain pays the fee.
   const std::string currencyId = target.coin.currencyId.value_or("");
   data::CoinServiceInfo networkCoin;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "chain_client/utils/hex.h"
-#include "frame/defines/amount_input_formatter.h"
+#include "frame/defines/decimal_format.h"
 
 namespace zw::frame {
 

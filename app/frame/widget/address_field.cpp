@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace zw::frame {
 
@@ -11,23 +12,16 @@ AddressField::AddressField(QWidget* parent) : FittedTextEdit(parent) {
   connect(this, &QTextEdit::textChanged, this, &AddressField::onTextChanged);
   // Caret moves and selections change what the next edit replaces; while
   // an edit is on its way the text differs from the settled one, and the
-  // settled field is kept until the edit has been formatted.
+  // settled field is kept until the edit has been taken.
   connect(this, &QTextEdit::cursorPositionChanged, this, &AddressField::remember);
   connect(this, &QTextEdit::selectionChanged, this, &AddressField::remember);
-  settled_ = current();
+  show(AddressInput::fromText(QString()).shown);
 }
 
-void AddressField::setFormatter(FixedLengthInputFormatter formatter) {
-  formatter_ = std::move(formatter);
-}
-
-void AddressField::setText(const QString& text) {
-  applying_ = true;
-  setPlainText(text);
-  moveCursor(QTextCursor::End);
-  applying_ = false;
-  settled_ = current();
-  fitHeight();
+bool AddressField::setText(const QString& text) {
+  const AddressInput::Result result = AddressInput::fromText(text);
+  show(result.shown);
+  return !result.refused;
 }
 
 TextEditingValue AddressField::current() const {
@@ -40,21 +34,27 @@ void AddressField::remember() {
   settled_ = current();
 }
 
-void AddressField::onTextChanged() {
-  if (applying_) return;
-  const TextEditingValue next = current();
-  if (next.text == settled_.text) return;
-  const TextEditingValue shown = formatter_ ? formatter_->formatEditUpdate(settled_, next) : next;
+void AddressField::show(const TextEditingValue& value) {
   applying_ = true;
-  if (shown.text != next.text) setPlainText(shown.text);
-  const int end = int(shown.text.size());
+  if (toPlainText() != value.text) setPlainText(value.text);
+  const int end = int(value.text.size());
   QTextCursor cursor(document());
-  cursor.setPosition(std::clamp(shown.selectionBase < 0 ? end : shown.selectionBase, 0, end));
-  cursor.setPosition(std::clamp(shown.selectionExtent < 0 ? end : shown.selectionExtent, 0, end),
+  cursor.setPosition(std::clamp(value.selectionBase < 0 ? end : value.selectionBase, 0, end));
+  cursor.setPosition(std::clamp(value.selectionExtent < 0 ? end : value.selectionExtent, 0, end),
                      QTextCursor::KeepAnchor);
   setTextCursor(cursor);
   applying_ = false;
   settled_ = current();
+  fitHeight();
+}
+
+void AddressField::onTextChanged() {
+  if (applying_) return;
+  const TextEditingValue next = current();
+  if (next.text == settled_.text) return;
+  const AddressInput::Result result = AddressInput::edit(settled_, next);
+  show(result.shown);
+  if (result.refused) emit refused();
 }
 
 void AddressField::keyPressEvent(QKeyEvent* event) {

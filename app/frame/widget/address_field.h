@@ -1,31 +1,32 @@
 #pragma once
 
-#include <optional>
-
-#include "frame/defines/fixed_length_input_formatter.h"
+#include "frame/defines/address_input.h"
 #include "frame/defines/text_editing_value.h"
 #include "frame/widget/fitted_text_edit.h"
 
 namespace zw::frame {
 
-// The field a recipient's address is typed or pasted into: one paragraph
-// that wraps to a second line rather than scroll, so the whole address is
-// always in view. Every edit the person makes goes through the formatter
-// (the field before and after, caret included); text the program sets is
-// taken as it is. Enter submits rather than starting a line, Tab moves on,
-// and reaching the field with Tab selects its text, as in a line edit.
+// The field a recipient's address is typed, pasted or dropped into: one
+// paragraph that wraps to a second line rather than scroll, so the whole
+// address is always in view. Every edit, and text the program gives it, goes
+// through AddressInput: the field shows exactly what was entered after its
+// own "0x". Enter submits rather than starting a line, Tab moves on, and
+// reaching the field with Tab selects its text, as in a line edit.
 class AddressField : public FittedTextEdit {
   Q_OBJECT
 
  public:
   explicit AddressField(QWidget* parent = nullptr);
 
-  void setFormatter(FixedLengthInputFormatter formatter);
-  void setText(const QString& text);
+  // What a link or a scan gives, as if pasted into the empty field. False
+  // (and the field empty) for a text AddressInput refuses.
+  bool setText(const QString& text);
 
  signals:
   // Enter or Return.
   void submitted();
+  // An edit was not taken: it held a character that draws as nothing.
+  void refused();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -35,8 +36,8 @@ class AddressField : public FittedTextEdit {
   TextEditingValue current() const;
   void onTextChanged();
   void remember();
+  void show(const TextEditingValue& value);
 
-  std::optional<FixedLengthInputFormatter> formatter_;
   // The field as the last edit left it: what the next edit starts from.
   TextEditingValue settled_;
   bool applying_ = false;

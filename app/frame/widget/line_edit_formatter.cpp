@@ -1,7 +1,5 @@
 #include "frame/widget/line_edit_formatter.h"
 
-#include <memory>
-
 namespace zw::frame {
 
 LineEditFormatter::LineEditFormatter(QLineEdit* edit, Format format)
@@ -17,19 +15,6 @@ LineEditFormatter::LineEditFormatter(QLineEdit* edit, Format format)
   });
   connect(edit_, &QLineEdit::textChanged, this, [this] {
     if (!applying_) previous_ = current();
-  });
-}
-
-LineEditFormatter* LineEditFormatter::attach(QLineEdit* edit, AmountInputFormatter formatter) {
-  auto shared = std::make_shared<AmountInputFormatter>(std::move(formatter));
-  return new LineEditFormatter(edit, [shared](const auto& previous, const auto& next) {
-    return shared->formatEditUpdate(previous, next);
-  });
-}
-
-LineEditFormatter* LineEditFormatter::attach(QLineEdit* edit, FixedLengthInputFormatter formatter) {
-  return new LineEditFormatter(edit, [formatter](const auto& previous, const auto& next) {
-    return formatter.formatEditUpdate(previous, next);
   });
 }
 

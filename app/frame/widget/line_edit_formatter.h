@@ -4,16 +4,15 @@
 #include <QObject>
 #include <functional>
 
-#include "frame/defines/amount_input_formatter.h"
-#include "frame/defines/fixed_length_input_formatter.h"
 #include "frame/defines/text_editing_value.h"
 
 namespace zw::frame {
 
-// Applies a text-input formatter to a line edit: after every edit the user
-// makes, the formatter gets the value before and the value after, and the
-// field shows what it returns, caret included. Text set by the program is
-// taken as it is. Owned by the line edit.
+// Applies an edit rule to a line edit: after every edit the user makes, the
+// rule gets the value before and the value after, and the field shows what it
+// returns, caret included (the text edit sheet refuses an edit past its
+// length this way). Text set by the program is taken as it is. Owned by the
+// line edit.
 class LineEditFormatter : public QObject {
   Q_OBJECT
 
@@ -22,9 +21,6 @@ class LineEditFormatter : public QObject {
                                                 const TextEditingValue& next)>;
 
   LineEditFormatter(QLineEdit* edit, Format format);
-
-  static LineEditFormatter* attach(QLineEdit* edit, AmountInputFormatter formatter);
-  static LineEditFormatter* attach(QLineEdit* edit, FixedLengthInputFormatter formatter);
 
  private:
   TextEditingValue current() const;

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "common/hex_prefix.h"
 #include "sheets/share_data.h"
 
 namespace zw::web {
@@ -52,7 +53,11 @@ LinkAction sendSheet(const std::map<std::string, std::string>& parameters) {
   }
   const sheets::ShareData link = sheets::ShareData::fromJson(parameters);
   action.currencyId = QString::fromStdString(link.wid());
-  action.recipient = QStringLiteral("0x") + QString::fromStdString(link.t());
+  // The link's own recipient, never padded: a recipient padded to an
+  // address's length is another address, and the dispatcher refuses one
+  // that is not exactly an address.
+  action.recipient =
+      QStringLiteral("0x") + QString::fromStdString(withoutHexPrefix(link.givenRecipient()));
   action.amount = link.value();
   return action;
 }

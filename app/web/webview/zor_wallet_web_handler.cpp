@@ -4,7 +4,9 @@
 #include "common/log.h"
 #include "frame/defines/translations.h"
 #include "chain_client/utils/whole_coins.h"
+#include "frame/defines/address_input.h"
 #include "services/web_page_service.h"
+#include "sheets/send_rules.h"
 #include "web/scheme/deep_link_dispatcher.h"
 #include "web/webview/alert_sheet.h"
 #include "web/webview/web_mode.h"
@@ -122,11 +124,20 @@ QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(const QWidget* fr
   unsigned exponent = 1;
   const QString chain = currencyId.left(2);
   if (chain == u"00" || chain == u"01") {
+    // Exactly one address of the coin's chain, or no sheet at all: a sheet
+    // would draw what the link holds, and the send must go where the link
+    // said, not to an address padded, cut or read out of other text.
+    const sheets::SendRules::RecipientVerdict verdict =
+        sheets::SendRules::checkRecipient(currencyId.toStdString(), to);
+    if (verdict.kind != sheets::SendRules::Recipient::Valid) {
+      throw FlowError("deep_link_bad_recipient");
+    }
     networkCoinId = chain == u"00" ? "000000000001" : "010000000002";
     if (recipient.starts_with("0x")) recipient.erase(0, 2);
     recipient = "0x" + recipient;
     exponent = 18;
   } else if (chain == u"02") {
+    if (frame::AddressInput::hasHidden(to)) throw FlowError("deep_link_bad_recipient");
     networkCoinId = "020000000003";
     exponent = 8;
   }

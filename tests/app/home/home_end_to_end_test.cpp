@@ -38,6 +38,7 @@
 #include "home/wallet_main_controller.h"
 #include "home/wallet_non_selected_view.h"
 #include "support/app_test_support.h"
+#include "support/sheet_input.h"
 #include "support/file_drop_support.h"
 #include "support/qr_images.h"
 #include "support/wallet_app.h"
@@ -563,7 +564,8 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
     ASSERT_TRUE(waitUntil([&] {
       auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
       sheet = frame ? qobject_cast<sheets::PasswordBottomWidget*>(frame->content()) : nullptr;
-      return sheet && sheet->shownFace() != sheets::PasswordSheetController::Face::Waiting;
+      return sheet && sheet->shownFace() != sheets::PasswordSheetController::Face::Waiting &&
+             apptest::takesInput(sheet);
     }));
     if (!answer) {
       QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
@@ -582,17 +584,28 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
     }
   });
 
-  // Dismissed, then wrong: an error each time, never the success toast.
-  for (const char* key :
-       {"wallet_send_input_password_is_empty", "wallet_send_input_password_check_error"}) {
-    SCOPED_TRACE(key);
+  // Dismissed: nothing failed, so nothing is said and no key shows.
+  {
+    shown.clear();
+    QTest::mouseClick(view->keyButton(), Qt::LeftButton);
+    answerSheet();
+    ASSERT_TRUE(waitUntil([&] {
+      auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+      return !frame || !qobject_cast<sheets::PasswordBottomWidget*>(frame->content());
+    }));
+    apptest::spin(200ms);
+    EXPECT_TRUE(shown.empty()) << "no toast for a password not given";
+    EXPECT_FALSE(view->isKeyShown());
+  }
+  // Wrong: an error, never the success toast.
+  {
     shown.clear();
     texts.clear();
     QTest::mouseClick(view->keyButton(), Qt::LeftButton);
     answerSheet();
     ASSERT_TRUE(waitUntil(
         [&] { return !shown.empty() && shown.back() == frame::Feedback::Kind::Error; }, 30s));
-    EXPECT_EQ(texts.back(), frame::tr_(key));
+    EXPECT_EQ(texts.back(), frame::tr_("wallet_send_input_password_check_error"));
     EXPECT_EQ(std::count(shown.begin(), shown.end(), frame::Feedback::Kind::Success), 0);
     EXPECT_FALSE(view->isKeyShown());
     EXPECT_TRUE(view->keyText()->text().isEmpty());
@@ -669,14 +682,16 @@ TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefres
     QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
     sheets::GasDisplayBottomWidget* summary = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-      return (summary = qobject_cast<sheets::GasDisplayBottomWidget*>(sheetOf())) != nullptr;
+      summary = qobject_cast<sheets::GasDisplayBottomWidget*>(sheetOf());
+      return summary && apptest::takesInput(summary);
     }, 20s));
     QTest::mouseClick(summary->okButton(), Qt::LeftButton);
     sheets::PasswordBottomWidget* password = nullptr;
     ASSERT_TRUE(waitUntil([&] {
       password = qobject_cast<sheets::PasswordBottomWidget*>(sheetOf());
       return password &&
-             password->shownFace() != sheets::PasswordSheetController::Face::Waiting;
+             password->shownFace() != sheets::PasswordSheetController::Face::Waiting &&
+             apptest::takesInput(password);
     }));
     QTest::keyClicks(password->passwordField()->lineEdit(), testnet::DemoData::kPassword);
     QTest::keyClick(password->passwordField()->lineEdit(), Qt::Key_Return);

@@ -50,13 +50,48 @@ TEST(SendControllerTest, OnlyTheNetworkCoinItselfIsANetworkCoin) {
 }
 
 TEST(SendControllerTest, SendingNeedsAFeeAndAValidRecipient) {
+  testing::useEnglish();
   auto send = controllerFor("000000000001", "000000000001", "0x0001000000000001a2b3");
   EXPECT_FALSE(send->checkSend()) << "no fee option yet";
   EXPECT_EQ(send->recipientState(), SendRules::Recipient::Valid);
-  send->setRecipientText(QStringLiteral("0x0001000000000001a2bz"));
-  EXPECT_EQ(send->recipientErrorKey(), QStringLiteral("wallet_send_recipient_address_error"));
-  send->setRecipientText(QStringLiteral("0x0001"));
-  EXPECT_TRUE(send->recipientErrorKey().isEmpty()) << "still typing";
+  EXPECT_TRUE(send->recipientMessage().text.isEmpty());
+  const struct {
+    const char* text;
+    const char* message;
+    bool hint;
+  } cases[] = {
+      {"0x0001000000000001a2bz",
+       "Not an address of this chain: an address is 0x and 20 hexadecimal digits (0–9, a–f), with "
+       "nothing before, after or between them.",
+       false},
+      {"0x0001", "Too short: 4 of the 20 hexadecimal digits of an address.", true},
+      {"0x0001000000000001a2b3a", "Too long: 21 hexadecimal digits, where an address of this chain "
+                                  "has 20.", false},
+      {"0x0368560b38e90b750ec4227afe9d4402cd2b143a",
+       "This is an address of Ethereum, not of the zorvane chain, where this coin is sent.", false},
+      {"0x", "Enter the recipient's address: 0x and 20 hexadecimal digits.", true},
+  };
+  for (const auto& c : cases) {
+    send->setRecipientText(QString::fromUtf8(c.text));
+    EXPECT_EQ(send->recipientMessage().text, QString::fromUtf8(c.message)) << c.text;
+    EXPECT_EQ(send->recipientMessage().hint, c.hint) << c.text;
+  }
+  // The field refused an edit: that is what it says, until the next edit.
+  send->recipientRefused();
+  EXPECT_EQ(send->recipientState(), SendRules::Recipient::Hidden);
+  send->setRecipientText(QStringLiteral("0x0001000000000001a2b3"));
+  EXPECT_EQ(send->recipientState(), SendRules::Recipient::Valid);
+}
+
+TEST(SendControllerTest, ACallersRecipientIsShownAsEnteredOrNotAtAll) {
+  EXPECT_EQ(controllerFor("000000000001", "000000000001", "0001000000000001a2b3")->recipientText(),
+            QStringLiteral("0x0001000000000001a2b3"));
+  EXPECT_EQ(controllerFor("000000000001", "000000000001", "b0b0001")->recipientText(),
+            QStringLiteral("0xb0b0001"))
+      << "never padded into an address";
+  auto hidden = controllerFor("000000000001", "000000000001", "0x0001‮000000000001a2b3");
+  EXPECT_EQ(hidden->recipientText(), QStringLiteral("0x"));
+  EXPECT_EQ(hidden->recipientState(), SendRules::Recipient::Hidden);
 }
 
 TEST(SendControllerTest, AScanFillsFromAShareLinkOrAnAddressOfTheChain) {
@@ -89,6 +124,13 @@ TEST(SendControllerTest, AScanFillsFromAShareLinkOrAnAddressOfTheChain) {
     EXPECT_FALSE(zor->applyScan(QStringLiteral("https://wallet.example/share?t=01&v=1"),
                                 QString::fromLatin1(kHost)))
         << "a link without wid fills nothing";
+    EXPECT_EQ(zor->recipientText(), QStringLiteral("0x0001000000000001a2b3"));
+    // A link whose recipient is not exactly an address: never padded into one.
+    EXPECT_FALSE(zor->applyScan(
+        QStringLiteral("https://wallet.example/share?wid=000000000001&t=b0b0001&v=1"),
+        QString::fromLatin1(kHost)));
+    EXPECT_FALSE(zor->applyScan(QStringLiteral("0x0001000000000001a2b3 thanks"),
+                                QString::fromLatin1(kHost)));
     EXPECT_EQ(zor->recipientText(), QStringLiteral("0x0001000000000001a2b3"));
   }
   frame::Feedback::instance().dismiss();
@@ -154,8 +196,13 @@ TEST_F(SendControllerSendTest, TheAmountIsCheckedBeforeAnythingIsAsked) {
   } cases[] = {
       {"0", "The amount must be more than 0."},
       {"", "Enter the amount to send."},
-      {"1.2.3", "The amount is not a number the wallet can send."},
-      {"12abc", "The amount is not a number the wallet can send."},
+      {"1.2.3", "An amount has at most one decimal point “.”."},
+      {"12abc", "Only the digits 0–9 and one decimal point “.” can be in an amount."},
+      {"1,5", "“,” only separates groups of three digits, as in 1,000.5. Write decimals after “.”."},
+      {"-5", "An amount cannot be negative."},
+      {"1e3", "Write the amount in plain digits, without an exponent (1000, not 1e3)."},
+      {"0x10", "Write the amount in decimal digits, not in hexadecimal."},
+      {"0.0000000000000000001", "This coin can be sent with at most 18 decimal places."},
       {"10", "The amount and the fee are more than the balance."},
       {"9.9952", "The amount and the fee are more than the balance."},
       {"9.9951", ""},
@@ -163,7 +210,7 @@ TEST_F(SendControllerSendTest, TheAmountIsCheckedBeforeAnythingIsAsked) {
   };
   for (const auto& c : cases) {
     send_->setAmountText(QString::fromLatin1(c.amount));
-    EXPECT_EQ(send_->amountMessage(), QString::fromLatin1(c.message)) << c.amount;
+    EXPECT_EQ(send_->amountMessage().text, QString::fromUtf8(c.message)) << c.amount;
     EXPECT_EQ(send_->checkSend(), *c.message == 0) << c.amount;
   }
   // What cannot be sent is never priced, summed up or asked about.
@@ -191,10 +238,13 @@ TEST_F(SendControllerSendTest, TheSummaryShowsWhatIsSignedAndOnlyItsConfirmation
   EXPECT_TRUE(send_->checkSend()) << "the person may try again";
 
   ports_->confirm = true;
+  frame::Feedback::instance().dismiss();
   apptest::await(send_->sendProcess());
   EXPECT_EQ(ports_->passwordsAsked, 1);
-  EXPECT_EQ(frame::Feedback::instance().current()->text,
-            QStringLiteral("No password was entered."));
+  // Closing the password sheet leaves the send: nothing failed, nothing is said.
+  EXPECT_FALSE(frame::Feedback::instance().current().has_value());
+  EXPECT_FALSE(send_->isBusy());
+  EXPECT_TRUE(send_->checkSend());
 }
 
 }  // namespace

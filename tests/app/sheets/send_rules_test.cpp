@@ -38,74 +38,136 @@ TEST(SendRulesTest, EipFiftyFiveCapitalsAreChecked) {
   }
 }
 
-TEST(SendRulesTest, ARecipientIsTheChainsNumberOfHexDigitsAfterAnOptionalPrefix) {
+TEST(SendRulesTest, ARecipientIsExactlyOneAddressOfTheCoinsChainOrSaysWhyNot) {
   const std::string zor20 = "0x0001000000000001a2b3";
   const std::string eth40 = "0x" + std::string(40, 'a');
+  const std::string bitcoin = "1BoatSLRHtKNngkdXEeobR76b53LETtpyT";
   const struct {
     const char* coin;
     std::string text;
     Recipient expected;
+    int digits = 0;
+    std::string otherChain = "";
   } cases[] = {
       {kZor, "", Recipient::Empty},
+      {kZor, "0x", Recipient::Empty},
       {kZor, zor20, Recipient::Valid},
       {kZtk, zor20, Recipient::Valid},
       {kZor, zor20.substr(2), Recipient::Valid},
-      {kZor, zor20.substr(0, 21), Recipient::Incomplete},
-      {kZor, zor20 + "0", Recipient::Invalid},
-      {kZor, "0x0001000000000001a2bg", Recipient::Invalid},
-      {kZor, "0x 001000000000001a2b3", Recipient::Invalid},
-      {kZor, "0X0001000000000001a2b3", Recipient::Invalid},
-      {kZor, "0x", Recipient::Incomplete},
+      {kZor, " " + zor20 + "\n", Recipient::Valid},
       // Upper case carries no checksum on the zorvane chain.
       {kZor, "0x0001000000000001A2b3", Recipient::Valid},
+      {kZor, zor20.substr(0, 21), Recipient::TooShort, 19},
+      {kZor, zor20 + "0", Recipient::TooLong, 21},
+      {kZor, eth40, Recipient::OtherChain, 40, "01"},
+      {kZor, "0x" + bitcoin, Recipient::OtherChain, 0, "02"},
+      {kZor, "0x0001000000000001a2bg", Recipient::NotAddress},
+      {kZor, "0x 001000000000001a2b3", Recipient::NotAddress},
+      {kZor, "0x0001000000000\n001a2b3", Recipient::NotAddress},
+      {kZor, "0x0X0001000000000001a2b3", Recipient::NotAddress},
+      {kZor, "0xto: " + zor20, Recipient::NotAddress},
+      {kZor, "0x" + zor20 + " thanks", Recipient::NotAddress},
+      {kZor, "0x0001000000000001a2b３", Recipient::NotAddress},  // a full-width digit
+      {kZor, "0x0001000000000001a2b3\u200b", Recipient::Hidden},
+      {kZor, "0x\u202e3b2a1000000000001000", Recipient::Hidden},
       {kEther, eth40, Recipient::Valid},
       {kEther, "0x" + std::string(40, 'A'), Recipient::Valid},
       {kEther, std::string("0x") + kChecksummed[0], Recipient::Valid},
-      {kEther, "0x5aaeb6053F3E94C9b9A09f33669435E7Ef1BeAed", Recipient::Invalid},
-      {kEther, zor20, Recipient::Incomplete},
-      {kEther, eth40 + "a", Recipient::Invalid},
-      {kBitcoin, "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", Recipient::Invalid},
+      {kEther, "0x5aaeb6053F3E94C9b9A09f33669435E7Ef1BeAed", Recipient::BadChecksum},
+      // While an Ethereum address is typed, twenty digits are just short.
+      {kEther, zor20, Recipient::TooShort, 20},
+      {kEther, eth40 + "a", Recipient::TooLong, 41},
+      {kEther, "0xethereum:" + eth40, Recipient::NotAddress},
+      {kEther, "0x" + bitcoin, Recipient::OtherChain, 0, "02"},
+      {kBitcoin, bitcoin, Recipient::Unsupported},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SendRules::checkRecipient(c.coin, QString::fromStdString(c.text)), c.expected)
-        << c.coin << " " << c.text;
+    const SendRules::RecipientVerdict verdict =
+        SendRules::checkRecipient(c.coin, QString::fromStdString(c.text));
+    EXPECT_EQ(verdict.kind, c.expected) << c.coin << " " << c.text;
+    if (c.digits) EXPECT_EQ(verdict.digits, c.digits) << c.text;
+    EXPECT_EQ(verdict.otherChain, c.otherChain) << c.text;
   }
 }
 
-TEST(SendRulesTest, TheAmountIsScaledByTheCoinsDecimalsExactlyOrNotAtAll) {
+TEST(SendRulesTest, AnAmountIsReadAsTypedOrNotAtAll) {
+  using Form = SendRules::AmountForm;
   const frame::DecimalFormat english;
   frame::DecimalFormat german;
   german.decimalSeparator = QLatin1Char(',');
   german.groupSeparator = QLatin1Char('.');
   const struct {
     const char* text;
-    unsigned decimals;
     const frame::DecimalFormat& format;
-    std::optional<const char*> units;
+    Form form;
+    const char* plain;
   } cases[] = {
-      {"1,000.5", 18, english, "1000500000000000000000"},
-      {"0.1", 18, english, "100000000000000000"},
-      {"2", 18, english, "2000000000000000000"},
-      {" 2.50 ", 18, english, "2500000000000000000"},
-      {"1.", 18, english, "1000000000000000000"},  // while the fraction is typed
-      {"1.5", 6, english, "1500000"},
-      {"1.500000000", 6, english, "1500000"},  // zeros past the unit change nothing
-      {"1.000.000,25", 6, german, "1000000250000"},
-      {"0", 18, english, "0"},
-      // Finer than the coin's unit: never rounded into another amount.
-      {"0.0000015", 6, english, std::nullopt},
-      {"0.0000001", 6, english, std::nullopt},
-      // Not a number: never read as 0 and sent.
-      {"", 18, english, std::nullopt},
-      {".", 18, english, std::nullopt},
-      {"abc", 18, english, std::nullopt},
-      {"1e5", 18, english, std::nullopt},
-      {"-1", 18, english, std::nullopt},
-      {"1.2.3", 18, english, std::nullopt},
-      {"１２", 18, english, std::nullopt},
+      {"1000.5", english, Form::Plain, "1000.5"},
+      {"1,000.5", english, Form::Plain, "1000.5"},
+      {"1,234,567", english, Form::Plain, "1234567"},
+      {".5", english, Form::Plain, "0.5"},  // deleting the 0 of 0.5 leaves half a coin
+      {"5.", english, Form::Plain, "5"},
+      {" 2.50 ", english, Form::Plain, "2.50"},
+      {"007", english, Form::Plain, "007"},
+      {"1234567890123456789", english, Form::Plain, "1234567890123456789"},
+      {"0.1234567890", english, Form::Plain, "0.1234567890"},
+      {"1.000.000,25", german, Form::Plain, "1000000.25"},
+      {"", english, Form::Empty, ""},
+      {"  ", english, Form::Empty, ""},
+      {".", english, Form::OtherCharacters, ""},
+      {"-5", english, Form::Negative, ""},
+      {"-1,5 $", english, Form::Negative, ""},
+      {"\u22125", english, Form::Negative, ""},
+      {"1e3", english, Form::Exponent, ""},
+      {"1.5E+2", english, Form::Exponent, ""},
+      {"0x10", english, Form::Hexadecimal, ""},
+      {"1,5", english, Form::Grouping, ""},
+      {"1,0000", english, Form::Grouping, ""},
+      {",5", english, Form::Grouping, ""},
+      {"1234,567.5", english, Form::Grouping, ""},
+      {"1.5,00", english, Form::Grouping, ""},
+      {"1,5", german, Form::Plain, "1.5"},
+      {"1.5", german, Form::Grouping, ""},
+      {"1.2.3", english, Form::ManyPoints, ""},
+      {"12a34.5b6", english, Form::OtherCharacters, ""},
+      {"1 000", english, Form::OtherCharacters, ""},
+      {"+5", english, Form::OtherCharacters, ""},
+      {"5 ZOR", english, Form::OtherCharacters, ""},
+      {"１２", english, Form::OtherCharacters, ""},  // full-width digits are not digits here
+      {"1\u200b0", english, Form::OtherCharacters, ""},
   };
   for (const auto& c : cases) {
-    const auto units = SendRules::amountUnits(QString::fromUtf8(c.text), c.decimals, c.format);
+    const SendRules::ReadAmount read = SendRules::readAmount(QString::fromUtf8(c.text), c.format);
+    EXPECT_EQ(read.form, c.form) << c.text;
+    if (c.form == Form::Plain) EXPECT_EQ(read.plain, c.plain) << c.text;
+  }
+}
+
+TEST(SendRulesTest, TheAmountIsScaledByTheCoinsDecimalsExactlyOrNotAtAll) {
+  const frame::DecimalFormat english;
+  const struct {
+    const char* text;
+    unsigned decimals;
+    std::optional<const char*> units;
+  } cases[] = {
+      {"1,000.5", 18, "1000500000000000000000"},
+      {"0.1", 18, "100000000000000000"},
+      {".5", 18, "500000000000000000"},
+      {"1.", 18, "1000000000000000000"},
+      {"1.5", 6, "1500000"},
+      {"1.500000000", 6, "1500000"},  // zeros past the unit change nothing
+      {"0", 18, "0"},
+      // Finer than the coin's unit: never rounded into another amount.
+      {"0.0000015", 6, std::nullopt},
+      {"0.0000000000000000001", 18, std::nullopt},
+      // Not a plain amount: never read as another one.
+      {"1,5", 18, std::nullopt},
+      {"1e3", 18, std::nullopt},
+      {"-5", 18, std::nullopt},
+      {"0x10", 18, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto units = SendRules::amountUnits(QString::fromUtf8(c.text), c.decimals, english);
     if (c.units) {
       EXPECT_EQ(units, chain::BigInt(*c.units)) << c.text << " with " << c.decimals;
     } else {
@@ -141,7 +203,8 @@ TEST(SendRulesTest, AnAmountIsCheckedAgainstTheBalancesBeforeAnythingIsAsked) {
       {"blanks only", "  ", zor, Amount::Empty},
       {"zero", "0", zor, Amount::Zero},
       {"zero with a fraction", "0.000", zor, Amount::Zero},
-      {"not a number", "1.2.3", zor, Amount::Unreadable},
+      {"not a plain amount", "1.2.3", zor, Amount::NotPlain},
+      {"finer than a unit", "0.0000000000000000001", zor, Amount::TooPrecise},
       {"the balance less the fee", "1,250.4951", zor, Amount::Valid},
       {"the whole balance: no room for the fee", "1,250.5", zor, Amount::ExceedsBalance},
       {"far more than the balance", "5,000", zor, Amount::ExceedsBalance},

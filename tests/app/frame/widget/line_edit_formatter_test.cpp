@@ -8,51 +8,32 @@
 namespace zw::frame {
 namespace {
 
-TEST(LineEditFormatterTest, AnAmountFieldGroupsWhatIsTypedAndKeepsTheCaret) {
-  QLineEdit edit;
-  LineEditFormatter::attach(&edit, AmountInputFormatter(DecimalFormat{}));
-  QTest::keyClicks(&edit, QStringLiteral("1234"));
-  EXPECT_EQ(edit.text(), QStringLiteral("1,234"));
-  EXPECT_EQ(edit.cursorPosition(), 5);
-  QTest::keyClicks(&edit, QStringLiteral(".5x6"));
-  EXPECT_EQ(edit.text(), QStringLiteral("1,234.56"));
-  EXPECT_EQ(edit.cursorPosition(), 8);
-
-  // Typing in the middle: the caret stays after the digit just typed.
-  edit.setCursorPosition(1);
-  QTest::keyClicks(&edit, QStringLiteral("9"));
-  EXPECT_EQ(edit.text(), QStringLiteral("19,234.56"));
-  EXPECT_EQ(edit.cursorPosition(), 2);
-
-  // Deleting the first digit of 0.5 leaves 5.
-  edit.setText(QStringLiteral("0.5"));
-  edit.setCursorPosition(1);
-  QTest::keyClick(&edit, Qt::Key_Backspace);
-  EXPECT_EQ(edit.text(), QStringLiteral("5"));
+// A rule that takes at most four characters, as the text edit sheet holds a
+// name to its limit: an edit past it is refused whole, never cut.
+TextEditingValue atMostFour(const TextEditingValue& before, const TextEditingValue& after) {
+  return after.text.size() <= 4 ? after : before;
 }
 
-TEST(LineEditFormatterTest, AnAddressFieldKeepsItsPrefixAndLength) {
+TEST(LineEditFormatterTest, ARefusedEditLeavesTheFieldAndItsCaretAsTheyWere) {
   QLineEdit edit;
-  edit.setText(QStringLiteral("0x"));
-  LineEditFormatter::attach(
-      &edit, FixedLengthInputFormatter(QStringLiteral("0x"), 20,
-                                       QRegularExpression(QStringLiteral("[0-9a-fA-F]"))));
-  edit.setCursorPosition(2);
-  QTest::keyClicks(&edit, QStringLiteral("ABCDEFGH"));
-  EXPECT_EQ(edit.text(), QStringLiteral("0xABCDEF"));
-  QTest::keyClicks(&edit, QStringLiteral("0123456789abcdef"));
-  EXPECT_EQ(edit.text(), QStringLiteral("0xABCDEF0123456789abcd"));
-  EXPECT_EQ(edit.cursorPosition(), 22);
-  edit.selectAll();
-  QTest::keyClick(&edit, Qt::Key_Delete);
-  EXPECT_EQ(edit.text(), QStringLiteral("0x"));
+  new LineEditFormatter(&edit, atMostFour);
+  QTest::keyClicks(&edit, QStringLiteral("abcde"));
+  EXPECT_EQ(edit.text(), QStringLiteral("abcd"));
+  EXPECT_EQ(edit.cursorPosition(), 4);
+  edit.setCursorPosition(1);
+  QTest::keyClicks(&edit, QStringLiteral("z"));
+  EXPECT_EQ(edit.text(), QStringLiteral("abcd"));
+  EXPECT_EQ(edit.cursorPosition(), 1) << "the caret stays where the refused key was typed";
+  QTest::keyClick(&edit, Qt::Key_Backspace);
+  QTest::keyClicks(&edit, QStringLiteral("z"));
+  EXPECT_EQ(edit.text(), QStringLiteral("zbcd"));
 }
 
 TEST(LineEditFormatterTest, TextSetByTheProgramIsShownAsItIs) {
   QLineEdit edit;
-  LineEditFormatter::attach(&edit, AmountInputFormatter(DecimalFormat{}));
-  edit.setText(QStringLiteral("1234"));
-  EXPECT_EQ(edit.text(), QStringLiteral("1234"));
+  new LineEditFormatter(&edit, atMostFour);
+  edit.setText(QStringLiteral("longer than four"));
+  EXPECT_EQ(edit.text(), QStringLiteral("longer than four"));
 }
 
 }  // namespace

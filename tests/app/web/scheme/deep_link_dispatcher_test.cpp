@@ -26,7 +26,7 @@ QString redirect(const QString& link) {
 }
 
 const QString kPayment =
-    QStringLiteral("zorvane://transaction?wid=000000000001&t=ab&v=de0b6b3a7640000");
+    QStringLiteral("zorvane://transaction?wid=000000000001&t=000000000000000000ab&v=de0b6b3a7640000");
 
 // One dispatch in a fresh environment with a coin, a keystore and a window.
 struct Dispatch {
@@ -77,10 +77,10 @@ TEST(DeepLinkDispatcherTest, EachKindOfLinkGetsItsAnswerAndItsAction) {
       {"empty text", QString(), false},
       {"another site", QStringLiteral("https://example.org/share?wid=1"), false},
       {"payment link", kPayment, true, 1},
-      {"share link", QStringLiteral("https://wallet.example/share?wid=000000000001&t=ab&v=1"), true,
+      {"share link", QStringLiteral("https://wallet.example/share?wid=000000000001&t=000000000000000000ab&v=1"), true,
        1},
       {"share link of a coin the wallet does not list",
-       QStringLiteral("https://wallet.example/share?wid=000000000999&t=ab&v=1"),
+       QStringLiteral("https://wallet.example/share?wid=000000000999&t=000000000000000000ab&v=1"),
        std::nullopt,
        0,
        0,
@@ -179,7 +179,7 @@ TEST(DeepLinkDispatcherTest, APaymentLinkOpensTheSendSheetFilledIn) {
   ASSERT_EQ(d.env.ports.sheets->sendSheets.size(), 1u);
   const auto& sheet = d.env.ports.sheets->sendSheets.front();
   EXPECT_EQ(sheet.coin.currencyId, "000000000001");
-  EXPECT_EQ(sheet.recipient, "0x" + std::string(18, '0') + "ab") << "padded as a share link is";
+  EXPECT_EQ(sheet.recipient, "0x" + std::string(18, '0') + "ab") << "exactly as the link gives it";
   EXPECT_DOUBLE_EQ(sheet.value, 1.0);
   EXPECT_EQ(sheet.baseUnits, chain::BigInt("1000000000000000000"));
   EXPECT_EQ(sheet.baseUnitDecimals, 18u);
@@ -304,7 +304,7 @@ TEST(DeepLinkDispatcherTest, ARedirectAnswersAtOnceAndItsLinkIsHandledAfter) {
   // The carried link fails: the person sees why.
   EXPECT_TRUE(await(DeepLinkDispatcher::dispatch(
       &env.ports.host,
-      redirect(QStringLiteral("zorvane://transaction?wid=000000000999&t=ab")))));
+      redirect(QStringLiteral("zorvane://transaction?wid=000000000999&t=000000000000000000ab")))));
   EXPECT_TRUE(waitUntil([&] { return !env.ports.shell->texts(ToastKind::Error).empty(); }));
   EXPECT_EQ(env.ports.shell->texts(ToastKind::Error).front(), frame::tr_("deep_link_unknown_coin"));
 }

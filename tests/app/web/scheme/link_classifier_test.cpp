@@ -62,15 +62,10 @@ void expectAction(const Case& c, const frame::SchemeHosts& hosts) {
 
 const BigInt kOneCoin("1000000000000000000");
 
-// A recipient as every payment link is read: "0x" and the address padded
-// with zeros to its chain's width (20 digits on the zorvane chain, 40 on
-// Ethereum).
-QString zorTo(const char* digits) {
-  return QStringLiteral("0x") + QString::fromLatin1(digits).rightJustified(20, u'0');
-}
-QString ethTo(const char* digits) {
-  return QStringLiteral("0x") + QString::fromLatin1(digits).rightJustified(40, u'0');
-}
+// A recipient as every payment link is read: "0x" and the link's own
+// digits, never padded to an address's width (a padded address is another
+// address; the dispatcher refuses a recipient that is not exactly one).
+QString given(const char* digits) { return QStringLiteral("0x") + QString::fromLatin1(digits); }
 
 TEST(LinkClassifierTest, EveryLinkKindAndWhatTheWalletDoesWithIt) {
   const Case cases[] = {
@@ -79,13 +74,13 @@ TEST(LinkClassifierTest, EveryLinkKindAndWhatTheWalletDoesWithIt) {
       // The custom scheme's payment links.
       {"transaction link",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=ab12&v=de0b6b3a7640000"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("ab12"), kOneCoin}},
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("ab12"), kOneCoin}},
       {"contract link with the long names",
        QStringLiteral("zorvane://contract?walletId=010000000002&to=0x12&value=ff"),
-       {LinkKind::SendSheet, true, QStringLiteral("010000000002"), ethTo("12"), 255}},
+       {LinkKind::SendSheet, true, QStringLiteral("010000000002"), given("12"), 255}},
       {"the short name wins over the long one",
        QStringLiteral("zorvane://transaction?walletId=2&wid=1&to=b&t=a&value=2&v=1"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("a"), 1}},
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 1}},
       {"transaction link without any parameter: no coin",
        QStringLiteral("zorvane://transaction"),
        {LinkKind::SendSheet, true}},
@@ -98,17 +93,17 @@ TEST(LinkClassifierTest, EveryLinkKindAndWhatTheWalletDoesWithIt) {
         QStringLiteral("0x") + QString(40, u'e'), 0}},
       {"an amount past a double's precision arrives exactly",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=01&v=de0b6b3a7640001"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("01"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("01"),
         BigInt("1000000000000000001")}},
       {"an amount with the 0x prefix counts as 0",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=a&v=0xff"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("a"), 0}},
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0}},
       {"an amount that is not hexadecimal counts as 0",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=a&v=12g"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("a"), 0}},
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0}},
       {"scheme and host in capitals",
        QStringLiteral("ZORVANE://Transaction?wid=000000000001&t=a&v=10"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("a"), 16}},
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 16}},
       {"custom scheme with another host",
        QStringLiteral("zorvane://wallet?wid=1"),
        {LinkKind::NotSupported, false}},
@@ -165,17 +160,17 @@ TEST(LinkClassifierTest, EveryLinkKindAndWhatTheWalletDoesWithIt) {
       // Share links of the wallet web host.
       {"share link",
        QStringLiteral("https://wallet-host.example/share?wid=000000000001&t=ab&v=10"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("ab"), 16}},
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("ab"), 16}},
       {"share link over http, the host in capitals, a short currency id",
        QStringLiteral("http://WALLET-HOST.example/share?wid=1&t=ab&v=1"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("ab"), 1}},
-      {"share link of Ether: the address padded to 40 digits",
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("ab"), 1}},
+      {"share link of Ether: its recipient as given, never padded",
        QStringLiteral("https://wallet-host.example/share?wid=010000000002&t=ab&v=1bc16d674ec80000"),
-       {LinkKind::SendSheet, true, QStringLiteral("010000000002"), ethTo("ab"),
+       {LinkKind::SendSheet, true, QStringLiteral("010000000002"), given("ab"),
         BigInt("2000000000000000000")}},
       {"share link with the default port written",
        QStringLiteral("https://wallet-host.example:443/share?wid=1&t=ab"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("ab"), 0}},
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("ab"), 0}},
       {"share link without its recipient",
        QStringLiteral("https://wallet-host.example/share?wid=1"),
        {LinkKind::SendSheet, true, std::nullopt, QString(), 0, true}},
@@ -184,7 +179,7 @@ TEST(LinkClassifierTest, EveryLinkKindAndWhatTheWalletDoesWithIt) {
        {LinkKind::SendSheet, true}},
       {"share link with a blank in the recipient",
        QStringLiteral("https://wallet-host.example/share?wid=1&t=a+b%2Bc"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("a b+c"), 0}},
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a b+c"), 0}},
       {"another page of the wallet web host",
        QStringLiteral("https://wallet-host.example/notice/share"),
        {LinkKind::Ignored}},
@@ -234,7 +229,7 @@ TEST(LinkClassifierTest, AHostWithAPortMustMatchItsPort) {
   const Case cases[] = {
       {"the wallet web host",
        QStringLiteral("https://127.0.0.1:8443/share?wid=1&t=ab"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), zorTo("ab"), 0}},
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("ab"), 0}},
       {"the deep-link host",
        QStringLiteral("https://127.0.0.1:9443/r"),
        {.kind = LinkKind::Redirect, .taken = true}},

@@ -69,7 +69,7 @@ TEST_F(LinkHandOverTest, AShareLinkGivenToASecondProcessOpensTheFilledSendSheetI
       << first.readAllStandardError().toStdString();
 
   QProcess& second = start(
-      {QStringLiteral("https://wallet.example/share?wid=000000000001&t=ab12&v=de0b6b3a7640000")});
+      {QStringLiteral("https://wallet.example/share?wid=000000000001&t=0000000000000000ab12&v=de0b6b3a7640000")});
   ASSERT_TRUE(second.waitForFinished(30000));
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_FALSE(out(second).contains(u"send-sheet"));

@@ -54,7 +54,7 @@ TEST_F(SchemeHandleableWidgetTest, ItShowsItsChildAndADeliveredLinkReachesTheDis
   EXPECT_EQ(child->parentWidget(), &receiver);
   EXPECT_EQ(receiver.layout()->contentsMargins(), QMargins());
 
-  deliver(QStringLiteral("zorvane://transaction?wid=000000000001&t=ab&v=de0b6b3a7640000"));
+  deliver(QStringLiteral("zorvane://transaction?wid=000000000001&t=000000000000000000ab&v=de0b6b3a7640000"));
   await(support().startDeliverWatch());
   const auto& sheets = env_.ports.sheets->sendSheets;
   ASSERT_TRUE(waitUntil([&] { return sheets.size() == 1; }));
@@ -66,7 +66,7 @@ TEST_F(SchemeHandleableWidgetTest, ALinkWhoseDispatchFailsShowsTheErrorOverlay) 
   SchemeHandleableWidget receiver(new QWidget);
   env_.provideOn(receiver);
   await(support().startDeliverWatch());
-  deliver(QStringLiteral("zorvane://transaction?wid=000000000999&t=ab"));
+  deliver(QStringLiteral("zorvane://transaction?wid=000000000999&t=000000000000000000ab"));
   const auto& shell = *env_.ports.shell;
   ASSERT_TRUE(waitUntil([&] { return !shell.texts(ToastKind::Error).empty(); }));
   EXPECT_EQ(shell.texts(ToastKind::Error).front(), frame::tr_("deep_link_unknown_coin"));

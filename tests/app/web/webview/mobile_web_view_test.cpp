@@ -103,11 +103,11 @@ TEST_F(MobileWebViewTest, OnlyTheWalletsOwnPagesLoadHereAndItsLinksAreTaken) {
        false},
       {"a page of the deep-link host is a redirect", "https://link.example/go", true, false, false,
        0, true},
-      {"a share link", "https://wallet.example/share?wid=000000000001&t=ab&v=1", true, false, false,
+      {"a share link", "https://wallet.example/share?wid=000000000001&t=000000000000000000ab&v=1", true, false, false,
        1, true},
-      {"a payment link", "zorvane://transaction?wid=000000000001&t=ab&v=1", true, false, false, 1,
+      {"a payment link", "zorvane://transaction?wid=000000000001&t=000000000000000000ab&v=1", true, false, false, 1,
        true},
-      {"a payment link in a frame", "zorvane://transaction?wid=000000000001&t=ab&v=1", false, false,
+      {"a payment link in a frame", "zorvane://transaction?wid=000000000001&t=000000000000000000ab&v=1", false, false,
        false, 1, true},
       {"a link of the wallet's scheme it does not know", "zorvane://unknown", true, false, false, 0,
        true, 1},
@@ -264,7 +264,7 @@ TEST_F(MobileWebViewTest, NoServiceOfTheServerListReachesTheBridge) {
         page, QStringLiteral("selectKeystore"), QStringLiteral(R"([{"callback_func_name":"onPick"}])"));
     const QString sent = engine.callbacks.bridgeCall(
         page, QStringLiteral("sendTransaction"),
-        QStringLiteral(R"([{"currency_id":"000000000001","to":"ab","value":"1"}])"));
+        QStringLiteral(R"([{"currency_id":"000000000001","to":"000000000000000000ab","value":"1"}])"));
     EXPECT_EQ(picked.isEmpty(), c.answered) << picked.toStdString();
     EXPECT_EQ(sent.isEmpty(), c.answered) << sent.toStdString();
     if (c.answered) {
@@ -301,7 +301,7 @@ TEST_F(MobileWebViewTest, AFailureAfterTheCallWasTakenIsShownToThePerson) {
     // No coin and no keystore: the sheet cannot open.
     EXPECT_TRUE(view.handleBridgeCall(QUrl(QStringLiteral("https://wallet.example/")),
                                       QStringLiteral("sendTransaction"),
-                                      QStringLiteral(R"([{"currency_id":"000000000001"}])"))
+                                      QStringLiteral(R"([{"currency_id":"000000000001","to":"000000000000000000ab"}])"))
                     .isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !env_.ports.shell->texts(ToastKind::Error).empty(); }));
     const QString shown = env_.ports.shell->texts(ToastKind::Error).front();

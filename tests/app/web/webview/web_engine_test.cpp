@@ -57,7 +57,7 @@ constexpr auto kAppPage = R"html(<!doctype html>
 </script></head>
 <body>
   <a id="elsewhere" href="https://elsewhere.example/page">elsewhere</a>
-  <a id="pay" href="zorvane://transaction?wid=000000000001&t=cd&v=de0b6b3a7640000">pay</a>
+  <a id="pay" href="zorvane://transaction?wid=000000000001&t=000000000000000000cd&v=de0b6b3a7640000">pay</a>
 </body></html>)html";
 
 constexpr auto kSecondPage = R"html(<!doctype html>
@@ -191,10 +191,10 @@ TEST_F(WebEngineTest, APageCallsEveryHandlerAndGetsTheReplies) {
 
   // "sendTransaction" opens the send sheet filled in; the page gets no answer.
   call(
-      QStringLiteral("zorwallet.sendTransaction({currency_id: '000000000001', to: 'ab',"
+      QStringLiteral("zorwallet.sendTransaction({currency_id: '000000000001', to: '000000000000000000ab',"
                      " value: 'de0b6b3a7640000'})"));
   ASSERT_TRUE(waitUntil([&] { return sheets.sendSheets.size() == 1; }));
-  EXPECT_EQ(sheets.sendSheets.front().recipient, "0xab");
+  EXPECT_EQ(sheets.sendSheets.front().recipient, "0x000000000000000000ab");
   EXPECT_DOUBLE_EQ(sheets.sendSheets.front().value, 1.0);
 
   // "selectKeystore": the chosen keystore, then a dismissed selector.
@@ -271,7 +271,7 @@ TEST_F(WebEngineTest, LinksToOtherSitesAndToTheWalletLeaveThePageWhereItIs) {
 
   run(controller, QStringLiteral("document.getElementById('pay').click()"));
   ASSERT_TRUE(waitUntil([&] { return env_->ports.sheets->sendSheets.size() == 1; }));
-  // The link's short address padded to the chain's width, as every road reads it.
+  // The link's address, exactly as the page gave it.
   EXPECT_EQ(env_->ports.sheets->sendSheets.front().recipient, "0x000000000000000000cd");
 
   run(controller, QStringLiteral("window.open('https://popup.example/')"));

@@ -54,7 +54,7 @@ TEST_F(WebWiringTest, TheReceiverWrapsTheWindowAndStoredLinksReachTheRealShell) 
   apptest::await(support.startDeliverWatch());
   const QString token = QString::fromLatin1(testnet::DemoData::kTokenCurrencyId);
   apptest::await(frame::BackgroundSupport::pendingScheme(
-      QStringLiteral("zorvane://transaction?wid=%1&t=ab12&v=de0b6b3a7640000").arg(token)));
+      QStringLiteral("zorvane://transaction?wid=%1&t=0000000000000000ab12&v=de0b6b3a7640000").arg(token)));
   ASSERT_TRUE(waitUntil([&] { return !sheets->sendSheets.empty(); }));
   const SendSheetRequest& request = sheets->sendSheets.front();
   EXPECT_EQ(request.coin.currencyId.value_or(""), token.toStdString());

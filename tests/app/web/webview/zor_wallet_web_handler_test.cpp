@@ -337,18 +337,20 @@ TEST_F(OpenSendSheetTest, ThePageAmountIsReadPerChainAndTheRecipientNormalised) 
   env_.addKeystore("second", 2);
   struct Case {
     const char* currency;
-    const char* to;
+    std::string to;
     const char* value;
     std::string recipient;
     double whole;
     std::optional<std::string> networkCoin;
   };
+  const std::string zor = "0000000000000000ab12";
+  const std::string eth = std::string(36, '0') + "ab12";
   const Case cases[] = {
-      {"000000000001", "ab12", "de0b6b3a7640000", "0xab12", 1.0, "000000000001"},
-      {"000000000001", "ab12", "0xde0b6b3a7640000", "0xab12", 0.0, "000000000001"},
-      {"000000000123", "0xab12", "1bc16d674ec80000", "0xab12", 2.0, "000000000001"},
-      {"010000000002", "ab12", "6f05b59d3b20000", "0xab12", 0.5, "010000000002"},
-      {"010000000077", "0xab12", "de0b6b3a7640000", "0xab12", 1.0, "010000000002"},
+      {"000000000001", zor, "de0b6b3a7640000", "0x" + zor, 1.0, "000000000001"},
+      {"000000000001", zor, "0xde0b6b3a7640000", "0x" + zor, 0.0, "000000000001"},
+      {"000000000123", "0x" + zor, "1bc16d674ec80000", "0x" + zor, 2.0, "000000000001"},
+      {"010000000002", eth, "6f05b59d3b20000", "0x" + eth, 0.5, "010000000002"},
+      {"010000000077", "0x" + eth, "de0b6b3a7640000", "0x" + eth, 1.0, "010000000002"},
       {"020000000003", "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", "5f5e100",
        "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", 1.0, "020000000003"},
       {"990000000001", "ab12", "a", "ab12", 1.0, std::nullopt},
@@ -366,6 +368,39 @@ TEST_F(OpenSendSheetTest, ThePageAmountIsReadPerChainAndTheRecipientNormalised) 
     EXPECT_DOUBLE_EQ(sheet.value, c.whole);
     EXPECT_EQ(sheet.keystore.pubHash, first.pubHash);
     EXPECT_EQ(sheet.keystore.name, "first");
+  }
+}
+
+// A page's recipient that is not exactly one address of the coin's chain
+// opens no sheet: nothing of it is drawn, and it is never padded, cut or read
+// out of the text around it.
+TEST_F(OpenSendSheetTest, ARecipientThatIsNotExactlyAnAddressOpensNothing) {
+  env_.addCoin("000000000001", "ZOR");
+  env_.addCoin("010000000002", "ETH");
+  env_.addCoin("020000000003", "BTC");
+  env_.addKeystore("first", 1);
+  const std::pair<const char*, QString> cases[] = {
+      {"000000000001", QStringLiteral("ab12")},
+      {"000000000001", QStringLiteral("0000000000000000ab123")},
+      {"000000000001", QStringLiteral("to 0000000000000000ab12")},
+      {"000000000001", QStringLiteral("0000000000000000ab12") + QChar(0x202E) + "\nhi"},
+      {"000000000001", QString()},
+      {"010000000002", QStringLiteral("0000000000000000ab12")},
+      {"010000000002", QStringLiteral("0x5aaeb6053F3E94C9b9A09f33669435E7Ef1BeAed")},
+      {"020000000003", QStringLiteral("1BoatSLRHtKNngkdXEeobR76b53LETtpyT") + QChar(0x200B)},
+  };
+  for (const auto& [currency, to] : cases) {
+    SCOPED_TRACE(std::string(currency) + " " + to.toStdString());
+    sheets_.sendSheets.clear();
+    QString failure;
+    try {
+      await(ZorWalletWebViewHandler::openSendBottomSheet(&env_.ports.host,
+                                                         QString::fromLatin1(currency), to, 1));
+    } catch (const FlowError&) {
+      failure = frame::errorText(std::current_exception());
+    }
+    EXPECT_EQ(failure, frame::tr_("deep_link_bad_recipient"));
+    EXPECT_TRUE(sheets_.sendSheets.empty());
   }
 }
 
@@ -393,7 +428,8 @@ TEST(OpenSendSheetFailureTest, AMissingCoinOrKeystoreOpensNothingAndSaysWhy) {
     if (c.keystore) env.addKeystore("main", 1);
     try {
       await(ZorWalletWebViewHandler::openSendBottomSheet(
-          &env.ports.host, QString::fromLatin1(c.currency), QStringLiteral("ab"), 1));
+          &env.ports.host, QString::fromLatin1(c.currency),
+          QStringLiteral("000000000000000000ab"), 1));
       ADD_FAILURE() << "the sheet opened";
     } catch (const FlowError&) {
       EXPECT_EQ(frame::errorText(std::current_exception()), frame::tr_(c.message));

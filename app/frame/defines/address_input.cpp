@@ -1,0 +1,127 @@
+#include "frame/defines/address_input.h"
+
+#include <QStringView>
+#include <algorithm>
+
+namespace zw::frame {
+namespace {
+
+const QString& prefix() {
+  static const QString value = QString::fromLatin1(AddressInput::kPrefix);
+  return value;
+}
+
+// Where an edit changed the text: `before` lost [start, removedEnd) and
+// gained `inserted` there.
+struct Change {
+  int start = 0;
+  int removedEnd = 0;
+  QString inserted;
+};
+
+Change changeOf(const TextEditingValue& before, const TextEditingValue& after) {
+  const QString& s = before.text;
+  const QString& n = after.text;
+  const int caret = std::clamp(after.selectionExtent < 0 ? int(n.size()) : after.selectionExtent,
+                               0, int(n.size()));
+  // Typing and pasting replace the selection (or put text in at the caret)
+  // and leave the caret after what they put in. Read that way first: it
+  // places the insertion where the person made it, even where comparing the
+  // texts could not tell (a "0" typed over a selected "0x").
+  if (before.selectionBase >= 0 && before.selectionExtent >= 0) {
+    const int from = std::clamp(std::min(before.selectionBase, before.selectionExtent), 0,
+                                int(s.size()));
+    const int to =
+        std::clamp(std::max(before.selectionBase, before.selectionExtent), from, int(s.size()));
+    const QStringView head = QStringView(s).left(from);
+    const QStringView tail = QStringView(s).mid(to);
+    if (n.size() >= head.size() + tail.size() && QStringView(n).startsWith(head) &&
+        QStringView(n).endsWith(tail) && caret == n.size() - tail.size()) {
+      return {from, to, n.mid(from, n.size() - from - tail.size())};
+    }
+  }
+  // A deletion: everything after the caret was there before.
+  const QStringView tail = QStringView(n).mid(caret);
+  const int removedEnd = int(s.size() - tail.size());
+  if (QStringView(s).endsWith(tail) && removedEnd >= 0) {
+    const int headLimit = std::min(caret, removedEnd);
+    int start = 0;
+    while (start < headLimit && s[start] == n[start]) ++start;
+    return {start, removedEnd, n.mid(start, caret - start)};
+  }
+  // Neither (an input method may report otherwise): the longest common start
+  // and end say what changed.
+  int common = 0;
+  while (common < s.size() && common < n.size() && s[common] == n[common]) ++common;
+  int end = 0;
+  while (end < s.size() - common && end < n.size() - common &&
+         s[s.size() - 1 - end] == n[n.size() - 1 - end]) {
+    ++end;
+  }
+  return {common, int(s.size()) - end, n.mid(common, n.size() - end - common)};
+}
+
+bool isBlank(QChar c) { return c.isSpace(); }
+
+}  // namespace
+
+bool AddressInput::isHidden(char32_t c) {
+  if (c == U'\t' || c == U'\n' || c == U'\r') return false;
+  switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Other_PrivateUse:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool AddressInput::hasHidden(const QString& text) {
+  const QList<uint> points = text.toUcs4();
+  return std::any_of(points.begin(), points.end(), [](uint c) { return isHidden(char32_t(c)); });
+}
+
+AddressInput::Result AddressInput::edit(const TextEditingValue& before,
+                                        const TextEditingValue& after) {
+  const Change change = changeOf(before, after);
+  if (hasHidden(change.inserted)) return {before, true};
+
+  const int standing = before.text.startsWith(prefix()) ? int(prefix().size()) : 0;
+  QString entry = before.text.mid(standing);
+  // What the edit took from the field's own "0x" stays; what it put there
+  // goes to the start of the entry.
+  const int from = std::max(change.start - standing, 0);
+  const int to = std::max(change.removedEnd - standing, from);
+  QString inserted = change.inserted;
+  if (inserted.size() > 1) {
+    // A paste or a drop: the blanks around it are not part of the address.
+    // One typed blank is kept, whatever comes after it.
+    qsizetype first = 0;
+    qsizetype last = inserted.size();
+    while (first < last && isBlank(inserted[first])) ++first;
+    while (last > first && isBlank(inserted[last - 1])) --last;
+    inserted = inserted.mid(first, last - first);
+  }
+  entry = entry.left(from) + inserted + entry.mid(to);
+  int caret = from + int(inserted.size());
+  if (entry.startsWith(prefix())) {
+    entry.remove(0, prefix().size());
+    caret = std::max(caret - int(prefix().size()), 0);
+  }
+  const QString shown = prefix() + entry;
+  caret = std::clamp(caret + int(prefix().size()), int(prefix().size()), int(shown.size()));
+  return {TextEditingValue::withCaret(shown, caret), false};
+}
+
+AddressInput::Result AddressInput::fromText(const QString& text) {
+  const TextEditingValue empty = TextEditingValue::withCaret(prefix(), int(prefix().size()));
+  // Blanks around a given text are never part of an address, however short.
+  const QString given = text.trimmed();
+  return edit(empty, TextEditingValue::withCaret(prefix() + given,
+                                                 int(prefix().size() + given.size())));
+}
+
+}  // namespace zw::frame

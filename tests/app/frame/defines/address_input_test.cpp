@@ -1,0 +1,134 @@
+#include "frame/defines/address_input.h"
+
+#include <gtest/gtest.h>
+
+namespace zw::frame {
+namespace {
+
+using V = TextEditingValue;
+
+V caretAt(const QString& text, int caret) { return V::withCaret(text, caret); }
+
+// 40 digits that begin with 0: a prefix taken for a digit would shift them.
+const QString kFull = QStringLiteral("0x0368560b38e90b750ec4227afe9d4402cd2b143a");
+const QString kDigits = kFull.mid(2);
+
+// One edit of the field: the field before (text and selection), the text and
+// caret the edit leaves, and what the field then shows.
+struct Edit {
+  const char* what;
+  QString before;
+  int selectionStart;
+  int selectionEnd;
+  QString after;
+  int afterCaret;
+  QString shown;
+  int caret;
+};
+
+TEST(AddressInputTest, WhatIsEnteredShowsExactlyAfterOneZeroX) {
+  const QString hello = QStringLiteral("hello");
+  const QString wordy = QStringLiteral("send to ") + kFull + QStringLiteral(" please");
+  const Edit cases[] = {
+      // Every way of entering the address gives that address.
+      {"paste with 0x after the shown 0x", "0x", 2, 2, "0x" + kFull, 44, kFull, 42},
+      {"paste without 0x", "0x", 2, 2, kFull, 42, kFull, 42},
+      {"paste with a trailing newline", "0x", 2, 2, "0x" + kFull + "\n", 45, kFull, 42},
+      {"paste with blanks around", "0x", 2, 2, "0x " + kFull + " ", 46, kFull, 42},
+      {"paste over the whole field", "0x1234", 0, 6, kFull, 42, kFull, 42},
+      {"paste over the digits", "0x1234", 2, 6, "0x" + kFull, 44, kFull, 42},
+      {"paste over the shown 0x alone", "0x", 0, 2, kFull, 42, kFull, 42},
+      {"paste in front of the shown 0x", "0x", 0, 0, kFull + "0x", 42, kFull, 42},
+      {"paste inside the shown 0x", "0x", 1, 1, "0" + kFull + "x", 43, kFull, 42},
+      {"a digit typed over the selected field", "0x", 0, 2, "0", 1, "0x0", 3},
+      {"a digit typed in front of the shown 0x", "0x12", 0, 0, "50x12", 1, "0x512", 3},
+      {"x typed after a typed 0", "0x0", 3, 3, "0x0x", 4, "0x", 2},
+      {"backspace into the shown 0x", "0x12", 2, 2, "012", 1, "0x12", 2},
+      {"the whole field deleted", "0x12", 0, 4, "", 0, "0x", 2},
+      // Nothing is filtered out, cut away or moved: what is no address stays
+      // in view, for the field's message to say why.
+      {"x typed at the end", "0x12", 4, 4, "0x12x", 5, "0x12x", 5},
+      {"a letter in the middle", "0x1234", 4, 4, "0x12g34", 5, "0x12g34", 5},
+      {"a typed blank stays", "0x12", 4, 4, "0x12 ", 5, "0x12 ", 5},
+      {"a word", "0x", 2, 2, "0x" + hello, 7, "0x" + hello, 7},
+      {"words around the address", "0x", 2, 2, "0x" + wordy, int(2 + wordy.size()), "0x" + wordy,
+       int(2 + wordy.size())},
+      {"one digit more", "0x", 2, 2, "0x" + kDigits + "7", 43, "0x" + kDigits + "7", 43},
+      {"a scheme in front", "0x", 2, 2, "0xethereum:" + kFull, 53, "0xethereum:" + kFull, 53},
+      {"a capital 0X is no prefix", "0x", 2, 2, "0x0X" + kDigits, 44, "0x0X" + kDigits, 44},
+      {"a line break inside", "0x", 2, 2, "0x" + kDigits.left(20) + "\n" + kDigits.mid(20), 43,
+       "0x" + kDigits.left(20) + "\n" + kDigits.mid(20), 43},
+  };
+  for (const Edit& c : cases) {
+    const V before{c.before, c.selectionStart, c.selectionEnd, -1, -1};
+    const AddressInput::Result result = AddressInput::edit(before, caretAt(c.after, c.afterCaret));
+    EXPECT_FALSE(result.refused) << c.what;
+    EXPECT_EQ(result.shown.text, c.shown) << c.what;
+    EXPECT_EQ(result.shown.selectionBase, c.caret) << c.what;
+    EXPECT_EQ(result.shown.selectionExtent, c.caret) << c.what;
+  }
+}
+
+TEST(AddressInputTest, TypingAnAddressKeyByKeyGivesThatAddress) {
+  const QString typed = QStringLiteral("0x0000000000000b0b0001");
+  for (const int start : {0, 2}) {
+    // After Tab the whole "0x" is selected; after a click the caret follows it.
+    V value{QStringLiteral("0x"), start, 2, -1, -1};
+    for (const QChar key : typed) {
+      const int from = std::min(value.selectionBase, value.selectionExtent);
+      const int to = std::max(value.selectionBase, value.selectionExtent);
+      value = AddressInput::edit(value, caretAt(value.text.left(from) + key + value.text.mid(to),
+                                                from + 1))
+                  .shown;
+    }
+    EXPECT_EQ(value.text, typed) << "from " << start;
+    EXPECT_EQ(value.selectionExtent, 22) << "from " << start;
+  }
+}
+
+TEST(AddressInputTest, TextThatDrawsAsSomethingElseIsRefusedWhole) {
+  const QString zor = QStringLiteral("0001000000000001a2b3");
+  const struct {
+    const char* what;
+    QString pasted;
+  } cases[] = {
+      {"a right-to-left override and a second line",
+       QStringLiteral("0x") + zor + QChar(0x202E) + QStringLiteral("\nfrom your bank")},
+      {"a zero-width space inside", zor.left(10) + QChar(0x200B) + zor.mid(10)},
+      {"a byte-order mark in front", QChar(0xFEFF) + zor},
+      {"an escape sequence", zor + QStringLiteral("\x1b[2K")},
+      {"a soft hyphen", zor.left(4) + QChar(0x00AD) + zor.mid(4)},
+      {"an isolate around it", QChar(0x2066) + zor + QChar(0x2069)},
+  };
+  const V before = caretAt(QStringLiteral("0x12"), 4);
+  for (const auto& c : cases) {
+    const AddressInput::Result pasted =
+        AddressInput::edit(before, caretAt(before.text + c.pasted, int(4 + c.pasted.size())));
+    EXPECT_TRUE(pasted.refused) << c.what;
+    EXPECT_EQ(pasted.shown, before) << c.what << ": the field keeps what it had";
+    const AddressInput::Result given = AddressInput::fromText(c.pasted);
+    EXPECT_TRUE(given.refused) << c.what;
+    EXPECT_EQ(given.shown.text, QStringLiteral("0x")) << c.what;
+  }
+  // Blanks, tabs and line breaks are visible: they are no reason to refuse.
+  EXPECT_FALSE(AddressInput::fromText(QStringLiteral(" \t") + zor + QStringLiteral("\r\n")).refused);
+  EXPECT_EQ(AddressInput::fromText(QStringLiteral(" \t") + zor + QStringLiteral("\r\n")).shown.text,
+            QStringLiteral("0x") + zor);
+}
+
+TEST(AddressInputTest, AGivenTextIsShownAsEnteredIntoTheEmptyField) {
+  const std::pair<QString, QString> cases[] = {
+      {QString(), QStringLiteral("0x")},
+      {kFull, kFull},
+      {kDigits, kFull},
+      {QStringLiteral("  ") + kFull + QStringLiteral("\n"), kFull},
+      {QStringLiteral("b0b0001"), QStringLiteral("0xb0b0001")},  // never padded
+      {QStringLiteral("x"), QStringLiteral("0xx")},
+  };
+  for (const auto& [given, shown] : cases) {
+    EXPECT_EQ(AddressInput::fromText(given).shown.text, shown) << given.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zw::frame

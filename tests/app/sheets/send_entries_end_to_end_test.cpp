@@ -1,0 +1,492 @@
+// What a person enters into the send sheet is what is signed, or it is
+// refused with its reason: a table of hostile entries per field, for the
+// zorvane coin, a ZTK token, Ether and an ERC-20 token, each entered through
+// the real window with the clipboard and keys and, when it is sent, checked
+// in the transaction the node or ganache took. Then the confirmations that
+// cannot be skipped, one send at a time, links refused before any sheet, and
+// the fee a person confirms against the fee the transaction carries.
+#include <QElapsedTimer>
+
+#include "chain_client/utils/hex.h"
+#include "frame/defines/error_text.h"
+#include "sheets/send_sheet_fixture.h"
+#include "web/webview/web_ports.h"
+
+namespace zw::sheets {
+namespace {
+
+using testnet::ZorNode;
+
+constexpr const char* kZtk21 = "000000000121";
+constexpr const char* kZtk21Contract = "0x0000000000000000000000000000000000002121";
+// EIP-55's own published example, and the same with one capital lowered.
+constexpr const char* kChecksummed = "0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed";
+constexpr const char* kBadChecksum = "0x5aaeb6053F3E94C9b9A09f33669435E7Ef1BeAed";
+constexpr const char* kBitcoin = "1BoatSLRHtKNngkdXEeobR76b53LETtpyT";
+
+// One coin the table runs for: its sheet, an address to send to, and its
+// precision worked out by hand.
+struct Coin {
+  const char* what;
+  const char* id;
+  QString address;
+  // The chain's words in the messages.
+  const char* chain;
+  int digits;
+  unsigned decimals;
+};
+
+// What a field then says: empty when the entry is sent.
+struct Verdict {
+  QString message;
+};
+
+class SendEntriesEndToEndTest : public SendSheetFixture {
+ protected:
+  static void SetUpTestSuite() {
+    SendSheetFixture::SetUpTestSuite();
+    // A ZTK21 token the first wallet holds 50 of, on the node's books and in
+    // the balances the sheet checks amounts against.
+    const keystore::Keystore wallet = apptest::await(services::KeystoreService::list()).front();
+    ZorNode& node = app_->network().node(1);
+    node.setContract(kZtk21Contract, {{"cpoint", "0x1"},
+                                      {"total", "0x3635c9adc5dea00000"},
+                                      {"creator", wallet.getZorId()},
+                                      {"name", "Zorvane Points"},
+                                      {"owner", wallet.getZorId()},
+                                      {"state", "active"},
+                                      {"stateCode", "0x1"},
+                                      {"symbol", "ZPT"},
+                                      {"type", "ztk21"},
+                                      {"lock", "0x0"}});
+    node.setContractAccount(kZtk21Contract, wallet.getZorId(),
+                            {{"balance", "0x2b5e3af16b1880000"},  // 50 x 10^18
+                             {"index", nlohmann::json::array()},
+                             {"lockBalance", "0x0"},
+                             {"state", "normal"},
+                             {"stateCode", "0x1"}});
+    const data::CoinServiceInfo points = ztk21();
+    db::CoinInfoData row(kZtk21, "ZPT", "ZOR", points.contract, 98, points.toJson().dump());
+    apptest::await(services::updateBalance(db::serviceDb()->allKeystoreList().get(), {row}));
+  }
+
+  static data::CoinServiceInfo ztk21() {
+    const nlohmann::json coin = testnet::AppService::coin(
+        kZtk21, "ZPT", "ZOR", std::string(kZtk21Contract).substr(2), "");
+    return data::CoinServiceInfo::fromJson(zw::Json::parse(coin.dump()));
+  }
+
+  static std::vector<Coin> coins() {
+    return {
+        {"ZOR", kZor, QStringLiteral("0x0368560b38e90b750ec4"), "the zorvane chain", 20, 18},
+        {"a ZTK20 token", DemoData::kTokenCurrencyId, QStringLiteral("0x0368560b38e90b750ec5"),
+         "the zorvane chain", 20, 18},
+        {"Ether", kEther, QString::fromLatin1(kChecksummed), "Ethereum", 40, 18},
+        {"an ERC-20 token", kUsd6, QStringLiteral("0x0368560b38e90b750ec4227afe9d4402cd2b143a"),
+         "Ethereum", 40, 6},
+    };
+  }
+
+  // Empties a field with keys, as a person selects all and deletes.
+  static void clear(QWidget* field) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+  }
+  static void pasteRecipient(SendBottomWidget* sheet, const QString& text) {
+    clearRecipient(sheet);
+    paste(sheet->recipientField(), text);
+  }
+  static void typeRecipient(SendBottomWidget* sheet, const QString& text) {
+    clearRecipient(sheet);
+    QTest::keyClicks(sheet->recipientField(), text);
+  }
+  static void pasteAmount(SendBottomWidget* sheet, const QString& text) {
+    clear(sheet->amountField());
+    paste(sheet->amountField(), text);
+  }
+
+  // What the sheet says of the entry: the message under the field, or
+  // nothing once it can be sent.
+  static QString recipientSays(SendBottomWidget* sheet) {
+    return sheet->recipientError()->isVisibleTo(sheet) ? sheet->recipientError()->text()
+                                                       : QString();
+  }
+  static QString amountSays(SendBottomWidget* sheet) {
+    return sheet->amountMessage()->isVisibleTo(sheet) ? sheet->amountMessage()->text()
+                                                      : QString();
+  }
+
+  // The transaction the chain took last from this sheet, as it was signed.
+  struct Signed {
+    std::string to;     // for a token: its recipient inside the call
+    BigInt amount;      // for a token: the amount of the call
+    BigInt gasLimit;
+    BigInt gasPrice;
+  };
+  Signed lastSigned(const Coin& sent) {
+    if (std::string(sent.id).starts_with("00")) {
+      const auto accepted = app_->network().node(1).acceptedTransactions();
+      EXPECT_FALSE(accepted.empty());
+      if (accepted.empty()) return {};
+      const ZorNode::AcceptedTransaction& tx = accepted.back();
+      const bool token = !tx.tokenRecipient.empty();
+      return {token ? tx.tokenRecipient : tx.to, token ? tx.tokenAmount : tx.value, tx.gasLimit,
+              tx.gasPrice};
+    }
+    const std::string hash = shown<SendBottomWidget>()->hashText()->text().toStdString();
+    const ContractDeployer node(app_->network().ganache()->url(),
+                                app_->network().ganache()->accounts().front().address);
+    const nlohmann::json tx = node.call("eth_getTransactionByHash", {hash});
+    Signed read{tx.at("to").get<std::string>(), BigInt(tx.at("value").get<std::string>()),
+                BigInt(tx.at("gas").get<std::string>()),
+                BigInt(tx.at("gasPrice").get<std::string>())};
+    const std::string input = tx.at("input").get<std::string>();
+    if (input.size() > 2) {
+      // transfer(address,uint256): the selector, then two words.
+      EXPECT_EQ(input.substr(0, 10), "0xa9059cbb");
+      read.to = "0x" + input.substr(10 + 24, 40);
+      read.amount = BigInt("0x" + input.substr(74, 64));
+    }
+    return read;
+  }
+
+  // Sends what the sheet holds and waits for the outcome.
+  static void sendAsShown(SendBottomWidget* sheet) {
+    ASSERT_TRUE(sheet->sendButton()->isEnabled())
+        << recipientSays(sheet).toStdString() << " / " << amountSays(sheet).toStdString();
+    ASSERT_NE(openSummary(sheet), nullptr) << toastText();
+    confirmAndUnlock(DemoData::kPassword);
+    ASSERT_TRUE(sent()) << toastText();
+  }
+  static std::string lower(const QString& address) { return address.toLower().toStdString(); }
+};
+
+TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExactlyAsEntered) {
+  for (const Coin& sent : coins()) {
+    SCOPED_TRACE(sent.what);
+    const bool ethereum = sent.digits == 40;
+    const QString& a = sent.address;
+    const QString other = ethereum ? QString::fromLatin1(kBitcoin)
+                                   : QStringLiteral("0x0368560b38e90b750ec4227afe9d4402cd2b143a");
+    const QString otherChain = ethereum ? QStringLiteral("Bitcoin") : QStringLiteral("Ethereum");
+    const QString digits = QString::number(sent.digits);
+    const QString notAddress =
+        "Not an address of this chain: an address is 0x and " + digits +
+        " hexadecimal digits (0–9, a–f), with nothing before, after or between them.";
+    const QString hidden = QStringLiteral(
+        "This text was not taken: it holds invisible or control characters, which could show "
+        "another address than the one it holds.");
+    const struct {
+      const char* what;
+      QString entered;
+      bool typed;
+      QString shown;  // the field as it then reads
+      QString message;
+    } rows[] = {
+        {"words in front, as copied from a mail", "Send to " + a, false, "0xSend to " + a,
+         notAddress},
+        {"a scheme in front", "ethereum:" + a, false, "0xethereum:" + a, notAddress},
+        {"words after it", a + " thanks!", false, a + " thanks!", notAddress},
+        {"another chain's address", other, false,
+         other.startsWith(u"0x") ? other : "0x" + other,
+         "This is an address of " + otherChain + ", not of " + QString::fromLatin1(sent.chain) +
+             ", where this coin is sent."},
+        {"one digit more, typed", a + "7", true, a + "7",
+         "Too long: " + QString::number(sent.digits + 1) +
+             " hexadecimal digits, where an address of this chain has " + digits + "."},
+        {"one digit fewer", a.chopped(1), false, a.chopped(1),
+         "Too short: " + QString::number(sent.digits - 1) + " of the " + digits +
+             " hexadecimal digits of an address."},
+        {"a letter that is no digit", a.left(10) + "g" + a.mid(11), false,
+         a.left(10) + "g" + a.mid(11), notAddress},
+        {"a zero-width space inside", a.left(12) + QChar(0x200B) + a.mid(12), false, "0x", hidden},
+        {"a right-to-left override and a line of text",
+         a + QChar(0x202E) + "\nsent by your bank", false, "0x", hidden},
+    };
+    auto task = openSend(coin(sent.id));
+    SendBottomWidget* sheet = shown<SendBottomWidget>();
+    ASSERT_NE(sheet, nullptr);
+    typeAmount(sheet, QStringLiteral("0.1"));
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.what);
+      if (row.typed) {
+        typeRecipient(sheet, row.entered);
+      } else {
+        pasteRecipient(sheet, row.entered);
+      }
+      EXPECT_EQ(sheet->recipientField()->text(), row.shown) << "what was entered, as entered";
+      EXPECT_EQ(recipientSays(sheet), row.message);
+      EXPECT_FALSE(sheet->sendButton()->isEnabled());
+    }
+    if (ethereum) {
+      pasteRecipient(sheet, QString::fromLatin1(kBadChecksum));
+      EXPECT_EQ(recipientSays(sheet),
+                "Not a valid checksum: the capital letters of this address do not match it. "
+                "Copy the address again from where you found it.");
+      EXPECT_FALSE(sheet->sendButton()->isEnabled());
+    }
+    // Enter does nothing while the recipient cannot be sent to.
+    QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+    apptest::spin(150ms);
+    EXPECT_EQ(shown<GasDisplayBottomWidget>(), nullptr);
+
+    // Blanks, line breaks and its own "0x" around it: the address, exactly.
+    pasteRecipient(sheet, " \t" + a + " \r\n");
+    EXPECT_EQ(sheet->recipientField()->text(), a);
+    EXPECT_EQ(recipientSays(sheet), QString());
+    sendAsShown(sheet);
+    const Signed tx = lastSigned(sent);
+    EXPECT_EQ(tx.to, lower(a));
+    EXPECT_EQ(tx.amount, sent.decimals == 6 ? BigInt(100000) : BigInt("100000000000000000"));
+    finish();
+    apptest::await(std::move(task));
+  }
+}
+
+TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyAsTyped) {
+  for (const Coin& sent : coins()) {
+    SCOPED_TRACE(sent.what);
+    const struct {
+      const char* what;
+      const char* entered;
+      bool pasted;
+      const char* message;
+    } rows[] = {
+        {"a decimal comma", "1,5", false,
+         "“,” only separates groups of three digits, as in 1,000.5. Write decimals after “.”."},
+        {"grouping that is no grouping", "1,0000", true,
+         "“,” only separates groups of three digits, as in 1,000.5. Write decimals after “.”."},
+        {"an exponent", "1e3", false,
+         "Write the amount in plain digits, without an exponent (1000, not 1e3)."},
+        {"a minus sign", "-5", false, "An amount cannot be negative."},
+        {"hexadecimal", "0x10", true, "Write the amount in decimal digits, not in hexadecimal."},
+        {"two decimal points", "1.2.3", false, "An amount has at most one decimal point “.”."},
+        {"a unit after it", "5 ZOR", true,
+         "Only the digits 0–9 and one decimal point “.” can be in an amount."},
+        {"full-width digits", "１２", true,
+         "Only the digits 0–9 and one decimal point “.” can be in an amount."},
+    };
+    auto task = openSend(coin(sent.id));
+    SendBottomWidget* sheet = shown<SendBottomWidget>();
+    ASSERT_NE(sheet, nullptr);
+    pasteRecipient(sheet, sent.address);
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.what);
+      const QString entered = QString::fromUtf8(row.entered);
+      if (row.pasted) {
+        pasteAmount(sheet, entered);
+      } else {
+        typeAmount(sheet, entered);
+      }
+      EXPECT_EQ(sheet->amountField()->text(), entered) << "what was typed, as typed";
+      EXPECT_EQ(amountSays(sheet), QString::fromUtf8(row.message));
+      EXPECT_FALSE(sheet->sendButton()->isEnabled());
+    }
+    // One digit finer than the coin's unit: the coin's own decimals.
+    const QString finer = QStringLiteral("0.") + QString(int(sent.decimals), u'0') + u'1';
+    typeAmount(sheet, finer);
+    EXPECT_EQ(amountSays(sheet), "This coin can be sent with at most " +
+                                     QString::number(sent.decimals) + " decimal places.");
+    EXPECT_FALSE(sheet->sendButton()->isEnabled());
+
+    // ".5" is half a coin, as a person means it; it is never 5.
+    typeAmount(sheet, QStringLiteral(".5"));
+    EXPECT_EQ(sheet->amountField()->text(), QStringLiteral(".5"));
+    sendAsShown(sheet);
+    const Signed tx = lastSigned(sent);
+    EXPECT_EQ(tx.to, lower(sent.address));
+    EXPECT_EQ(tx.amount, sent.decimals == 6 ? BigInt(500000) : BigInt("500000000000000000"));
+    finish();
+    apptest::await(std::move(task));
+  }
+}
+
+// The fee list, the summary and the signed transaction carry one figure:
+// the gas of the transfer entered, at the chosen price. For the chain's
+// coins and every token standard the sheet sends.
+TEST_F(SendEntriesEndToEndTest, TheFeeShownIsTheGasLimitTimesThePriceSigned) {
+  const struct {
+    const char* what;
+    data::CoinServiceInfo coin;
+    QString recipient;
+    const char* amount;
+    const char* unit;
+  } cases[] = {
+      {"ZOR", coin(kZor), QStringLiteral("0x0368560b38e90b750ec6"), "1", "ZOR"},
+      {"a ZTK20 token", coin(DemoData::kTokenCurrencyId), QStringLiteral("0x0368560b38e90b750ec7"),
+       "1", "ZOR"},
+      {"a ZTK21 token", ztk21(), QStringLiteral("0x0368560b38e90b750ec8"), "1", "ZOR"},
+      {"Ether", coin(kEther), QStringLiteral("0x00000000000000000000000000000000000000e3"), "0.1",
+       "ETH"},
+      // A recipient that never held the token: its transfer costs more gas
+      // than the list's first figure, a transfer to the sender itself.
+      {"an ERC-20 token to a fresh address", coin(kUsd6),
+       QStringLiteral("0x00000000000000000000000000000000000000e4"), "1", "ETH"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto task = openSend(c.coin);
+    SendBottomWidget* sheet = shown<SendBottomWidget>();
+    ASSERT_NE(sheet, nullptr);
+    pasteRecipient(sheet, c.recipient);
+    typeAmount(sheet, QString::fromLatin1(c.amount));
+    // The list follows the entry once it has been priced.
+    ASSERT_TRUE(waitUntil([sheet] { return sheet->controller()->pricesEntry(); }));
+    const QString listed = sheet->feeBox()->currentText();
+    GasDisplayBottomWidget* summary = openSummary(sheet);
+    ASSERT_NE(summary, nullptr) << toastText();
+    const QString feeShown = texts(summary)[3];
+    EXPECT_EQ(listed, QStringLiteral("Normal · ") + feeShown) << "the list and the summary agree";
+    confirmAndUnlock(DemoData::kPassword);
+    ASSERT_TRUE(sent()) << toastText();
+    const Signed tx = lastSigned(Coin{c.what, c.coin.currencyId->c_str(), c.recipient, "", 0, 18});
+    // gas limit x price in 10^-18 of the chain's coin, written out by hand.
+    const BigInt fee = tx.gasLimit * tx.gasPrice;
+    std::string digits = fee.str();
+    if (digits.size() < 19) digits.insert(0, 19 - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - 18);
+    std::string fraction = digits.substr(digits.size() - 18);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    const std::string written = whole + (fraction.empty() ? "" : "." + fraction) + " " + c.unit;
+    EXPECT_EQ(feeShown.toStdString(), written) << "gas " << tx.gasLimit << " x " << tx.gasPrice;
+    finish();
+    apptest::await(std::move(task));
+  }
+}
+
+// A double click on Send, or Enter pressed twice, shows the summary and
+// nothing more: the second press lands on a summary that takes no input yet,
+// as the password sheet after it.
+TEST_F(SendEntriesEndToEndTest, TheSummaryCannotBeSkippedByASecondClickOrEnter) {
+  testnet::ZorNode& node = app_->network().node(1);
+  const size_t before = node.sentTransactions().size();
+  auto task = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
+  typeAmount(sheet, QStringLiteral("1"));
+  QWidget& window = app_->window();
+  const QPoint sendAt = sheet->sendButton()->mapTo(&window, sheet->sendButton()->rect().center());
+
+  const auto secondPressesLandOnNothing = [&](const char* how) {
+    SCOPED_TRACE(how);
+    ASSERT_TRUE(waitUntil([] { return shown<GasDisplayBottomWidget>() != nullptr; }, 20s));
+    GasDisplayBottomWidget* summary = shown<GasDisplayBottomWidget>();
+    // The second click of a double click, where Send was; then on the
+    // summary's own button; then Enter.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, sendAt);
+    QTest::mouseClick(summary->okButton(), Qt::LeftButton);
+    QTest::keyClick(summary->okButton(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([summary] { return apptest::takesInput(summary); }));
+    apptest::spin(100ms);
+    EXPECT_EQ(shown<GasDisplayBottomWidget>(), summary) << "the summary is still up";
+    EXPECT_EQ(shown<PasswordBottomWidget>(), nullptr) << "no password was asked";
+  };
+
+  // A double click on Send: its first press turns it off until the summary
+  // is done.
+  QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+  EXPECT_FALSE(sheet->sendButton()->isEnabled());
+  QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+  secondPressesLandOnNothing("double click");
+  closeSummary();
+
+  // Enter twice in the amount field.
+  QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+  QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+  secondPressesLandOnNothing("double Enter");
+
+  // Once up, the summary confirms; the password sheet then takes no key at
+  // first either: what is typed into it at once is not taken.
+  QTest::mouseClick(shown<GasDisplayBottomWidget>()->okButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([] { return shown<PasswordBottomWidget>() != nullptr; }));
+  auto* password = shown<PasswordBottomWidget>();
+  QTest::keyClicks(password->passwordField()->lineEdit(), QString::fromLatin1(DemoData::kPassword));
+  QTest::keyClick(password->passwordField()->lineEdit(), Qt::Key_Return);
+  if (!apptest::takesInput(password)) {
+    EXPECT_TRUE(password->passwordField()->lineEdit()->text().isEmpty());
+  }
+  ASSERT_TRUE(waitUntil([password] { return apptest::takesInput(password); }));
+  apptest::spin(100ms);
+  EXPECT_EQ(shown<PasswordBottomWidget>(), password);
+  EXPECT_EQ(node.sentTransactions().size(), before) << "nothing was signed";
+  closeSheets();
+  apptest::await(std::move(task));
+}
+
+// A payment link that arrives during a send waits, with a notice, until that
+// send is done; it never covers the sheet with another coin and recipient.
+TEST_F(SendEntriesEndToEndTest, ALinkArrivingDuringASendWaitsForItsTurn) {
+  auto first = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
+  const QString link = QStringLiteral(
+      "zorvane://transaction?wid=010000000002&t=00000000000000000000000000000000000000e5&v="
+      "de0b6b3a7640000");
+  ASSERT_TRUE(apptest::await(web::DeepLinkDispatcher::dispatch(&app_->window(), link)));
+  apptest::spin(200ms);
+  EXPECT_EQ(shown<SendBottomWidget>(), sheet) << "the send under way stays on top";
+  EXPECT_EQ(sheet->recipientField()->text(), QString::fromLatin1(kZorRecipient));
+  EXPECT_NE(std::find(shownTexts_.begin(), shownTexts_.end(),
+                      QStringLiteral("A payment link arrived. It opens when this send is "
+                                     "finished or cancelled.")),
+            shownTexts_.end())
+      << toastText();
+
+  // Done with the first send: the link's sheet opens, with its own recipient.
+  auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+  ASSERT_NE(frame, nullptr);
+  QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("sheetClose")), Qt::LeftButton);
+  EXPECT_EQ(apptest::await(std::move(first)), QStringLiteral("onClose"));
+  ASSERT_TRUE(sendSheetReady()) << toastText();
+  SendBottomWidget* next = shown<SendBottomWidget>();
+  EXPECT_NE(next, sheet);
+  EXPECT_EQ(next->recipientField()->text(),
+            QStringLiteral("0x00000000000000000000000000000000000000e5"));
+  EXPECT_EQ(next->amountField()->text(), QStringLiteral("1"));
+  closeSheets();
+}
+
+// A link whose recipient is not exactly an address of its coin's chain opens
+// no sheet at all: nothing of it is drawn, and it says why.
+TEST_F(SendEntriesEndToEndTest, ALinkWhoseRecipientIsNotExactlyAnAddressOpensNothing) {
+  const struct {
+    const char* what;
+    QString link;
+  } rows[] = {
+      {"a short address, never padded",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=b0b0001&v=1")},
+      {"one digit more",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b00011&v=1")},
+      {"an Ethereum address for ZOR",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t="
+                      "0368560b38e90b750ec4227afe9d4402cd2b143a&v=1")},
+      {"a zorvane address for Ether",
+       QStringLiteral("zorvane://transaction?wid=010000000002&t=0368560b38e90b750ec4&v=1")},
+      {"a right-to-left override and a line break",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b0001%E2%80%AE%0A"
+                      "sent%20by%20your%20bank&v=1")},
+      {"words around it",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=to%200000000000000b0b0001&v=1")},
+      {"a bad checksum", QStringLiteral("zorvane://transaction?wid=010000000002&t=") +
+                             QString::fromLatin1(kBadChecksum).mid(2) + QStringLiteral("&v=1")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    QString failure;
+    try {
+      apptest::await(web::DeepLinkDispatcher::dispatch(&app_->window(), row.link));
+    } catch (...) {
+      failure = frame::errorText(std::current_exception());
+    }
+    EXPECT_EQ(failure, QStringLiteral("The link's recipient is not an address of its coin's "
+                                      "chain, so nothing was opened."));
+    apptest::spin(50ms);
+    EXPECT_EQ(shown<SendBottomWidget>(), nullptr) << "no sheet";
+  }
+}
+
+}  // namespace
+}  // namespace zw::sheets
