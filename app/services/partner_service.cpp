@@ -11,15 +11,12 @@
 namespace zw::services {
 namespace {
 
-// What a finished flow hands back to the awaiting thread: the result text,
-// and whether the partner could not be called back. Constructors rather
-// than an aggregate: it crosses a co_await.
+// What a finished flow hands back to the awaiting thread: its outcome.
+// Constructors rather than an aggregate: it crosses a co_await.
 struct FlowResult {
   FlowResult() = default;
-  FlowResult(std::optional<std::string> text, bool callbackFailed)
-      : text(std::move(text)), callbackFailed(callbackFailed) {}
-  std::optional<std::string> text;
-  bool callbackFailed = false;
+  explicit FlowResult(wallet::PartnerFlows::Outcome outcome) : outcome(std::move(outcome)) {}
+  wallet::PartnerFlows::Outcome outcome;
 };
 
 }  // namespace
@@ -55,13 +52,10 @@ QCoro::Task<wallet::PartnerFlows::Outcome> PartnerService::run(
         outcome = flows.massVeskTxDelegate(request);
         break;
     }
-    return FlowResult(outcome.result, outcome.callbackFailed);
+    return FlowResult(std::move(outcome));
   };
   const FlowResult result = co_await bridge::Tasks::run(bridge::Lane::Pool, work);
-  wallet::PartnerFlows::Outcome outcome;
-  outcome.result = result.text;
-  outcome.callbackFailed = result.callbackFailed;
-  co_return outcome;
+  co_return result.outcome;
 }
 
 }  // namespace zw::services

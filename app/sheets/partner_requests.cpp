@@ -1,6 +1,7 @@
 #include "sheets/partner_requests.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <chrono>
 
 #include "common/log.h"
@@ -28,26 +29,38 @@ Flow flowOf(const QString& type) {
   return Flow::None;
 }
 
+// The hashes shown are always the wallet's own, of what it signed; never
+// one a reply named.
 QString successText(Flow flow, const wallet::PartnerFlows::Outcome& outcome) {
   const QString value = QString::fromStdString(outcome.result.value_or(""));
   switch (flow) {
     case Flow::Delegate:
-      // No hash to give (the endpoint or the node named none): the plain
-      // success, never an empty message.
       return value.isEmpty() ? frame::tr_("external_interface_generic_service_success") : value;
     case Flow::Authenticate:
       return frame::tr_("external_interface_generic_service_success");
     case Flow::Vesk:
       return frame::tr_("external_interface_generic_service_success") + QStringLiteral("\n") +
              value;
-    case Flow::MassVesk:
-      return frame::tr_("external_interface_send_mass_transaction_success");
+    case Flow::MassVesk: {
+      QString text = frame::tr_("external_interface_send_mass_transaction_success");
+      for (const std::string& hash : outcome.hashes) text += u'\n' + QString::fromStdString(hash);
+      return text;
+    }
     case Flow::Bill:
     case Flow::MassDelegate:
     case Flow::None:
       break;
   }
   return {};
+}
+
+// What follows the success when something went amiss after the work was
+// done: what was sent stays sent, so it is no failure.
+QString warningsOf(const wallet::PartnerFlows::Outcome& outcome) {
+  QStringList warnings;
+  if (outcome.replyHashRejected()) warnings << partnerReplyHashWarning(outcome.replyHash);
+  if (outcome.callbackFailed) warnings << partnerCallbackWarning();
+  return warnings.join(u'\n');
 }
 
 }  // namespace
@@ -105,9 +118,8 @@ QCoro::Task<PartnerRequestEnd> PartnerRequests::run(QString type, extinterface::
     const wallet::PartnerFlows::Outcome outcome =
         co_await perform(type, request, sheets, context, policy);
     end.text = successText(flow, outcome);
-    if (outcome.callbackFailed) {
-      end.text +=
-          (end.text.isEmpty() ? QString() : QStringLiteral("\n")) + partnerCallbackWarning();
+    if (const QString warnings = warningsOf(outcome); !warnings.isEmpty()) {
+      end.text += (end.text.isEmpty() ? QString() : QStringLiteral("\n")) + warnings;
     }
     end.kind =
         end.text.isEmpty() ? PartnerRequestEnd::Kind::Silent : PartnerRequestEnd::Kind::Success;

@@ -63,6 +63,12 @@ QCoro::Task<Result> PartnerFlowsForWeb::reported(QString type, extinterface::Typ
       co_await perform(std::move(type), std::move(request));
   if (onlyWithText && !outcome.result && !outcome.callbackFailed) co_return Result::object();
   Result result = withText(key, outcome.result);
+  if (!outcome.hashes.empty()) result[web::PartnerFlows::kTxHashes] = outcome.hashes;
+  if (outcome.replyHash == wallet::PartnerFlows::ReplyHash::Malformed) {
+    result[web::PartnerFlows::kReplyHash] = web::PartnerFlows::kReplyHashMalformed;
+  } else if (outcome.replyHash == wallet::PartnerFlows::ReplyHash::Different) {
+    result[web::PartnerFlows::kReplyHash] = web::PartnerFlows::kReplyHashDifferent;
+  }
   if (outcome.callbackFailed) result[web::PartnerFlows::kCallbackFailed] = true;
   co_return result;
 }

@@ -5,6 +5,7 @@
 #include <secp256k1.h>
 #include <secp256k1_recovery.h>
 
+#include <cctype>
 #include <chrono>
 #include <stdexcept>
 
@@ -290,6 +291,44 @@ void PartnerService::setEndpointReply(int status, nlohmann::json result) {
   std::lock_guard lock(mutex_);
   endpointStatus_ = status;
   endpointResult_ = std::move(result);
+  hashReply_.reset();
+}
+
+void PartnerService::setHashReply(HashReply kind, std::size_t of) {
+  std::lock_guard lock(mutex_);
+  hashReply_ = {kind, of};
+}
+
+std::optional<nlohmann::json> PartnerService::hashReplyFor(HashReply kind,
+                                                           const SignedTransaction& transaction) {
+  const std::string digits = transaction.hash.substr(2);
+  switch (kind) {
+    case HashReply::Right:
+      return transaction.hash;
+    case HashReply::None:
+      return std::nullopt;
+    case HashReply::Short:
+      return "0x" + digits.substr(0, 62);
+    case HashReply::Long:
+      return transaction.hash + "00";
+    case HashReply::Other: {
+      // The same transaction with the last byte of its signature changed:
+      // another transaction, its hash as well-formed as the right one.
+      Bytes other = fromHex(transaction.raw);
+      other.back() ^= 0x01;
+      return "0x" + toHex(sha3(other));
+    }
+    case HashReply::NotHex:
+      return std::string("payment accepted\nforged line");
+    case HashReply::UpperCase: {
+      std::string upper = digits;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return "0x" + upper;
+    }
+    case HashReply::NotText:
+      return 12345;
+  }
+  return std::nullopt;
 }
 
 nlohmann::json PartnerService::encipherOperation(nlohmann::json operation, const std::string& token,
@@ -415,6 +454,7 @@ PartnerService::SignedTransaction PartnerService::check(const std::string& raw) 
   tx.vByte = v.payload.empty() ? 0 : v.payload[0];
   const auto publicKey = recover(sha3(message), items[11].payload, items[12].payload, tx.vByte);
   if (publicKey) tx.signerPubKeyHash = chainPubKeyHash(*publicKey);
+  tx.hash = "0x" + toHex(sha3(bytes));
   return tx;
 }
 
@@ -436,7 +476,20 @@ Reply PartnerService::endpoint(const RecordedRequest& request) {
   submissions_.push_back(submission);
   // No content means no body: one sent anyway would spoil the connection.
   if (endpointStatus_ == 204) return Reply::text(204, "application/json", "");
-  return Reply::json({{"httpStatus", std::to_string(endpointStatus_)}, {"result", endpointResult_}},
+  nlohmann::json result = endpointResult_;
+  if (hashReply_) {
+    const auto& [kind, of] = *hashReply_;
+    const auto named = of < submission.transactions.size()
+                           ? hashReplyFor(kind, submission.transactions[of])
+                           : std::nullopt;
+    if (submission.body.contains("data")) {
+      result = {{"reqNo", static_cast<int64_t>(submissions_.size())}};
+      if (named) result["txHash"] = *named;
+    } else {
+      result = named.value_or(nullptr);
+    }
+  }
+  return Reply::json({{"httpStatus", std::to_string(endpointStatus_)}, {"result", result}},
                      endpointStatus_);
 }
 

@@ -67,6 +67,27 @@ class PartnerService : public RouteModule {
   void setNextAuthKey(std::optional<std::string> key) { nextAuthKey_ = std::move(key); }
   // What the endpoint answers: status and "result" value.
   void setEndpointReply(int status, nlohmann::json result);
+  // How the endpoint names the transaction it took, reckoned from what it
+  // received (the partner's own SHA3-256 of the signed bytes of transaction
+  // `of` in the submission): in the "txHash" member of its result object for
+  // one transaction ("data"), as the result itself for a bill or a batch.
+  // The status stays what setEndpointReply gave; setEndpointReply ends it.
+  enum class HashReply {
+    Right,      // "0x" and the hash
+    None,       // no "txHash" member, a null result
+    Short,      // "0x" and the hash's first 31 bytes
+    Long,       // "0x" and the hash, then one byte more
+    Other,      // a well-formed hash of another transaction
+    NotHex,     // text that is no hexadecimal, a line break in it
+    UpperCase,  // "0x" and the hash in upper-case digits
+    NotText,    // a JSON number
+  };
+  void setHashReply(HashReply kind, std::size_t of = 0);
+  struct SignedTransaction;
+  // The text or value the endpoint names for `kind` when it took
+  // `transaction`; nothing for None.
+  static std::optional<nlohmann::json> hashReplyFor(HashReply kind,
+                                                    const SignedTransaction& transaction);
 
   // ---- what the partner saw ---------------------------------------------------
   // One signed transaction as the partner decoded and checked it.
@@ -77,6 +98,7 @@ class PartnerService : public RouteModule {
     uint8_t vByte = 0;             // the v item as it was written (00..03)
     bool vWrittenAsByte = false;   // v was the single byte 00..03, not the empty string
     std::string signerPubKeyHash;  // recovered: last 20 bytes of SHA3-256(minimal X || Y)
+    std::string hash;              // "0x" and SHA3-256 of the signed bytes, lowercase
   };
   struct Authentication {
     std::string walletZorId;
@@ -144,6 +166,7 @@ class PartnerService : public RouteModule {
   std::optional<std::string> timestamp_;
   std::optional<std::string> nextAuthKey_;
   int endpointStatus_ = 200;
+  std::optional<std::pair<HashReply, std::size_t>> hashReply_;
   nlohmann::json endpointResult_ = {{"reqNo", 1}, {"txHash", "0x" + std::string(64, 'a')}};
   std::vector<Authentication> authentications_;
   std::vector<Submission> submissions_;

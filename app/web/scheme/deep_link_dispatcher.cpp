@@ -10,6 +10,7 @@
 #include "frame/defines/translations.h"
 #include "extinterface/type_data.h"
 #include "frame/widget/detach.h"
+#include "sheets/partner_error_text.h"
 #include "web/webview/web_ports.h"
 #include "web/webview/zor_wallet_web_handler.h"
 
@@ -61,16 +62,48 @@ void showSuccess(const QWidget* from, const QString& text) {
   webShell(from)->toast(text, ToastKind::Success, kOverlayDuration);
 }
 
-// A finished flow as the person reads it: its own text, then the warning
-// when the partner could not be told afterwards (what was sent stays sent,
-// so it is no failure). Nothing when there is neither.
+void addLine(QString& text, const QString& line) {
+  if (!text.isEmpty()) text += u'\n';
+  text += line;
+}
+
+// The warning of a reply that named a hash other than the wallet's own.
+QString replyHashWarning(const Result& result) {
+  using ReplyHash = wallet::PartnerFlows::ReplyHash;
+  const QString named = textOf(result, PartnerFlows::kReplyHash);
+  if (named == QLatin1String(PartnerFlows::kReplyHashMalformed)) {
+    return sheets::partnerReplyHashWarning(ReplyHash::Malformed);
+  }
+  if (named == QLatin1String(PartnerFlows::kReplyHashDifferent)) {
+    return sheets::partnerReplyHashWarning(ReplyHash::Different);
+  }
+  return {};
+}
+
+// A finished flow as the person reads it: its own text, then the warnings
+// when a reply named a hash not the wallet's, or when the partner could not
+// be told afterwards (what was sent stays sent, so neither is a failure).
+// Nothing when there is none of these.
 void showEnd(const QWidget* from, const Result& result, QString text) {
+  if (const QString warning = replyHashWarning(result); !warning.isEmpty()) {
+    addLine(text, warning);
+  }
   const auto failed = result.find(PartnerFlows::kCallbackFailed);
   if (failed != result.end() && failed->is_boolean() && failed->get<bool>()) {
-    if (!text.isEmpty()) text += u'\n';
-    text += frame::tr_("external_interface_callback_failed");
+    addLine(text, frame::tr_("external_interface_callback_failed"));
   }
   if (!text.isEmpty()) showSuccess(from, text);
+}
+
+// The batch's success, then the wallet's own hash of each transaction.
+QString massText(const Result& result) {
+  QString text = frame::tr_("external_interface_send_mass_transaction_success");
+  const auto hashes = result.find(PartnerFlows::kTxHashes);
+  if (hashes == result.end() || !hashes->is_array()) return text;
+  for (const auto& hash : *hashes) {
+    if (hash.is_string()) addLine(text, QString::fromStdString(hash.get<std::string>()));
+  }
+  return text;
 }
 
 // A hash to show; the plain success when the flow has none to give.
@@ -177,7 +210,7 @@ QCoro::Task<bool> DeepLinkDispatcher::runPartner(QPointer<const QWidget> from,
     case PartnerRequest::MassVesk: {
       const Result result = co_await runWrapped(from, &PartnerFlows::massVeskTxDelegate, request);
       if (!isEmpty(result)) {
-        showEnd(from, result, frame::tr_("external_interface_send_mass_transaction_success"));
+        showEnd(from, result, massText(result));
       }
       break;
     }

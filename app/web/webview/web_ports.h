@@ -89,11 +89,19 @@ class SheetOpener {
 // (empty when there is nothing to report) and fails with a FlowError, or any
 // other exception, when the flow fails. A result whose kCallbackFailed member
 // is true tells that the partner could not be called back after the work was
-// done: what was sent stays sent, and the person is warned.
+// done: what was sent stays sent, and the person is warned. Its kTxHashes
+// member lists the wallet's own hash of every transaction it signed; its
+// kReplyHash member, when present, tells that the reply named a hash that is
+// not the wallet's (kReplyHashMalformed or kReplyHashDifferent), of which the
+// person is warned too.
 class PartnerFlows {
  public:
   using Result = nlohmann::json;
   static constexpr const char* kCallbackFailed = "callbackFailed";
+  static constexpr const char* kTxHashes = "txHashes";
+  static constexpr const char* kReplyHash = "replyHash";
+  static constexpr const char* kReplyHashMalformed = "malformed";
+  static constexpr const char* kReplyHashDifferent = "different";
   virtual ~PartnerFlows() = default;
   virtual QCoro::Task<Result> mutualAuthentication(extinterface::TypeData request) = 0;
   virtual QCoro::Task<Result> txDelegate(extinterface::TypeData request) = 0;

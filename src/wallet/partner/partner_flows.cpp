@@ -10,7 +10,6 @@
 #include "common/hex_prefix.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
-#include "extinterface/bgw_send_raw_tx_result.h"
 #include "extinterface/nonce_request.h"
 #include "extinterface/push_bill.h"
 #include "extinterface/send_sign_request.h"
@@ -25,6 +24,7 @@ using chain::BigInt;
 using chain::Bytes;
 using extinterface::TypeData;
 using Kind = PartnerError::Kind;
+using ReplyHash = PartnerFlows::ReplyHash;
 
 constexpr const char* kZorCurrencyId = "000000000001";
 
@@ -72,6 +72,53 @@ Record decodeReply(const std::string& body, Kind kind) {
 }
 
 bool accepted(long status) { return status == 200 || status == 202; }
+
+// A reply's text as the log gets it: a hash and a little more, on one line.
+constexpr std::size_t kLoggedReplyLength = 100;
+
+// What an accepted submission's result names as the transaction's hash: the
+// "txHash" member of a result object, a result of any other kind itself.
+nlohmann::json namedHash(const nlohmann::json& result) {
+  if (!result.is_object()) return result;
+  const auto found = result.find("txHash");
+  return found == result.end() ? nlohmann::json() : *found;
+}
+
+std::string joined(const std::vector<std::string>& hashes) {
+  std::string out;
+  for (const std::string& hash : hashes) out += (out.empty() ? "" : ", ") + hash;
+  return out.empty() ? "none" : out;
+}
+
+// How a reply's hash compares with the wallet's own, and which own hash it
+// names. A hash that is not the wallet's is logged whatever the log switch
+// says: the person is warned of it and must be able to find what was named.
+struct JudgedHash {
+  ReplyHash kind = ReplyHash::Absent;
+  std::optional<std::size_t> index;
+};
+
+JudgedHash judgeReplyHash(const nlohmann::json& named, const std::vector<std::string>& own,
+                          const std::string& replier) {
+  if (named.is_null()) {
+    logPrint(LogChannel::Web3Zor, replier + " named no transaction hash.");
+    return {};
+  }
+  const std::string text = named.is_string() ? named.get<std::string>() : named.dump();
+  const std::string logged = partnerText(text, kLoggedReplyLength);
+  const auto bytes = named.is_string() ? chain::transactionHashBytes(text) : std::nullopt;
+  if (!bytes) {
+    logAlways(LogChannel::Web3Zor,
+              replier + " named a malformed transaction hash, not reported : " + logged);
+    return {ReplyHash::Malformed, std::nullopt};
+  }
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    if (chain::transactionHashBytes(own[i]) == bytes) return {ReplyHash::Same, i};
+  }
+  logAlways(LogChannel::Web3Zor, replier + " named another transaction, not reported : " + logged +
+                                     " ; signed : " + joined(own));
+  return {ReplyHash::Different, std::nullopt};
+}
 
 }  // namespace
 
@@ -276,17 +323,16 @@ PartnerFlows::Outcome PartnerFlows::txDelegate(const TypeData& request) {
   const chain::ECKeyPair keyPair = approveAndUnlock(summary, keystore);
   waiting.show();
   const Bytes signedTransaction = DelegatedTransactions::sign(transaction, materials, keyPair);
+  const std::string hash = chain::zorTransactionHash(signedTransaction);
 
-  std::string hash;
+  Outcome outcome{hash, {hash}, ReplyHash::Absent, false};
   if (request.endpoint() && !request.endpoint()->empty()) {
     nlohmann::ordered_json submission;
     submission["callbackId"] = std::to_string(ports_.clock->nowMillis());
     submission["data"] = "0x" + chain::hex::encode(signedTransaction);
     const auto result =
         submit(*request.endpoint(), submission, request.callback(), request.session());
-    if (result.is_object()) {
-      hash = extinterface::BgwSendRawTxResult::fromJson(Json(result)).txHash().value_or("");
-    }
+    outcome.replyHash = judgeReplyHash(namedHash(result), outcome.hashes, "the partner").kind;
   } else {
     struct CloseGateway {
       chain::Web3Service& client;
@@ -298,13 +344,11 @@ PartnerFlows::Outcome PartnerFlows::txDelegate(const TypeData& request) {
     if (reply.hasError() || !reply.result()) {
       fail(Kind::NodeRefused, reply.error() ? reply.error()->message() : "null");
     }
-    // A node's answer that is no transaction hash is neither shown nor
-    // enciphered for the partner: the transaction went, its hash is unknown.
-    hash = chain::transactionHashOf(reply.result()).value_or("");
-    if (hash.empty()) logPrint(LogChannel::Web3Zor, "the node answered no transaction hash.");
+    // The node is held to the same hash: a node (or a gateway) that names
+    // another is no more trusted than a partner.
+    outcome.replyHash = judgeReplyHash(*reply.result(), outcome.hashes, "the node").kind;
   }
 
-  Outcome outcome{hash, false};
   outcome.callbackFailed = !callback(request.callback(), session, account, hash);
   return outcome;
 }
@@ -466,6 +510,7 @@ PartnerFlows::Outcome PartnerFlows::paymentGateway(const TypeData& request) {
     materials = DelegatedTransactions::coinMaterials(*client, account, context_.network);
   }
 
+  Outcome outcome;
   std::vector<extinterface::PushOrder> pushed;
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     const auto transaction =
@@ -474,6 +519,7 @@ PartnerFlows::Outcome PartnerFlows::paymentGateway(const TypeData& request) {
     const Bytes signedTransaction = DelegatedTransactions::sign(transaction, materials, keyPair);
     pushed.emplace_back(bill.orders()[i].orderNum().value_or(""),
                         "0x" + chain::hex::encode(signedTransaction));
+    outcome.hashes.push_back(chain::zorTransactionHash(signedTransaction));
     materials.nonce += 1;
   }
   if (token && coin.bgwUrl && !coin.bgwUrl->empty()) client->close();
@@ -481,8 +527,16 @@ PartnerFlows::Outcome PartnerFlows::paymentGateway(const TypeData& request) {
   const Json push = extinterface::PushBill(bill.billingNum(), pushed).toJson();
   const auto result = submit(*request.endpoint(), nlohmann::ordered_json(push), request.callback(),
                              request.session());
-  Outcome outcome;
-  if (result.is_string()) outcome.result = result.get<std::string>();
+  // The partner is called back with one hash for the bill: the wallet's own
+  // of its one order, or of the order the reply named; of several orders
+  // the wallet cannot otherwise tell which the partner means.
+  const JudgedHash judged = judgeReplyHash(result, outcome.hashes, "the partner");
+  outcome.replyHash = judged.kind;
+  if (outcome.hashes.size() == 1) {
+    outcome.result = outcome.hashes.front();
+  } else if (judged.index) {
+    outcome.result = outcome.hashes[*judged.index];
+  }
   outcome.callbackFailed = !callback(request.callback(), session, account, outcome.result);
   return outcome;
 }
@@ -534,6 +588,7 @@ PartnerFlows::Outcome PartnerFlows::veskTxDelegate(const TypeData& request) {
   approve(summary);
   waiting.show();
   const Bytes signedTransaction = DelegatedTransactions::sign(transaction, materials, auth.keyPair);
+  const std::string hash = chain::zorTransactionHash(signedTransaction);
 
   nlohmann::ordered_json submission;
   submission["callbackId"] = std::to_string(ports_.clock->nowMillis());
@@ -541,10 +596,8 @@ PartnerFlows::Outcome PartnerFlows::veskTxDelegate(const TypeData& request) {
   const auto result =
       submit(*operation.endpoint(), submission, operation.callback(), request.session());
   client->close();
-  Outcome outcome;
-  if (result.is_object()) {
-    outcome.result = extinterface::BgwSendRawTxResult::fromJson(Json(result)).txHash();
-  }
+  Outcome outcome{hash, {hash}, ReplyHash::Absent, false};
+  outcome.replyHash = judgeReplyHash(namedHash(result), outcome.hashes, "the partner").kind;
   outcome.callbackFailed =
       auth.callbackFailed || !callback(operation.callback(), auth.session, account, outcome.result);
   return outcome;
@@ -593,10 +646,12 @@ PartnerFlows::Outcome PartnerFlows::massVeskTxDelegate(const TypeData& request) 
   approve(summary);
   waiting.show();
 
+  Outcome outcome;
   nlohmann::json signedList = nlohmann::json::array();
   for (const auto& transaction : transactions) {
-    signedList.push_back("0x" + chain::hex::encode(DelegatedTransactions::sign(
-                                    transaction, materials, auth.keyPair)));
+    const Bytes signedTransaction = DelegatedTransactions::sign(transaction, materials, auth.keyPair);
+    signedList.push_back("0x" + chain::hex::encode(signedTransaction));
+    outcome.hashes.push_back(chain::zorTransactionHash(signedTransaction));
   }
   if (coin.bgwUrl && !coin.bgwUrl->empty()) client->close();
 
@@ -605,7 +660,8 @@ PartnerFlows::Outcome PartnerFlows::massVeskTxDelegate(const TypeData& request) 
   submission["dataArr"] = signedList;
   const auto result =
       submit(*operation.endpoint(), submission, operation.callback(), request.session());
-  Outcome outcome;
+  // The batch's result is the endpoint's own text, not a hash: nothing
+  // shows it or calls back with it.
   if (result.is_string()) outcome.result = result.get<std::string>();
   outcome.callbackFailed =
       auth.callbackFailed || !callback(operation.callback(), auth.session, account, std::nullopt);

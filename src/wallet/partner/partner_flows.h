@@ -38,12 +38,36 @@ class PartnerFlows {
   static constexpr int64_t kCallbackDelayMillis = 2000;
   static constexpr const char* kPartnerRpcPath = "/api/v1/zor/json-rpc";
 
-  // The outcome of a flow that signed: the hash (single) or the endpoint's
-  // text (bill, bulk), and whether the partner's callback failed after the
-  // work was done (a warning: what was sent stays sent).
+  // How the reply to a submission (the endpoint's, or the node's) named the
+  // transaction it took.
+  enum class ReplyHash {
+    Absent,     // it named none
+    Same,       // the wallet's own hash: the same 32 bytes, however written
+    Malformed,  // something that is no 32-byte hexadecimal hash
+    Different,  // a well-formed hash, of another transaction
+  };
+
+  // The outcome of a flow that signed. The wallet reports the hashes of the
+  // transactions it signed, never one a reply names: a reply can be wrong,
+  // and the person would take it for their transaction.
   struct Outcome {
+    // Single transaction: its own hash. Bill: the own hash the partner is
+    // called back with (the one order's, or the order the reply named), none
+    // when the bill's orders leave it open. Bulk: the endpoint's text, which
+    // names no transaction.
     std::optional<std::string> result;
+    // The own hash of every signed transaction, in signing order.
+    std::vector<std::string> hashes;
+    ReplyHash replyHash = ReplyHash::Absent;
+    // The partner's callback failed after the work was done (a warning: what
+    // was sent stays sent).
     bool callbackFailed = false;
+
+    // A reply named a hash that is not the wallet's: logged, and the person
+    // is warned beside the wallet's own.
+    bool replyHashRejected() const {
+      return replyHash == ReplyHash::Malformed || replyHash == ReplyHash::Different;
+    }
   };
 
   // The session a mutual authentication opened, with what a Vesk request

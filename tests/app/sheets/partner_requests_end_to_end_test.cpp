@@ -191,5 +191,42 @@ TEST_F(PartnerRequestsEndToEndTest, SessionThenDelegatedTransferThenADeclinedOne
   EXPECT_FALSE(PartnerRequests::handles("transfer"));
 }
 
+// What the window tells of a reply that named a hash not the wallet's: the
+// wallet's own hash and the warning; and of a batch, the wallet's own hash
+// of each transaction.
+TEST_F(PartnerRequestsEndToEndTest, TheWindowShowsTheWalletsOwnHashesAndWarnsOfAnother) {
+  ASSERT_EQ(runRequest("ma", request({}), {true}).kind, PartnerRequestEnd::Kind::Success);
+  partner_->setPullBody("p1", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
+                                                chain::Bytes{}, chain::Bytes{0x2a}}));
+  partner_->setHashReply(PartnerService::HashReply::Other);
+  const PartnerRequestEnd sent = runRequest(
+      "txDelegate",
+      request({{"pull", partner_->pullUrl("p1")},
+               {"endpoint", partner_->url(PartnerService::kEndpointPath)}}),
+      {true});
+  ASSERT_EQ(partner_->submissions().size(), 1u) << sent.text.toStdString();
+  const std::string own = partner_->submissions()[0].transactions.at(0).hash;
+  EXPECT_EQ(sent.kind, PartnerRequestEnd::Kind::Success);
+  EXPECT_EQ(sent.text, QString::fromStdString(own) + u'\n' +
+                           frame::tr_("external_interface_reply_hash_different"));
+
+  nlohmann::json batch{{"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                       {"unsignedRawTxs", nlohmann::json::array()}};
+  for (const uint8_t amount : {1, 2}) {
+    batch["unsignedRawTxs"].push_back(chain::hex::encode(chain::encodeRlp(
+        {chain::hex::decode("0000000000000b0b0001"), chain::Bytes{}, chain::Bytes{amount}})));
+  }
+  partner_->setMassVesk(batch);
+  partner_->setHashReply(PartnerService::HashReply::Right);
+  const PartnerRequestEnd mass = runRequest("massvesk", request({}), {true, true});
+  ASSERT_EQ(partner_->submissions().size(), 2u) << mass.text.toStdString();
+  const auto transactions = partner_->submissions()[1].transactions;
+  ASSERT_EQ(transactions.size(), 2u);
+  EXPECT_EQ(mass.kind, PartnerRequestEnd::Kind::Success);
+  EXPECT_EQ(mass.text, frame::tr_("external_interface_send_mass_transaction_success") + u'\n' +
+                           QString::fromStdString(transactions[0].hash) + u'\n' +
+                           QString::fromStdString(transactions[1].hash));
+}
+
 }  // namespace
 }  // namespace zw::sheets

@@ -283,5 +283,44 @@ TEST(HostileHashes, OnlyZeroXAndSixtyFourHexDigitsAreATransactionHash) {
   EXPECT_EQ(transactionHashOf(std::nullopt), std::nullopt);
 }
 
+// A partner writes a hash with "0x" or without it, in either case: the same
+// 32 bytes are the same hash. Anything else names no transaction.
+TEST(HostileHashes, APartnersHashIsThirtyTwoBytesOfHexWithAnOptionalPrefix) {
+  const std::string digits = "0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789AbCdEf";
+  const Bytes bytes = hex::decode(digits);
+  ASSERT_EQ(bytes.size(), 32u);
+  const struct {
+    std::string text;
+    std::optional<Bytes> read;
+  } cases[] = {
+      {"0x" + digits, bytes},
+      {digits, bytes},
+      {"0x" + std::string(64, 'F'), Bytes(32, 0xff)},
+      {"0X" + digits, std::nullopt},
+      {"0x" + digits.substr(2), std::nullopt},  // 31 bytes
+      {"0x" + digits + "00", std::nullopt},     // 33 bytes
+      {"0x" + digits.substr(1), std::nullopt},  // an odd count of digits
+      {"0x" + digits.substr(2) + "zz", std::nullopt},
+      {"0x" + digits.substr(1) + " ", std::nullopt},
+      {" " + digits, std::nullopt},
+      {"0x", std::nullopt},
+      {"", std::nullopt},
+      {"payment accepted", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(transactionHashBytes(c.text), c.read);
+  }
+}
+
+// A zorvane transaction is known by SHA3-256 of its signed bytes (FIPS 202's
+// digest of "abc" here), written as a node writes a hash.
+TEST(HostileHashes, TheWalletsOwnHashIsTheDigestOfTheSignedBytes) {
+  const std::string abc = "abc";
+  const std::string hash = zorTransactionHash(Bytes(abc.begin(), abc.end()));
+  EXPECT_EQ(hash, "0x3a985da74fe225b2045c172d6bd390bd855f086e3e9d525b46bfe24511431532");
+  EXPECT_TRUE(isTransactionHash(hash));
+}
+
 }  // namespace
 }  // namespace zw::chain

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "chain_client/protocol/web3_provider.h"
 #include "chain_client/utils/rlp.h"
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
+#include "common/log.h"
 #include "database/db_config.h"
 #include "testnet/hostile_input.h"
 #include "testnet/partner_service.h"
@@ -439,8 +441,11 @@ TEST_F(PartnerFlowsTest, DelegatedTransactionToAnEndpoint) {
   EXPECT_EQ(tx.valueHex, "07");
   EXPECT_EQ(tx.typeHex, "80");
   EXPECT_TRUE(tx.vWrittenAsByte);
-  EXPECT_EQ(outcome.result, "0x" + std::string(64, 'b'));
-  EXPECT_EQ(partner_->callbacks().back().txHash, std::string(64, 'b'));
+  // The partner named a hash of its own: the wallet reports the one of what
+  // it signed, to the person and to the partner.
+  EXPECT_EQ(outcome.result, tx.hash);
+  EXPECT_EQ(outcome.replyHash, PartnerFlows::ReplyHash::Different);
+  EXPECT_EQ(partner_->callbacks().back().txHash, tx.hash.substr(2));
 }
 
 TEST_F(PartnerFlowsTest, DelegatedTransactionFailuresSignAndSendNothing) {
@@ -585,7 +590,6 @@ TEST_F(PartnerFlowsTest, BillOrdersAreSignedWithConsecutiveNoncesAndPushed) {
             {"callback", partner_->url(PartnerService::kCallbackPath)}};
   const auto outcome = flows().paymentGateway(TypeData::fromJson(json));
 
-  EXPECT_EQ(outcome.result, paid);
   const auto submissions = partner_->submissions();
   ASSERT_EQ(submissions.size(), 1u);
   EXPECT_EQ(submissions[0].body["billingNum"], "B-7");
@@ -602,7 +606,14 @@ TEST_F(PartnerFlowsTest, BillOrdersAreSignedWithConsecutiveNoncesAndPushed) {
   ASSERT_EQ(prompts_.summaries.size(), 1u);
   EXPECT_EQ(prompts_.summaries[0].count(), 3u);
   EXPECT_EQ(prompts_.summaries[0].fee, BigInt("14700000000000000"));
-  EXPECT_EQ(partner_->callbacks().back().txHash, paid);
+  // The endpoint named none of the three: nothing is reported as the
+  // bill's hash, and the partner hears only of its session.
+  std::vector<std::string> signedHashes;
+  for (const auto& tx : submissions[0].transactions) signedHashes.push_back(tx.hash);
+  EXPECT_EQ(outcome.hashes, signedHashes);
+  EXPECT_EQ(outcome.replyHash, PartnerFlows::ReplyHash::Different);
+  EXPECT_EQ(outcome.result, std::nullopt);
+  EXPECT_FALSE(partner_->callbacks().back().body.contains("txhash"));
 
   // Without a bill, or with nowhere to push it, nothing is signed.
   json.erase("bill");
@@ -645,7 +656,8 @@ TEST_F(PartnerFlowsTest, VeskTokenCallSignsThroughThePartnersChainEndpoint) {
     ASSERT_EQ(submissions.back().transactions.size(), 1u);
     EXPECT_EQ(submissions.back().transactions[0].typeHex, "01");
     EXPECT_EQ(submissions.back().transactions[0].signerPubKeyHash, keystore_.pubHash);
-    EXPECT_EQ(outcome.result, "0x" + std::string(64, 'a'));
+    const std::string signedHash = submissions.back().transactions[0].hash;
+    EXPECT_EQ(outcome.result, signedHash);
     ASSERT_EQ(prompts_.summaries.size(), 1u);
     EXPECT_EQ(prompts_.summaries[0].items[0].method, "TRANSFER");
     EXPECT_EQ(prompts_.summaries[0].items[0].amount, BigInt(1500));
@@ -653,7 +665,7 @@ TEST_F(PartnerFlowsTest, VeskTokenCallSignsThroughThePartnersChainEndpoint) {
     // The request names no callback of its own: only the operation's, with the hash.
     const auto callbacks = partner_->callbacks();
     ASSERT_EQ(callbacks.size(), calledBack + 1);
-    EXPECT_EQ(callbacks.back().txHash, std::string(64, 'a'));
+    EXPECT_EQ(callbacks.back().txHash, signedHash.substr(2));
   }
 }
 
@@ -672,7 +684,11 @@ TEST_F(PartnerFlowsTest, MassVeskPostsOneListWithConsecutiveNonces) {
   const auto submissions = partner_->submissions();
   ASSERT_EQ(submissions.size(), 1u);
   ASSERT_EQ(submissions[0].body["dataArr"].size(), 4u);
+  // The batch's text names no transaction; the wallet's own hashes do.
+  ASSERT_EQ(outcome.hashes.size(), 4u);
+  EXPECT_EQ(outcome.replyHash, PartnerFlows::ReplyHash::Absent);
   for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(outcome.hashes[i], submissions[0].transactions[i].hash);
     EXPECT_EQ(submissions[0].transactions[i].nonceHex, chain::hex::encode(Bytes{uint8_t(5 + i)}));
     EXPECT_EQ(submissions[0].transactions[i].valueHex, chain::hex::encode(Bytes{uint8_t(10 + i)}));
     EXPECT_EQ(submissions[0].transactions[i].signerPubKeyHash, keystore_.pubHash);
@@ -701,6 +717,204 @@ TEST_F(PartnerFlowsTest, VeskFailuresAfterTheSessionSignNothing) {
                            {"unsignedRawTx", chain::hex::encode(transferBody(kRecipientHex, 1))}});
   EXPECT_EQ(failureOf([&] { flows().veskTxDelegate(request("v-1")); }), Kind::AddressRefused);
   expectNothingSent();
+}
+
+// ---- the hash a reply names ----------------------------------------------------
+
+using HashReply = PartnerService::HashReply;
+using ReplyHash = PartnerFlows::ReplyHash;
+
+// Every kind of hash a reply may name. The same 32 bytes are the same hash
+// however they are written (the digits' case, the "0x"); anything else is a
+// warning, never the result.
+struct ReplyCase {
+  const char* name;
+  HashReply reply;
+  ReplyHash judged;
+};
+const ReplyCase kReplyCases[] = {
+    {"the right hash", HashReply::Right, ReplyHash::Same},
+    {"no hash", HashReply::None, ReplyHash::Absent},
+    {"31 bytes", HashReply::Short, ReplyHash::Malformed},
+    {"33 bytes", HashReply::Long, ReplyHash::Malformed},
+    {"another transaction's hash", HashReply::Other, ReplyHash::Different},
+    {"text that is no hexadecimal", HashReply::NotHex, ReplyHash::Malformed},
+    {"the right hash in upper case", HashReply::UpperCase, ReplyHash::Same},
+    {"a number", HashReply::NotText, ReplyHash::Malformed},
+};
+
+// The reply's text as one log line holds it.
+std::string loggedReply(const Json& named) {
+  std::string text = named.is_string() ? named.get<std::string>() : named.dump();
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// What the log holds of a judged reply, with debug logging off: a reply
+// that names another hash than the wallet's is there, with what it named
+// and what was signed; one that names the same or none is not.
+void expectLogged(const ScopedLogCapture& log, const ReplyCase& c,
+                  const PartnerService::SignedTransaction& signedTx) {
+  const auto named = PartnerService::hashReplyFor(c.reply, signedTx);
+  switch (c.judged) {
+    case ReplyHash::Same:
+    case ReplyHash::Absent:
+      EXPECT_FALSE(log.contains("named")) << log.text();
+      break;
+    case ReplyHash::Malformed:
+      EXPECT_TRUE(log.contains("the partner named a malformed transaction hash, not reported : " +
+                               loggedReply(*named)))
+          << log.text();
+      break;
+    case ReplyHash::Different:
+      EXPECT_TRUE(log.contains("the partner named another transaction, not reported : " +
+                               loggedReply(*named) + " ; signed : " + signedTx.hash))
+          << log.text();
+      break;
+  }
+  EXPECT_FALSE(log.contains("\nforged line")) << "a reply's line break starts no log line";
+}
+
+// One transaction to the partner's endpoint, by each flow that sends one,
+// against each kind of reply: what the flow returns and the partner is
+// called back with is the hash the partner itself reckons from what it got.
+TEST_F(PartnerFlowsTest, EachKindOfReplyHashLeavesTheWalletsOwnHashAsTheResult) {
+  openSession("s-1");
+  const std::string endpoint = partner_->url(PartnerService::kEndpointPath);
+  const std::string callbackUrl = partner_->url(PartnerService::kCallbackPath);
+  partner_->setPullBody("p1", transferBody(kRecipientHex, 7));
+  partner_->setSingleVesk({{"endpoint", endpoint},
+                           {"callback", callbackUrl},
+                           {"unsignedRawTx", chain::hex::encode(transferBody(kRecipientHex, 9))}});
+  Json order{{"orderNum", "O-1"}, {"input", chain::hex::encode(transferBody(kRecipientHex, 11))}};
+  Json bill{{"session", "s-1"},
+            {"bill", {{"billingNum", "B-1"}, {"orders", Json::array({order})}}},
+            {"endpoint", endpoint},
+            {"callback", callbackUrl}};
+  const std::vector<std::pair<std::string, std::function<PartnerFlows::Outcome()>>> runs{
+      {"delegated",
+       [&] {
+         return flows().txDelegate(request(
+             "s-1",
+             {{"pull", partner_->pullUrl("p1")}, {"endpoint", endpoint}, {"callback", callbackUrl}}));
+       }},
+      {"vesk", [&] { return flows().veskTxDelegate(request("v-1")); }},
+      {"bill of one order", [&] { return flows().paymentGateway(TypeData::fromJson(bill)); }},
+  };
+  for (const ReplyCase& c : kReplyCases) {
+    for (const auto& [flow, run] : runs) {
+      SCOPED_TRACE(flow + ", " + c.name);
+      partner_->setHashReply(c.reply);
+      const std::size_t submitted = partner_->submissions().size();
+      const std::size_t calledBack = partner_->callbacks().size();
+      ScopedLogCapture log(LogChannel::Web3Zor);
+      setLogEnabled(LogChannel::Web3Zor, false);
+
+      const PartnerFlows::Outcome outcome = run();
+
+      const auto submissions = partner_->submissions();
+      ASSERT_EQ(submissions.size(), submitted + 1);
+      ASSERT_EQ(submissions.back().transactions.size(), 1u);
+      const PartnerService::SignedTransaction& signedTx = submissions.back().transactions[0];
+      EXPECT_EQ(outcome.result, signedTx.hash);
+      EXPECT_EQ(outcome.hashes, std::vector<std::string>{signedTx.hash});
+      EXPECT_EQ(outcome.replyHash, c.judged);
+      EXPECT_EQ(outcome.replyHashRejected(),
+                c.judged == ReplyHash::Malformed || c.judged == ReplyHash::Different);
+      EXPECT_FALSE(outcome.callbackFailed);
+      // The partner deciphers the wallet's own hash, whatever it named.
+      const auto callbacks = partner_->callbacks();
+      ASSERT_EQ(callbacks.size(), calledBack + 1);
+      EXPECT_EQ(callbacks.back().txHash, signedTx.hash.substr(2));
+      expectLogged(log, c, signedTx);
+      EXPECT_FALSE(overlay_.up);
+    }
+  }
+}
+
+// A bill of several orders and a batch: the wallet has a hash of its own for
+// each transaction. The bill's callback carries the one the endpoint named
+// when that is one of them, else none: the wallet cannot tell which order
+// the partner means.
+TEST_F(PartnerFlowsTest, SeveralTransactionsEachKeepTheirOwnHash) {
+  openSession("s-1");
+  Json bill = {{"billingNum", "B-3"}, {"orders", Json::array()}};
+  for (int i = 0; i < 3; ++i) {
+    bill["orders"].push_back({{"orderNum", "O-" + std::to_string(i)},
+                              {"input", chain::hex::encode(transferBody(kRecipientHex, 20 + i))}});
+  }
+  const Json json{{"session", "s-1"},
+                  {"bill", bill},
+                  {"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                  {"callback", partner_->url(PartnerService::kCallbackPath)}};
+  struct Case {
+    const char* name;
+    HashReply reply;
+    std::size_t of;
+    ReplyHash judged;
+    std::optional<std::size_t> reported;  // the order whose hash is the result
+  };
+  const Case cases[] = {
+      {"the second order's hash", HashReply::Right, 1, ReplyHash::Same, 1},
+      {"the third's, upper case", HashReply::UpperCase, 2, ReplyHash::Same, 2},
+      {"another transaction's", HashReply::Other, 0, ReplyHash::Different, std::nullopt},
+      {"no hash", HashReply::None, 0, ReplyHash::Absent, std::nullopt},
+      {"33 bytes", HashReply::Long, 0, ReplyHash::Malformed, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    partner_->setHashReply(c.reply, c.of);
+    const auto outcome = flows().paymentGateway(TypeData::fromJson(json));
+    const auto transactions = partner_->submissions().back().transactions;
+    ASSERT_EQ(transactions.size(), 3u);
+    ASSERT_EQ(outcome.hashes.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(outcome.hashes[i], transactions[i].hash);
+    EXPECT_EQ(outcome.replyHash, c.judged);
+    const auto callback = partner_->callbacks().back();
+    if (c.reported) {
+      EXPECT_EQ(outcome.result, transactions[*c.reported].hash);
+      EXPECT_EQ(callback.txHash, transactions[*c.reported].hash.substr(2));
+    } else {
+      EXPECT_EQ(outcome.result, std::nullopt);
+      EXPECT_FALSE(callback.body.contains("txhash"));
+    }
+  }
+}
+
+// A node's answer to the delegated transaction is held to the same hash.
+TEST_F(PartnerFlowsTest, ANodeThatNamesAnotherHashIsAWarningToo) {
+  openSession("s-1");
+  partner_->setPullBody("p1", transferBody(kRecipientHex, 7));
+  const struct {
+    Json answer;
+    ReplyHash judged;
+  } cases[] = {
+      {"0x" + std::string(64, 'e'), ReplyHash::Different},
+      {"accepted", ReplyHash::Malformed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer.dump());
+    node_->override("zor_sendRawTransaction", testnet::RpcOverride::result(c.answer), 1);
+    chainNet_.clearRequests();
+    ScopedLogCapture log(LogChannel::Web3Zor);
+    setLogEnabled(LogChannel::Web3Zor, false);
+    const auto outcome = flows().txDelegate(
+        request("s-1", {{"pull", partner_->pullUrl("p1")},
+                        {"callback", partner_->url(PartnerService::kCallbackPath)}}));
+    std::optional<std::string> sent;
+    for (const auto& rpc : chainNet_.requests()) {
+      const Json call = rpc.json();
+      if (call.value("method", "") == "zor_sendRawTransaction") sent = call["params"][0];
+    }
+    ASSERT_TRUE(sent);
+    const std::string signedHash =
+        "0x" + chain::hex::encode(PartnerService::sha3(chain::hex::decode(sent->substr(2))));
+    EXPECT_EQ(outcome.result, signedHash);
+    EXPECT_EQ(outcome.replyHash, c.judged);
+    EXPECT_EQ(partner_->callbacks().back().txHash, signedHash.substr(2));
+    EXPECT_TRUE(log.contains("the node named")) << log.text();
+    EXPECT_TRUE(log.contains(c.answer.get<std::string>())) << log.text();
+  }
 }
 
 }  // namespace

@@ -199,6 +199,8 @@ TEST(DeepLinkDispatcherTest, TheWindowKeepsItsAlwaysOnTopState) {
 TEST(DeepLinkDispatcherTest, PartnerResultsShowTheirSuccessOverlayOnlyWhenNotEmpty) {
   const QString success = frame::tr_("external_interface_generic_service_success");
   const QString warning = frame::tr_("external_interface_callback_failed");
+  const QString malformed = frame::tr_("external_interface_reply_hash_malformed");
+  const QString different = frame::tr_("external_interface_reply_hash_different");
   struct Case {
     const char* link;
     json result;
@@ -231,6 +233,25 @@ TEST(DeepLinkDispatcherTest, PartnerResultsShowTheirSuccessOverlayOnlyWhenNotEmp
        {{"result", "ok"}, {"callbackFailed", true}},
        {frame::tr_("external_interface_send_mass_transaction_success") + u'\n' + warning}},
       {"type=bpg;{}", {{"result", "paid"}, {"callbackFailed", true}}, {warning}},
+      // A reply that named a hash not the wallet's: the wallet's own hash,
+      // then the warning, before the callback's.
+      {"type=txDelegate;{}",
+       {{"txHash", "0xabc"}, {"replyHash", "malformed"}},
+       {QStringLiteral("0xabc\n") + malformed}},
+      {"type=txDelegate;{}",
+       {{"txHash", "0xabc"}, {"replyHash", "different"}, {"callbackFailed", true}},
+       {QStringLiteral("0xabc\n") + different + u'\n' + warning}},
+      {"type=vesk;{}",
+       {{"txHash", "0xdef"}, {"replyHash", "different"}},
+       {success + QStringLiteral("\n0xdef\n") + different}},
+      {"type=bpg;{}", {{"result", nullptr}, {"replyHash", "malformed"}}, {malformed}},
+      {"type=txDelegate;{}", {{"txHash", "0xabc"}, {"replyHash", "elsewhere"}},
+       {QStringLiteral("0xabc")}},
+      // A batch shows the wallet's own hash of each transaction.
+      {"type=massvesk;{}",
+       {{"result", "ok"}, {"txHashes", {"0x1", "0x2"}}},
+       {frame::tr_("external_interface_send_mass_transaction_success") +
+        QStringLiteral("\n0x1\n0x2")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.link) + " " + c.result.dump());

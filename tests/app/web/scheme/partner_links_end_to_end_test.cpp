@@ -12,6 +12,7 @@
 
 #include "bridge/tasks.h"
 #include "chain_client/utils/rlp.h"
+#include "common/log.h"
 #include "database/db_config.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/translations.h"
@@ -247,6 +248,75 @@ TEST_F(PartnerLinksEndToEndTest, ACallbackThatFailsAfterTheSendIsAWarningWithThe
   EXPECT_EQ(partnerNet_->requestsTo(PartnerService::kCallbackPath).size(), 2u)
       << "the session's callback, then the transaction's";
   for (const QString& text : shownTexts_) EXPECT_FALSE(text.startsWith(u"Exception")) << text.toStdString();
+}
+
+// A delegated transaction to the partner's endpoint, through the window, for
+// each kind of hash the endpoint may answer with: the person is shown the
+// hash of what the wallet signed (as the partner reckons it from what it
+// received), the partner is called back with that hash, and a reply that
+// named another one is a warning beside it, logged with debug logging off.
+TEST_F(PartnerLinksEndToEndTest, EachKindOfReplyHashShowsTheWalletsOwnHash) {
+  const keystore::Keystore wallet = openSession();
+  testnet::ZorNode& node = app_->network().node(1);
+  node.setSigner(wallet.getZorId(), wallet.pubHash);
+  node.setTransactionCount(wallet.getZorId(), "0x2");
+  partner_->setPullBody("p2", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
+                                                chain::Bytes{}, chain::Bytes{0x07}}));
+  using HashReply = PartnerService::HashReply;
+  const QString malformed = frame::tr_("external_interface_reply_hash_malformed");
+  const QString different = frame::tr_("external_interface_reply_hash_different");
+  const struct {
+    const char* name;
+    HashReply reply;
+    QString warning;  // none: the same hash, or none named
+  } cases[] = {
+      {"the right hash", HashReply::Right, {}},
+      {"no hash", HashReply::None, {}},
+      {"31 bytes", HashReply::Short, malformed},
+      {"33 bytes", HashReply::Long, malformed},
+      {"another transaction's hash", HashReply::Other, different},
+      {"text that is no hexadecimal", HashReply::NotHex, malformed},
+      {"the right hash in upper case", HashReply::UpperCase, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    partner_->setHashReply(c.reply);
+    const std::size_t submitted = partner_->submissions().size();
+    const std::size_t calledBack = partner_->callbacks().size();
+    shownTexts_.clear();
+    ScopedLogCapture log(LogChannel::Web3Zor);
+    setLogEnabled(LogChannel::Web3Zor, false);
+
+    deliver("txDelegate", {{"session", "s-1"},
+                           {"pull", partner_->pullUrl("p2")},
+                           {"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                           {"callback", partner_->url(PartnerService::kCallbackPath)}});
+    auto* confirmation = sheet<PartnerSigningSheet>("partner_signing");
+    ASSERT_NE(confirmation, nullptr);
+    QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
+    typePassword();
+
+    ASSERT_TRUE(waitUntil([&] { return partner_->submissions().size() == submitted + 1; }, 30s));
+    const auto signedTx = partner_->submissions().back().transactions.at(0);
+    QString expected = QString::fromStdString(signedTx.hash);
+    if (!c.warning.isEmpty()) expected += u'\n' + c.warning;
+    EXPECT_TRUE(wasShown(expected)) << everythingShown();
+    // What the reply named is never shown (a short one is a part of the
+    // wallet's own, which is).
+    const auto named = PartnerService::hashReplyFor(c.reply, signedTx);
+    if (named && named->is_string() &&
+        signedTx.hash.find(named->get<std::string>()) == std::string::npos) {
+      for (const QString& text : shownTexts_) {
+        EXPECT_FALSE(text.contains(QString::fromStdString(named->get<std::string>())))
+            << text.toStdString();
+      }
+    }
+    const auto callbacks = partner_->callbacks();
+    ASSERT_EQ(callbacks.size(), calledBack + 1);
+    EXPECT_EQ(callbacks.back().txHash, signedTx.hash.substr(2));
+    EXPECT_EQ(log.contains("not reported"), !c.warning.isEmpty()) << log.text();
+    ASSERT_TRUE(app_->waitForRoute("/"));
+  }
 }
 
 }  // namespace
