@@ -17,9 +17,9 @@ void writeJson(const std::filesystem::path& file, const nlohmann::json& value) {
 }
 
 // The services of the origin table (network/config/origin_table.h).
-constexpr const char* kOriginKeys[] = {"gateway",        "zorExplorer", "zorExplorerWeb",
-                                       "ethExplorerWeb", "marketData",  "bitcoinBalance",
-                                       "gasPrice",       "walletWeb",   "deepLink"};
+constexpr const char* kOriginKeys[] = {
+    "gateway",  "zorExplorer", "zorExplorerWeb", "ethExplorerWeb", "marketData", "bitcoinBalance",
+    "gasPrice", "walletWeb",   "deepLink",       "makerWeb",       "documents"};
 
 }  // namespace
 

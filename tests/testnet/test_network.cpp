@@ -139,6 +139,7 @@ void TestNetwork::start(int port) {
     RecordedRequest request;
     request.method = in.method;
     request.path = in.path;
+    request.target = in.target;
     request.query.insert(in.params.begin(), in.params.end());
     for (const auto& [name, value] : in.headers) request.headers.emplace_back(name, value);
     request.body = in.body;

@@ -25,7 +25,9 @@ namespace zw::testnet {
 // One request as the server received it.
 struct RecordedRequest {
   std::string method;
+  // Decoded; `target` is the request line's path and query as sent.
   std::string path;
+  std::string target;
   std::multimap<std::string, std::string> query;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;

@@ -30,19 +30,26 @@ PdfViewWidget::PdfViewWidget(QUrl uri, std::optional<QString> title, QWidget* pa
   bar_->setFixedHeight(64);
   auto* row = new QHBoxLayout(bar_);
   row->setContentsMargins(16, 0, 16, 0);
-  row->setSpacing(8);
+  row->setSpacing(0);
   title_ = new QLabel(title ? *title : tr_("no_name"), bar_);
   title_->setTextFormat(Qt::PlainText);
   title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   // The page count is only known once a document is drawn: a blank until then.
   counter_ = new QLabel(QStringLiteral(" "), bar_);
+  counter_->setTextFormat(Qt::PlainText);
   close_ = new QToolButton(bar_);
+  close_->setObjectName(QStringLiteral("pdfClose"));
   close_->setFixedSize(32, 32);
   close_->setAutoRaise(true);
   close_->setIconSize(QSize(24, 24));
   close_->setCursor(Qt::PointingHandCursor);
+  // Gaps: the title's 16 and the counter's 8; then the print button's
+  // place, empty here (this desktop keeps no copy to print), with 8 either
+  // side; then the close button's 8.
   row->addWidget(title_, 1);
+  row->addSpacing(16 + 8);
   row->addWidget(counter_);
+  row->addSpacing(8 + 8 + 8 + 8);
   row->addWidget(close_);
   column->addWidget(bar_);
   body_ = new QLabel(tr_("now_loading"), this);
@@ -84,14 +91,16 @@ QCoro::Task<void> PdfViewWidget::loadPdfFile() {
   } catch (const std::exception& e) {
     logPrint(LogChannel::Main, std::string("pdf download failed : ") + e.what());
   }
-  if (!self) co_return;
+  // Closed by the person while the document came: nothing more to show.
+  if (!self || closing_) co_return;
   if (!path) {
     Feedback::instance().showToast(tr_("unknown_error"), 1s);
     closePage();
     co_return;
   }
-  // The page goes whatever happens next; a window given no viewer fails the
-  // task, which shows why.
+  // The page goes whatever the viewer does; a viewer that cannot start is
+  // only logged, and a window given no viewer fails the task, which shows
+  // why.
   closePage();
   if (!portOf<DocumentOpener>(this)->open(*path)) {
     logPrint(LogChannel::Main, "pdf viewer could not be started");

@@ -11,10 +11,13 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/license_registry.h"
 #include "frame/defines/translations.h"
+#include "common/locale_platform.h"
 #include "frame/defines/web_page_launch.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/pdf_view_widget.h"
 #include "network/config/configuration.h"
 #include "network/config/origin_table.h"
+#include "network/config/service_documents.h"
 #include "network/initialize/package_info.h"
 #include "screens/debug/database_viewer_page.h"
 #include "screens/settings/window_settings_ports.h"
@@ -249,6 +252,14 @@ void SettingsScreen::rebuild() {
                   frame::webPageLaunch(
                       this, webPage(config::OriginKey::WalletWeb, network, "/mypage/noticeslist.php"));
                 });
+        addTile(QStringLiteral("whitePaperTile"), frame::tr_("settings_service_white_paper"),
+                QString(), [this] {
+                  openDocument(config::whitePaperUrl(LocalePlatform::formedLocaleName()),
+                               "settings_service_white_paper");
+                });
+        addTile(QStringLiteral("userGuideTile"), frame::tr_("settings_service_user_guide"),
+                QString(),
+                [this] { openDocument(config::userGuideUrl(), "settings_service_user_guide"); });
         addTile(QStringLiteral("qnaTile"), frame::tr_("settings_service_qna"), QString(), [this] {
           frame::webPageLaunch(
               this, webPage(config::OriginKey::WalletWeb, Network::TEST_NET, "/mypage/faqlist.php"));
@@ -323,6 +334,12 @@ void SettingsScreen::addDatabaseViewerTiles() {
           "settings_screen: pushPage");
     });
   }
+}
+
+void SettingsScreen::openDocument(const std::string& url, const char* titleKey) {
+  frame::detach(frame::PdfViewWidget::open(QUrl(QString::fromStdString(url), QUrl::StrictMode),
+                                           frame::tr_(titleKey), frame::Navigator::of(this)),
+                "settings_screen: openDocument");
 }
 
 void SettingsScreen::openLicenses() {

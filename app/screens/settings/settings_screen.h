@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "frame/widget/feedback.h"
 #include "screens/settings/settings_controller.h"
@@ -45,6 +46,8 @@ class SettingsScreen : public QWidget {
                            bool on, std::function<void(bool)> onChange,
                            const QString& offLabel = QString(), const QString& onLabel = QString());
   void addDatabaseViewerTiles();
+  // The document at `url` in the document page, titled with `titleKey`'s text.
+  void openDocument(const std::string& url, const char* titleKey);
   void openLicenses();
 
   SettingsController* controller_;

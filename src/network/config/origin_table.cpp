@@ -40,6 +40,10 @@ constexpr Defaults kDefaults[] = {
      "https://wallet.testnet.zorvane.invalid", "https://wallet.testnet.zorvane.invalid"},
     {OriginKey::DeepLink, "https://link.zorvane.invalid", "https://link.zorvane.invalid",
      "https://link.zorvane.invalid"},
+    {OriginKey::MakerWeb, "https://www.zorvane.invalid", "https://www.zorvane.invalid",
+     "https://www.zorvane.invalid"},
+    {OriginKey::Documents, "https://docs.zorvane.invalid", "https://docs.zorvane.invalid",
+     "https://docs.zorvane.invalid"},
 };
 
 size_t index(OriginKey key) { return static_cast<size_t>(key); }
@@ -84,6 +88,10 @@ std::string_view toString(OriginKey key) {
       return "walletWeb";
     case OriginKey::DeepLink:
       return "deepLink";
+    case OriginKey::MakerWeb:
+      return "makerWeb";
+    case OriginKey::Documents:
+      return "documents";
   }
   return "";
 }

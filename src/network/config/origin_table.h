@@ -23,12 +23,15 @@ enum class OriginKey {
   GasPrice,        // Ethereum gas-price oracle
   WalletWeb,       // wallet web host: notices, share links
   DeepLink,        // redirect links
+  MakerWeb,        // the maker's web site: the white papers
+  Documents,       // the maker's document host: the user guide
 };
 
-inline constexpr std::array<OriginKey, 9> kAllOriginKeys{
+inline constexpr std::array<OriginKey, 11> kAllOriginKeys{
     OriginKey::Gateway,        OriginKey::ZorExplorer, OriginKey::ZorExplorerWeb,
     OriginKey::EthExplorerWeb, OriginKey::MarketData,  OriginKey::BitcoinBalance,
-    OriginKey::GasPrice,       OriginKey::WalletWeb,   OriginKey::DeepLink};
+    OriginKey::GasPrice,       OriginKey::WalletWeb,   OriginKey::DeepLink,
+    OriginKey::MakerWeb,       OriginKey::Documents};
 
 // The key of the service in the override file: "gateway", "zorExplorer", ...
 std::string_view toString(OriginKey key);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "network/config/origin_table.h"
 #include "network/initialize/node_list.h"
 #include "network/initialize/web3_provider.h"
 #include "support/services_fixture.h"
@@ -42,6 +43,11 @@ class LocalTestNetworkTest : public zw::testing::ServicesFixture {
 TEST_F(LocalTestNetworkTest, WalletReachesNodesThroughTheGatewayAndEthereumThroughOnePort) {
   LocalTestNetwork& local = local_.emplace(LocalTestNetwork::Options{});
   configureFrom(local, "Network.TEST_NET");
+  // Every service the wallet carries an address of points here, none at a
+  // placeholder host.
+  for (const config::OriginKey key : config::kAllOriginKeys) {
+    EXPECT_EQ(config::origin(key).toString(), local.network().origin()) << config::toString(key);
+  }
 
   const std::vector<data::NodeInfo> nodes = net::updateNodeList();
   ASSERT_EQ(nodes.size(), 3u);

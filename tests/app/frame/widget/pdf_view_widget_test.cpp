@@ -20,6 +20,7 @@ namespace zw::frame {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using apptest::await;
 using apptest::waitUntil;
 using testnet::Reply;
@@ -70,9 +71,11 @@ class RecordingOpener : public DocumentOpener {
  public:
   bool open(const QString& path) override {
     opened.push_back(path);
-    return true;
+    return starts;
   }
   std::vector<QString> opened;
+  // False: as when "xdg-open" cannot be started.
+  bool starts = true;
 };
 
 // A page on a navigator, an HTTPS server of documents trusted through a
@@ -157,22 +160,67 @@ TEST_F(PdfViewWidgetTest, ARemoteDocumentIsFetchedOnceKeptPrivateAndHandedToTheV
 TEST_F(PdfViewWidgetTest, WhatCannotBeShownClosesThePageWithAMessageAndOpensNothing) {
   serve("/page.pdf", "<!doctype html><p>Sign in first</p>");
   serve("/gone.pdf", kPdf, 404);
-  const std::vector<std::tuple<std::string, QUrl, QString>> cases = {
-      {"not a pdf", url("/page.pdf"), tr_("unknown_error")},
-      {"status 404", url("/gone.pdf"), tr_("unknown_error")},
-      {"plain http", QUrl("http://docs.zorvane.test/guide.pdf"), tr_("unknown_error")},
-      {"local file", QUrl::fromLocalFile("/home/u/guide.pdf"), tr_("not_supported")},
-      {"other scheme", QUrl("ftp://docs.zorvane.test/guide.pdf"), tr_("not_supported")},
+  // A port of this machine where nothing listens any more.
+  const QUrl unreachable = [] {
+    const testnet::TestNetwork gone;
+    return QUrl(QString::fromStdString(gone.url("/guide.pdf")));
+  }();
+  PdfFileCache::setAllowLoopbackHttp(true);
+  const std::vector<std::tuple<std::string, QUrl, QString, std::chrono::milliseconds>> cases = {
+      {"not a pdf", url("/page.pdf"), tr_("unknown_error"), 1000ms},
+      {"status 404", url("/gone.pdf"), tr_("unknown_error"), 1000ms},
+      {"nothing listening", unreachable, tr_("unknown_error"), 1000ms},
+      {"plain http", QUrl("http://docs.zorvane.test/guide.pdf"), tr_("unknown_error"), 1000ms},
+      {"local file", QUrl::fromLocalFile("/home/u/guide.pdf"), tr_("not_supported"), 500ms},
+      {"other scheme", QUrl("ftp://docs.zorvane.test/guide.pdf"), tr_("not_supported"), 500ms},
   };
-  for (const auto& [name, uri, message] : cases) {
+  for (const auto& [name, uri, message, shownFor] : cases) {
     SCOPED_TRACE(name);
     Feedback::instance().dismiss();
     openAndWait(uri);
     EXPECT_EQ(toast(), message);
+    if (Feedback::instance().current()) {
+      EXPECT_EQ(Feedback::instance().current()->duration, shownFor);
+    }
   }
+  PdfFileCache::setAllowLoopbackHttp(false);
   EXPECT_TRUE(opener_->opened.empty());
   std::error_code ec;
   EXPECT_TRUE(fs::is_empty(folder_, ec) || !fs::exists(folder_));
+}
+
+// "xdg-open" missing: the page closes all the same, and says nothing.
+TEST_F(PdfViewWidgetTest, AViewerThatCannotStartStillClosesThePageSilently) {
+  serve("/guide.pdf", kPdf);
+  opener_->starts = false;
+  openAndWait(url("/guide.pdf"));
+  EXPECT_EQ(opener_->opened.size(), 1u);
+  EXPECT_FALSE(Feedback::instance().isShow());
+}
+
+// The person closes the page while the document is still coming: the
+// download may finish, but nothing opens and nothing is said.
+TEST_F(PdfViewWidgetTest, APageClosedWhileLoadingOpensNothing) {
+  serve("/guide.pdf", kPdf);
+  https_.setReplyDelay(300ms);
+  bool closed = false;
+  auto flow = [&]() -> QCoro::Task<void> {
+    co_await PdfViewWidget::open(url("/guide.pdf"), QStringLiteral("Guide"), &navigator_);
+    closed = true;
+  };
+  auto running = flow();
+  ASSERT_TRUE(waitUntil([&] { return fetches("/guide.pdf") == 1; }));
+  auto* page = qobject_cast<PdfViewWidget*>(navigator_.currentPage());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->body(), tr_("now_loading"));
+  QTest::keyClick(page, Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return closed; }));
+  // The download still lands in the cache; then the page would have acted.
+  ASSERT_TRUE(waitUntil([&] { return fs::exists(folder_) && !fs::is_empty(folder_); }));
+  apptest::spin(100ms);
+  EXPECT_TRUE(opener_->opened.empty());
+  EXPECT_FALSE(Feedback::instance().isShow());
+  https_.setReplyDelay(0ms);
 }
 
 TEST_F(PdfViewWidgetTest, ThePageReadsItsTitleOrNoNameAndABlankCounterWhileLoading) {

@@ -17,12 +17,14 @@
 #include "common/log.h"
 #include "database/db_config.h"
 #include "frame/defines/license_registry.h"
+#include "frame/defines/pdf_file_cache.h"
 #include "keystore/screen_lock_pin.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/ports.h"
 #include "frame/widget/password_field_ex.h"
+#include "frame/widget/pdf_view_widget.h"
 #include "frame/widget/pinned_notice.h"
 #include "frame/widget/screen_lock_controller.h"
 #include "frame/widget/screen_lock_widget.h"
@@ -188,6 +190,140 @@ TEST_F(SettingsEndToEndTest, TheLicencesListEveryShippedLibraryWithItsText) {
     EXPECT_TRUE(shown.contains(copyright.left(200))) << library.name;
   }
   EXPECT_TRUE(shown.contains(frame::kFontPackage));
+}
+
+// The system's viewer, replaced: the files it was handed.
+class RecordingOpener : public frame::DocumentOpener {
+ public:
+  bool open(const QString& path) override {
+    opened.push_back(path);
+    return true;
+  }
+  std::vector<QString> opened;
+};
+
+// The maker's documents: a tile opens the document page with the address
+// of its document, the page fetches it from the local test network into the
+// document cache, hands the cached file to the viewer and closes.
+class SettingsDocumentsTest : public SettingsEndToEndTest {
+ protected:
+  struct Viewed {
+    QString address;
+    QString title;
+  };
+
+  void SetUp() override {
+    SettingsEndToEndTest::SetUp();
+    // The local test network speaks plain http.
+    frame::PdfFileCache::setAllowLoopbackHttp(true);
+    frame::provide<frame::DocumentOpener>(app_.window(), opener_);
+    frame::Feedback::instance().dismiss();
+    watches_.push_back(QObject::connect(
+        &app_.navigator(), &frame::Navigator::routeChanged, [this](const QString& top) {
+          if (top != "/pdf_view") return;
+          auto* page = qobject_cast<frame::PdfViewWidget*>(app_.navigator().currentPage());
+          if (page) viewed_.push_back({page->uri().toString(QUrl::FullyEncoded), page->title()});
+        }));
+    watches_.push_back(
+        QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, [this] {
+          const auto& shown = frame::Feedback::instance().current();
+          if (shown) toasts_.push_back(shown->text);
+        }));
+  }
+  void TearDown() override {
+    for (const auto& watch : watches_) QObject::disconnect(watch);
+    frame::PdfFileCache::setAllowLoopbackHttp(false);
+  }
+
+  testnet::TestNetwork& net() { return app_.network().network(); }
+  QString origin() { return QString::fromStdString(net().origin()); }
+  void serve(const std::string& path, const std::string& body) {
+    net().route("GET", path, [body](const testnet::RecordedRequest&) {
+      return testnet::Reply::text(200, "application/pdf", body);
+    });
+  }
+  // Clicks the tile and waits until the page it opened has closed again.
+  void open(const char* tile) {
+    const size_t before = viewed_.size();
+    QTest::mouseClick(screen()->tile(tile), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return viewed_.size() > before; })) << tile;
+    ASSERT_TRUE(app_.waitForRoute("/settings")) << tile;
+  }
+  QString openedText(size_t index) {
+    return QString::fromStdString(apptest::readText(opener_->opened.at(index).toStdString()));
+  }
+
+  std::shared_ptr<RecordingOpener> opener_ = std::make_shared<RecordingOpener>();
+  std::vector<Viewed> viewed_;
+  // Every message the toast slot showed.
+  std::vector<QString> toasts_;
+  std::vector<QMetaObject::Connection> watches_;
+};
+
+TEST_F(SettingsDocumentsTest, TheWhitePaperIsTheOneOfTheDevicesLanguage) {
+  for (const char* name : {"KOREAN", "JAPANESE", "CHINESE", "VIETNAM", "ENGLISH"}) {
+    serve(std::string("/whitepaper/") + name, std::string("%PDF-1.4\n% white paper ") + name);
+  }
+  // LANG as the desktop sets it, and the document it gives.
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"ko_KR.UTF-8", "KOREAN"},  {"ja_JP.UTF-8", "JAPANESE"}, {"zh_TW.UTF-8", "CHINESE"},
+      {"zh_CN.UTF-8", "CHINESE"}, {"vi_VN", "VIETNAM"},        {"en_US.UTF-8", "ENGLISH"},
+      {"de_DE.UTF-8", "ENGLISH"}, {"C.UTF-8", "ENGLISH"},      {"", "ENGLISH"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const auto& [lang, document] = cases[i];
+    SCOPED_TRACE(std::string("LANG=") + lang);
+    apptest::ScopedLocale locale(lang);
+    ASSERT_NO_FATAL_FAILURE(open("whitePaperTile"));
+    ASSERT_EQ(viewed_.size(), i + 1);
+    EXPECT_EQ(viewed_[i].address, origin() + "/whitepaper/" + document);
+    EXPECT_EQ(viewed_[i].title, frame::tr_("settings_service_white_paper"));
+    ASSERT_EQ(opener_->opened.size(), i + 1);
+    EXPECT_EQ(openedText(i), QString("%PDF-1.4\n% white paper ") + document);
+  }
+  // Kept once fetched: the second Chinese and English ones came from the cache.
+  EXPECT_EQ(net().requestsTo("/whitepaper/CHINESE").size(), 1u);
+  EXPECT_EQ(net().requestsTo("/whitepaper/ENGLISH").size(), 1u);
+  for (const QString& file : opener_->opened) {
+    EXPECT_EQ(std::filesystem::path(file.toStdString()).parent_path(), app_.appDir() / "pdf_cache");
+  }
+  EXPECT_TRUE(toasts_.empty());
+}
+
+TEST_F(SettingsDocumentsTest, TheUserGuideIsFetchedByItsAddressAsWritten) {
+  const std::string path =
+      "/system/ZorWallet+%EC%82%AC%EC%9A%A9%EA%B0%80%EC%9D%B4%EB%93%9C_V1.0.0_20200211.pdf";
+  // The server matches the decoded path.
+  serve(QUrl::fromPercentEncoding(QByteArray::fromStdString(path)).toStdString(),
+        "%PDF-1.7\n% user guide");
+  for (auto language : {frame::Translations::kEnglish, frame::Translations::kKorean}) {
+    SCOPED_TRACE(language);
+    frame::Translations::setLocale(language);
+    ASSERT_NO_FATAL_FAILURE(open("userGuideTile"));
+    EXPECT_EQ(viewed_.back().address, origin() + QString::fromStdString(path));
+    EXPECT_EQ(viewed_.back().title, frame::tr_("settings_service_user_guide"));
+  }
+  frame::Translations::setLocale(frame::Translations::kEnglish);
+  ASSERT_EQ(viewed_.size(), 2u);
+  EXPECT_NE(viewed_[0].title, viewed_[1].title) << "the Korean title is Korean";
+  const auto requests =
+      net().requestsTo(QUrl::fromPercentEncoding(QByteArray::fromStdString(path)).toStdString());
+  ASSERT_EQ(requests.size(), 1u) << "the second time from the cache";
+  EXPECT_EQ(requests[0].target, path);
+  ASSERT_EQ(opener_->opened.size(), 2u);
+  EXPECT_EQ(openedText(0), "%PDF-1.7\n% user guide");
+  EXPECT_EQ(opener_->opened[1], opener_->opened[0]);
+}
+
+TEST_F(SettingsDocumentsTest, ADocumentThatCannotBeFetchedSaysSoAndOpensNothing) {
+  // No document served: the host answers 404.
+  apptest::ScopedLocale locale("ko_KR.UTF-8");
+  ASSERT_NO_FATAL_FAILURE(open("whitePaperTile"));
+  EXPECT_EQ(viewed_.at(0).address, origin() + "/whitepaper/KOREAN");
+  EXPECT_EQ(net().requestsTo("/whitepaper/KOREAN").size(), 1u);
+  EXPECT_EQ(toasts_, std::vector<QString>{frame::tr_("unknown_error")});
+  EXPECT_TRUE(opener_->opened.empty());
+  EXPECT_EQ(app_.navigator().routeNames(), (QStringList{"/", "/settings"}));
 }
 
 // Export then import through the screen's tiles, against real files; the
