@@ -127,21 +127,23 @@ void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const
   for (const char* library : {"libQt6WebEngine", "libQt6Multimedia", "libpulse", "zw_camera.so"}) {
     EXPECT_FALSE(mapped.contains(library)) << library;
   }
+  // The elliptic-curve, hash and QR code libraries are Debian's shared
+  // ones, so that its security updates reach the program.
+  for (const char* library : {"/libsecp256k1.so.1", "/libcrypto++.so.8", "/libqrencode.so.4"}) {
+    EXPECT_TRUE(mapped.contains(library)) << library;
+  }
   // The HTTP library (and the TLS, Kerberos, LDAP, ... libraries it brings)
-  // comes with the first request, the elliptic-curve library with the first
-  // key and the QR code library with the first code drawn, all after the
-  // window's first paint, and the hash library is
-  // part of the program, never a library of its own. The loader names each
-  // library as it maps it, so what it names before the paint was mapped
-  // before the paint.
+  // comes with the first request, after the window's first paint. The
+  // loader names each library as it maps it, so what it names before the
+  // paint was mapped before the paint.
   const auto painted = [&] {
     output += wallet.readAll();
     return output.contains(" ms window painted\n");
   };
   ASSERT_TRUE(waitUntil(painted, 60s)) << output.toStdString();
   const QByteArray beforePaint = output.left(output.indexOf(" ms window painted\n"));
-  for (const char* library : {"file=libcurl.so", "file=libgnutls.so", "file=libldap",
-                              "file=libcrypto++.so", "file=libsecp256k1.so"}) {
+  for (const char* library :
+       {"file=libcurl.so", "file=libgnutls.so", "file=libldap", "file=libssl.so"}) {
     EXPECT_FALSE(beforePaint.contains(library)) << library;
   }
 
@@ -217,7 +219,7 @@ TEST(SmokeTest, TheInstalledProgramRunsFromItsPrefix) {
   }
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps/zorwallet.svg"));
   // The camera's plugin, which the program loads on the first scan.
-  EXPECT_TRUE(fs::is_regular_file(prefix / "lib/zorwallet/zw_camera.so"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / ZW_PLUGIN_INSTALL_DIR / "zw_camera.so"));
   const fs::path entry = prefix / "share/applications/zorwallet.desktop";
   const std::string entryText = readText(entry);
   EXPECT_NE(entryText.find("Exec=" + program.string() + " %u"), std::string::npos) << entryText;
