@@ -59,12 +59,19 @@ fuzz: deps
 	    $$( [ -d $$corpus ] && echo $$corpus ) || exit 1; \
 	done
 
-# The local test network on one port, until Ctrl-C (TESTNET_PORT= to choose it).
+# The local test network on one port, until Ctrl-C (TESTNET_PORT= to choose
+# it), with the demo wallets' data. It writes the wallet's configuration
+# folder, build/testnet/xdg/zorwallet (origins.json and the server lists,
+# which take the place of the installed ones), and stores the two demo
+# wallets in build/testnet/data; any wallet, the installed package too,
+# started with XDG_CONFIG_HOME=$(CURDIR)/build/testnet/xdg and
+# ZW_DATA_DIR=$(CURDIR)/build/testnet/data runs on it (README).
 TESTNET_PORT ?= 8600
 testnet: deps
 	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZW_BENCH=OFF
 	cmake --build build -j $(JOBS) --target zw_testnet_server
-	build/tools/testnet/zw_testnet --port $(TESTNET_PORT) --dir build/testnet
+	build/tools/testnet/zw_testnet --port $(TESTNET_PORT) --dir build/testnet \
+	  --demo-wallets build/testnet/data
 
 # The wallet against the local test network with two demo wallets (scripts/run).
 run: deps

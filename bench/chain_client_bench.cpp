@@ -1,4 +1,6 @@
 #include <benchmark/benchmark.h>
+#include <secp256k1.h>
+#include <secp256k1_recovery.h>
 
 #include "chain_client/core/zor_transaction.h"
 #include "chain_client/crypto/ec_key_pair.h"
@@ -63,11 +65,10 @@ BENCHMARK(BM_SignEthTransaction);
 void BM_SecpSignRecoverable(benchmark::State& state) {
   const Bytes digest = Brevik_Hash::keccak_256(Bytes{0x01, 0x02, 0x03});
   const Bytes& key = signer().privateKey32();
-  const Secp256k1& secp = secp256k1();
   for (auto _ : state) {
     secp256k1_ecdsa_recoverable_signature signature;
-    benchmark::DoNotOptimize(secp.ecdsa_sign_recoverable(secp.context, &signature, digest.data(),
-                                                         key.data(), nullptr, nullptr));
+    benchmark::DoNotOptimize(secp256k1_ecdsa_sign_recoverable(
+        secpContext(), &signature, digest.data(), key.data(), nullptr, nullptr));
     benchmark::DoNotOptimize(signature);
   }
 }

@@ -7,17 +7,10 @@ find_package(Boost 1.74 REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(SQLite3 REQUIRED)
-pkg_check_modules(SECP256K1 REQUIRED IMPORTED_TARGET libsecp256k1)
-pkg_check_modules(CRYPTOPP REQUIRED libcrypto++)
-# Crypto++ serves one hash (Keccak-256). Linked from its archive, only that
-# part comes into a program; the shared library would have the loader make
-# some ten thousand symbol look-ups before the first window.
-find_library(ZW_CRYPTOPP_ARCHIVE NAMES libcrypto++.a libcryptopp.a
-             HINTS ${CRYPTOPP_LIBRARY_DIRS} REQUIRED)
-add_library(zw_cryptopp STATIC IMPORTED GLOBAL)
-set_target_properties(zw_cryptopp PROPERTIES
-  IMPORTED_LOCATION ${ZW_CRYPTOPP_ARCHIVE}
-  INTERFACE_INCLUDE_DIRECTORIES "${CRYPTOPP_INCLUDE_DIRS}")
+# The shared libraries, as Debian ships them, so that its security updates
+# reach the program.
+pkg_check_modules(SECP256K1 REQUIRED IMPORTED_TARGET GLOBAL libsecp256k1)
+pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET GLOBAL libcrypto++)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 if(ZW_TESTS OR ZW_BENCH)
   find_package(GTest REQUIRED)
@@ -33,7 +26,6 @@ if(ZW_APP)
   find_package(QCoro6 REQUIRED COMPONENTS Core)
   # QR codes: read from pictures and camera frames; made by the tests.
   find_package(ZXing 1.4 REQUIRED)
-  pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
   # The X connection of the screenshot and start-up timing tools, and the
   # drawing the start-up timing watches for.
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-damage)

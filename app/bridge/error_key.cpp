@@ -8,6 +8,7 @@
 #include "chain_client/utils/json_format_error.h"
 #include "common/atomic_file_writer.h"
 #include "common/json_reader.h"
+#include "common/runtime_library.h"
 #include "database/database_error.h"
 #include "network/config/atomic_file.h"
 #include "network/config/shared_preferences.h"
@@ -173,6 +174,9 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
     return e.key();
   } catch (const chain::HttpError& e) {
     return errorKey(e.kind());
+  } catch (const RuntimeLibraryError&) {
+    // Trying again cannot help: the machine lacks a library.
+    return "error_library_missing";
   } catch (const chain::NoClientError&) {
     // No node to ask yet (the node list never arrived): to the person this
     // is the network failing, and trying again is the cure.
@@ -206,6 +210,20 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
   } catch (...) {
   }
   return "unknown_error";
+}
+
+std::string missingLibrary(const std::exception_ptr& error) noexcept {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const RuntimeLibraryError& e) {
+    try {
+      return e.library();
+    } catch (...) {
+      // Without the name the message still says a library is missing.
+    }
+  } catch (...) {
+  }
+  return {};
 }
 
 std::string errorDetail(const std::exception_ptr& error) noexcept {

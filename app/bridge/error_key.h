@@ -41,6 +41,10 @@ std::string_view errorKey(keystore::KeystoreError::Kind kind) noexcept;
 std::string_view errorKey(wallet::WalletError::Kind kind) noexcept;
 std::string_view errorKey(wallet::PartnerError::Kind kind) noexcept;
 
+// The file name of the library whose opening failed ("libcurl.so.4"), for
+// the message of "error_library_missing"; empty for every other failure.
+std::string missingLibrary(const std::exception_ptr& error) noexcept;
+
 // The words of someone outside the wallet that a failure carries for the
 // person (a partner's refusal), shortened and stripped of control
 // characters, to follow the translated message; empty for every other

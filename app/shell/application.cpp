@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "bridge/error_key.h"
 #include "bridge/start_trace.h"
+#include "frame/defines/error_text.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
@@ -64,7 +64,7 @@ QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zorwallet: start-up failed: %s\n", e.what());
     const QString message = frame::tr_("shell_start_failed") + QStringLiteral("\n\n") +
-                            frame::tr_(bridge::errorKey(std::current_exception()));
+                            frame::errorText(std::current_exception());
     QMessageBox::critical(window, QString::fromLatin1(frame::AppWindow::kTitle), message);
     exitWhenRunning(1);
   }

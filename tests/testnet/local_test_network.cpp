@@ -94,12 +94,11 @@ nlohmann::json LocalTestNetwork::serverList() const {
             {"infuraJsonRpc", o + kEthPath}}}};
 }
 
-void LocalTestNetwork::writeClientFiles(const std::filesystem::path& configDir,
-                                        const std::filesystem::path& assetRoot) const {
+void LocalTestNetwork::writeClientFiles(const std::filesystem::path& configDir) const {
   writeJson(configDir / "origins.json", origins());
   const nlohmann::json list = serverList();
-  writeJson(assetRoot / "resources/raws/mainnet_info.json", list);
-  writeJson(assetRoot / "resources/raws/testnet_info.json", list);
+  writeJson(configDir / "mainnet_info.json", list);
+  writeJson(configDir / "testnet_info.json", list);
 }
 
 }  // namespace zw::testnet

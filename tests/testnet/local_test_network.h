@@ -65,10 +65,11 @@ class LocalTestNetwork {
   nlohmann::json origins() const;
   // A server list whose addresses are on this network.
   nlohmann::json serverList() const;
-  // "origins.json" into `configDir` and both server-list assets
-  // ("resources/raws/...") below `assetRoot`; folders are created.
-  void writeClientFiles(const std::filesystem::path& configDir,
-                        const std::filesystem::path& assetRoot) const;
+  // "origins.json" and both server lists ("mainnet_info.json",
+  // "testnet_info.json") into the wallet's configuration folder
+  // `configDir`, where they take the place of the program's own; the
+  // folder is created.
+  void writeClientFiles(const std::filesystem::path& configDir) const;
 
  private:
   // Ganache first: the network's routes to it must not outlive it.

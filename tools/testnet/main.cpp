@@ -4,9 +4,10 @@
 //   make testnet                  (or: build/tools/testnet/zw_testnet --port 8600)
 //
 // It serves every service on one port of 127.0.0.1 and writes the files that
-// point the wallet at it: a configuration folder with "origins.json" (use it
-// with XDG_CONFIG_HOME=<dir>/xdg) and a folder of server-list assets. It runs
-// until interrupted.
+// point the wallet at it into a configuration folder (<dir>/xdg/zorwallet,
+// the one the wallet reads with XDG_CONFIG_HOME=<dir>/xdg): "origins.json"
+// and the server lists, which take the place of those installed with the
+// program. It runs until interrupted.
 //
 // --demo fills it with the data of two demo wallets (coins, prices,
 // balances, histories on every chain); --demo-wallets DATA also stores their
@@ -31,19 +32,18 @@ namespace {
 struct Arguments {
   zw::testnet::LocalTestNetwork::Options options;
   std::filesystem::path dir = "testnet";
-  std::filesystem::path assets;
   bool demo = false;
   std::filesystem::path demoWallets;
 };
 
 [[noreturn]] void usage(int code) {
   std::cerr << "usage: zw_testnet [--port N] [--nodes N] [--no-ethereum] [--dir PATH]\n"
-               "                  [--assets PATH] [--demo] [--demo-wallets DATA]\n"
+               "                  [--demo] [--demo-wallets DATA]\n"
                "  --port N       port on 127.0.0.1 (default 0: chosen by the system)\n"
                "  --nodes N      zorvane nodes behind the gateway (default 3)\n"
                "  --no-ethereum  do not start the Ethereum node behind /eth\n"
-               "  --dir PATH     where the wallet's files are written (default ./testnet)\n"
-               "  --assets PATH  where the server lists go (default PATH/assets)\n"
+               "  --dir PATH     the wallet's configuration goes to PATH/xdg/zorwallet\n"
+               "                 (default ./testnet)\n"
                "  --demo         serve the data of two demo wallets\n"
                "  --demo-wallets DATA\n"
                "                 store the demo keystores in the wallet's data folder DATA\n"
@@ -74,8 +74,6 @@ Arguments parse(int argc, char** argv) {
       args.options.ethereum = false;
     } else if (arg == "--dir") {
       args.dir = next();
-    } else if (arg == "--assets") {
-      args.assets = next();
     } else if (arg == "--demo") {
       args.demo = true;
     } else if (arg == "--demo-wallets") {
@@ -125,9 +123,7 @@ int main(int argc, char** argv) {
     local.network().setRecording(false);
     const std::filesystem::path dir = std::filesystem::absolute(args.dir);
     const std::filesystem::path configDir = dir / "xdg" / "zorwallet";
-    const std::filesystem::path assets =
-        args.assets.empty() ? dir / "assets" : std::filesystem::absolute(args.assets);
-    local.writeClientFiles(configDir, assets);
+    local.writeClientFiles(configDir);
     zw::testnet::DemoSeed seeded;
     if (args.demo) seeded = zw::testnet::DemoData::seed(local);
     if (!args.demoWallets.empty()) storeDemoWallets(configDir, args.demoWallets, seeded);
@@ -148,10 +144,10 @@ int main(int argc, char** argv) {
       std::cout << "  ethereum    " << local.network().url(zw::testnet::LocalTestNetwork::kEthPath)
                 << " (chain id " << local.ganache()->chainId() << ")\n";
     }
-    std::cout << "  origins     " << (configDir / "origins.json").string() << "\n"
-              << "  assets      " << assets.string() << "\n"
+    std::cout << "  wallet configuration " << configDir.string()
+              << " (origins.json, mainnet_info.json, testnet_info.json)\n"
               << "run the wallet with XDG_CONFIG_HOME=" << (dir / "xdg").string()
-              << " and its assets from " << assets.string() << "; Ctrl-C stops.\n"
+              << "; Ctrl-C stops.\n"
               << std::flush;
 
     int signal = 0;

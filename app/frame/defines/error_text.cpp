@@ -9,7 +9,10 @@ namespace zw::frame {
 
 QString errorText(const std::exception_ptr& error) noexcept {
   try {
-    QString text = tr_(bridge::errorKey(error));
+    const std::string library = bridge::missingLibrary(error);
+    QString text = library.empty()
+                       ? tr_(bridge::errorKey(error))
+                       : tr_("error_library_missing", {{"library", QString::fromStdString(library)}});
     const std::string detail = bridge::errorDetail(error);
     if (!detail.empty()) text += QLatin1Char(' ') + QString::fromStdString(detail);
     return text;

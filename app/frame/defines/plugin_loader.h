@@ -8,8 +8,9 @@
 namespace zw::frame {
 
 // Where a plugin of the program ("zw_web_engine.so") is looked for, in
-// order: next to the program, in the installed lib/zorwallet/, and, for a
-// program of the build tree (tests, tools), `buildPath`.
+// order: next to the program, in the installed lib/<multiarch>/zorwallet/
+// (ZW_PLUGIN_INSTALLED_DIR), and, for a program of the build tree (tests,
+// tools), `buildPath`.
 QStringList pluginPaths(const QString& fileName, const QString& buildPath);
 
 // Keeps the loader of a plugin in use for the life of the program, reachable

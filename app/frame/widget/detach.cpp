@@ -2,10 +2,9 @@
 
 #include <chrono>
 
-#include "bridge/error_key.h"
 #include "common/log.h"
+#include "frame/defines/error_text.h"
 #include "frame/defines/log_redaction.h"
-#include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 
 namespace zw::frame {
@@ -17,7 +16,7 @@ constexpr std::chrono::milliseconds kFailureToast{2000};
 }  // namespace
 
 void toastFailure(const std::exception_ptr& error) {
-  Feedback::instance().showError(tr_(bridge::errorKey(error)), kFailureToast);
+  Feedback::instance().showError(errorText(error), kFailureToast);
 }
 
 namespace detail {

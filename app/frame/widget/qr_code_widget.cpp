@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <memory>
 
-#include "common/runtime_library.h"
 #include "frame/defines/secret_text.h"
 
 namespace zw::frame {
@@ -13,28 +12,8 @@ namespace {
 
 constexpr int kQuietModules = 4;
 
-// libqrencode's functions, opened with the first code drawn rather than by
-// the dynamic loader when the program starts.
-struct QrEncode {
-  decltype(&::QRcode_encodeString8bit) encodeString8bit;
-  decltype(&::QRcode_free) free;
-};
-
-// Throws RuntimeLibraryError when the library cannot be opened, on this
-// call and every later one.
-const QrEncode& qrEncode() {
-  static const QrEncode library = [] {
-    const RuntimeLibrary opened("libqrencode.so.4");
-    QrEncode functions{};
-    opened.resolve("QRcode_encodeString8bit", functions.encodeString8bit);
-    opened.resolve("QRcode_free", functions.free);
-    return functions;
-  }();
-  return library;
-}
-
 struct QrFree {
-  void operator()(QRcode* code) const { qrEncode().free(code); }
+  void operator()(QRcode* code) const { QRcode_free(code); }
 };
 
 }  // namespace
@@ -64,16 +43,8 @@ void QrCodeWidget::setDarkColor(QColor color) {
 }
 
 QImage QrCodeWidget::render(const QString& text, int side, QColor dark) {
-  const QrEncode* library = nullptr;
-  try {
-    library = &qrEncode();
-  } catch (const RuntimeLibraryError& e) {
-    qWarning("QR code: %s", e.what());
-    return {};
-  }
   QByteArray utf8 = text.toUtf8();
-  std::unique_ptr<QRcode, QrFree> code(
-      library->encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M));
+  std::unique_ptr<QRcode, QrFree> code(QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M));
   // The code may show a secret: neither the text's copy nor the modules
   // outlive the drawing.
   secureWipe(utf8.data(), static_cast<std::size_t>(utf8.size()));

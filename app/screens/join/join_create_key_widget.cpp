@@ -1,6 +1,7 @@
 #include "screens/join/join_create_key_widget.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -105,6 +106,13 @@ QCoro::Task<void> JoinCreateKeyWidget::create() {
   if (creating_ || !canCreate()) co_return;
   QPointer<JoinCreateKeyWidget> self(this);
   creating_ = true;
+  // Whichever way the creation ends, even by an exception, the form takes
+  // a new attempt once valid passwords are typed again.
+  const auto done = qScopeGuard([self] {
+    if (!self) return;
+    self->creating_ = false;
+    self->refresh();
+  });
   refresh();
   setFocus();
   const QString name = name_->text();
@@ -120,7 +128,7 @@ QCoro::Task<void> JoinCreateKeyWidget::create() {
   creating_ = false;
   refresh();
   if (!keystore) {
-    frame::Feedback::instance().showError(frame::tr_(controller_->lastError().toStdString()), 2s);
+    frame::Feedback::instance().showError(controller_->lastErrorText(), 2s);
     co_return;
   }
   co_await controller_->postCreate(std::move(*keystore));

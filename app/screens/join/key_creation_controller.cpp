@@ -6,6 +6,7 @@
 #include "bridge/error_key.h"
 #include "common/log.h"
 #include "frame/defines/display_metric_utils.h"
+#include "frame/defines/error_text.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
@@ -25,12 +26,31 @@ using namespace std::chrono_literals;
 
 KeyCreationController::KeyCreationController(QObject* parent) : QObject(parent) {}
 
+void KeyCreationController::fail(const std::exception_ptr& error) {
+  lastError_ = QString::fromUtf8(bridge::errorKey(error).data());
+  lastErrorText_ = frame::errorText(error);
+}
+
+void KeyCreationController::fail(const QString& key) {
+  lastError_ = key;
+  lastErrorText_ = frame::tr_(key.toStdString());
+}
+
 QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKey(
     QString name, QString password) {
   QPointer<KeyCreationController> self(this);
   lastError_.clear();
+  lastErrorText_.clear();
   // The key lives on the heap, shared by the steps, and is wiped with it.
-  auto key = std::make_shared<const keystore::NewKey>(keystore::NewKey::generate());
+  std::shared_ptr<const keystore::NewKey> key;
+  try {
+    key = std::make_shared<const keystore::NewKey>(keystore::NewKey::generate());
+  } catch (...) {
+    logCaughtFailure(LogChannel::Main, "[KeyCreation] making the key");
+    fail(std::current_exception());
+    password.fill(QChar(0));
+    co_return std::nullopt;
+  }
   const std::string userName = name.toStdString();
   const std::string pubHash = key->pubHash();
   const KeyCreationService::CitizenPoll poll = poll_;
@@ -39,12 +59,12 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
     registration = co_await KeyCreationService::registerCitizen(userName, pubHash, poll);
   } catch (...) {
     logCaughtFailure(LogChannel::Main, "[KeyCreation] registering the citizen");
-    if (self) lastError_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
+    if (self) fail(std::current_exception());
     password.fill(QChar(0));
     co_return std::nullopt;
   }
   if (!self || !registration) {
-    if (self) lastError_ = QStringLiteral("join_create_failed");
+    if (self) fail(QStringLiteral("join_create_failed"));
     password.fill(QChar(0));
     co_return std::nullopt;
   }
@@ -61,7 +81,7 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
     co_return sealed;
   } catch (...) {
     logCaughtFailure(LogChannel::Main, "[KeyCreation] sealing the keystore");
-    if (self) lastError_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
+    if (self) fail(std::current_exception());
     co_return std::nullopt;
   }
 }
@@ -69,6 +89,7 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
 QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore) {
   QPointer<KeyCreationController> self(this);
   lastError_.clear();
+  lastErrorText_.clear();
   backupFile_.reset();
   auto& feedback = frame::Feedback::instance();
   {
@@ -76,11 +97,11 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
     try {
       co_await KeystoreService::storeLast(keystore);
     } catch (...) {
-      logPrint(LogChannel::Main, "[KeyCreation] the keystore was not stored");
+      logCaughtFailure(LogChannel::Main, "[KeyCreation] storing the keystore");
       if (!self) co_return false;
-      lastError_ = QStringLiteral("unknown_error");
+      fail(std::current_exception());
       // In place of the progress, which the scope then leaves.
-      feedback.showError(frame::tr_("unknown_error"), 500ms, false);
+      feedback.showError(lastErrorText_, 500ms, false);
       co_return false;
     }
   }

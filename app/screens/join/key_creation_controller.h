@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <filesystem>
 #include <optional>
 
@@ -35,12 +36,18 @@ class KeyCreationController : public QObject {
 
   // The translation key of the last failure; empty when there was none.
   const QString& lastError() const { return lastError_; }
+  // What a person reads of it (frame::errorText).
+  const QString& lastErrorText() const { return lastErrorText_; }
   // The backup file of the last postCreate, once written and read back.
   const std::optional<std::filesystem::path>& backupFile() const { return backupFile_; }
 
  private:
+  void fail(const std::exception_ptr& error);
+  void fail(const QString& key);
+
   services::KeyCreationService::CitizenPoll poll_;
   QString lastError_;
+  QString lastErrorText_;
   std::optional<std::filesystem::path> backupFile_;
 };
 

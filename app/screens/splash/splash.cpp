@@ -145,7 +145,7 @@ void Splash::rebuild() {
   static_cast<Spinner*>(spinner_)->setRunning(!failed);
   error_->setVisible(failed);
   retry_->setVisible(failed);
-  if (failed) error_->setText(frame::tr_(controller_->errorKey().toStdString()));
+  if (failed) error_->setText(controller_->errorText());
   decide();
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "bridge/error_key.h"
+#include "frame/defines/error_text.h"
 #include "common/json_reader.h"
 #include "common/log.h"
 #include "services/app_updaters.h"
@@ -57,6 +58,7 @@ QCoro::Task<void> SplashController::runFrom(SplashStep first) {
   running_ = true;
   failedStep_.reset();
   errorKey_.clear();
+  errorText_.clear();
   emit changed();
   SplashStep step = first;
   try {
@@ -96,6 +98,7 @@ QCoro::Task<void> SplashController::runFrom(SplashStep first) {
     logCaughtFailure(LogChannel::Main, std::string("[Splash] ") + splashStepName(step));
     failedStep_ = step;
     errorKey_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
+    errorText_ = frame::errorText(std::current_exception());
   }
   running_ = false;
   emit changed();

@@ -44,10 +44,11 @@ class SplashController : public QObject {
   const std::optional<std::vector<net::Popup>>& popupList() const { return popups_; }
   // True once the node list and the coin list are in ("initialize_complete").
   bool initialized() const { return stepsBegun_ && nodeList_ && coinList_; }
-  // The step that failed and the translation key of why; nothing while all
-  // went well.
+  // The step that failed, the translation key of why and the text a person
+  // reads (frame::errorText); nothing while all went well.
   std::optional<SplashStep> failedStep() const { return failedStep_; }
   const QString& errorKey() const { return errorKey_; }
+  const QString& errorText() const { return errorText_; }
 
   // The pop-ups were dealt with (shown, or hidden for the day).
   void dropPopups() { popups_.reset(); }
@@ -72,6 +73,7 @@ class SplashController : public QObject {
   std::optional<std::vector<net::Popup>> popups_;
   std::optional<SplashStep> failedStep_;
   QString errorKey_;
+  QString errorText_;
 };
 
 }  // namespace zw::screens

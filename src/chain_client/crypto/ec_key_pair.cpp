@@ -1,5 +1,8 @@
 #include "chain_client/crypto/ec_key_pair.h"
 
+#include <secp256k1.h>
+#include <secp256k1_recovery.h>
+
 #include <limits>
 #include <stdexcept>
 
@@ -24,18 +27,17 @@ ECKeyPair::ECKeyPair(const Bytes& privateKeyBytes) : privateKeyBytes_(privateKey
   privateKey32_.assign(32 - (privateKeyBytes.size() - first), 0);
   privateKey32_.insert(privateKey32_.end(), privateKeyBytes.begin() + first, privateKeyBytes.end());
 
-  const Secp256k1& secp = secp256k1();
-  const secp256k1_context* ctx = secp.context;
+  const secp256k1_context* ctx = secpContext();
   secp256k1_pubkey pub;
-  if (secp.ec_seckey_verify(ctx, privateKey32_.data()) != 1 ||
-      secp.ec_pubkey_create(ctx, &pub, privateKey32_.data()) != 1) {
+  if (secp256k1_ec_seckey_verify(ctx, privateKey32_.data()) != 1 ||
+      secp256k1_ec_pubkey_create(ctx, &pub, privateKey32_.data()) != 1) {
     secureWipe(privateKey32_);
     secureWipe(privateKeyBytes_);
     throw std::invalid_argument("invalid private key.");
   }
   publicKeyBytes_.resize(65);
   size_t len = publicKeyBytes_.size();
-  secp.ec_pubkey_serialize(ctx, publicKeyBytes_.data(), &len, &pub, SECP256K1_EC_UNCOMPRESSED);
+  secp256k1_ec_pubkey_serialize(ctx, publicKeyBytes_.data(), &len, &pub, SECP256K1_EC_UNCOMPRESSED);
 }
 
 ECKeyPair::ECKeyPair(const ECKeyPair& other) = default;
@@ -57,11 +59,10 @@ ECKeyPair::~ECKeyPair() {
 }
 
 Bytes ECKeyPair::generatePrivateKey() {
-  const Secp256k1& secp = secp256k1();
   Bytes key(32);
   for (;;) {
     secureRandomBytes(key.data(), key.size());
-    if (secp.ec_seckey_verify(secp.context, key.data()) == 1) return key;
+    if (secp256k1_ec_seckey_verify(secpContext(), key.data()) == 1) return key;
   }
 }
 
@@ -111,8 +112,7 @@ bool firstByteBelow80(const unsigned char* value32) {
 ECSignature ECKeyPair::signature(const Bytes& message, int64_t chainId,
                                  HashAlgorithm algorithm) const {
   const Bytes digest = Brevik_Hash::hash(algorithm, message);
-  const Secp256k1& secp = secp256k1();
-  const secp256k1_context* ctx = secp.context;
+  const secp256k1_context* ctx = secpContext();
 
   // The first attempt uses the plain RFC 6979 nonce, so signatures agree with
   // other standard signers; later ones add the attempt number as extra data.
@@ -120,13 +120,13 @@ ECSignature ECKeyPair::signature(const Bytes& message, int64_t chainId,
   for (int attempt = 0; attempt < kMaxSigningAttempts; ++attempt) {
     extra[31] = static_cast<unsigned char>(attempt);
     secp256k1_ecdsa_recoverable_signature sig;
-    if (secp.ecdsa_sign_recoverable(ctx, &sig, digest.data(), privateKey32_.data(), nullptr,
-                                    attempt == 0 ? nullptr : extra) != 1) {
+    if (secp256k1_ecdsa_sign_recoverable(ctx, &sig, digest.data(), privateKey32_.data(), nullptr,
+                                         attempt == 0 ? nullptr : extra) != 1) {
       continue;
     }
     unsigned char compact[64];
     int recoveryId = 0;
-    secp.ecdsa_recoverable_signature_serialize_compact(ctx, compact, &recoveryId, &sig);
+    secp256k1_ecdsa_recoverable_signature_serialize_compact(ctx, compact, &recoveryId, &sig);
     if (!firstByteBelow80(compact) || !firstByteBelow80(compact + 32)) continue;
 
     if (isLogEnabled(LogChannel::Web3Zor)) {

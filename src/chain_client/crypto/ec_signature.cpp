@@ -1,5 +1,8 @@
 #include "chain_client/crypto/ec_signature.h"
 
+#include <secp256k1.h>
+#include <secp256k1_recovery.h>
+
 #include <stdexcept>
 
 #include "chain_client/crypto/curve.h"
@@ -32,18 +35,17 @@ Bytes ECSignature::recoverPublicKey(const BigInt& e) const {
   // e mod n gives the same point as e itself and always fits 32 bytes.
   const Bytes message = RLPBigInt::toRlp(abs(e) % curve::n(), 256);
 
-  const Secp256k1& secp = secp256k1();
-  const secp256k1_context* ctx = secp.context;
+  const secp256k1_context* ctx = secpContext();
   secp256k1_ecdsa_recoverable_signature signature;
   secp256k1_pubkey key;
-  if (secp.ecdsa_recoverable_signature_parse_compact(ctx, &signature, compact.data(),
-                                                     static_cast<int>(v_)) != 1 ||
-      secp.ecdsa_recover(ctx, &key, &signature, message.data()) != 1) {
+  if (secp256k1_ecdsa_recoverable_signature_parse_compact(ctx, &signature, compact.data(),
+                                                          static_cast<int>(v_)) != 1 ||
+      secp256k1_ecdsa_recover(ctx, &key, &signature, message.data()) != 1) {
     throw std::invalid_argument("invalid signature.");
   }
   Bytes out(65);
   size_t length = out.size();
-  secp.ec_pubkey_serialize(ctx, out.data(), &length, &key, SECP256K1_EC_UNCOMPRESSED);
+  secp256k1_ec_pubkey_serialize(ctx, out.data(), &length, &key, SECP256K1_EC_UNCOMPRESSED);
   return out;
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "chain_client/http/http_error.h"
 #include "common/runtime_library.h"
 
 namespace zw::chain {
@@ -45,8 +44,7 @@ CurlLibrary openCurl() {
   decltype(&::curl_global_init) globalInit = nullptr;
   library.resolve("curl_global_init", globalInit);
   if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-    throw RuntimeLibraryError(std::string("cannot open ") + library.fileName() +
-                              ": it did not initialise");
+    throw RuntimeLibraryError(library.fileName(), "it did not initialise");
   }
   return curl;
 }
@@ -56,13 +54,7 @@ CurlLibrary openCurl() {
 const CurlLibrary& curlLibrary() {
   // A throwing initialiser is run again on the next call, so a failure is
   // reported to every caller rather than remembered as a half-made table.
-  static const CurlLibrary library = [] {
-    try {
-      return openCurl();
-    } catch (const RuntimeLibraryError& e) {
-      throw HttpError(HttpError::Kind::Other, e.what());
-    }
-  }();
+  static const CurlLibrary library = openCurl();
   return library;
 }
 

@@ -44,8 +44,8 @@ struct CurlLibrary {
 };
 
 // libcurl, opened and globally initialised on the first call from any
-// thread. HttpError (kind Other) when it cannot be opened or lacks one of
-// the functions, on this call and every later one.
+// thread. RuntimeLibraryError, naming the library, when it cannot be opened
+// or lacks one of the functions, on this call and every later one.
 const CurlLibrary& curlLibrary();
 
 }  // namespace zw::chain

@@ -17,7 +17,7 @@ class UriFormatError : public FormatError {
 class Uri {
  public:
   // UriFormatError when the text is not an absolute http(s) URL with a host;
-  // HttpError when libcurl, which parses it, cannot be opened.
+  // RuntimeLibraryError when libcurl, which parses it, cannot be opened.
   static Uri parse(std::string_view text);
 
   const std::string& text() const { return text_; }

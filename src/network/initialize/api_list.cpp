@@ -1,5 +1,6 @@
 #include "network/initialize/api_list.h"
 
+#include <filesystem>
 #include <mutex>
 #include <optional>
 
@@ -7,6 +8,8 @@
 #include "common/json_reader.h"
 #include "common/log.h"
 #include "network/config/asset_bundle.h"
+#include "network/config/atomic_file.h"
+#include "network/config/config_dir.h"
 #include "network/config/not_initialized_error.h"
 #include "network/initialize/api_json.h"
 
@@ -26,14 +29,21 @@ std::string_view apiListAsset(Network network) {
 void loadApiList() {
   const Network network = config::network();
   const std::string_view asset = apiListAsset(network);
-  const std::string text = config::loadAssetString(asset);
+  const std::filesystem::path configured =
+      config::configDir() / std::filesystem::path(asset).filename();
+  std::string text;
+  std::string source = configured.string();
+  if (!config::readWholeFile(configured, text)) {
+    text = config::loadAssetString(asset);
+    source = asset;
+  }
   nlohmann::json doc;
   try {
     doc = json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    throw ApiListError(std::string(asset) + " is not JSON: " + e.what());
+    throw ApiListError(source + " is not JSON: " + e.what());
   }
-  if (!doc.is_object()) throw ApiListError(std::string(asset) + " does not hold a JSON object");
+  if (!doc.is_object()) throw ApiListError(source + " does not hold a JSON object");
 
   // Both records are built before either is stored, so a broken asset leaves
   // the pair of the previous reset intact.

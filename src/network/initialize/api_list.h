@@ -14,8 +14,13 @@ inline constexpr std::string_view kTestNetInfoAsset = "resources/raws/testnet_in
 // The server-list asset of a network: the test network's serves DEV_NET too.
 std::string_view apiListAsset(Network network);
 
-// Reads the server list of the selected network and replaces both records.
-// Throws AssetError or ApiListError; the records loaded before stay then.
+// Reads the server list of the selected network and replaces both records:
+// the file of the asset's name in the configuration folder
+// ("mainnet_info.json", "testnet_info.json") when it exists, which is how a
+// deployment or a test network points an installed program at its servers
+// (as "origins.json" does for the origin table), else the asset shipped
+// with the program. Throws AssetError, FileError or ApiListError; the
+// records loaded before stay then.
 void loadApiList();
 
 // The records of the last loadApiList. Throw NotInitializedError before.

@@ -12,6 +12,7 @@
 #include "chain_client/utils/json_format_error.h"
 #include "common/atomic_file_writer.h"
 #include "common/json_reader.h"
+#include "common/runtime_library.h"
 #include "database/database_error.h"
 #include "keystore/keystore_error.h"
 #include "network/config/atomic_file.h"
@@ -55,6 +56,9 @@ std::vector<Case> cases() {
       {"too large", [] { return failure<chain::HttpError>(Kind::ResponseTooLarge, "x"); },
        "error_network"},
       {"no node yet", [] { return failure<chain::NoClientError>(); }, "error_network_unreachable"},
+      {"library missing",
+       [] { return failure<RuntimeLibraryError>("libcurl.so.4", "no such file"); },
+       "error_library_missing"},
       {"status", [] { return failure<chain::RpcStatusError>(502L); }, "error_server_reply"},
       {"bad reply", [] { return failure<chain::JsonFormatError>("not json"); },
        "error_server_reply"},
@@ -255,6 +259,19 @@ TEST(ErrorKeyTest, OnlyAPartnersOwnWordsComeAsDetail) {
   EXPECT_EQ(errorDetail(failure<wallet::PartnerError>(Kind::SessionNotFound, "has no session.")),
             "");
   for (const auto& c : cases()) EXPECT_EQ(errorDetail(c.error()), "") << c.what;
+}
+
+// The person reads which library the machine lacks; every other failure
+// names none.
+TEST(ErrorKeyTest, OnlyALibraryThatCannotBeOpenedIsNamed) {
+  EXPECT_EQ(missingLibrary(failure<RuntimeLibraryError>("libssl.so.3", "it has no SSL_new")),
+            "libssl.so.3");
+  for (const auto& c : cases()) {
+    if (c.key != "error_library_missing") {
+      EXPECT_EQ(missingLibrary(c.error()), "") << c.what;
+    }
+  }
+  EXPECT_EQ(missingLibrary(nullptr), "");
 }
 
 TEST(ErrorKeyTest, KeystoreFileFlowsReadAsTheirOutcomeAndStep) {

@@ -12,7 +12,6 @@
 #include "database/app_support_dir.h"
 #include "database/db_config.h"
 #include "keystore/scrypt_kdf_params.h"
-#include "network/config/asset_bundle.h"
 #include "network/config/config_dir.h"
 #include "network/config/configuration.h"
 #include "network/initialize/api_list.h"
@@ -46,9 +45,8 @@ class HistoryDetailEndToEndTest : public ::testing::Test {
   void SetUp() override {
     keystore::ScryptKdfParams::setFreshCost({1024, 1, 1});
     local_.emplace(testnet::LocalTestNetwork::Options{0, 1, false});
-    local_->writeClientFiles(dir_.path() / "config", dir_.path() / "assets");
+    local_->writeClientFiles(dir_.path() / "config");
     config::setConfigDir(dir_.path() / "config");
-    config::setAssetRoot(dir_.path() / "assets");
     db::setApplicationSupportDirectory(dir_.path() / "data");
     config::initConfig();
     net::initUserAgent({"zorwallet", "1.0.0", "1"});
@@ -61,7 +59,6 @@ class HistoryDetailEndToEndTest : public ::testing::Test {
     keystore::ScryptKdfParams::setFreshCost(keystore::ScryptKdfParams::kStandardCost);
     db::setApplicationSupportDirectory(std::nullopt);
     config::setConfigDir({});
-    config::setAssetRoot({});
   }
 
   wallet::testing::TempDir dir_;

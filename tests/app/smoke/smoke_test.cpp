@@ -1,19 +1,24 @@
 // The real program, started as a person starts it, under a virtual display
 // of its own against the local test network: its window must reach its
-// first route, both as `make run` lays it out and as `cmake --install` puts
-// it under a prefix. Pictures of it are saved under smoke/ in the build
-// folder.
+// first route as `make run` lays it out, and the home with the demo wallets
+// as `cmake --install` puts it under a prefix, pointed at the network only
+// through its configuration folder. Pictures of it are saved under smoke/ in
+// the build folder.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
+#include "database/app_support_dir.h"
+#include "network/config/config_dir.h"
+#include "network/config/configuration.h"
 #include "support/app_test_support.h"
 #include "testnet/demo/demo_wallets.h"
 #include "testnet/local_test_network.h"
@@ -80,16 +85,32 @@ class RunFolder {
   fs::path root_;
 };
 
-// Starts `program` as a person does, on the local test network whose server
-// lists go into `assets` (the folder the program reads its assets from),
-// and checks that its window reaches the first route; the picture of the
-// window is saved as `pictureName` under smoke/ in the build folder.
-void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const fs::path& root,
-                          const std::string& pictureName) {
+// Starts `program` as a person does, on the local test network, which
+// writes its origins and server lists into the configuration folder under
+// `root` (nothing of the program's own folders changes), and checks that its
+// window reaches `route`: the first route "/" on an empty data folder, or
+// the home "/wallet_main" when the demo wallets are stored there first. The
+// picture of the window is saved as `pictureName` under smoke/ in the build
+// folder.
+void reaches(const QString& route, const fs::path& program, const fs::path& root,
+             const std::string& pictureName) {
   testnet::LocalTestNetwork network(testnet::LocalTestNetwork::Options{0, 1, false});
-  testnet::DemoData::seed(network);
-  network.writeClientFiles(root / "xdg/zorwallet", assets);
+  const testnet::DemoSeed seeded = testnet::DemoData::seed(network);
+  network.writeClientFiles(root / "xdg/zorwallet");
   std::ofstream(root / "xdg/zorwallet/preferences.json") << R"({"log_print_main": true})";
+  if (route == "/wallet_main") {
+    // No start-up notices, whose pop-ups would wait for a person before
+    // the home.
+    nlohmann::json reply = testnet::AppService::defaultInitReply();
+    reply["pupup"] = nlohmann::json::array();
+    network.appService().setInitReply(reply);
+    db::setApplicationSupportDirectory(root / "data");
+    config::setConfigDir(root / "xdg/zorwallet");
+    config::initConfig();
+    ASSERT_TRUE(testnet::DemoData::storeWallets(testnet::DemoData::kPassword, seeded));
+    db::setApplicationSupportDirectory(std::nullopt);
+    config::setConfigDir({});
+  }
 
   VirtualDisplay display;
   QProcess wallet;
@@ -108,9 +129,10 @@ void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const
   ASSERT_TRUE(wallet.waitForStarted(10000));
 
   QByteArray output;
+  const QByteArray pushed = "[Navigator] push : " + route.toUtf8() + "\n";
   const auto reached = [&] {
     output += wallet.readAll();
-    return output.contains("[Navigator] push : /\n");
+    return output.contains(pushed);
   };
   const bool firstRoute = waitUntil(reached, 120s);
   EXPECT_TRUE(firstRoute) << output.toStdString();
@@ -127,21 +149,23 @@ void reachesTheFirstRoute(const fs::path& program, const fs::path& assets, const
   for (const char* library : {"libQt6WebEngine", "libQt6Multimedia", "libpulse", "zw_camera.so"}) {
     EXPECT_FALSE(mapped.contains(library)) << library;
   }
+  // The elliptic-curve, hash and QR code libraries are Debian's shared
+  // ones, so that its security updates reach the program.
+  for (const char* library : {"/libsecp256k1.so.1", "/libcrypto++.so.8", "/libqrencode.so.4"}) {
+    EXPECT_TRUE(mapped.contains(library)) << library;
+  }
   // The HTTP library (and the TLS, Kerberos, LDAP, ... libraries it brings)
-  // comes with the first request, the elliptic-curve library with the first
-  // key and the QR code library with the first code drawn, all after the
-  // window's first paint, and the hash library is
-  // part of the program, never a library of its own. The loader names each
-  // library as it maps it, so what it names before the paint was mapped
-  // before the paint.
+  // comes with the first request, after the window's first paint. The
+  // loader names each library as it maps it, so what it names before the
+  // paint was mapped before the paint.
   const auto painted = [&] {
     output += wallet.readAll();
     return output.contains(" ms window painted\n");
   };
   ASSERT_TRUE(waitUntil(painted, 60s)) << output.toStdString();
   const QByteArray beforePaint = output.left(output.indexOf(" ms window painted\n"));
-  for (const char* library : {"file=libcurl.so", "file=libgnutls.so", "file=libldap",
-                              "file=libcrypto++.so", "file=libsecp256k1.so"}) {
+  for (const char* library :
+       {"file=libcurl.so", "file=libgnutls.so", "file=libldap", "file=libssl.so"}) {
     EXPECT_FALSE(beforePaint.contains(library)) << library;
   }
 
@@ -190,13 +214,15 @@ TEST(SmokeTest, TheProgramReachesItsFirstRouteOnTheLocalTestNetwork) {
   fs::copy_file(ZW_PROGRAM, bin / "zorwallet");
   fs::copy(sourceDir() / "resources/languages", bin / "resources/languages",
            fs::copy_options::recursive);
-  reachesTheFirstRoute(bin / "zorwallet", bin, root.path(), "first_route.png");
+  reaches("/", bin / "zorwallet", root.path(), "first_route.png");
 }
 
 // `cmake --install` into a prefix of its own: the installed program finds
 // its assets under the prefix's share/zorwallet, with no source or build
-// folder to fall back on, and the desktop entry names it.
-TEST(SmokeTest, TheInstalledProgramRunsFromItsPrefix) {
+// folder to fall back on, and the desktop entry names it. Pointed at the
+// test network through its configuration folder alone, as a person points
+// the installed package, it reaches the home with the demo wallets.
+TEST(SmokeTest, TheInstalledProgramRunsFromItsPrefixAndReachesTheHome) {
   RunFolder root;
   const fs::path prefix = root.path() / "prefix";
   QProcess install;
@@ -217,7 +243,7 @@ TEST(SmokeTest, TheInstalledProgramRunsFromItsPrefix) {
   }
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps/zorwallet.svg"));
   // The camera's plugin, which the program loads on the first scan.
-  EXPECT_TRUE(fs::is_regular_file(prefix / "lib/zorwallet/zw_camera.so"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / ZW_PLUGIN_INSTALL_DIR / "zw_camera.so"));
   const fs::path entry = prefix / "share/applications/zorwallet.desktop";
   const std::string entryText = readText(entry);
   EXPECT_NE(entryText.find("Exec=" + program.string() + " %u"), std::string::npos) << entryText;
@@ -228,7 +254,21 @@ TEST(SmokeTest, TheInstalledProgramRunsFromItsPrefix) {
   ASSERT_TRUE(validate.waitForFinished(20000));
   EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
 
-  reachesTheFirstRoute(program, assets, root.path(), "installed_first_route.png");
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/doc/zorwallet/copyright"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/doc/zorwallet/changelog.gz"));
+
+  // The installed tree, as a package leaves it, is never written to.
+  const auto tree = [&] {
+    std::vector<std::pair<std::string, fs::file_time_type>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
+      files.emplace_back(entry.path().string(), entry.last_write_time());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto installed = tree();
+  reaches("/wallet_main", program, root.path(), "installed_home.png");
+  EXPECT_EQ(tree(), installed);
 }
 
 }  // namespace

@@ -36,7 +36,10 @@ WalletApp::WalletApp(Options options) {
   net.nodes = options.nodes;
   net.ethereum = options.ethereum;
   network_ = std::make_unique<testnet::LocalTestNetwork>(net);
-  network_->writeClientFiles(configDir(), assetDir());
+  network_->writeClientFiles(configDir());
+  // The program's own assets; the network's server lists are in the
+  // configuration folder, as for an installed program.
+  fs::create_directories(assetDir() / "resources/raws");
   fs::copy(sourceDir() / "resources/languages", assetDir() / "resources/languages",
            fs::copy_options::recursive);
   fs::copy(sourceDir() / "resources/images", assetDir() / "resources/images",

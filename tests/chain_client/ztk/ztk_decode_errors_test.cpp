@@ -119,65 +119,65 @@ TEST(ZtkMethodCode, FromBuildsTheCallOrNamesTheFamily) {
   }
 }
 
-enum class Fault { Range, Type, Unknown };
+enum class DecodeFault { Range, Type, Unknown };
 
 TEST(ZtkDecode, MalformedPayloadsFailWithATypedError) {
   struct Case {
     const char* name;
     std::string payload;
-    Fault fault;
+    DecodeFault fault;
     const char* mentions;  // a text the message must hold, or ""
   };
   const Case cases[] = {
-      {"empty input", "", Fault::Range, ""},
-      {"truncated list", "c51407c2", Fault::Range, ""},
-      {"length beyond the input", "f9ffff", Fault::Range, ""},
-      {"lists nested beyond the decoder's depth", nestedLists(100), Fault::Range, ""},
-      {"a byte string, not a list", "05", Fault::Type, ""},
-      {"empty list", "c0", Fault::Range, "item 0"},
-      {"only the standard", "c114", Fault::Range, "item 1"},
-      {"only an empty item", "c1c0", Fault::Range, "item 1"},
-      {"standard is a list", "c3c11407", Fault::Type, "item 0"},
-      {"code is a list", "c314c101", Fault::Type, "item 1"},
-      {"parameters are a byte string", "c6140183010203", Fault::Type, "item 2"},
-      {"unknown standard 0x20", "c32007c0", Fault::Unknown, "ztkMethod"},
-      {"standard with a leading zero byte", "c582001407c0", Fault::Unknown, "ztkMethod"},
-      {"empty standard", "c38007c0", Fault::Unknown, "ztkMethod"},
-      {"ZTK20 code 0x0a", "c3140ac0", Fault::Unknown, "ztk20method"},
-      {"ZTK20 two-byte code", "c514820007c0", Fault::Unknown, "ztk20method"},
-      {"ZTK51 code 0x06", "c33306c0", Fault::Unknown, "ztk51method"},
-      {"ZTK20 TRANSFER with one parameter", "ce1401cb8a" + kAHex, Fault::Range, "Ztk20Transfer"},
-      {"ZTK20 CREATE with none", "c31480c0", Fault::Range, "Ztk20Create"},
-      {"ZTK20 nested list even where unread", "c51407c2c101", Fault::Type, "ztk20method"},
-      {"ZTK21 nested list", "c61501c3c10105", Fault::Type, "ztk21method"},
-      {"ZTK22 nested list", "c51605c2c101", Fault::Type, "ztk22method"},
-      {"ZTK50 nested address", "c53201c2c101", Fault::Type, "ztk50method"},
-      {"ZTK30 TRANSFER amount as a list", "d01e02cd8a" + kAHex + "c105", Fault::Type,
+      {"empty input", "", DecodeFault::Range, ""},
+      {"truncated list", "c51407c2", DecodeFault::Range, ""},
+      {"length beyond the input", "f9ffff", DecodeFault::Range, ""},
+      {"lists nested beyond the decoder's depth", nestedLists(100), DecodeFault::Range, ""},
+      {"a byte string, not a list", "05", DecodeFault::Type, ""},
+      {"empty list", "c0", DecodeFault::Range, "item 0"},
+      {"only the standard", "c114", DecodeFault::Range, "item 1"},
+      {"only an empty item", "c1c0", DecodeFault::Range, "item 1"},
+      {"standard is a list", "c3c11407", DecodeFault::Type, "item 0"},
+      {"code is a list", "c314c101", DecodeFault::Type, "item 1"},
+      {"parameters are a byte string", "c6140183010203", DecodeFault::Type, "item 2"},
+      {"unknown standard 0x20", "c32007c0", DecodeFault::Unknown, "ztkMethod"},
+      {"standard with a leading zero byte", "c582001407c0", DecodeFault::Unknown, "ztkMethod"},
+      {"empty standard", "c38007c0", DecodeFault::Unknown, "ztkMethod"},
+      {"ZTK20 code 0x0a", "c3140ac0", DecodeFault::Unknown, "ztk20method"},
+      {"ZTK20 two-byte code", "c514820007c0", DecodeFault::Unknown, "ztk20method"},
+      {"ZTK51 code 0x06", "c33306c0", DecodeFault::Unknown, "ztk51method"},
+      {"ZTK20 TRANSFER with one parameter", "ce1401cb8a" + kAHex, DecodeFault::Range, "Ztk20Transfer"},
+      {"ZTK20 CREATE with none", "c31480c0", DecodeFault::Range, "Ztk20Create"},
+      {"ZTK20 nested list even where unread", "c51407c2c101", DecodeFault::Type, "ztk20method"},
+      {"ZTK21 nested list", "c61501c3c10105", DecodeFault::Type, "ztk21method"},
+      {"ZTK22 nested list", "c51605c2c101", DecodeFault::Type, "ztk22method"},
+      {"ZTK50 nested address", "c53201c2c101", DecodeFault::Type, "ztk50method"},
+      {"ZTK30 TRANSFER amount as a list", "d01e02cd8a" + kAHex + "c105", DecodeFault::Type,
        "parameter 1"},
-      {"ZTK30 item as a byte string", "cb1e01c887c6544205434445", Fault::Type, "Ztk30Item"},
-      {"ZTK30 item with five fields", "c91e01c6c55442054344", Fault::Range, "Ztk30Item"},
-      {"ZTK30 item with a list field", "cb1e01c8c7c1544205434445", Fault::Type, "field 0"},
-      {"ZTK30 empty item is a byte string", "c41e01c1c0", Fault::Type, "Ztk30Item"},
-      {"ZTK40 coupon as a byte string", "c52801c281ff", Fault::Type, "Ztk40Coupon"},
-      {"ZTK51 poll with twelve fields", "d03380cdcc0102030405060708090a0b0c", Fault::Range,
+      {"ZTK30 item as a byte string", "cb1e01c887c6544205434445", DecodeFault::Type, "Ztk30Item"},
+      {"ZTK30 item with five fields", "c91e01c6c55442054344", DecodeFault::Range, "Ztk30Item"},
+      {"ZTK30 item with a list field", "cb1e01c8c7c1544205434445", DecodeFault::Type, "field 0"},
+      {"ZTK30 empty item is a byte string", "c41e01c1c0", DecodeFault::Type, "Ztk30Item"},
+      {"ZTK40 coupon as a byte string", "c52801c281ff", DecodeFault::Type, "Ztk40Coupon"},
+      {"ZTK51 poll with twelve fields", "d03380cdcc0102030405060708090a0b0c", DecodeFault::Range,
        "Ztk51Poll"},
-      {"ZTK51 VOTE_IN_POLL without choice", "c43301c107", Fault::Range, "Ztk51VoteInPoll"},
-      {"ZTK51 UNSTAKE_TOKENS amount as a list", "c53302c2c107", Fault::Type, ""},
+      {"ZTK51 VOTE_IN_POLL without choice", "c43301c107", DecodeFault::Range, "Ztk51VoteInPoll"},
+      {"ZTK51 UNSTAKE_TOKENS amount as a list", "c53302c2c107", DecodeFault::Type, ""},
   };
   for (const auto& c : cases) {
     try {
       ZtkStruct::fromRawData(h(c.payload));
       ADD_FAILURE() << c.name << ": decoded";
     } catch (const ZtkRangeError& e) {
-      EXPECT_EQ(c.fault, Fault::Range) << c.name << ": " << e.what();
+      EXPECT_EQ(c.fault, DecodeFault::Range) << c.name << ": " << e.what();
       EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
           << c.name << ": " << e.what();
     } catch (const ZtkTypeError& e) {
-      EXPECT_EQ(c.fault, Fault::Type) << c.name << ": " << e.what();
+      EXPECT_EQ(c.fault, DecodeFault::Type) << c.name << ": " << e.what();
       EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
           << c.name << ": " << e.what();
     } catch (const ZtkUnknownMethodError& e) {
-      EXPECT_EQ(c.fault, Fault::Unknown) << c.name << ": " << e.what();
+      EXPECT_EQ(c.fault, DecodeFault::Unknown) << c.name << ": " << e.what();
       EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
           << c.name << ": " << e.what();
     }

@@ -8,6 +8,8 @@
 #include "common/app_config.h"
 #include "common/log.h"
 #include "network/config/asset_bundle.h"
+#include "network/config/config_dir.h"
+#include "network/initialize/api_list_error.h"
 #include "support/temp_dir.h"
 
 namespace zw::net {
@@ -17,9 +19,13 @@ using zw::testing::TempDir;
 
 class ApiListTest : public ::testing::Test {
  protected:
-  void SetUp() override { config::setAssetRoot(assets_.path()); }
+  void SetUp() override {
+    config::setAssetRoot(assets_.path());
+    config::setConfigDir(config_.path());
+  }
   void TearDown() override {
     config::setAssetRoot({});
+    config::setConfigDir({});
     config::setNetwork(Network::MAIN_NET);
   }
   void writeAssets(const std::string& mainNet, const std::string& testNet) {
@@ -27,6 +33,7 @@ class ApiListTest : public ::testing::Test {
     assets_.write(kTestNetInfoAsset, testNet);
   }
   TempDir assets_;
+  TempDir config_;
 };
 
 TEST_F(ApiListTest, EachNetworkReadsItsAssetAndDevNetSharesTheTestOne) {
@@ -106,10 +113,44 @@ TEST_F(ApiListTest, ABrokenAssetFailsAndKeepsTheRecordsOfTheLastLoad) {
   }
 }
 
+// An installed program's assets cannot be changed; the configuration
+// folder's file of the same name takes their place, network by network.
+TEST_F(ApiListTest, TheConfigurationFoldersServerListTakesThePlaceOfTheShippedOne) {
+  writeAssets(R"({"zorvane": {"api": "https://main.example"}})",
+              R"({"zorvane": {"api": "https://test.example"}})");
+  config_.write("testnet_info.json", R"({"zorvane": {"api": "http://127.0.0.1:8600/app"}})");
+  const std::pair<Network, const char*> cases[] = {
+      {Network::MAIN_NET, "https://main.example"},
+      {Network::TEST_NET, "http://127.0.0.1:8600/app"},
+      {Network::DEV_NET, "http://127.0.0.1:8600/app"}};
+  for (const auto& [network, api] : cases) {
+    SCOPED_TRACE(toString(network));
+    config::setNetwork(network);
+    loadApiList();
+    EXPECT_EQ(zorVaneApi().service.api, api);
+  }
+
+  // A broken file there is an error naming it, never a quiet fall back to
+  // the shipped list (whose hosts never resolve).
+  config::setNetwork(Network::TEST_NET);
+  config_.write("testnet_info.json", "{");
+  try {
+    loadApiList();
+    ADD_FAILURE() << "a broken server list was read";
+  } catch (const ApiListError& e) {
+    EXPECT_NE(std::string(e.what()).find((config_ / "testnet_info.json").string()),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(zorVaneApi().service.api, "http://127.0.0.1:8600/app");
+}
+
 TEST(ApiListAssets, ShippedAssetsHoldEveryEntryAndPointOnlyAtPlaceholderHosts) {
   const char* source = std::getenv("ZW_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
   config::setAssetRoot(source);
+  TempDir emptyConfig;
+  config::setConfigDir(emptyConfig.path());
   const std::regex hostOf(R"(^https://([^/:?]+))");
   for (const Network network : kAllNetworks) {
     SCOPED_TRACE(toString(network));
@@ -129,6 +170,7 @@ TEST(ApiListAssets, ShippedAssetsHoldEveryEntryAndPointOnlyAtPlaceholderHosts) {
   }
   config::setNetwork(Network::MAIN_NET);
   config::setAssetRoot({});
+  config::setConfigDir({});
 }
 
 TEST(AssetBundle, NamesThatLeaveTheAssetFolderAreRefused) {

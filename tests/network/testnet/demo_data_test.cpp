@@ -27,9 +27,8 @@ class DemoDataTest : public zw::testing::ServicesFixture {
     keystore::ScryptKdfParams::setFreshCost({1024, 1, 1});
     LocalTestNetwork& local = local_.emplace(LocalTestNetwork::Options{});
     seeded_ = DemoData::seed(local);
-    local.writeClientFiles(dir_ / "xdg/zorwallet", dir_ / "assets");
+    local.writeClientFiles(dir_ / "xdg/zorwallet");
     config::setConfigDir(dir_ / "xdg/zorwallet");
-    config::setAssetRoot(dir_ / "assets");
     db::setApplicationSupportDirectory(dir_ / "data");
     config::initConfig();
     net::initUserAgent({"zorwallet", "1.0.0", "1"});

@@ -21,11 +21,10 @@ using zw::Json;
 class LocalServicesTest : public zw::testing::ServicesFixture {
  protected:
   void SetUp() override {
-    local_.writeClientFiles(dir_ / "xdg/zorwallet", dir_ / "assets");
+    local_.writeClientFiles(dir_ / "xdg/zorwallet");
     dir_.write("xdg/zorwallet/preferences.json",
                nlohmann::json{{"network", "Network.DEV_NET"}}.dump());
     config::setConfigDir(dir_ / "xdg/zorwallet");
-    config::setAssetRoot(dir_ / "assets");
     db::setApplicationSupportDirectory(dir_ / "data");
     config::initConfig();
     net::initUserAgent({"zorwallet", "1.0.0", "1"});

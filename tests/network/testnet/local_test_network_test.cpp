@@ -29,10 +29,9 @@ class LocalTestNetworkTest : public zw::testing::ServicesFixture {
 
   // What the configuration reset does, on the files the network wrote.
   void configureFrom(const LocalTestNetwork& local, const std::string& network) {
-    local.writeClientFiles(dir_ / "xdg/zorwallet", dir_ / "assets");
+    local.writeClientFiles(dir_ / "xdg/zorwallet");
     dir_.write("xdg/zorwallet/preferences.json", nlohmann::json{{"network", network}}.dump());
     config::setConfigDir(dir_ / "xdg/zorwallet");
-    config::setAssetRoot(dir_ / "assets");
     db::setApplicationSupportDirectory(dir_ / "data");
     config::initConfig();
     net::initUserAgent({"zorwallet", "1.0.0", "1"});
@@ -212,7 +211,8 @@ TEST(TestNetworkProgram, ServesTheGatewayWritesTheFilesAndStopsOnTerm) {
   const auto origins =
       nlohmann::json::parse(zw::testing::TempDir::read(dir / "xdg/zorwallet/origins.json"));
   EXPECT_EQ(origins["gateway"], "http://127.0.0.1:" + std::to_string(port));
-  EXPECT_TRUE(std::filesystem::exists(dir / "assets/resources/raws/testnet_info.json"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "xdg/zorwallet/testnet_info.json"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "xdg/zorwallet/mainnet_info.json"));
 
   ::kill(pid, SIGTERM);
   int status = 0;

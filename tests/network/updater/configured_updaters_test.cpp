@@ -25,9 +25,8 @@ class ConfiguredUpdatersTest : public zw::testing::ServicesFixture {
  protected:
   void SetUp() override {
     local_.emplace(LocalTestNetwork::Options{0, 1, false});
-    local_->writeClientFiles(dir_ / "xdg/zorwallet", dir_ / "assets");
+    local_->writeClientFiles(dir_ / "xdg/zorwallet");
     config::setConfigDir(dir_ / "xdg/zorwallet");
-    config::setAssetRoot(dir_ / "assets");
     db::setApplicationSupportDirectory(dir_ / "data");
     config::initConfig();
     initUserAgent({"zorwallet", "1.0.0", "1"});

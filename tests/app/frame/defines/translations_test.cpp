@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+#include "common/runtime_library.h"
+#include "frame/defines/error_text.h"
 #include "network/config/asset_bundle.h"
 #include "support/app_test_support.h"
 #include "testnet/hostile_input.h"
@@ -215,6 +217,22 @@ TEST(TranslationsPlaceholderTest, EachPlaceholderIsFilledOnceInTheCurrentLocale)
       tr_("update_available_message", {{"old_version", QStringLiteral("1.0.0")}});
   EXPECT_TRUE(korean.contains(u"1.0.0"));
   EXPECT_TRUE(korean.contains(u"{new_version}"));
+  Translations::setLocale(Translations::kEnglish);
+}
+
+// A library the machine lacks is named in the message, in both languages,
+// and the message is not the generic one.
+TEST(TranslationsPlaceholderTest, AMissingLibraryIsNamedInWhatThePersonReads) {
+  Translations::initialize();
+  const auto error =
+      std::make_exception_ptr(RuntimeLibraryError("libcurl.so.4", "cannot open shared object"));
+  for (const std::string_view locale : {Translations::kEnglish, Translations::kKorean}) {
+    Translations::setLocale(locale);
+    const QString text = errorText(error);
+    EXPECT_TRUE(text.contains(u"libcurl.so.4")) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'{')) << text.toStdString();
+    EXPECT_NE(text, tr_("unknown_error"));
+  }
   Translations::setLocale(Translations::kEnglish);
 }
 

@@ -32,6 +32,7 @@
 #include "testnet/demo/demo_wallets.h"
 #include "common/documents_directory.h"
 #include "wallet/keystore_io/keystore_export.h"
+#include "frame/widget/feedback.h"
 #include "frame/widget/pinned_notice.h"
 #include "frame/widget/ports.h"
 #include "frame/widget/screen_lock_widget.h"
@@ -100,6 +101,22 @@ class OnboardingTest : public ::testing::Test {
     test::setNotices(app_, nlohmann::json::array());
     app_.start();
     ASSERT_TRUE(app_.waitForRoute("/intro"));
+  }
+  // From the introduction through the terms to the key form, as a person
+  // goes.
+  JoinCreateKeyWidget* openTheKeyForm() {
+    auto* intro = test::top<Intro>(app_);
+    if (intro == nullptr) return nullptr;
+    click(intro->createButton());
+    if (!app_.waitForRoute("/join")) return nullptr;
+    auto* join = test::top<Join>(app_);
+    if (join == nullptr) return nullptr;
+    JoinTermsWidget* terms = join->termsPage();
+    click(terms->acceptAllBox());
+    click(terms->nextButton());
+    if (!waitUntil([&] { return join->currentPage() == 1; })) return nullptr;
+    JoinCreateKeyWidget* form = join->createKeyPage();
+    return waitUntil([&] { return form->isVisible(); }) ? form : nullptr;
   }
   apptest::WalletApp app_;
 };
@@ -269,6 +286,44 @@ TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeS
   EXPECT_TRUE(notice->isVisible());
   QTest::mouseClick(notice->okButton(), Qt::LeftButton);
   EXPECT_FALSE(notice->isVisible());
+}
+
+// A failed creation says why, and the form takes the next attempt: the
+// passwords typed again enable "create", and that creation goes through.
+TEST_F(OnboardingTest, AFailedCreationLeavesTheFormReadyForTheNextAttempt) {
+  startOnTheIntroduction();
+  JoinCreateKeyWidget* form = openTheKeyForm();
+  ASSERT_NE(form, nullptr);
+  // The registration service refuses the first request only.
+  app_.network().network().injectFault(app_.network().citizenRegistration().path(),
+                                       testnet::Fault::httpStatus(500), 1);
+  QTest::keyClicks(form->nameField()->lineEdit(), "Daily");
+  QTest::keyClicks(form->passwordField()->lineEdit(), "abcd");
+  QTest::keyClicks(form->confirmationField()->lineEdit(), "abcd");
+  ASSERT_TRUE(form->createButton()->isEnabled());
+  click(form->createButton());
+
+  const auto& shown = frame::Feedback::instance().current();
+  ASSERT_TRUE(waitUntil([&] {
+    return shown && shown->kind == frame::Feedback::Kind::Error;
+  }));
+  EXPECT_EQ(shown->text, frame::tr_("join_create_failed"));
+  EXPECT_EQ(storedKeystores(), 0u);
+  EXPECT_EQ(form->nameField()->text(), "Daily") << "the name stays";
+  EXPECT_TRUE(form->passwordField()->text().isEmpty()) << "the passwords do not";
+  EXPECT_FALSE(form->createButton()->isEnabled());
+
+  QTest::keyClicks(form->passwordField()->lineEdit(), "abcd");
+  EXPECT_FALSE(form->createButton()->isEnabled()) << "the confirmation is still empty";
+  QTest::keyClicks(form->confirmationField()->lineEdit(), "abcd");
+  ASSERT_TRUE(form->createButton()->isEnabled());
+  // Enter in the confirmation creates, as the button does.
+  QTest::keyClick(form->confirmationField()->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(app_.waitForRoute("/wallet_main"));
+  ASSERT_EQ(storedKeystores(), 1u);
+  EXPECT_EQ(
+      app_.network().network().requestsTo(app_.network().citizenRegistration().path()).size(),
+      2u);
 }
 
 TEST_F(OnboardingTest, AStoredKeystoreGetsThePriorityAfterTheLastAndABackupIsCheckedByReading) {
