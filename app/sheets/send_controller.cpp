@@ -242,8 +242,8 @@ bool SendController::applyScan(const QString& text, const QString& walletWebHost
       emit fieldsFilled();
       emit changed();
       return true;
-    } catch (const ShareDataError& error) {
-      logPrint(LogChannel::Main, std::string("[applyScan] ") + error.what());
+    } catch (const ShareDataError&) {
+      logCaughtFailure(LogChannel::Main, "[applyScan] ");
       return false;
     }
   }
@@ -432,8 +432,8 @@ QCoro::Task<void> SendController::sendProcess() {
   if (failure) {
     try {
       std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-      logPrint(LogChannel::Main, std::string("[sendProcess] ") + error.what());
+    } catch (const std::exception&) {
+      logCaughtFailure(LogChannel::Main, "[sendProcess] ");
     }
     Feedback::instance().showError(
         tr_("wallet_send_transaction_error") + QLatin1Char('\n') + frame::errorText(failure),

@@ -10,7 +10,6 @@
 #include "bridge/start_trace.h"
 #include "bridge/tasks.h"
 #include "common/log.h"
-#include "services/app_updaters.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/find_scheme.h"
@@ -18,6 +17,7 @@
 #include "frame/defines/single_instance_guard.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
+#include "services/app_updaters.h"
 #include "services/config_service.h"
 
 namespace zw::frame {
@@ -86,8 +86,10 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
   std::unique_ptr<InstanceLock> lock;
   try {
     lock = SingleInstanceGuard::tryLock(dir);
-  } catch (const GuardError& e) {
-    printLine(std::string("zorwallet: the single-instance guard failed: ") + e.what());
+  } catch (const GuardError&) {
+    logCaughtFailure(LogChannel::Main,
+                     "zorwallet: the single-instance guard failed: ", std::current_exception(),
+                     LogWhen::Always);
     co_return StartUpResult{false, 1};
   }
 

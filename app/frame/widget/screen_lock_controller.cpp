@@ -58,10 +58,9 @@ void ScreenLockController::watch() {
           isPaused_ = *value == "true";
           emit changed();
         });
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     // No configuration yet: the reset that makes one watches again.
-    logPrint(LogChannel::Main,
-             std::string("[ScreenLockWidget] nothing to watch yet : ") + e.what());
+    logCaughtFailure(LogChannel::Main, "[ScreenLockWidget] nothing to watch yet : ");
   }
 }
 
@@ -117,8 +116,8 @@ QCoro::Task<bool> ScreenLockController::submit(SecretBuffer pin) {
   services::LockPinService::Check outcome;
   try {
     outcome = co_await services::LockPinService::check(*stored, std::move(pin));
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, std::string("[ScreenLockWidget] check failed : ") + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[ScreenLockWidget] check failed : ");
   }
   if (!self) co_return false;
   if (outcome.matches && outcome.rehashed) {
@@ -129,10 +128,9 @@ QCoro::Task<bool> ScreenLockController::submit(SecretBuffer pin) {
     };
     try {
       co_await Tasks::run(Lane::Preferences, store);
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
       // The clear PIN stays and still unlocks; the next unlock tries again.
-      logPrint(LogChannel::Main,
-               std::string("[ScreenLockWidget] storing the PIN hash failed : ") + e.what());
+      logCaughtFailure(LogChannel::Main, "[ScreenLockWidget] storing the PIN hash failed : ");
     }
     if (!self) co_return true;
   }
