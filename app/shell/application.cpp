@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "bridge/error_key.h"
 #include "bridge/start_trace.h"
 #include "common/log.h"
 #include "frame/defines/start_up.h"
@@ -64,9 +63,8 @@ QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
   } catch (const std::exception&) {
     logCaughtFailure(LogChannel::Main, "zorwallet: start-up failed: ", std::current_exception(),
                      LogWhen::Always);
-    const QString message = frame::tr_("shell_start_failed") + QStringLiteral("\n\n") +
-                            frame::tr_(bridge::errorKey(std::current_exception()));
-    QMessageBox::critical(window, QString::fromLatin1(frame::AppWindow::kTitle), message);
+    QMessageBox::critical(window, QString::fromLatin1(frame::AppWindow::kTitle),
+                          frame::startFailureText(std::current_exception()));
     exitWhenRunning(1);
   }
 }
