@@ -5,8 +5,8 @@
 //
 // It serves every service on one port of 127.0.0.1 and writes the files that
 // point the wallet at it: a configuration folder with "origins.json" (use it
-// with XDG_CONFIG_HOME=<dir>/xdg) and a folder of server-list assets. It runs
-// until interrupted.
+// with XDG_CONFIG_HOME=<dir>/xdg, and ZW_LOOPBACK_HTTP=1 for its plain http)
+// and a folder of server-list assets. It runs until interrupted.
 //
 // --demo fills it with the data of two demo wallets (coins, prices,
 // balances, histories on every chain); --demo-wallets DATA also stores their
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "  origins     " << (configDir / "origins.json").string() << "\n"
               << "  assets      " << assets.string() << "\n"
-              << "run the wallet with XDG_CONFIG_HOME=" << (dir / "xdg").string()
+              << "run the wallet with ZW_LOOPBACK_HTTP=1 XDG_CONFIG_HOME=" << (dir / "xdg").string()
               << " and its assets from " << assets.string() << "; Ctrl-C stops.\n"
               << std::flush;
 
