@@ -28,13 +28,15 @@ function(zw_add_test name)
 endfunction()
 
 # The CTest entry of one run of a test program (zw_add_test's arguments are
-# in scope).
+# in scope). The developer test switch is on (ZW_LOOPBACK_HTTP=1): the local
+# test network the tests start serves plain http on 127.0.0.1; a test of
+# what the switch refuses turns it off itself.
 macro(zw_register_test test program filter)
   add_test(NAME ${test} COMMAND ${program} ${filter})
   set_tests_properties(${test} PROPERTIES
     LABELS "${ARG_LABEL}"
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "ZW_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENVIRONMENT}")
+    ENVIRONMENT "ZW_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZW_LOOPBACK_HTTP=1;${ARG_ENVIRONMENT}")
 endmacro()
 
 # zw_add_bench(<name> SOURCES <files...> LIBS <targets...>)

@@ -9,6 +9,7 @@
 #include "common/atomic_file_writer.h"
 #include "common/json_reader.h"
 #include "common/runtime_library.h"
+#include "common/private_folder.h"
 #include "database/database_error.h"
 #include "network/config/atomic_file.h"
 #include "network/config/shared_preferences.h"
@@ -197,6 +198,17 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
     return errorKey(e.kind());
   } catch (const wallet::PartnerError& e) {
     return errorKey(e.kind());
+  } catch (const PrivateFolderError& e) {
+    switch (e.kind()) {
+      case PrivateFolderError::Kind::SymbolicLink:
+        return "error_folder_symbolic_link";
+      case PrivateFolderError::Kind::NotOwned:
+        return "error_folder_not_owned";
+      case PrivateFolderError::Kind::NotAFolder:
+      case PrivateFolderError::Kind::Unusable:
+        return "error_folder_unusable";
+    }
+    return "error_folder_unusable";
   } catch (const db::DatabaseError&) {
     return "error_database";
   } catch (const config::FileError&) {

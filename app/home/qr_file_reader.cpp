@@ -12,16 +12,16 @@ QCoro::Task<std::optional<QString>> QrFileReader::readFile(QString path,
     try {
       return frame::QrImageDecoder::decodeFile(path.toStdString(), limits);
     } catch (const QrDecodeError& e) {
-      if (e.kind() != QrDecodeError::Kind::NotAnImage) logPrint(LogChannel::Main, e.what());
-    } catch (const std::exception& e) {
-      logPrint(LogChannel::Main, e.what());
+      if (e.kind() != QrDecodeError::Kind::NotAnImage) logCaughtFailure(LogChannel::Main, "");
+    } catch (const std::exception&) {
+      logCaughtFailure(LogChannel::Main, "");
     }
     return std::nullopt;
   };
   try {
     co_return co_await bridge::Tasks::run(bridge::Lane::Pool, decode);
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "");
   }
   co_return std::nullopt;
 }

@@ -49,8 +49,8 @@ QCoro::Task<QrFileScan::Outcome> QrFileScan::fromPath(std::optional<QString> pat
   bool stored = false;
   try {
     stored = co_await frame::BackgroundSupport::pendingScheme(*text) != 0;
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "");
   }
   if (!stored) {
     frame::Feedback::instance().showError(frame::tr_("unknown_error"), 2s);

@@ -4,15 +4,15 @@
 
 #include "bridge/session.h"
 #include "common/log.h"
-#include "services/app_updaters.h"
+#include "common/log_redaction.h"
 #include "frame/defines/date_time_text.h"
 #include "frame/defines/decimal_pattern.h"
-#include "frame/defines/log_redaction.h"
 #include "frame/defines/display_currency.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
 #include "frame/widget/detach.h"
 #include "home/coin_text.h"
+#include "services/app_updaters.h"
 #include "services/wallet_data_service.h"
 
 namespace zw::home {
@@ -97,8 +97,8 @@ QCoro::Task<void> WalletDetailController::checkGrant() {
   bool granted = false;
   try {
     granted = co_await services::WalletDataService::ownsTokenContract(plain, keystore_.getZorId());
-  } catch (const std::exception& e) {
-    log(std::string("contract check failed: ") + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(logChannel(), "contract check failed: ");
   }
   if (!self || !granted) co_return;
   granted_ = true;
@@ -179,12 +179,14 @@ void WalletDetailController::openLink(Link::Kind kind, const QWidget* from) cons
       logTap("wallet_detail_ztk_panel", QString::fromStdString("0x" + contract));
       break;
     case Link::Kind::Homepage:
-      logTap("wallet_detail_homepage", frame::redactForLog(text(coin_.homepageUrl)));
+      logTap("wallet_detail_homepage",
+             QString::fromStdString(redactForLog(text(coin_.homepageUrl).toStdString())));
       frame::webPageLaunch(from, text(coin_.homepageUrl));
       break;
     case Link::Kind::DApp:
       // The web application's page opens like the homepage.
-      logTap("wallet_detail_dapp", frame::redactForLog(text(coin_.shopUrl)));
+      logTap("wallet_detail_dapp",
+             QString::fromStdString(redactForLog(text(coin_.shopUrl).toStdString())));
       frame::webPageLaunch(from, text(coin_.shopUrl));
       break;
     case Link::Kind::Explorer:

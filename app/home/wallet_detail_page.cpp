@@ -27,8 +27,8 @@ frame::LifecycleState* WalletDetailPage::makeView(const db::KeystoreData& keysto
       return new WalletBtcDetailView(keystoreData, coin, parent);
     }
     return new WalletDetailView(keystoreData, coin, parent);
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, std::string("keystore row does not read: ") + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "keystore row does not read: ");
     return nullptr;
   }
 }

@@ -52,8 +52,8 @@ QCoro::Task<bool> WalletListController::updateNotificationCount() {
   std::optional<std::vector<net::Popup>> popups;
   try {
     popups = co_await ConfigService::notices(ConfigService::NoticeAsker::WalletList);
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, std::string("start-up request failed: ") + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "start-up request failed: ");
   }
   if (!self || !popups) co_return false;
   popups_ = std::move(*popups);

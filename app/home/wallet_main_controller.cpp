@@ -68,9 +68,9 @@ void WalletMainController::applyFilter() {
     if (filter_ && row.networkSymbol != *filter_) continue;
     try {
       coins_.push_back(coin_text::coinOf(row));
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
       // A damaged coin row costs its card, not the list.
-      logPrint(LogChannel::Main, "coin row " + row.currencyId + " does not read: " + e.what());
+      logCaughtFailure(LogChannel::Main, "coin row " + row.currencyId + " does not read: ");
     }
   }
 }
@@ -91,7 +91,7 @@ QCoro::Task<void> WalletMainController::refresh(bool reportFailure) {
     if (self && reportFailure) {
       frame::showFailure("refreshData", std::current_exception(), std::chrono::seconds(2));
     } else {
-      frame::logFailure("refreshData", std::current_exception());
+      logCaughtFailure(LogChannel::Main, "refreshData failed: ");
     }
   }
 }

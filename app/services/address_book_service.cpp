@@ -51,7 +51,7 @@ std::vector<db::AddressBookData> ownRows(const std::vector<db::KeystoreData>& ke
 Subscription watchRows(QObject* context, db::Selectable<db::AddressBookData> rows,
                        AddressBookService::OnRows onRows) {
   auto onError = [](const std::exception_ptr& error) {
-    logCaughtFailure(LogChannel::Main, "[AddressBook] a watched query", error);
+    logCaughtFailure(LogChannel::Main, "[AddressBook] a watched query failed: ", error);
   };
   return rows.watch(bridge::guiExecutor(context), std::move(onRows), onError);
 }

@@ -4,11 +4,12 @@
 
 #include "bridge/tasks.h"
 #include "common/json_reader.h"
+#include "common/log.h"
 #include "database/app_support_dir.h"
 #include "database/db_config.h"
 #include "database/local_store_db.h"
+#include "network/config/config_dir.h"
 #include "network/config/configuration.h"
-#include "common/log.h"
 #include "network/explorer/percent_encode.h"
 #include "network/initialize/api_list.h"
 #include "network/initialize/http.h"
@@ -53,6 +54,14 @@ QCoro::Task<void> ConfigService::loadLinkHosts() {
 QCoro::Task<std::filesystem::path> ConfigService::supportFolder() {
   auto folder = [] { return db::applicationSupportDirectory(); };
   co_return co_await Tasks::run(Lane::Pool, folder);
+}
+
+QCoro::Task<void> ConfigService::checkFolders() {
+  auto check = [] {
+    db::applicationSupportDirectory();
+    config::ensureConfigDir();
+  };
+  co_await Tasks::run(Lane::Pool, check);
 }
 
 QCoro::Task<void> ConfigService::resetConfiguration() {
@@ -133,9 +142,9 @@ QCoro::Task<void> ConfigService::clearStoredData() {
   auto refreshNodes = [] { (void)net::updateNodeList(); };
   try {
     co_await Tasks::run(Lane::Pool, refreshNodes);
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     // The splash screen loads the node list again.
-    logPrint(LogChannel::Main, std::string("[Config] refreshing the node list : ") + error.what());
+    logCaughtFailure(LogChannel::Main, "[Config] refreshing the node list : ");
   }
 }
 

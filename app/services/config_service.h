@@ -33,6 +33,10 @@ class ConfigService {
   static QCoro::Task<void> loadLinkHosts();
   // The application-support folder (made when missing).
   static QCoro::Task<std::filesystem::path> supportFolder();
+  // The data and the configuration folders made the person's own, or
+  // refused (zw::ensurePrivateFolder): the first step of a start, so that
+  // nothing is read from or written into a folder someone else controls.
+  static QCoro::Task<void> checkFolders();
   // The configuration reset's work: the preferences and the databases of
   // the selected network, the User-Agent and the server list.
   static QCoro::Task<void> resetConfiguration();

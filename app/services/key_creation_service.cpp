@@ -71,8 +71,8 @@ bool backupHolds(const std::filesystem::path& file, const keystore::Keystore& ke
     if (!in) return false;
     const keystore::Keystores read = keystore::Keystores::fromJsonString(text.str());
     return read.length() == 1 && read.begin()->toJson() == keystore.toJson();
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main, std::string("[KeyCreation] backup does not read back: ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[KeyCreation] backup does not read back: ");
     return false;
   }
 }

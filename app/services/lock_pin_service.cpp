@@ -1,6 +1,9 @@
 #include "services/lock_pin_service.h"
 
+#include <algorithm>
+
 #include "bridge/tasks.h"
+#include "common/json_reader.h"
 #include "common/secure_memory.h"
 #include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
@@ -28,6 +31,7 @@ QCoro::Task<void> LockPinService::store(std::optional<SecretBuffer> pin) {
   pin.reset();
   auto write = [typed] {
     const auto preferences = config::getSharedPreferences();
+    preferences->remove(kPrefAttempts);
     if (!typed) {
       preferences->remove(ScreenLockPin::kPrefScreenLock);
       return;
@@ -35,6 +39,50 @@ QCoro::Task<void> LockPinService::store(std::optional<SecretBuffer> pin) {
     std::string hashed =
         typed->withString([](const std::string& text) { return ScreenLockPin::hash(text); });
     preferences->setString(ScreenLockPin::kPrefScreenLock, std::move(hashed));
+  };
+  co_await bridge::Tasks::run(bridge::Lane::Preferences, write);
+}
+
+LockPinService::Attempts LockPinService::attempts() {
+  using std::chrono::milliseconds;
+  try {
+    const auto text = config::getSharedPreferences()->getString(kPrefAttempts);
+    if (!text) return {};
+    const auto doc = json::parse(*text);
+    json::requireObject(doc, "screen lock attempts");
+    Attempts read;
+    const int64_t failures = json::readInteger(doc, "failures", 0);
+    if (failures <= 0) return {};
+    // More than a person could type in years: a count that only grows.
+    read.failures = static_cast<int>(std::min<int64_t>(failures, 1'000'000));
+    if (const auto at = json::readInteger(doc, "retry_at")) {
+      read.retryAt = std::chrono::system_clock::time_point(milliseconds(*at));
+    }
+    return read;
+  } catch (const std::exception&) {
+    return {};  // no preferences yet, or nothing readable stored
+  }
+}
+
+QCoro::Task<void> LockPinService::storeAttempts(Attempts attempts) {
+  using std::chrono::milliseconds;
+  std::optional<std::string> text;
+  if (attempts.failures > 0) {
+    nlohmann::json doc = {{"failures", attempts.failures}};
+    if (attempts.retryAt) {
+      // Rounded up: a restart never shortens the wait.
+      doc["retry_at"] =
+          std::chrono::ceil<milliseconds>(attempts.retryAt->time_since_epoch()).count();
+    }
+    text = doc.dump();
+  }
+  auto write = [text = std::move(text)] {
+    const auto preferences = config::getSharedPreferences();
+    if (text) {
+      preferences->setString(kPrefAttempts, *text);
+    } else {
+      preferences->remove(kPrefAttempts);
+    }
   };
   co_await bridge::Tasks::run(bridge::Lane::Preferences, write);
 }

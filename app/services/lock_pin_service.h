@@ -2,8 +2,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/secure_memory.h"
 
@@ -25,7 +27,25 @@ class LockPinService {
   static QCoro::Task<Check> check(std::string stored, SecretBuffer typed);
   // Stores the hash of `pin`, or removes the PIN when there is none; on the
   // preferences' own lane, so a PIN set and removed at once ends removed.
+  // The wrong attempts counted against the PIN before go with it.
   static QCoro::Task<void> store(std::optional<SecretBuffer> pin);
+
+  // Wrong PINs in a row and the wall-clock time before which the pad takes
+  // no other, kept beside the PIN's hash in the preferences (as
+  // {"failures": n, "retry_at": milliseconds since the epoch}) so that a
+  // restart gives no fresh guesses.
+  struct Attempts {
+    int failures = 0;
+    std::optional<std::chrono::system_clock::time_point> retryAt;
+    bool operator==(const Attempts&) const = default;
+  };
+  static constexpr std::string_view kPrefAttempts = "screen_lock_attempts";
+  // The attempts stored; none when nothing is, or when what is stored does
+  // not read (whoever can change the file can remove the PIN as well). The
+  // preferences are held in memory: read on the calling thread.
+  static Attempts attempts();
+  // Keeps `attempts` (removes the entry for none) on the preferences' lane.
+  static QCoro::Task<void> storeAttempts(Attempts attempts);
 };
 
 }  // namespace zw::services

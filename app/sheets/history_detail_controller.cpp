@@ -46,9 +46,9 @@ QCoro::Task<void> HistoryDetailController::lookUpTokenCoin(std::string contract)
   std::optional<data::CoinServiceInfo> found;
   try {
     found = co_await services::HistoryService::tokenCoin(std::move(contract));
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     // The call is still shown, without its coin's lines.
-    logPrint(LogChannel::Main, std::string("token coin lookup failed: ") + e.what());
+    logCaughtFailure(LogChannel::Main, "token coin lookup failed: ");
   }
   if (!self) co_return;
   lookingUp_ = false;

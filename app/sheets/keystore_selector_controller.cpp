@@ -24,8 +24,8 @@ QCoro::Task<void> KeystoreSelectorController::load() {
   std::vector<keystore::Keystore> keystores;
   try {
     keystores = co_await services::KeystoreService::list();
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main, std::string("[KeystoreSelector] ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[KeystoreSelector] ");
   }
   if (!self) co_return;
   const bool mainNet = zw::keystore::onMainNet();

@@ -124,7 +124,7 @@ QCoro::Task<PartnerRequestEnd> PartnerRequests::run(QString type, extinterface::
     end.kind =
         end.text.isEmpty() ? PartnerRequestEnd::Kind::Silent : PartnerRequestEnd::Kind::Success;
   } catch (...) {
-    logCaughtFailure(LogChannel::Main, "[PartnerRequests] " + type.toStdString());
+    logCaughtFailure(LogChannel::Main, "[PartnerRequests] " + type.toStdString() + " failed: ");
     end = PartnerRequestEnd{PartnerRequestEnd::Kind::Failure,
                             frame::errorText(std::current_exception())};
   }

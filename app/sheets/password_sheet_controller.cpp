@@ -54,9 +54,9 @@ QCoro::Task<void> PasswordSheetController::deviceCheck() {
     auto probe = [remembered] { return remembered->probe(); };
     try {
       storedKey_ = co_await bridge::Tasks::run(bridge::Lane::Pool, probe);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
       // The store failed: the check ends here and the timer ends the wait.
-      logPrint(LogChannel::Main, std::string("[PasswordSheet] device check : ") + error.what());
+      logCaughtFailure(LogChannel::Main, "[PasswordSheet] device check : ");
       if (self) emit changed();
       co_return;
     }
@@ -104,15 +104,15 @@ QCoro::Task<void> PasswordSheetController::localAuth() {
   const auto pauseScreenLock = setup_.pauseScreenLock;
   try {
     co_await pauseScreenLock(true);
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main, std::string("[PasswordSheet] lock pause : ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[PasswordSheet] lock pause : ");
   }
   std::shared_ptr<DeviceUnlock> unlock = setup_.unlock;
   const bool result = co_await unlock->authenticate(frame::tr_("device_auth_reason_message"));
   try {
     co_await pauseScreenLock(false);
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main, std::string("[PasswordSheet] lock resume : ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[PasswordSheet] lock resume : ");
   }
   logPrint(LogChannel::Main, std::string("authentication : ") + (result ? "true" : "false"));
   if (!self) co_return;
@@ -136,8 +136,8 @@ QCoro::Task<void> PasswordSheetController::recall() {
         password = SecretBuffer(*recalled);
         secureWipe(*recalled);
       }
-    } catch (const std::exception& error) {
-      logPrint(LogChannel::Main, std::string("[PasswordSheet] recall : ") + error.what());
+    } catch (const std::exception&) {
+      logCaughtFailure(LogChannel::Main, "[PasswordSheet] recall : ");
     }
   }
   if (!self) co_return;
@@ -184,8 +184,8 @@ QCoro::Task<bool> PasswordSheetController::registerAndDeliver(SecretBuffer passw
             [&](const std::string& text) { return remembered->remember(text, first); });
       };
       outcome = co_await bridge::Tasks::run(bridge::Lane::Keystore, work);
-    } catch (const std::exception& error) {
-      logPrint(LogChannel::Main, std::string("[PasswordSheet] register : ") + error.what());
+    } catch (const std::exception&) {
+      logCaughtFailure(LogChannel::Main, "[PasswordSheet] register : ");
     }
   }
   if (outcome == config::RememberedPassword::Registration::WrongPassword) {

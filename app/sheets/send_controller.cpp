@@ -264,10 +264,10 @@ QCoro::Task<void> SendController::priceEntry() {
   try {
     priced.emplace(co_await SendService::price(coin_, selected_, asked.recipient.toStdString(),
                                                amountUnits));
-  } catch (const std::exception& error) {
+  } catch (...) {
     // The list keeps the fee step's figure; a send prices again and says
     // what failed.
-    if (self) logPrint(LogChannel::Main, std::string("[priceEntry] ") + error.what());
+    if (self) logCaughtFailure(LogChannel::Main, "[priceEntry] ");
     co_return;
   }
   if (!self || !priced->calc || self->entry() != asked) co_return;
@@ -379,8 +379,8 @@ bool SendController::applyScan(const QString& text, const QString& walletWebHost
       recipientText_ = frame::AddressInput::fromText(given).shown.text;
       // Every digit of the link's amount: a rounded one would be sent.
       amountText_ = initialAmountText(link.value(), wallet::ValueConverter::kDefaultDecimals);
-    } catch (const ShareDataError& error) {
-      logPrint(LogChannel::Main, std::string("[applyScan] ") + error.what());
+    } catch (const ShareDataError&) {
+      logCaughtFailure(LogChannel::Main, "[applyScan] ");
       return false;
     }
   } else {
@@ -580,8 +580,8 @@ QCoro::Task<void> SendController::sendProcess() {
   if (failure) {
     try {
       std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-      logPrint(LogChannel::Main, std::string("[sendProcess] ") + error.what());
+    } catch (const std::exception&) {
+      logCaughtFailure(LogChannel::Main, "[sendProcess] ");
     }
     Feedback::instance().showError(
         tr_("wallet_send_transaction_error") + QLatin1Char('\n') + frame::errorText(failure),

@@ -5,22 +5,22 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
-#include <cstdio>
 #include <memory>
 
 #include "bridge/start_trace.h"
+#include "common/log.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
-#include "frame/widget/detach.h"
-#include "network/config/asset_bundle.h"
-#include "shell/routes.h"
-#include "shell/wiring.h"
 #include "frame/widget/app_lifecycle.h"
 #include "frame/widget/app_window.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/session_lock_watch.h"
 #include "frame/widget/theme.h"
 #include "frame/widget/variable_ink_splash.h"
+#include "network/config/asset_bundle.h"
+#include "shell/routes.h"
+#include "shell/wiring.h"
 
 namespace zw::shell {
 namespace {
@@ -61,11 +61,11 @@ QCoro::Task<void> start(frame::AppWindow* window, QStringList arguments) {
     // window.
     frame::SystemColorScheme::instance().watchPortal();
     (new frame::SessionLockWatch(nullptr, window))->watchDesktop();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zorwallet: start-up failed: %s\n", e.what());
-    const QString message = frame::tr_("shell_start_failed") + QStringLiteral("\n\n") +
-                            frame::errorText(std::current_exception());
-    QMessageBox::critical(window, QString::fromLatin1(frame::AppWindow::kTitle), message);
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "zorwallet: start-up failed: ", std::current_exception(),
+                     LogWhen::Always);
+    QMessageBox::critical(window, QString::fromLatin1(frame::AppWindow::kTitle),
+                          frame::startFailureText(std::current_exception()));
     exitWhenRunning(1);
   }
 }

@@ -38,7 +38,7 @@ GatewayOrigin currentOrigin() {
     } catch (...) {
       // The gateway lookup never fails its caller: the placeholder sends
       // nothing anywhere, and the log says why requests go nowhere.
-      logCaughtFailure(LogChannel::Main, "[Config] the gateway lookup");
+      logCaughtFailure(LogChannel::Main, "[Config] the gateway lookup failed: ");
     }
   }
   return placeholderOrigin(n);

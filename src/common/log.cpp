@@ -2,9 +2,13 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <utility>
+
+#include "common/log_redaction.h"
 
 namespace zw {
 namespace {
@@ -29,6 +33,130 @@ const char* channelName(LogChannel c) {
   return "?";
 }
 
+constexpr std::string_view kColourReset = "\x1b[0m";
+
+std::string_view colourCode(LogColour colour) {
+  switch (colour) {
+    case LogColour::White:
+      return "\x1b[37m";
+    case LogColour::Green:
+      return "\x1b[32m";
+    case LogColour::Yellow:
+      return "\x1b[33m";
+  }
+  return "";
+}
+
+// The code point of the UTF-8 sequence at `at` and its length; length 0
+// for a byte that starts no well-formed sequence.
+std::pair<uint32_t, size_t> decodeUtf8(std::string_view text, size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  const size_t length = (c & 0xE0) == 0xC0   ? 2
+                        : (c & 0xF0) == 0xE0 ? 3
+                        : (c & 0xF8) == 0xF0 ? 4
+                                             : 0;
+  if (length == 0 || at + length > text.size()) return {0, 0};
+  uint32_t codePoint = c & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
+      (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    return {0, 0};
+  }
+  return {codePoint, length};
+}
+
+// Characters that change how the text around them shows: C1 controls (a
+// terminal takes U+009B as the start of an escape sequence), the marks that
+// reorder text, and the separators some viewers break lines at.
+bool isInvisibleControl(uint32_t codePoint) {
+  return (codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0x061C || codePoint == 0x200E ||
+         codePoint == 0x200F || (codePoint >= 0x2028 && codePoint <= 0x202E) ||
+         (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+void appendHex(std::string& out, uint32_t value, int digits) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+    out.push_back(kDigits[(value >> shift) & 0xf]);
+}
+
+std::string escapeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      switch (c) {
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        default:
+          out += "\\x";
+          appendHex(out, c, 2);
+      }
+      ++i;
+      continue;
+    }
+    const auto [codePoint, length] = decodeUtf8(text, i);
+    if (length == 0) {
+      out += "\\x";
+      appendHex(out, c, 2);
+      ++i;
+    } else if (isInvisibleControl(codePoint)) {
+      out += "\\u";
+      appendHex(out, codePoint, 4);
+      i += length;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
+// At most kLongestFailureLine bytes, cut between characters.
+std::string clipped(std::string line) {
+  if (line.size() <= kLongestFailureLine) return line;
+  const size_t whole = line.size();
+  size_t cut = kLongestFailureLine;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  line.resize(cut);
+  line += "... (" + std::to_string(whole) + " characters)";
+  return line;
+}
+
+// Writes a finished line: escaped, coloured by the program only.
+void writeLine(LogChannel channel, std::string_view line) {
+  try {
+    std::lock_guard lock(g_sinkMutex);
+    if (g_sink) {
+      g_sink(channel, line);
+    } else {
+      std::fprintf(stderr, "[%s] %.*s\n", channelName(channel), static_cast<int>(line.size()),
+                   line.data());
+    }
+  } catch (...) {
+    // Logging never fails its caller.
+  }
+}
+
 }  // namespace
 
 void setLogEnabled(LogChannel channel, bool enabled) {
@@ -44,13 +172,22 @@ void logPrint(LogChannel channel, std::string_view text) {
 
 void logAlways(LogChannel channel, std::string_view text) {
   try {
-    std::lock_guard lock(g_sinkMutex);
-    if (g_sink) {
-      g_sink(channel, text);
-    } else {
-      std::fprintf(stderr, "[%s] %.*s\n", channelName(channel), static_cast<int>(text.size()),
-                   text.data());
+    writeLine(channel, escapeText(text));
+  } catch (...) {
+    // Logging never fails its caller.
+  }
+}
+
+void logPrint(LogChannel channel, std::initializer_list<LogPiece> pieces) {
+  if (!isLogEnabled(channel)) return;
+  try {
+    std::string line;
+    for (const LogPiece& piece : pieces) {
+      if (piece.coloured) line += colourCode(piece.colour);
+      line += escapeText(piece.text);
+      if (piece.coloured) line += kColourReset;
     }
+    writeLine(channel, line);
   } catch (...) {
     // Logging never fails its caller.
   }
@@ -67,18 +204,34 @@ std::string failureMessage(const std::exception_ptr& error) {
   return {};
 }
 
-void logCaughtFailure(LogChannel channel, std::string_view what) noexcept {
-  logCaughtFailure(channel, what, std::current_exception());
+namespace {
+
+void logFailureLine(LogChannel channel, std::string_view lead, std::string_view message,
+                    LogWhen when) {
+  if (when == LogWhen::SwitchOn && !isLogEnabled(channel)) return;
+  std::string line(lead);
+  line += message;
+  // Redacted whole, before clipping: a key cut in two would no longer look
+  // like one.
+  logAlways(channel, clipped(redactForLog(line)));
 }
 
-void logCaughtFailure(LogChannel channel, std::string_view what,
-                      const std::exception_ptr& error) noexcept {
+}  // namespace
+
+void logCaughtFailure(LogChannel channel, std::string_view lead, const std::exception_ptr& error,
+                      LogWhen when) noexcept {
   if (!error) return;
   try {
-    std::string line(what);
-    line += " failed: ";
-    line += failureMessage(error);
-    logPrint(channel, line);
+    logFailureLine(channel, lead, failureMessage(error), when);
+  } catch (...) {
+    // Logging never fails its caller.
+  }
+}
+
+void logCaughtFailure(LogChannel channel, std::string_view lead, const std::exception& failure,
+                      LogWhen when) noexcept {
+  try {
+    logFailureLine(channel, lead, failure.what(), when);
   } catch (...) {
     // Logging never fails its caller.
   }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,13 @@ bool isLogEnabled(LogChannel channel);
 
 // Writes one line when the channel's switch is on. Never throws.
 // Callers must never pass private keys, passwords, derived keys or nonces.
+//
+// Every line is written escaped: a control character (C0, DEL, C1), a
+// Unicode direction mark or line separator, and a byte that is not UTF-8
+// are written as "\n", "\r", "\t", "\x1b", "\xNN" or "\u202e", so that
+// a text from outside (a link given on the command line, a reply) cannot
+// end a line early, forge another, colour the console or reorder what it
+// shows. A backslash is written as it is.
 void logPrint(LogChannel channel, std::string_view text);
 
 // Writes one line whatever the channel's switch says: for the few events a
@@ -29,20 +38,55 @@ void logPrint(LogChannel channel, std::string_view text);
 // certificate that failed verification). Never throws.
 void logAlways(LogChannel channel, std::string_view text);
 
+// The colours the program gives to parts of its own lines.
+enum class LogColour { White, Green, Yellow };
+
+// A part of a line: text, or text the program colours. The text is escaped
+// like any other; the colour's escape sequences are added around it after
+// that, so only the program's own colours reach the console.
+struct LogPiece {
+  LogPiece(const char* text) : text(text) {}         // NOLINT: a piece is its text
+  LogPiece(const std::string& text) : text(text) {}  // NOLINT
+  LogPiece(std::string_view text) : text(text) {}    // NOLINT
+  LogPiece(LogColour colour, std::string_view text) : text(text), colour(colour), coloured(true) {}
+
+  std::string_view text;
+  LogColour colour = LogColour::White;
+  bool coloured = false;
+};
+
+// One line of pieces, when the channel's switch is on:
+//   logPrint(LogChannel::Main, {"installed ", {LogColour::Yellow, version}});
+void logPrint(LogChannel channel, std::initializer_list<LogPiece> pieces);
+
 // The message of a failure: its what(), or a fixed line for one that is no
 // std::exception; empty for a null error. For the log, never for the screen.
 std::string failureMessage(const std::exception_ptr& error);
 
-// Logs, on `channel`, that `what` failed with the exception being handled and
-// its message. Call only inside a catch block; never throws.
-void logCaughtFailure(LogChannel channel, std::string_view what) noexcept;
+// Whether a failure's line waits for the channel's switch.
+enum class LogWhen { SwitchOn, Always };
 
-// The same for a failure carried out of the block that caught it (a finished
-// task's error, a handler's argument); a null error logs nothing.
-void logCaughtFailure(LogChannel channel, std::string_view what,
-                      const std::exception_ptr& error) noexcept;
+// The one way a failure reaches the log: `lead` as given, then the
+// failure's message, the whole line redacted (redactForLog: a failure's
+// text may quote a link, a request or a reply) and clipped to
+// kLongestFailureLine bytes. `lead` is the line's own words up to the
+// message ("[Splash] STEP_1_PULL_NODES failed: ", "reason : "); an empty
+// lead logs the message alone. Inside a catch block the failure is the one
+// being handled; a null error logs nothing. Never throws.
+void logCaughtFailure(LogChannel channel, std::string_view lead,
+                      const std::exception_ptr& error = std::current_exception(),
+                      LogWhen when = LogWhen::SwitchOn) noexcept;
+// The same for a failure held as an object rather than thrown (a decoder's
+// result that carries why it failed).
+void logCaughtFailure(LogChannel channel, std::string_view lead, const std::exception& failure,
+                      LogWhen when = LogWhen::SwitchOn) noexcept;
 
-// Where enabled lines go; standard error by default. Tests install a capture.
+// Room for a request's address and a reply's opening words; a decoder's
+// message that quotes a whole megabyte of input keeps only its start.
+inline constexpr size_t kLongestFailureLine = 900;
+
+// Where enabled lines go, escaped; standard error by default. Tests install
+// a capture.
 using LogSink = std::function<void(LogChannel, std::string_view)>;
 void setLogSink(LogSink sink);
 

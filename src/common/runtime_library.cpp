@@ -23,7 +23,7 @@ RuntimeLibraryError failure(const char* fileName, const std::string& why) {
     std::lock_guard lock(g_mutex);
     first = g_reported.insert(fileName).second;
   }
-  if (first) logAlways(LogChannel::Main, error.what());
+  if (first) logCaughtFailure(LogChannel::Main, "", error, LogWhen::Always);
   return error;
 }
 

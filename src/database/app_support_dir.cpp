@@ -1,12 +1,10 @@
 #include "database/app_support_dir.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
+#include <string>
 
+#include "common/private_folder.h"
 #include "database/database_error.h"
 
 namespace zw::db {
@@ -38,13 +36,14 @@ std::filesystem::path chooseDirectory() {
 
 std::filesystem::path applicationSupportDirectory() {
   const std::filesystem::path dir = chooseDirectory();
-  std::error_code ec;
-  if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw DatabaseError("cannot create " + dir.string() + ": " + std::strerror(errno));
-  }
-  if (!std::filesystem::is_directory(dir, ec)) {
-    throw DatabaseError("application-support directory " + dir.string() + " is not a folder");
+  try {
+    ensurePrivateFolder(dir);
+  } catch (const PrivateFolderError& e) {
+    // A refusal stays what it is; a folder that cannot be had at all is
+    // the database's failure like any other.
+    using Kind = PrivateFolderError::Kind;
+    if (e.kind() == Kind::SymbolicLink || e.kind() == Kind::NotOwned) throw;
+    throw DatabaseError(std::string("application-support directory: ") + e.what());
   }
   return dir;
 }

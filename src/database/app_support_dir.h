@@ -7,9 +7,11 @@ namespace zw::db {
 
 // The folder that holds the database files: the one set below when set,
 // otherwise $ZW_DATA_DIR, otherwise the XDG data directory ($XDG_DATA_HOME,
-// or ~/.local/share) with the application's folder "zorwallet". A missing
-// folder is created with mode 0700 (its parents with the usual mode). Fails
-// with DatabaseError when no folder can be had.
+// or ~/.local/share) with the application's folder "zorwallet", made a
+// folder only its owner reaches (ensurePrivateFolder: created or set to mode
+// 0700; a symbolic link or another user's folder is refused with
+// PrivateFolderError). Fails with DatabaseError when no folder is named or
+// none can be made or opened there.
 std::filesystem::path applicationSupportDirectory();
 
 // Points every later opening at another folder (tests, a portable install);

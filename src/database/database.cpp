@@ -18,7 +18,7 @@ class Transaction {
       } catch (...) {
         // SQLite may already have rolled back on its own; a destructor has
         // nowhere else to say so.
-        logCaughtFailure(LogChannel::Main, "[Database] rolling back");
+        logCaughtFailure(LogChannel::Main, "[Database] rolling back failed: ");
       }
     }
   }

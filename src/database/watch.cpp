@@ -96,7 +96,7 @@ struct WatchHub::Core {
         w->job();
       } catch (...) {
         // A failing executor or callback must not end the other watches.
-        logCaughtFailure(LogChannel::Main, "[Watch] a watcher's delivery");
+        logCaughtFailure(LogChannel::Main, "[Watch] a watcher's delivery failed: ");
       }
       w.reset();  // the job's captures may belong to a subscriber that is gone
       lock.lock();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace zw {
@@ -65,7 +66,7 @@ TEST(Log, ACaughtFailureNamesWhatFailedAndWhy) {
     try {
       c.raise();
     } catch (...) {
-      logCaughtFailure(LogChannel::Main, "[Tag] the write");
+      logCaughtFailure(LogChannel::Main, "[Tag] the write failed: ");
     }
     EXPECT_EQ(capture.text(), c.line + "\n");
   }
@@ -78,12 +79,138 @@ TEST(Log, ACaughtFailureNamesWhatFailedAndWhy) {
       carried = std::current_exception();
     }
     ScopedLogCapture capture(LogChannel::Main);
-    logCaughtFailure(LogChannel::Main, "[Tag] the write", carried);
+    logCaughtFailure(LogChannel::Main, "[Tag] the write failed: ", carried);
     EXPECT_EQ(capture.text(), c.line + "\n");
   }
   ScopedLogCapture capture(LogChannel::Main);
-  logCaughtFailure(LogChannel::Main, "[Tag] the write", std::exception_ptr());
+  logCaughtFailure(LogChannel::Main, "[Tag] the write failed: ", std::exception_ptr());
+  logCaughtFailure(LogChannel::Main, "[Tag] outside any catch block: ");
   EXPECT_EQ(capture.text(), "");
+  // An error held as an object, and the message alone for an empty lead.
+  logCaughtFailure(LogChannel::Main, "", std::invalid_argument("not hexadecimal"));
+  EXPECT_EQ(capture.text(), "not hexadecimal\n");
+}
+
+// A private key of the secp256k1 test vectors.
+constexpr const char* kSigningKey =
+    "4c0883a69102937d6231471b5dbb6204fe5129617082792ae468d01a3f362318";
+
+TEST(Log, EveryChannelsCaughtFailuresAreRedacted) {
+  const std::string message = std::string("POST https://p.example/cb?session=s-1 refused; key 0x") +
+                              kSigningKey + "\r\n[main] forged";
+  for (const LogChannel channel : {LogChannel::Main, LogChannel::ZorKey, LogChannel::Web3Zor,
+                                   LogChannel::Web3Eth, LogChannel::Btc}) {
+    ScopedLogCapture capture(channel);
+    try {
+      throw std::runtime_error(message);
+    } catch (...) {
+      logCaughtFailure(channel, "[Partner] callback failed: ");
+    }
+    logCaughtFailure(channel, "held: ", std::runtime_error(message));
+    const std::string text = capture.text();
+    EXPECT_EQ(text,
+              "[Partner] callback failed: POST https://p.example/cb?session=*** refused; key "
+              "***\\r\\n[main] forged\n"
+              "held: POST https://p.example/cb?session=*** refused; key ***\\r\\n[main] forged\n")
+        << static_cast<int>(channel);
+  }
+}
+
+TEST(Log, AFailureWaitsForTheSwitchUnlessItMustAlwaysBeWritten) {
+  std::vector<std::string> seen;
+  setLogSink([&](LogChannel, std::string_view t) { seen.emplace_back(t); });
+  setLogEnabled(LogChannel::Web3Eth, false);
+  const auto fail = [](LogWhen when) {
+    try {
+      throw std::runtime_error("GET https://x.example/?token=t-1 failed");
+    } catch (...) {
+      logCaughtFailure(LogChannel::Web3Eth, "[Engine] ", std::current_exception(), when);
+    }
+  };
+  fail(LogWhen::SwitchOn);
+  EXPECT_TRUE(seen.empty());
+  fail(LogWhen::Always);
+  EXPECT_EQ(seen, std::vector<std::string>{"[Engine] GET https://x.example/?token=*** failed"});
+  setLogSink(nullptr);
+}
+
+TEST(Log, ALongFailureIsRedactedBeforeItIsClipped) {
+  // The key straddles the clip: cut first, its first digits would stay.
+  const std::string message =
+      std::string(kLongestFailureLine - 20, 'x') + " " + kSigningKey + " " + std::string(500, 'y');
+  ScopedLogCapture capture(LogChannel::Main);
+  logCaughtFailure(LogChannel::Main, "", std::runtime_error(message));
+  const std::string line = capture.text();
+  EXPECT_EQ(line.find("4c0883a6"), std::string::npos) << line.substr(kLongestFailureLine - 40);
+  EXPECT_EQ(line.substr(kLongestFailureLine - 21, 6), "x *** ");
+  const std::string tail = "... (" + std::to_string(message.size() - 64 + 3) + " characters)\n";
+  ASSERT_GE(line.size(), tail.size());
+  EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
+  EXPECT_EQ(line.size(), kLongestFailureLine + tail.size());
+}
+
+// A link given on the command line is logged as it came: whatever it holds,
+// it stays on its one line and cannot drive the terminal.
+TEST(Log, ControlCharactersAreWrittenEscaped) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"line ends", "a\nb\rc\r\nd", R"(a\nb\rc\r\nd)"},
+      {"a forged line", "zorvane://t?v=1\n[main] [FileWatcher] receive scheme : [x]",
+       R"(zorvane://t?v=1\n[main] [FileWatcher] receive scheme : [x])"},
+      {"escape sequences", "\x1b[2J\x1b]0;title\x07 red \x1b[31m",
+       R"(\x1b[2J\x1b]0;title\x07 red \x1b[31m)"},
+      {"other C0 controls and DEL", std::string("t\tn\0z\x08\x7f", 7), R"(t\tn\x00z\x08\x7f)"},
+      {"C1 controls written as UTF-8",
+       "a\xc2\x9b"
+       "31mb\xc2\x85"
+       "c",
+       R"(a\u009b31mb\u0085c)"},
+      {"bytes that are not UTF-8",
+       "a\x9b"
+       "31m\xff\xc3",
+       R"(a\x9b31m\xff\xc3)"},
+      {"marks that reorder text",
+       "x\xe2\x80\xae"
+       "gpj.exe\xe2\x81\xa6y\xe2\x80\x8f\xd8\x9c",
+       R"(x\u202egpj.exe\u2066y\u200f\u061c)"},
+      {"line and paragraph separators",
+       "a\xe2\x80\xa8"
+       "b\xe2\x80\xa9"
+       "c",
+       R"(a\u2028b\u2029c)"},
+      {"letters of any script and backslashes stay", "지갑 ünïcode \\n \\x1b",
+       "지갑 ünïcode \\n \\x1b"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    setLogSink([&](LogChannel, std::string_view t) { lines.emplace_back(t); });
+    setLogEnabled(LogChannel::Main, true);
+    logPrint(LogChannel::Main, c.text);
+    logAlways(LogChannel::Btc, c.text);
+    setLogEnabled(LogChannel::Main, false);
+    setLogSink(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{c.written, c.written})) << c.what;
+  }
+}
+
+TEST(Log, OnlyTheProgramsOwnColoursReachTheConsole) {
+  ScopedLogCapture capture(LogChannel::Main);
+  logPrint(LogChannel::Main, {"installed ",
+                              {LogColour::Yellow, "1.2.0"},
+                              " store ",
+                              {LogColour::Green, "1.3.0"},
+                              " ",
+                              {LogColour::White, "STEP_0"}});
+  // A coloured piece from outside keeps the program's colour and loses its own.
+  const std::string hostile = "1.3.0\x1b[0m\n\x1b[32mfake";
+  logPrint(LogChannel::Main, {"store ", {LogColour::Green, hostile}, std::string("\x1b[33m!")});
+  EXPECT_EQ(capture.text(),
+            "installed \x1b[33m1.2.0\x1b[0m store \x1b[32m1.3.0\x1b[0m \x1b[37mSTEP_0\x1b[0m\n"
+            "store \x1b[32m1.3.0\\x1b[0m\\n\\x1b[32mfake\x1b[0m\\x1b[33m!\n");
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 //
 // It serves every service on one port of 127.0.0.1 and writes the files that
 // point the wallet at it into a configuration folder (<dir>/xdg/zorwallet,
-// the one the wallet reads with XDG_CONFIG_HOME=<dir>/xdg): "origins.json"
+// the one the wallet reads with XDG_CONFIG_HOME=<dir>/xdg, and ZW_LOOPBACK_HTTP=1
+// for its plain http): "origins.json"
 // and the server lists, which take the place of those installed with the
 // program. It runs until interrupted.
 //
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "  wallet configuration " << configDir.string()
               << " (origins.json, mainnet_info.json, testnet_info.json)\n"
-              << "run the wallet with XDG_CONFIG_HOME=" << (dir / "xdg").string()
+              << "run the wallet with ZW_LOOPBACK_HTTP=1 XDG_CONFIG_HOME=" << (dir / "xdg").string()
               << "; Ctrl-C stops.\n"
               << std::flush;
 

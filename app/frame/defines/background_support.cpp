@@ -68,7 +68,7 @@ QCoro::Task<void> BackgroundSupport::takeAndDeliver() {
   try {
     link = co_await services::ConfigService::takePendingLink();
   } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+    logCaughtFailure(LogChannel::Main, "");
     emit deliveryFailed(QString::fromUtf8(e.what()));
     co_return;
   }
@@ -76,9 +76,9 @@ QCoro::Task<void> BackgroundSupport::takeAndDeliver() {
   if (canDeliver()) {
     try {
       handler_(QString::fromStdString(*link));
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
       // The link has been handed over; what the handler does with it is its own.
-      logPrint(LogChannel::Main, e.what());
+      logCaughtFailure(LogChannel::Main, "");
     }
     co_return;
   }
@@ -86,7 +86,7 @@ QCoro::Task<void> BackgroundSupport::takeAndDeliver() {
   try {
     co_await services::ConfigService::restorePendingLink(*link);
   } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+    logCaughtFailure(LogChannel::Main, "");
     emit deliveryFailed(QString::fromUtf8(e.what()));
   }
 }

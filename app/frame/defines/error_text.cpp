@@ -2,7 +2,6 @@
 
 #include "bridge/error_key.h"
 #include "common/log.h"
-#include "frame/defines/log_redaction.h"
 #include "frame/defines/translations.h"
 
 namespace zw::frame {
@@ -18,20 +17,8 @@ QString errorText(const std::exception_ptr& error) noexcept {
     return text;
   } catch (...) {
     // Out of memory, most likely: no words to show, but the log says so.
-    logCaughtFailure(LogChannel::Main, "[ErrorText] wording a failure");
+    logCaughtFailure(LogChannel::Main, "[ErrorText] wording a failure failed: ");
     return QString();
-  }
-}
-
-void logFailure(std::string_view where, const std::exception_ptr& error) noexcept {
-  if (!error || !isLogEnabled(LogChannel::Main)) return;
-  try {
-    std::string line(where);
-    if (!line.empty()) line += " failed: ";
-    line += failureMessage(error);
-    logPrint(LogChannel::Main, redactForLog(QString::fromStdString(line)).toStdString());
-  } catch (...) {
-    // Logging never fails its caller.
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <exception>
-#include <string_view>
 
 namespace zw::frame {
 
@@ -10,12 +9,7 @@ namespace zw::frame {
 // error's kind (bridge::errorKey), followed by the words of an outside party
 // when the failure carries them (bridge::errorDetail), or naming the library
 // the machine lacks (bridge::missingLibrary). Never the error's own
-// message: that goes to the log. Never throws.
+// message: that goes to the log (logCaughtFailure). Never throws.
 QString errorText(const std::exception_ptr& error) noexcept;
-
-// Where the error's own message goes instead: one debug-log line, "<where>
-// failed: <message>" (the message alone when `where` is empty), redacted as
-// texts from outside are (redactForLog). Nothing for a null error.
-void logFailure(std::string_view where, const std::exception_ptr& error) noexcept;
 
 }  // namespace zw::frame

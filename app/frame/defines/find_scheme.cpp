@@ -1,7 +1,7 @@
 #include "frame/defines/find_scheme.h"
 
 #include "common/log.h"
-#include "frame/defines/log_redaction.h"
+#include "common/log_redaction.h"
 #include "network/config/origin_table.h"
 
 namespace zw::frame {
@@ -53,7 +53,7 @@ bool isSchemeLink(const QString& text) { return isSchemeLink(text, SchemeHosts::
 
 std::optional<QString> findScheme(const QStringList& args, const SchemeHosts& hosts) {
   if (args.isEmpty() || !isSchemeLink(args.front(), hosts)) return std::nullopt;
-  logPrint(LogChannel::Main, "firstArg : " + redactForLog(args.front()).toStdString());
+  logPrint(LogChannel::Main, "firstArg : " + redactForLog(args.front().toStdString()));
   return args.front();
 }
 

@@ -3,8 +3,8 @@
 #include <QThread>
 
 #include "common/log.h"
+#include "common/log_redaction.h"
 #include "frame/defines/background_support.h"
-#include "frame/defines/log_redaction.h"
 #include "services/config_service.h"
 
 namespace zw::frame {
@@ -26,11 +26,11 @@ QCoro::Task<std::optional<QVariant>> BackgroundChannel::handleCall(QString metho
                                  thread->objectName().toStdString() + ":" +
                                  std::to_string(reinterpret_cast<quintptr>(thread)) + "]");
   logPrint(LogChannel::Main, "Background Channel : [" + method.toStdString() + "] " +
-                                 redactForLog(argument.toString()).toStdString());
+                                 redactForLog(argument.toString().toStdString()));
   const std::optional<QString> text = textOf(argument);
   if (method == u"initialize") {
     logPrint(LogChannel::Main,
-             method.toStdString() + " : " + redactForLog(argument.toString()).toStdString());
+             method.toStdString() + " : " + redactForLog(argument.toString().toStdString()));
     co_return QVariant(true);
   }
   if (method == u"pushToken") {

@@ -9,8 +9,8 @@
 
 #include "bridge/tasks.h"
 #include "common/log.h"
+#include "common/loopback_http.h"
 #include "database/app_support_dir.h"
-#include "frame/defines/loopback_host.h"
 #include "network/config/atomic_file.h"
 #include "services/download_service.h"
 
@@ -87,8 +87,8 @@ void PdfFileCache::setAllowLoopbackHttp(bool allow) { loopbackHttp() = allow; }
 bool PdfFileCache::isAllowed(const QUrl& url) {
   if (!url.isValid() || url.host().isEmpty()) return false;
   const QString scheme = url.scheme().toLower();
-  return scheme == QLatin1String("https") ||
-         (scheme == QLatin1String("http") && loopbackHttp() && isLoopbackHost(url.host()));
+  return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && loopbackHttp() &&
+                                              isLoopbackHost(url.host().toStdString()));
 }
 
 bool PdfFileCache::isPdf(const QByteArray& bytes) { return bytes.startsWith("%PDF-"); }

@@ -11,8 +11,8 @@
 
 #include "common/atomic_file_writer.h"
 #include "common/log.h"
+#include "common/log_redaction.h"
 #include "frame/defines/find_scheme.h"
-#include "frame/defines/log_redaction.h"
 #include "network/config/atomic_file.h"
 
 namespace zw::frame {
@@ -105,7 +105,7 @@ std::optional<QString> SingleInstanceGuard::linkFromHandOver(const QString& cont
     return std::nullopt;
   }
   logPrint(LogChannel::Main,
-           "[FileWatcher] receive scheme : [" + redactForLog(line).toStdString() + "]");
+           "[FileWatcher] receive scheme : [" + redactForLog(line.toStdString()) + "]");
   const bool tagged = digits > 0 && digits < line.size() && line[digits] == u':';
   return findScheme({tagged ? line.mid(digits + 1) : line});
 }
@@ -124,8 +124,8 @@ void HandOverWatcher::onChanged(FileWatcher::Event event) {
   std::string bytes;
   try {
     if (!config::readWholeFile(watcher_.path(), bytes)) return;
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "");
     return;
   }
   const QString content = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));

@@ -6,11 +6,12 @@
 #include <exception>
 #include <memory>
 
+#include "bridge/error_key.h"
 #include "bridge/session.h"
 #include "bridge/start_trace.h"
 #include "bridge/tasks.h"
 #include "common/log.h"
-#include "services/app_updaters.h"
+#include "common/private_folder.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/find_scheme.h"
@@ -18,6 +19,7 @@
 #include "frame/defines/single_instance_guard.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
+#include "services/app_updaters.h"
 #include "services/config_service.h"
 
 namespace zw::frame {
@@ -57,6 +59,18 @@ Primary& primary() {
 
 QString StartUp::instanceId() { return gInstanceId; }
 
+QString startFailureText(const std::exception_ptr& error) {
+  QString text = tr_("shell_start_failed") + QStringLiteral("\n\n") + tr_(bridge::errorKey(error));
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const PrivateFolderError& e) {
+    // Which folder, so the person can find it.
+    text += QStringLiteral("\n\n") + QString::fromStdString(e.folder().string());
+  } catch (...) {
+  }
+  return text;
+}
+
 QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
   const QThread* thread = QThread::currentThread();
   printLine("[main] thread : [" + thread->objectName().toStdString() + ":" +
@@ -72,8 +86,10 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
 
   // Links are recognised by the hosts of the selected network, which the
   // configuration folder names; read them before the guard looks at a link.
+  // Before anything is read, both folders must be the person's own.
   std::exception_ptr failed;
   try {
+    co_await services::ConfigService::checkFolders();
     co_await services::ConfigService::loadLinkHosts();
   } catch (...) {
     failed = std::current_exception();  // rethrown once the texts are in
@@ -86,8 +102,10 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
   std::unique_ptr<InstanceLock> lock;
   try {
     lock = SingleInstanceGuard::tryLock(dir);
-  } catch (const GuardError& e) {
-    printLine(std::string("zorwallet: the single-instance guard failed: ") + e.what());
+  } catch (const GuardError&) {
+    logCaughtFailure(LogChannel::Main,
+                     "zorwallet: the single-instance guard failed: ", std::current_exception(),
+                     LogWhen::Always);
     co_return StartUpResult{false, 1};
   }
 

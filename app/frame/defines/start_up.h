@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 #include "frame/defines/window_control.h"
 
@@ -30,8 +31,10 @@ struct StartUpResult {
 };
 
 // The start-up of the main program, in this order: the local channel store,
-// the translations, the instance tag, the link recognition (origins and the
-// selected network), the single-instance guard with the hand-over of a link
+// the translations, the instance tag, the data and configuration folders
+// made the person's own (a symbolic link or another user's folder is
+// refused: ConfigService::checkFolders), the link recognition (origins and
+// the selected network), the single-instance guard with the hand-over of a link
 // to the running instance, the minimum window size and the configuration
 // reset, then the font's licence entry. A later instance hands over its link (when it has one) and
 // gets {run = false, exitCode = 0}. A guard that cannot even try its lock prints why to standard
@@ -45,6 +48,10 @@ class StartUp {
   // milliseconds since the epoch, as decimal digits; empty before.
   static QString instanceId();
 };
+
+// What a person reads when the start-up failed: "shell_start_failed", the
+// message of the failure's kind, and for a refused folder its path.
+QString startFailureText(const std::exception_ptr& error);
 
 // The configuration reset, each step finished before the next: the
 // configuration (preferences, origins, network, databases, log switches),

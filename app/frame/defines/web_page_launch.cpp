@@ -4,7 +4,7 @@
 
 #include "common/app_config.h"
 #include "common/log.h"
-#include "frame/defines/log_redaction.h"
+#include "common/log_redaction.h"
 #include "frame/widget/error_feedback.h"
 #include "frame/widget/ports.h"
 #include "network/config/origin_table.h"
@@ -32,7 +32,7 @@ bool webPageLaunch(const QWidget* from, const std::optional<QString>& url) {
   const QUrl parsed(*url, QUrl::StrictMode);
   const QString scheme = parsed.scheme().toLower();
   if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty()) {
-    logPrint(LogChannel::Main, "webPageLaunch refused : " + redactForLog(*url).toStdString());
+    logPrint(LogChannel::Main, "webPageLaunch refused : " + redactForLog(url->toStdString()));
     return false;
   }
   if (const auto inApp = findPort<InAppPageOpener>(from); inApp && inApp->open && inApp->open(parsed)) {

@@ -54,9 +54,9 @@ QCoro::Task<void> AddressBookController::loadOwn() {
     if (!self) co_return;
     own_ = std::move(rows);
     emit changed();
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     // A keystore that cannot be read leaves the section empty.
-    logPrint(LogChannel::Main, e.what());
+    logCaughtFailure(LogChannel::Main, "");
   }
 }
 
@@ -95,8 +95,8 @@ QCoro::Task<bool> AddressBookController::rename(db::AddressBookData row, QString
   db::AddressBookData changed = row.copyWith(changes);
   try {
     co_await AddressBookService::store(std::move(changed));
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "");
     co_return false;
   }
   co_return true;

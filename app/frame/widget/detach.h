@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "common/log.h"
+
 namespace zw::frame {
 
 // What becomes of a detached task's failure once it is logged.
@@ -18,7 +20,16 @@ void toastFailure(const std::exception_ptr& error);
 
 namespace detail {
 
-void logDetachedFailure(const std::string& what, const std::exception_ptr& error) noexcept;
+// "<what><suffix><message>": the lead is made here so that not even a
+// failure to make it leaves the task's frame.
+inline void logDetached(const std::string& what, const char* suffix,
+                        const std::exception_ptr& error) noexcept {
+  try {
+    logCaughtFailure(LogChannel::Main, what + suffix, error);
+  } catch (...) {
+    // Logging never fails its caller.
+  }
+}
 
 template <class T>
 QCoro::Task<void> finishDetached(QCoro::Task<T> task, std::string what, FailureReport report) {
@@ -26,11 +37,11 @@ QCoro::Task<void> finishDetached(QCoro::Task<T> task, std::string what, FailureR
     co_await task;
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
-    logDetachedFailure(what, error);
+    logDetached(what, " failed: ", error);
     try {
       report ? report(error) : toastFailure(error);
     } catch (...) {
-      logDetachedFailure(what + ": reporting the failure", std::current_exception());
+      logDetached(what, ": reporting the failure failed: ", std::current_exception());
     }
   }
 }
@@ -39,7 +50,7 @@ QCoro::Task<void> finishDetached(QCoro::Task<T> task, std::string what, FailureR
 
 // Starts `task` from a slot or a handler that cannot await it. What it
 // throws would otherwise vanish with its frame: here it is logged under
-// `what` (redacted, see redactForLog) and shown (the error toast, or
+// `what` (logCaughtFailure, redacted) and shown (the error toast, or
 // `report` when given). Nothing else
 // waits on the task; it ends on its own.
 //

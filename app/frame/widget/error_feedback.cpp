@@ -1,5 +1,7 @@
 #include "frame/widget/error_feedback.h"
 
+#include <string>
+
 #include "common/log.h"
 #include "frame/defines/error_text.h"
 #include "frame/widget/feedback.h"
@@ -8,11 +10,12 @@ namespace zw::frame {
 
 void showFailure(std::string_view where, const std::exception_ptr& error,
                  std::chrono::milliseconds shown) noexcept {
-  logFailure(where, error);
+  logCaughtFailure(LogChannel::Main,
+                   where.empty() ? std::string() : std::string(where) + " failed: ", error);
   try {
     Feedback::instance().showError(errorText(error), shown);
   } catch (...) {
-    logCaughtFailure(LogChannel::Main, "[Feedback] showing a failure");
+    logCaughtFailure(LogChannel::Main, "[Feedback] showing a failure failed: ");
   }
 }
 

@@ -184,22 +184,22 @@ QCoro::Task<std::optional<QString>> pickFile(QWidget* parent, QString title,
   try {
     co_await ScreenLockController::screenLockPause();
     paused = true;
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, std::string("screen lock pause failed : ") + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "screen lock pause failed : ");
   }
   std::optional<QString> chosen;
   try {
     // Named before the co_await: GCC 12 loses temporaries built inside one.
     auto picking = port->pickFile(owner, title, extensions, directory);
     chosen = co_await std::move(picking);
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, std::string("file picker failed : ") + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "file picker failed : ");
   }
   if (paused) {
     try {
       co_await ScreenLockController::screenLockUnPause();
-    } catch (const std::exception& e) {
-      logPrint(LogChannel::Main, std::string("screen lock unpause failed : ") + e.what());
+    } catch (const std::exception&) {
+      logCaughtFailure(LogChannel::Main, "screen lock unpause failed : ");
     }
   }
   co_return chosen;
@@ -210,8 +210,8 @@ QString keystoreFilesFolder() {
   try {
     candidates.push_back(DocumentsDirectory::exportFolder());
     candidates.push_back(DocumentsDirectory::documentsDir());
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, std::string("documents folder unknown : ") + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "documents folder unknown : ");
   }
   for (const auto& folder : candidates) {
     std::error_code ec;

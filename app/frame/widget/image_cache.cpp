@@ -12,8 +12,8 @@
 #include <system_error>
 
 #include "bridge/tasks.h"
+#include "common/loopback_http.h"
 #include "database/app_support_dir.h"
-#include "frame/defines/loopback_host.h"
 #include "services/download_service.h"
 
 namespace zw::frame {
@@ -136,7 +136,7 @@ bool ImageCache::isAllowed(const QUrl& url) {
   if (!url.isValid() || url.host().isEmpty()) return false;
   const QString scheme = url.scheme().toLower();
   return scheme == QLatin1String("https") ||
-         (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
+         (scheme == QLatin1String("http") && isLoopbackHost(url.host().toStdString()));
 }
 
 qint64 ImageCache::diskUsage() const {

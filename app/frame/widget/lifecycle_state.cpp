@@ -51,9 +51,8 @@ std::string lifecycleTag(const QString& name) {
 QCoro::Task<void> reloadCoinList(QString screen) {
   try {
     co_await services::updateCoinList();
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main,
-             "[" + screen.toStdString() + "] coin list reload failed : " + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[" + screen.toStdString() + "] coin list reload failed : ");
   }
 }
 

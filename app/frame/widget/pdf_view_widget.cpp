@@ -88,8 +88,8 @@ QCoro::Task<void> PdfViewWidget::loadPdfFile() {
   try {
     const auto file = co_await PdfFileCache::getSingleFile(uri_);
     path = QString::fromStdString(file.string());
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, std::string("pdf download failed : ") + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "pdf download failed : ");
   }
   // Closed by the person while the document came: nothing more to show.
   if (!self || closing_) co_return;

@@ -248,8 +248,8 @@ QCoro::Task<void> QrScanWithAddressBookView::toggleFavorite(db::AddressBookData 
   bool added = false;
   try {
     added = co_await AddressBookController::toggleFavorite(row);
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "");
     co_return;
   }
   Feedback::instance().showToast(tr_(added ? "wallet_send_address_book_favorite_added"
@@ -267,8 +267,8 @@ QCoro::Task<void> QrScanWithAddressBookView::renameRow(db::AddressBookData row) 
     const NameEditor editor = port && port->edit ? port->edit : NameEditor(editInSheet);
     const std::optional<QString> name = co_await editor(this, tr_(row.name));
     if (name) renamed = co_await AddressBookController::rename(row, *name);
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "");
   }
   if (!self) co_return;
   // The sheet is gone from the picture before the camera looks again.

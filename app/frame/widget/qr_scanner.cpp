@@ -19,8 +19,8 @@ QCoro::Task<void> decodeFrame(QPointer<QrScanner> scanner, QImage frame,
   std::optional<ScannedCode> code;
   try {
     code = co_await bridge::Tasks::run(bridge::Lane::Pool, work);
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "");
   }
   if (scanner) done(std::move(code));
 }

@@ -58,10 +58,9 @@ void ScreenLockController::watch() {
           isPaused_ = *value == "true";
           emit changed();
         });
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     // No configuration yet: the reset that makes one watches again.
-    logPrint(LogChannel::Main,
-             std::string("[ScreenLockWidget] nothing to watch yet : ") + e.what());
+    logCaughtFailure(LogChannel::Main, "[ScreenLockWidget] nothing to watch yet : ");
   }
 }
 
@@ -78,8 +77,22 @@ void ScreenLockController::showScreenLock() {
   if (!isLaunched_ || !needLock_ || !pin || pin->empty()) return;
   if (!isLaunched_ || isPaused_) return;
   pinLength_ = ScreenLockPin::length(*pin).value_or(static_cast<int>(pin->size()));
+  readAttempts();
   locked_ = true;
   emit changed();
+}
+
+void ScreenLockController::readAttempts() {
+  const services::LockPinService::Attempts stored = services::LockPinService::attempts();
+  // Never fewer than this run has counted: the entry may be older.
+  if (stored.failures < failures_) return;
+  failures_ = stored.failures;
+  retryAt_ = stored.retryAt;
+  const auto now = clock_();
+  if (retryAt_ && *retryAt_ - now > kLongestDelay) {
+    const auto earned = delayAfter(failures_);
+    retryAt_ = earned.count() > 0 ? std::optional(now + earned) : std::nullopt;
+  }
 }
 
 void ScreenLockController::unlock() {
@@ -117,11 +130,37 @@ QCoro::Task<bool> ScreenLockController::submit(SecretBuffer pin) {
   services::LockPinService::Check outcome;
   try {
     outcome = co_await services::LockPinService::check(*stored, std::move(pin));
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, std::string("[ScreenLockWidget] check failed : ") + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[ScreenLockWidget] check failed : ");
   }
   if (!self) co_return false;
-  if (outcome.matches && outcome.rehashed) {
+  if (!outcome.matches) {
+    // Counted where a restart finds it before the pad says "wrong": ending
+    // the program then gains no guess. Still checking meanwhile.
+    ++failures_;
+    const auto delay = delayAfter(failures_);
+    retryAt_.reset();
+    if (delay.count() > 0) retryAt_ = clock_() + delay;
+    try {
+      co_await services::LockPinService::storeAttempts({failures_, retryAt_});
+    } catch (...) {
+      logCaughtFailure(LogChannel::Main, "[ScreenLockWidget] storing the attempts failed : ");
+    }
+    if (!self) co_return false;
+    checking_ = false;
+    emit rejected();
+    emit changed();
+    co_return false;
+  }
+  if (failures_ > 0) {
+    try {
+      co_await services::LockPinService::storeAttempts({});
+    } catch (...) {
+      logCaughtFailure(LogChannel::Main, "[ScreenLockWidget] clearing the attempts failed : ");
+    }
+    if (!self) co_return true;
+  }
+  if (outcome.rehashed) {
     // A clear PIN from an older file gives way to its hash. Still checking
     // meanwhile: a second submit cannot start a second write.
     auto store = [hashed = std::move(*outcome.rehashed)] {
@@ -129,24 +168,15 @@ QCoro::Task<bool> ScreenLockController::submit(SecretBuffer pin) {
     };
     try {
       co_await Tasks::run(Lane::Preferences, store);
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
       // The clear PIN stays and still unlocks; the next unlock tries again.
-      logPrint(LogChannel::Main,
-               std::string("[ScreenLockWidget] storing the PIN hash failed : ") + e.what());
+      logCaughtFailure(LogChannel::Main, "[ScreenLockWidget] storing the PIN hash failed : ");
     }
     if (!self) co_return true;
   }
   checking_ = false;
-  if (outcome.matches) {
-    unlock();
-    co_return true;
-  }
-  ++failures_;
-  const auto delay = delayAfter(failures_);
-  if (delay.count() > 0) retryAt_ = clock_() + delay;
-  emit rejected();
-  emit changed();
-  co_return false;
+  unlock();
+  co_return true;
 }
 
 void ScreenLockController::onLifecycle(AppLifecycleState state) {

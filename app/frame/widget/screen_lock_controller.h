@@ -32,7 +32,12 @@ namespace zw::frame {
 //
 // Wrong PINs are answered with a growing wait: after the third wrong PIN in
 // a row the pad takes the next one only after 1 s, then 2 s, 4 s and so on,
-// at most 5 minutes; a correct PIN clears the count.
+// at most 5 minutes; a correct PIN clears the count. The count and the end
+// of the wait are kept beside the PIN's hash (LockPinService::Attempts)
+// before a wrong PIN is answered, and read each time the pad goes up, so a
+// restart gives no fresh guesses; the wait runs on the wall clock. An end
+// further away than the longest wait (the clock set back, the file
+// changed) is taken as the wait the count earns from now.
 //
 // The flags live in the memory database, which every configuration reset
 // replaces: the controller watches the new one after each reset.
@@ -40,7 +45,8 @@ class ScreenLockController : public QObject {
   Q_OBJECT
 
  public:
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // The wall clock: a wait outlives the process.
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
 
   static constexpr const char* kInstantScreenLock = "screen_lock";
   static constexpr const char* kInstantScreenLockPause = "screen_lock_pause";
@@ -90,6 +96,7 @@ class ScreenLockController : public QObject {
   void watch();
   void showScreenLock();
   void unlock();
+  void readAttempts();
   static std::optional<std::string> storedPin();
 
   bool needLock_ = false;
@@ -99,8 +106,8 @@ class ScreenLockController : public QObject {
   bool checking_ = false;
   int pinLength_ = 0;
   int failures_ = 0;
-  std::optional<std::chrono::steady_clock::time_point> retryAt_;
-  Clock clock_ = [] { return std::chrono::steady_clock::now(); };
+  std::optional<std::chrono::system_clock::time_point> retryAt_;
+  Clock clock_ = [] { return std::chrono::system_clock::now(); };
   // Last: they end before the fields their callbacks touch, the watched
   // database after them.
   services::Subscription launchWatch_;

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/log.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
@@ -54,7 +55,7 @@ QCoro::Task<void> DatabaseViewerPage::load() {
   try {
     tables = co_await services::StoredTablesService::read(database_);
   } catch (...) {
-    frame::logFailure("[DatabaseViewer] reading the tables", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[DatabaseViewer] reading the tables failed: ");
     failure = frame::errorText(std::current_exception());
   }
   if (!self) co_return;

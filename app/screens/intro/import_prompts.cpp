@@ -79,8 +79,8 @@ QCoro::Task<bool> importKeystoreFromPlatformFile(const QWidget* from) {
     const wallet::KeystoreImportResult result =
         co_await settings::KeystoreFileFlows::importFile(chosen, ask, progress);
     co_return result.stored();
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main, std::string("[Import] ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[Import] ");
     co_return false;
   }
 }

@@ -128,8 +128,8 @@ QCoro::Task<void> JoinTermsWidget::openDocument(TermsDocument document) {
   try {
     html =
         QString::fromStdString(config::loadAssetString(termsAssetName(document, termsLocaleTag())));
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main, std::string("[Join] ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[Join] ");
     frame::Feedback::instance().showError(frame::tr_("error_file"), 2s);
     co_return;
   }

@@ -58,7 +58,7 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
   try {
     registration = co_await KeyCreationService::registerCitizen(userName, pubHash, poll);
   } catch (...) {
-    logCaughtFailure(LogChannel::Main, "[KeyCreation] registering the citizen");
+    logCaughtFailure(LogChannel::Main, "[KeyCreation] registering the citizen failed: ");
     if (self) fail(std::current_exception());
     password.fill(QChar(0));
     co_return std::nullopt;
@@ -80,7 +80,7 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
     keystore::Keystore sealed = co_await KeyCreationService::seal(key, secret, profile);
     co_return sealed;
   } catch (...) {
-    logCaughtFailure(LogChannel::Main, "[KeyCreation] sealing the keystore");
+    logCaughtFailure(LogChannel::Main, "[KeyCreation] sealing the keystore failed: ");
     if (self) fail(std::current_exception());
     co_return std::nullopt;
   }
@@ -112,8 +112,8 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   std::optional<std::filesystem::path> written;
   try {
     written = co_await KeyCreationService::backup(keystore);
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main, std::string("[KeyCreation] backup failed: ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[KeyCreation] backup failed: ");
   }
   if (!self) co_return true;
   if (written) {
@@ -131,9 +131,8 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   try {
     auto* window = frame::DisplayMetricUtils::windowControlOf(qobject_cast<QWidget*>(parent()));
     co_await frame::resetMainConfigs(window);
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main,
-             std::string("[KeyCreation] configuration reset failed: ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[KeyCreation] configuration reset failed: ");
   }
   if (auto* navigator = frame::appGlobalKey()) navigator->reset(QStringLiteral("/"));
   co_return true;

@@ -204,7 +204,7 @@ QCoro::Task<void> NotificationPopupWidget::followLink(int index) {
       } catch (...) {
         // The person reads what went wrong in words of the wallet's own; the
         // failure's message, which may hold the link, goes to the log.
-        frame::logFailure("[NotificationPopup] the notice's link", std::current_exception());
+        logCaughtFailure(LogChannel::Main, "[NotificationPopup] the notice's link failed: ");
         frame::Feedback::instance().showError(frame::errorText(std::current_exception()),
                                               std::chrono::seconds(2));
       }
@@ -226,9 +226,8 @@ QCoro::Task<void> NotificationPopupWidget::hideForToday() {
   auto store = [today] { config::getSharedPreferences()->setString(kPrefDoNotShowMeToday, today); };
   try {
     co_await bridge::Tasks::run(bridge::Lane::Preferences, store);
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main,
-             std::string("[NotificationPopup] cannot store the day: ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[NotificationPopup] cannot store the day: ");
   }
   if (self) NoticeDialog::close(self);
 }

@@ -27,10 +27,6 @@ using services::LockPinService;
 
 std::shared_ptr<config::SharedPreferences> preferences() { return config::getSharedPreferences(); }
 
-void logFailure(std::string_view where, const std::exception_ptr& error) {
-  logCaughtFailure(LogChannel::Main, "[Settings] " + std::string(where), error);
-}
-
 const config::LogSwitchPreference* findLogSwitch(std::string_view key) {
   for (const auto& s : config::kLogSwitchPreferences) {
     if (s.key == key) return &s;
@@ -111,7 +107,7 @@ QCoro::Task<bool> SettingsController::writeScreenLockPin(std::optional<SecretBuf
   try {
     co_await LockPinService::store(std::move(pin));
   } catch (...) {
-    logFailure("storing the lock PIN", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Settings] storing the lock PIN failed: ");
     ok = false;
   }
   if (self) readScreenLockHash();
@@ -124,7 +120,7 @@ QCoro::Task<void> SettingsController::readAlwaysOnTop() {
   try {
     onTop = co_await frame::DisplayMetricUtils::getAlwaysOnTop(ports_->windowControl());
   } catch (...) {
-    logFailure("reading always-on-top", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Settings] reading always-on-top failed: ");
   }
   if (!self) co_return;
   alwaysOnTop_ = onTop;
@@ -136,7 +132,7 @@ QCoro::Task<void> SettingsController::setAlwaysOnTop(bool onTop) {
   try {
     co_await frame::DisplayMetricUtils::setAlwaysOnTop(ports_->windowControl(), onTop);
   } catch (...) {
-    logFailure("setting always-on-top", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Settings] setting always-on-top failed: ");
   }
   if (!self) co_return;
   co_await readAlwaysOnTop();
@@ -147,7 +143,7 @@ QCoro::Task<void> SettingsController::toggleAlwaysOnTop() {
   try {
     co_await frame::DisplayMetricUtils::toggleAlwaysOnTop(ports_->windowControl());
   } catch (...) {
-    logFailure("toggling always-on-top", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Settings] toggling always-on-top failed: ");
   }
   if (!self) co_return;
   co_await readAlwaysOnTop();
@@ -160,7 +156,7 @@ QCoro::Task<void> SettingsController::switchDebugMode(bool on) {
   try {
     co_await Tasks::run(Lane::Preferences, store);
   } catch (...) {
-    logFailure("storing debug mode", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Settings] storing debug mode failed: ");
   }
   if (!self) co_return;
   reload();
@@ -187,7 +183,7 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
     co_await ConfigService::probeDatabases();
     switched = true;
   } catch (...) {
-    logFailure("switching the network", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Settings] switching the network failed: ");
   }
   if (!switched) {
     // The previous network's files are untouched: select it again and make
@@ -198,7 +194,7 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
         co_await frame::resetMainConfigs(ports_->windowControl());
       }
     } catch (...) {
-      logFailure("restoring the network", std::current_exception());
+      logCaughtFailure(LogChannel::Main, "[Settings] restoring the network failed: ");
     }
   }
   if (!self) co_return switched;
@@ -228,7 +224,7 @@ QCoro::Task<void> SettingsController::setLogSwitch(std::string_view key, bool on
   try {
     co_await Tasks::run(Lane::Preferences, store);
   } catch (...) {
-    logFailure("storing a log switch", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Settings] storing a log switch failed: ");
   }
   if (self) emit changed();
 }
@@ -246,7 +242,7 @@ QCoro::Task<bool> SettingsController::clearDatabases() {
     co_await frame::ScreenLockController::setLaunchState(false);
     cleared = true;
   } catch (...) {
-    logFailure("clearing the databases", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Settings] clearing the databases failed: ");
   }
   if (!self) co_return cleared;
   setBusy(false);
@@ -286,7 +282,7 @@ QCoro::Task<std::optional<wallet::KeystoreFileResult>> SettingsController::expor
   try {
     result = co_await KeystoreFileFlows::exportAll(ask, progress);
   } catch (...) {
-    logFailure("exporting the keystores", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Settings] exporting the keystores failed: ");
   }
   if (!self) co_return result;
   setBusy(false);
@@ -337,7 +333,7 @@ QCoro::Task<bool> SettingsController::importKeystores() {
     result = co_await KeystoreFileFlows::importFile(path, ask, progress);
   } catch (...) {
     // A file that is no keystore file, or one that cannot be read.
-    logFailure("importing the keystores", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Settings] importing the keystores failed: ");
   }
   if (!self) co_return false;
   setBusy(false);
@@ -399,7 +395,7 @@ bool SettingsController::isDeveloperAccessCode(const SecretBuffer& typed) {
   try {
     if (auto stored = preferences()->getString(kPrefDeveloperAccessCode)) code = *stored;
   } catch (...) {
-    logFailure("reading the developer access code", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Settings] reading the developer access code failed: ");
   }
   return typed.withString(
       [&](const std::string& text) { return ScreenLockPin::constantTimeEquals(code, text); });

@@ -194,7 +194,7 @@ QCoro::Task<void> Splash::launchWallet() {
   } catch (...) {
     // Not knowing whether a wallet exists, the splash opens neither screen:
     // the error shows and "try again" asks once more.
-    frame::logFailure("[Splash] counting the keystores", std::current_exception());
+    logCaughtFailure(LogChannel::Main, "[Splash] counting the keystores failed: ");
     if (!self) co_return;
     launching_ = false;
     error_->setText(frame::errorText(std::current_exception()));

@@ -95,7 +95,8 @@ QCoro::Task<void> SplashController::runFrom(SplashStep first) {
     logPrint(LogChannel::Main, "coinServiceInfoList : " + coins.dump());
   } catch (...) {
     if (!self) co_return;
-    logCaughtFailure(LogChannel::Main, std::string("[Splash] ") + splashStepName(step));
+    logCaughtFailure(LogChannel::Main,
+                     std::string("[Splash] ") + splashStepName(step) + " failed: ");
     failedStep_ = step;
     errorKey_ = QString::fromUtf8(bridge::errorKey(std::current_exception()).data());
     errorText_ = frame::errorText(std::current_exception());

@@ -5,10 +5,10 @@
 
 #include "common/json_reader.h"
 #include "common/log.h"
-#include "frame/defines/display_metric_utils.h"
-#include "frame/defines/log_redaction.h"
-#include "frame/defines/translations.h"
+#include "common/log_redaction.h"
 #include "extinterface/type_data.h"
+#include "frame/defines/display_metric_utils.h"
+#include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
 #include "sheets/partner_error_text.h"
 #include "web/webview/web_ports.h"
@@ -23,7 +23,7 @@ using FlowMethod = QCoro::Task<Result> (PartnerFlows::*)(TypeData);
 
 // The links and payloads of the dispatcher go to the zorvane client's log.
 void logLink(const std::string& prefix, const QString& link) {
-  zw::logPrint(LogChannel::Web3Zor, prefix + frame::redactForLog(link).toStdString());
+  zw::logPrint(LogChannel::Web3Zor, prefix + redactForLog(link.toStdString()));
 }
 
 TypeData readTypeData(const QString& jsonText) {

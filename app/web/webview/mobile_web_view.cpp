@@ -5,7 +5,7 @@
 
 #include "common/json_reader.h"
 #include "common/log.h"
-#include "frame/defines/log_redaction.h"
+#include "common/log_redaction.h"
 #include "frame/defines/web_page_launch.h"
 #include "frame/widget/detach.h"
 #include "network/config/origin_table.h"
@@ -21,7 +21,7 @@ namespace zw::web {
 namespace {
 
 void log(const std::string& prefix, const QString& text) {
-  logPrint(LogChannel::Main, prefix + frame::redactForLog(text).toStdString());
+  logPrint(LogChannel::Main, prefix + redactForLog(text.toStdString()));
 }
 
 QString text(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
@@ -39,9 +39,9 @@ QString doubleText(double value) {
 QString storagePath() {
   try {
     return QString::fromStdString(services::WebPageService::storageFolder().string());
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     // Without a folder of its own the engine keeps nothing between runs.
-    logPrint(LogChannel::Main, e.what());
+    logCaughtFailure(LogChannel::Main, "");
     return {};
   }
 }
@@ -89,8 +89,8 @@ void MobileWebView::createEngineView() {
   WebEngine* engine = nullptr;
   try {
     engine = &WebEngineLoader::engine();
-  } catch (const std::exception& e) {
-    logAlways(LogChannel::Main, std::string("[WebEngine] ") + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[WebEngine] ", std::current_exception(), LogWhen::Always);
     layout_->addWidget(new ExternalLaunchPage(text(initialUrl_), this));
     return;
   }

@@ -1,21 +1,12 @@
 #include "web/webview/web_policy.h"
 
-#include <QRegularExpression>
 #include <algorithm>
-#include <atomic>
 
+#include "common/loopback_http.h"
 #include "network/config/origin_table.h"
 
 namespace zw::web {
 namespace {
-
-std::atomic<bool> gLoopbackHttp{false};
-
-bool isLoopback(const QString& host) {
-  if (host.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
-  static const QRegularExpression v4(QStringLiteral(R"(^127\.\d{1,3}\.\d{1,3}\.\d{1,3}$)"));
-  return host == u"::1" || v4.match(host).hasMatch();
-}
 
 void addText(std::vector<WebPolicy::Origin>& into, const std::string& address) {
   if (address.empty()) return;
@@ -48,13 +39,8 @@ WebPolicy WebPolicy::current() {
 bool WebPolicy::isTrustedPage(const QUrl& url) const {
   const auto origin = originOf(url);
   if (!origin) return false;
-  if (origin->scheme == u"http" && !(loopbackHttpAllowed() && isLoopback(origin->host))) {
-    return false;
-  }
+  if (!isAllowedWebScheme(origin->scheme.toStdString(), origin->host.toStdString())) return false;
   return std::find(trusted_.begin(), trusted_.end(), *origin) != trusted_.end();
 }
-
-void WebPolicy::setLoopbackHttpAllowed(bool allowed) { gLoopbackHttp = allowed; }
-bool WebPolicy::loopbackHttpAllowed() { return gLoopbackHttp; }
 
 }  // namespace zw::web

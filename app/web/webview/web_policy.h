@@ -13,8 +13,9 @@ namespace zw::web {
 // wallet web host and the deep-link host) over https, and only their pages
 // may call the bridge; every other address, the explorers and the other
 // services of the server list included, opens in the system browser. Plain
-// http is refused, except on the loopback interface while the test switch
-// is on.
+// http is refused, except on the loopback interface while the developer
+// test switch is on (zw::isAllowedWebScheme, the rule the service origins
+// follow too).
 class WebPolicy {
  public:
   struct Origin {
@@ -37,10 +38,6 @@ class WebPolicy {
   // A page the view may load and the bridge may answer.
   bool isTrustedPage(const QUrl& url) const;
   const std::vector<Origin>& trusted() const { return trusted_; }
-
-  // The test switch: plain http on 127.0.0.0/8, ::1 and "localhost".
-  static void setLoopbackHttpAllowed(bool allowed);
-  static bool loopbackHttpAllowed();
 
  private:
   std::vector<Origin> trusted_;

@@ -17,20 +17,18 @@ std::shared_ptr<PartnerFlows> partnerFlows(const QWidget* from) {
   return frame::portOf<PartnerFlows>(from);
 }
 
-void logFailure(const std::exception_ptr& error) { frame::logFailure({}, error); }
-
 void showToastFor(const QWidget* from, const std::exception_ptr& error,
                   std::optional<std::chrono::milliseconds> duration) {
   try {
     webShell(from)->toast(frame::errorText(error), ToastKind::Error, duration);
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+  } catch (...) {
+    logCaughtFailure(LogChannel::Main, "");
   }
 }
 
 void showFailure(const QWidget* from, const std::exception_ptr& error,
                  std::optional<std::chrono::milliseconds> duration) {
-  logFailure(error);
+  logCaughtFailure(LogChannel::Main, "", error);
   showToastFor(from, error, duration);
 }
 

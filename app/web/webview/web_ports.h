@@ -135,9 +135,6 @@ inline constexpr std::chrono::milliseconds kOverlayDuration{2000};
 // The "not supported" and page toasts.
 inline constexpr std::chrono::milliseconds kToastDuration{1000};
 
-// Writes a failure to the debug log, redacted (frame::redactForLog).
-void logFailure(const std::exception_ptr& error);
-
 // Shows the error overlay of `from`'s window for `error`, for `duration` or
 // the default time. A window that has gone meanwhile shows nothing.
 void showFailure(const QWidget* from, const std::exception_ptr& error,

@@ -94,7 +94,7 @@ void complete(Job& job, HttpResponse response, std::exception_ptr failure) {
     done(std::move(response), std::move(failure));
   } catch (...) {
     // A completion's own failure has nowhere to go but the log.
-    logCaughtFailure(LogChannel::Main, "[HttpClient] a request's completion");
+    logCaughtFailure(LogChannel::Main, "[HttpClient] a request's completion failed: ");
   }
 }
 

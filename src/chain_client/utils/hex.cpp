@@ -175,10 +175,10 @@ BigInt parseQuantity(std::string_view text) {
 namespace HexToDecimals {
 namespace {
 
-// The parse error first (clipped: the codec's message carries the whole
-// input), then the line the callers know.
+// The parse error first (the codec's message carries the whole input: the
+// log clips it), then the line the callers know.
 void logNotHex(const std::exception& error) {
-  logPrint(LogChannel::Web3Zor, clippedForMessage(error.what()));
+  logCaughtFailure(LogChannel::Web3Zor, "", error);
   logPrint(LogChannel::Web3Zor, "It is not hex decimal.");
 }
 

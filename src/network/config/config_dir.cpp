@@ -1,10 +1,9 @@
 #include "network/config/config_dir.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <mutex>
 
+#include "common/private_folder.h"
 #include "network/config/atomic_file.h"
 
 namespace zw::config {
@@ -42,11 +41,13 @@ void setConfigDir(std::filesystem::path dir) {
 
 std::filesystem::path ensureConfigDir() {
   const std::filesystem::path dir = configDir();
-  std::error_code ec;
-  if (std::filesystem::is_directory(dir, ec)) return dir;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) throw FileError("cannot create " + dir.string() + ": " + ec.message());
-  ::chmod(dir.c_str(), 0700);
+  try {
+    ensurePrivateFolder(dir);
+  } catch (const PrivateFolderError& e) {
+    using Kind = PrivateFolderError::Kind;
+    if (e.kind() == Kind::SymbolicLink || e.kind() == Kind::NotOwned) throw;
+    throw FileError(e.what());
+  }
   return dir;
 }
 

@@ -12,7 +12,10 @@ namespace zw::config {
 std::filesystem::path configDir();
 void setConfigDir(std::filesystem::path dir);
 
-// configDir(), created with mode 0700 when missing. Throws FileError.
+// configDir(), made a folder only its owner reaches (ensurePrivateFolder:
+// created or set to mode 0700; a symbolic link or another user's folder is
+// refused with PrivateFolderError). Throws FileError when no folder is named
+// or none can be made or opened there.
 std::filesystem::path ensureConfigDir();
 
 }  // namespace zw::config

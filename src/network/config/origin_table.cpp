@@ -6,6 +6,7 @@
 
 #include "common/app_config.h"
 #include "common/json_reader.h"
+#include "common/loopback_http.h"
 #include "network/config/atomic_file.h"
 #include "network/config/config_dir.h"
 
@@ -63,7 +64,14 @@ Origin parseEntry(OriginKey key, const nlohmann::json& value) {
     throw OriginError(std::string("origins: \"") + std::string(toString(key)) +
                       "\" must be an origin text or an object of them by network");
   }
-  return Origin::parse(value.get<std::string>());
+  Origin origin = Origin::parse(value.get<std::string>());
+  // A deployment's file could otherwise send balances, transactions and
+  // sessions in clear text: plain http only for the local test network.
+  if (!isAllowedWebScheme(origin.scheme, origin.host)) {
+    throw OriginError("origins: \"" + std::string(toString(key)) + "\" is plain http outside " +
+                      "the loopback host or without ZW_LOOPBACK_HTTP=1: " + origin.toString());
+  }
+  return origin;
 }
 
 }  // namespace

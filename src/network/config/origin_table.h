@@ -43,14 +43,18 @@ std::optional<OriginKey> findOriginKey(std::string_view text);
 //   { "gateway": "http://127.0.0.1:8080",
 //     "walletWeb": { "Network.MAIN_NET": "https://...", "Network.TEST_NET": "https://..." } }
 // where a text applies to every network and an object to the networks named.
+// An origin must be https; plain http is taken only for the loopback host
+// while the developer test switch is on (zw::isAllowedWebScheme), as the
+// local test network serves it.
 class OriginTable {
  public:
   static constexpr const char* kFileName = "origins.json";
 
   static OriginTable defaults();
 
-  // Throws OriginError for an unknown service or network, or a value that
-  // is not an origin; the table is unchanged then.
+  // Throws OriginError for an unknown service or network, a value that is
+  // not an origin, or plain http the rule above refuses; the table is
+  // unchanged then.
   void applyOverrides(const nlohmann::json& doc);
 
   const Origin& get(OriginKey key, Network network) const;

@@ -79,12 +79,12 @@ std::string RememberedPassword::decrypt(const std::string& storedKey) const {
 std::optional<std::string> RememberedPassword::recall(const std::string& storedKey) {
   try {
     return decrypt(storedKey);
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main, std::string("[RememberedPassword] ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "[RememberedPassword] ");
     try {
       forget();
-    } catch (const std::exception& failure) {
-      logPrint(LogChannel::Main, std::string("[RememberedPassword] ") + failure.what());
+    } catch (const std::exception&) {
+      logCaughtFailure(LogChannel::Main, "[RememberedPassword] ");
     }
     return std::nullopt;
   }

@@ -95,8 +95,8 @@ Json ZorScanClient::apiHandle(const ClientRequest& request, bool isTestNet) cons
       return ztk2xTxHandle(request, isTestNet);
     }
     throw NotSupportException();
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "");
     throw;
   }
 }

@@ -54,8 +54,8 @@ void storeRows(const std::vector<db::Node>& rows) {
       batch.deleteAll(memory->nodes());
       batch.insertOrUpdateAll(memory->nodes(), rows);
     });
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, std::string("node rows not stored: ") + e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "node rows not stored: ");
   }
 }
 

@@ -69,9 +69,8 @@ CitizenQuery chainCitizenQuery(const std::string& zorId) {
       const auto reply = Web3Provider::anyZorWeb3Service()->citizen().getCitizenByZorID(id);
       if (reply.hasError() || !reply.result()) return std::nullopt;
       return reply.result();
-    } catch (const std::exception& error) {
-      logPrint(LogChannel::Main,
-               std::string("[KeyCreation] citizen query failed: ") + error.what());
+    } catch (const std::exception&) {
+      logCaughtFailure(LogChannel::Main, "[KeyCreation] citizen query failed: ");
       return std::nullopt;
     }
   };

@@ -122,8 +122,8 @@ template <class Step>
 Outcome outcomeOf(LogChannel channel, Step&& step) {
   try {
     return Outcome{step(), nullptr};
-  } catch (const std::exception& e) {
-    logPrint(channel, e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(channel, "");
     return Outcome{};
   } catch (...) {
     return fatal();

@@ -166,8 +166,8 @@ void runExchangeRatioUpdate(const UpdaterContext& context, const std::vector<std
   chain::HttpResponse response;
   try {
     response = context.get(marketsUrl(context, currency, ids));
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Main, e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "");
     response = chain::HttpResponse{500, {}, "[]"};
   }
   if (response.status != 200) return;

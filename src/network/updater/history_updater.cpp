@@ -123,8 +123,8 @@ void collectZorvane(const UpdaterContext& context, const CoinRef& coin,
   std::optional<Json> result;
   try {
     result = context.explorer(request, context.network != Network::MAIN_NET);
-  } catch (const std::exception& e) {
-    logPrint(LogChannel::Web3Zor, e.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Web3Zor, "");
   }
   if (!result) throw std::runtime_error("response error : 500 - empty result");
 
@@ -231,8 +231,8 @@ void runHistoryUpdate(const UpdaterContext& context, const std::vector<db::Keyst
         } else {
           collectEthereum(context, *context.http, coin, wallet, rows);
         }
-      } catch (const std::exception& e) {
-        logPrint(LogChannel::Web3Zor, e.what());
+      } catch (const std::exception&) {
+        logCaughtFailure(LogChannel::Web3Zor, "");
       }
     }
   }

@@ -59,7 +59,7 @@ HistoryRecord::HistoryRecord(std::string_view currencyId, db::HistoryData histor
     // and the rest is said not to decode.
     bodyFailure_.emplace(HistoryDecodeError::Where::Body,
                          std::string("history body does not read: ") + e.what());
-    logPrint(LogChannel::Main, bodyFailure_->what());
+    logCaughtFailure(LogChannel::Main, "", *bodyFailure_);
     record_ = std::monostate{};
   }
 }

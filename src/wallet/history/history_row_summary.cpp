@@ -24,9 +24,9 @@ std::optional<HistoryRowSummary::Call> decodeCall(const std::optional<std::strin
     const auto payload = chain::ZtkStruct::fromRawData(chain::hex::decode(hex));
     const chain::ZtkMethodInfo& info = payload->method().info();
     return HistoryRowSummary::Call{static_cast<unsigned>(info.standard), std::string(info.name)};
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     // Not hexadecimal, or not a call we know: the row is a plain send.
-    logPrint(LogChannel::Web3Zor, std::string("ztk payload does not decode: ") + e.what());
+    logCaughtFailure(LogChannel::Web3Zor, "ztk payload does not decode: ");
   }
   return std::nullopt;
 }

@@ -33,7 +33,7 @@ std::optional<Bytes> payloadBytes(std::string_view input) {
 
 HistoryDecodeError notHexadecimal(const std::string& input) {
   HistoryDecodeError error(Where::Input, "input is not hexadecimal: \"" + input + "\"");
-  logPrint(LogChannel::Main, error.what());
+  logCaughtFailure(LogChannel::Main, "", error);
   return error;
 }
 
@@ -85,7 +85,7 @@ ZorHistoryTransaction HistoryTransactionDecoder::rebuildZor(const net::MainTxCon
   if (!value || !nonce || !gasPrice || !gasLimit) {
     out.failure.emplace(Where::Numbers,
                         "the record's value, nonce, gas price or gas is not a number");
-    logPrint(LogChannel::Main, out.failure->what());
+    logCaughtFailure(LogChannel::Main, "", *out.failure);
     return out;
   }
 
@@ -108,7 +108,7 @@ ZorHistoryTransaction HistoryTransactionDecoder::rebuildZor(const net::MainTxCon
       out.call = chain::ZtkStruct::fromRawData(*data);
     } catch (const chain::ZtkError& e) {
       out.failure.emplace(Where::Call, e.what());
-      logPrint(LogChannel::Main, out.failure->what());
+      logCaughtFailure(LogChannel::Main, "", *out.failure);
     }
   }
   out.transaction = std::move(tx);

@@ -79,7 +79,7 @@ KeystoreFileResult KeystoreExport::exportUnder(const std::vector<keystore::Keyst
     try {
       renewed.push_back(KeystoreRenewal::renewed(keystore, wallet, exportText));
     } catch (const KeystorePasswordMismatch& mismatch) {
-      logPrint(LogChannel::ZorKey, mismatch.what());
+      logCaughtFailure(LogChannel::ZorKey, "");
       return endedEarly(Outcome::PasswordWrong, mismatch.pubHash());
     }
   }
@@ -109,7 +109,7 @@ KeystoreFileResult KeystoreExport::writeFile(std::string_view prefix,
     result.path = file;
     result.detail = file.filename().string();
   } catch (const FileWriteError& error) {
-    logPrint(LogChannel::ZorKey, std::string("reason : ") + error.what());
+    logCaughtFailure(LogChannel::ZorKey, "reason : ");
     result.outcome = KeystoreFileResult::Outcome::WriteFailed;
     result.detail = error.what();
   }

@@ -209,7 +209,7 @@ KeystoreImportResult KeystoreImport::importWith(const OpenedFile& opened,
     try {
       renewed.push_back(KeystoreRenewal::renewed(*keystore, file, wallet));
     } catch (const KeystorePasswordMismatch& mismatch) {
-      logPrint(LogChannel::ZorKey, mismatch.what());
+      logCaughtFailure(LogChannel::ZorKey, "");
       return ended(Outcome::PasswordWrong, mismatch.pubHash());
     } catch (const keystore::KeystoreError& error) {
       throwDamaged(opened.name, *keystore, error);

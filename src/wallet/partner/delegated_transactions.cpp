@@ -51,7 +51,7 @@ ZorSigningMaterials DelegatedTransactions::tokenMaterials(const chain::Web3Servi
   try {
     nonce = materials.requireNonce();
   } catch (const chain::QuantityError& error) {
-    logPrint(LogChannel::Web3Zor, error.what());
+    logCaughtFailure(LogChannel::Web3Zor, "");
     throw PartnerError(PartnerError::Kind::NonceUnavailable, error.what());
   }
   return ZorSigningMaterials{materials.chainId(), materials.forkId(), materials.nodeId(), nonce};

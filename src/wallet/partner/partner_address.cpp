@@ -1,16 +1,10 @@
 #include "wallet/partner/partner_address.h"
 
 #include "chain_client/http/uri.h"
+#include "common/loopback_http.h"
 #include "wallet/partner/partner_error.h"
 
 namespace zw::wallet {
-namespace {
-
-bool isLoopback(const std::string& host) {
-  return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
-}
-
-}  // namespace
 
 std::string PartnerAddressPolicy::origin(const std::string& url) const {
   chain::Uri uri = [&] {
@@ -21,7 +15,7 @@ std::string PartnerAddressPolicy::origin(const std::string& url) const {
     }
   }();
   const bool allowed = uri.scheme() == "https" ||
-                       (allowLoopbackHttp && uri.scheme() == "http" && isLoopback(uri.host()));
+                       (allowLoopbackHttp && uri.scheme() == "http" && isLoopbackHost(uri.host()));
   if (!allowed) {
     throw PartnerError(PartnerError::Kind::AddressRefused, "address refused: " + url);
   }

@@ -35,8 +35,9 @@ std::string lower(std::string text) {
 }
 
 [[noreturn]] void fail(Kind kind, const std::string& logLine) {
-  logPrint(LogChannel::Web3Zor, logLine);
-  throw PartnerError(kind, logLine);
+  PartnerError error(kind, logLine);
+  logCaughtFailure(LogChannel::Web3Zor, "", error);
+  throw error;
 }
 
 // The waiting overlay for as long as a flow works; down however it ends.
@@ -236,8 +237,8 @@ nlohmann::json PartnerFlows::submit(const std::string& endpoint, nlohmann::order
     if (!object.is_object()) throw JsonTypeError("reply is not an object");
     const auto found = object.find("result");
     return found == object.end() ? nlohmann::json() : *found;
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Web3Zor, std::string("unreadable submission reply: ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Web3Zor, "unreadable submission reply: ");
     return nullptr;
   }
 }
@@ -263,8 +264,8 @@ bool PartnerFlows::callback(const std::optional<std::string>& url, const db::Ses
     const chain::HttpResponse reply = send("POST", *url, session.sessionId, body.dump());
     logPrint(LogChannel::Web3Zor, "callback response : " + *url + " " + reply.body);
     return true;
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Web3Zor, "callback failed : " + *url + " " + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Web3Zor, "callback failed : " + *url + " ");
     return false;
   }
 }

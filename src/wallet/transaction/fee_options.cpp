@@ -133,9 +133,9 @@ FeeOptions takeRecommendFee(const WalletContext& context, const data::CoinServic
     std::optional<chain::HttpResponse> oracle;
     try {
       oracle = fetch(stationUrl);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
       // No answer at all: the node's own price serves as for any other status.
-      logPrint(LogChannel::Main, std::string("[takeRecommendFee] ") + error.what());
+      logCaughtFailure(LogChannel::Main, "[takeRecommendFee] ");
     }
     if (oracle && oracle->status == 200) {
       nlohmann::json body(nlohmann::json::value_t::discarded);

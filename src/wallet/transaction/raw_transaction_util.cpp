@@ -244,8 +244,8 @@ void RawTransactionUtil::rememberRecipient(const WalletContext& context,
   try {
     updateAddressBook(context, currencyId, std::string(stripHexPrefix(recipient)),
                       chain::hex::encode(signedTransaction), hash);
-  } catch (const std::exception& error) {
-    logPrint(LogChannel::Main, std::string("address book not updated: ") + error.what());
+  } catch (const std::exception&) {
+    logCaughtFailure(LogChannel::Main, "address book not updated: ");
   }
 }
 

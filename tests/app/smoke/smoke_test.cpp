@@ -119,6 +119,8 @@ void reaches(const QString& route, const fs::path& program, const fs::path& root
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("ZW_DATA_DIR", QString::fromStdString((root / "data").string()));
   env.insert("XDG_CONFIG_HOME", QString::fromStdString((root / "xdg").string()));
+  // The test network serves plain http on 127.0.0.1.
+  env.insert("ZW_LOOPBACK_HTTP", "1");
   // The steps of the start, and each library the loader maps with the
   // moment it does, in one stream.
   env.insert("ZW_START_TRACE", "1");

@@ -117,9 +117,9 @@ TEST_F(EthClientTest, WritesToItsOwnDebugLog) {
   ScopedLogCapture ethLog(LogChannel::Web3Eth);
   service_.eth().gasPrice();
   EXPECT_TRUE(ethLog.contains("nodePath : " + endpoint_.url() +
-                              ", rpcMethod: eth_gasPrice, params : []\nrequestBody : {\"id\":"))
+                              ", rpcMethod: eth_gasPrice, params : []\\nrequestBody : {\"id\":"))
       << ethLog.text();
-  EXPECT_TRUE(ethLog.contains("\nresponse.statusCode : 200\nresponseBody : "));
+  EXPECT_TRUE(ethLog.contains("\\nresponse.statusCode : 200\\nresponseBody : "));
   EXPECT_FALSE(chainLog.contains("eth_gasPrice"));
 }
 

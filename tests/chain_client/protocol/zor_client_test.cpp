@@ -370,9 +370,9 @@ TEST_F(ZorClientTest, DebugLogLineOfARequest) {
     const std::string text = log.text();
     const std::string expectedHead = "nodePath : " + node_.url() +
                                      ", rpcMethod: zor_getBalance, params : [\"" +
-                                     ZorNode::kAccount + "\",\"latest\"]\nrequestBody : {\"id\":";
+                                     ZorNode::kAccount + "\",\"latest\"]\\nrequestBody : {\"id\":";
     EXPECT_EQ(text.rfind(expectedHead, 0), 0u) << text;
-    EXPECT_NE(text.find("\nresponse.statusCode : 200\nresponseBody : {"), std::string::npos)
+    EXPECT_NE(text.find("\\nresponse.statusCode : 200\\nresponseBody : {"), std::string::npos)
         << text;
     EXPECT_NE(text.find("\"result\":\"0xde0b6b3a7640000\""), std::string::npos) << text;
   }
@@ -380,7 +380,7 @@ TEST_F(ZorClientTest, DebugLogLineOfARequest) {
     ScopedLogCapture log(LogChannel::Web3Zor);
     node_.override("zor_getBalance", RpcOverride::http(Fault::httpStatus(500)), 1);
     EXPECT_THROW(service_.zor().getBalance(ZorNode::kAccount), RpcStatusError);
-    EXPECT_NE(log.text().find("\nresponse.statusCode : 500\nresponseBody : null\n"),
+    EXPECT_NE(log.text().find("\\nresponse.statusCode : 500\\nresponseBody : null\n"),
               std::string::npos)
         << log.text();
   }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/app_config.h"
+#include "common/loopback_http.h"
 
 namespace zw::config {
 namespace {
@@ -95,6 +96,47 @@ TEST(OriginTable, ABrokenOverrideChangesNothing) {
                 OriginTable::defaults().get(OriginKey::Gateway, network));
     }
   }
+}
+
+// Plain http is for the local test network alone: the loopback host, while
+// the developer test switch is on; https is taken from anywhere.
+TEST(OriginTable, PlainHttpOnlyOnTheLoopbackHostUnderTheTestSwitch) {
+  struct Case {
+    const char* origin;
+    bool withSwitch;
+    bool withoutSwitch;
+  };
+  const Case cases[] = {
+      {"https://gateway.example", true, true},    {"https://203.0.113.7:8443", true, true},
+      {"https://127.0.0.1:8600", true, true},     {"http://127.0.0.1:8600", true, false},
+      {"http://127.1.2.3", false, false},         {"http://localhost:8600", true, false},
+      {"http://LOCALHOST", true, false},          {"http://gateway.example", false, false},
+      {"http://203.0.113.7:8080", false, false},  {"http://10.0.0.1", false, false},
+      {"http://127.0.0.1.example", false, false}, {"http://localhost.example", false, false},
+      {"http://128.0.0.1", false, false},         {"http://127.0.0.256", false, false},
+      {"http://127.0.0", false, false},
+  };
+  const bool before = loopbackHttpAllowed();
+  for (const Case& c : cases) {
+    for (const bool on : {true, false}) {
+      setLoopbackHttpAllowed(on);
+      const bool allowed = on ? c.withSwitch : c.withoutSwitch;
+      SCOPED_TRACE(std::string(c.origin) + (on ? " with the switch" : " without it"));
+      // Given for every network and for one alone.
+      for (const auto& doc : {nlohmann::json{{"gateway", c.origin}},
+                              nlohmann::json{{"marketData", {{"Network.TEST_NET", c.origin}}}}}) {
+        OriginTable table = OriginTable::defaults();
+        if (allowed) {
+          EXPECT_NO_THROW(table.applyOverrides(doc));
+        } else {
+          EXPECT_THROW(table.applyOverrides(doc), OriginError);
+          EXPECT_EQ(table.get(OriginKey::Gateway, Network::TEST_NET),
+                    OriginTable::defaults().get(OriginKey::Gateway, Network::TEST_NET));
+        }
+      }
+    }
+  }
+  setLoopbackHttpAllowed(before);
 }
 
 TEST(OriginTable, InstalledTableIsTheGatewayOfTheSelectedNetwork) {

@@ -50,9 +50,9 @@ TEST_F(HttpTest, PostSetsItsOwnHeadersOverTheCallersAndLogsTheRequest) {
       (HttpHeaders{{"X-Trace", "7"}, {"Content-Type", "application/json"}, {"User-Agent", ua}}));
   const std::string expectedLine =
       "[POST] url : " + server_.url("/echo") +
-      "\nheaders : {\"X-Trace\":\"7\",\"Content-Type\":\"application/json\","
+      "\\nheaders : {\"X-Trace\":\"7\",\"Content-Type\":\"application/json\","
       "\"User-Agent\":" +
-      nlohmann::json(ua).dump() + "}" + "\nbody : \"{\\\"a\\\":1}\"";
+      nlohmann::json(ua).dump() + "}" + "\\nbody : \"{\\\"a\\\":1}\"";
   EXPECT_TRUE(log.contains(expectedLine)) << log.text();
 }
 
@@ -64,7 +64,7 @@ TEST_F(HttpTest, GetCarriesTheSameHeadersAndLogsWithoutABody) {
   EXPECT_EQ(sent.header("Content-Type"), "application/json");
   EXPECT_EQ(sent.header("User-Agent"), getUserAgent());
   EXPECT_TRUE(
-      log.contains("[GET] url : " + server_.url("/echo") + "\nheaders : {\"Content-Type\""));
+      log.contains("[GET] url : " + server_.url("/echo") + "\\nheaders : {\"Content-Type\""));
   EXPECT_FALSE(log.contains("body : "));
 }
 

@@ -71,6 +71,20 @@ TEST(FindSchemeTest, AnAcceptedLinkIsLoggedARefusedOneIsNot) {
   EXPECT_TRUE(log.contains("firstArg : type=vesk"));
 }
 
+// A link given on the command line is logged on one line of its own: it
+// can neither forge the next line nor drive the terminal, and its session
+// stays out of the log. The link itself is handed on as it came.
+TEST(FindSchemeTest, AHostileLinkCannotForgeALogLine) {
+  const QString hostile = QStringLiteral(
+      "zorvane://extinterface?payload=type%3Dcc%3B%7B%22session%22%3A%22s-1%22%7D"
+      "\r\n[main] [FileWatcher] receive scheme : [forged]\x1b[2J\u202e");
+  ScopedLogCapture log(LogChannel::Main);
+  EXPECT_EQ(findScheme({hostile}, kHosts), hostile);
+  EXPECT_EQ(log.text(),
+            "firstArg : zorvane://extinterface?payload=type%3Dcc%3B%7B%22session%22%3A***%7D"
+            "\\r\\n[main] [FileWatcher] receive scheme : [forged]\\x1b[2J\\u202e\n");
+}
+
 TEST(FindSchemeTest, TheHostsAreThoseOfTheSelectedNetwork) {
   auto table = config::OriginTable::defaults();
   table.applyOverrides(nlohmann::json::parse(R"({

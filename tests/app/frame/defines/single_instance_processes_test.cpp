@@ -193,5 +193,35 @@ TEST_F(SingleInstanceProcessesTest, AGuardThatCannotTryItsLockFailsLoudly) {
   EXPECT_FALSE(said.contains(u"scheme deliver"));
 }
 
+// The data and configuration folders, as a script or the test network left
+// them, become the person's own at the start; one that is a symbolic link
+// stops the start before anything is read from it, with a line saying why.
+TEST_F(SingleInstanceProcessesTest, TheStartClosesItsFoldersAndRefusesALinkedOne) {
+  const auto modeOf = [](const fs::path& path) {
+    return fs::symlink_status(path).permissions() & fs::perms::mask;
+  };
+  fs::create_directories(env_.appDir());
+  fs::permissions(env_.appDir(), fs::perms(0755));
+  fs::permissions(env_.configDir(), fs::perms(0755));
+  startPrimary();
+  EXPECT_EQ(modeOf(env_.appDir()), fs::perms::owner_all);
+  EXPECT_EQ(modeOf(env_.configDir()), fs::perms::owner_all);
+  running_.back()->kill();
+  running_.back()->waitForFinished();
+
+  // Someone points the configuration folder elsewhere.
+  const fs::path elsewhere = env_.root() / "elsewhere";
+  fs::rename(env_.configDir(), elsewhere);
+  fs::permissions(elsewhere, fs::perms(0755));
+  fs::create_directory_symlink(elsewhere, env_.configDir());
+  QString said;
+  EXPECT_NE(runSecondary({}, &said), 0);
+  EXPECT_TRUE(said.contains(QStringLiteral("[main] [Folders] refused: the folder ") +
+                            QString::fromStdString(env_.configDir().string()) +
+                            QStringLiteral(" is a symbolic link")))
+      << said.toStdString();
+  EXPECT_EQ(modeOf(elsewhere), fs::perms(0755)) << "the link was followed";
+}
+
 }  // namespace
 }  // namespace zw::frame

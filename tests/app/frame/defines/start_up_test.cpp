@@ -7,13 +7,16 @@
 
 #include "bridge/session.h"
 #include "common/app_config.h"
+#include "common/private_folder.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
+#include "frame/defines/translations.h"
 #include "network/config/config_dir.h"
 #include "network/config/configuration.h"
 #include "network/config/shared_preferences.h"
 #include "network/initialize/api_list.h"
 #include "network/initialize/user_agent.h"
+#include "services/config_service.h"
 #include "support/app_test_support.h"
 
 namespace zw::frame {
@@ -87,6 +90,42 @@ TEST_F(ResetMainConfigsTest, TheFirstFailureEndsItAndNothingIsAnnounced) {
   EXPECT_EQ(announced.count(), 0);
   await(BackgroundSupport::instance().stopDeliverWatch());
   await(BackgroundSupport::instance().watchDeliverScheme({}));
+}
+
+// A refused folder stops the start with the person's words for why and
+// where, in either language.
+TEST(StartFailureTextTest, ARefusedFolderIsNamedInThePersonsWords) {
+  apptest::AppEnvironment env;
+  const std::filesystem::path real = env.root() / "real";
+  std::filesystem::create_directories(real);
+  std::filesystem::remove_all(env.configDir());
+  std::filesystem::create_directory_symlink(real, env.configDir());
+  std::exception_ptr failure;
+  try {
+    await(services::ConfigService::checkFolders());
+  } catch (const PrivateFolderError&) {
+    failure = std::current_exception();
+  }
+  ASSERT_TRUE(failure) << "a linked configuration folder was taken";
+  struct Case {
+    const char* locale;
+    QString text;
+  };
+  const Case cases[] = {
+      {"en_US",
+       QStringLiteral("The wallet could not start.\n\nThe wallet's data or settings folder "
+                      "is a symbolic link. The wallet keeps its data only in a real "
+                      "folder of your own.\n\n")},
+      {"ko_KR",
+       QStringLiteral("지갑을 시작할 수 없습니다.\n\n지갑의 데이터 또는 설정 폴더가 심볼릭 "
+                      "링크입니다. 지갑은 본인 소유의 실제 폴더에만 데이터를 보관합니다.\n\n")},
+  };
+  for (const Case& c : cases) {
+    Translations::initialize(apptest::sourceDir() / "resources/languages", c.locale);
+    EXPECT_EQ(startFailureText(failure), c.text + QString::fromStdString(env.configDir().string()))
+        << c.locale;
+  }
+  Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
 }
 
 }  // namespace

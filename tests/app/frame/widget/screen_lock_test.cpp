@@ -7,17 +7,20 @@
 #include <QTest>
 
 #include "database/db_config.h"
-#include "keystore/screen_lock_pin.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
-#include "network/config/configuration.h"
-#include "support/app_test_support.h"
-#include "support/wallet_app.h"
-#include "frame/widget/screen_lock_controller.h"
-#include "frame/widget/screen_lock_widget.h"
 #include "frame/widget/app_lifecycle.h"
 #include "frame/widget/app_window.h"
+#include "frame/widget/screen_lock_controller.h"
+#include "frame/widget/screen_lock_widget.h"
 #include "frame/widget/theme.h"
+#include "keystore/screen_lock_pin.h"
+#include "network/config/config_dir.h"
+#include "network/config/configuration.h"
+#include "network/config/shared_preferences.h"
+#include "services/lock_pin_service.h"
+#include "support/app_test_support.h"
+#include "support/wallet_app.h"
 
 namespace zw::frame {
 namespace {
@@ -185,7 +188,7 @@ TEST_F(ScreenLockTest, FollowsItsStateTable) {
 }
 
 TEST_F(ScreenLockTest, WrongPinsMakeThePadWaitLongerEachTime) {
-  auto now = std::chrono::steady_clock::now();
+  auto now = std::chrono::system_clock::now();
   ScreenLockController controller;
   controller.setClock([&] { return now; });
   controller.start();
@@ -212,6 +215,69 @@ TEST_F(ScreenLockTest, WrongPinsMakeThePadWaitLongerEachTime) {
   EXPECT_FALSE(controller.isLocked());
   EXPECT_EQ(controller.failures(), 0);
   EXPECT_EQ(controller.remainingDelay(), 0ms);
+}
+
+// What a restart leaves behind: the preferences read afresh from their
+// file, and a new memory database without the lock's flags.
+void restart() {
+  const std::filesystem::path dir = config::configDir();
+  config::setConfigDir(dir.parent_path() / (dir.filename().string() + "-away"));
+  (void)config::SharedPreferences::getInstance();  // lets go of the one held
+  config::setConfigDir(dir);
+  await(resetMainConfigs(nullptr));
+}
+
+// Ending the program, even while the pad waits, gives no fresh guesses: the
+// count and the end of the wait come back with the next run's pad, and the
+// wait runs on the wall clock meanwhile.
+TEST_F(ScreenLockTest, WrongAttemptsAndTheirWaitOutliveARestart) {
+  // Whole milliseconds, as the stored end of a wait is.
+  std::chrono::system_clock::time_point now =
+      std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+  const auto run = [&](const std::function<void(ScreenLockController&)>& body) {
+    restart();
+    ScreenLockController controller;
+    controller.setClock([&] { return now; });
+    controller.start();
+    arm(controller, true);
+    ASSERT_TRUE(controller.isLocked());
+    body(controller);
+  };
+  run([&](ScreenLockController& lock) {
+    for (const char* wrong : {"111111", "222222", "333333"}) {
+      EXPECT_FALSE(await(lock.submit(SecretBuffer(wrong))));
+    }
+    EXPECT_EQ(lock.failures(), 3);
+    EXPECT_EQ(lock.remainingDelay(), 1s);
+  });
+  now += 400ms;
+  run([&](ScreenLockController& lock) {
+    EXPECT_EQ(lock.failures(), 3) << "the count came back";
+    EXPECT_EQ(lock.remainingDelay(), 600ms) << "the wait ran on while the program was gone";
+    EXPECT_FALSE(await(lock.submit(SecretBuffer(kPin)))) << "refused while the wait runs";
+    now += 600ms;
+    EXPECT_FALSE(await(lock.submit(SecretBuffer("444444"))));
+    EXPECT_EQ(lock.remainingDelay(), 2s);
+  });
+  // The clock set back an hour: the stored end is more than the longest
+  // wait away, and the pad waits what four wrong PINs earn from now.
+  now -= 1h;
+  run([&](ScreenLockController& lock) {
+    EXPECT_EQ(lock.failures(), 4);
+    EXPECT_EQ(lock.remainingDelay(), 2s);
+    now += 2s;
+    EXPECT_TRUE(await(lock.submit(SecretBuffer(kPin))));
+  });
+  run([&](ScreenLockController& lock) {
+    EXPECT_EQ(lock.failures(), 0) << "the right PIN cleared the count for good";
+    EXPECT_EQ(lock.remainingDelay(), 0ms);
+    EXPECT_FALSE(await(lock.submit(SecretBuffer("555555"))));
+    EXPECT_EQ(lock.failures(), 1);
+  });
+  // A new PIN starts a new count.
+  await(services::LockPinService::store(SecretBuffer(kPin)));
+  EXPECT_EQ(services::LockPinService::attempts(), services::LockPinService::Attempts{});
+  run([&](ScreenLockController& lock) { EXPECT_EQ(lock.failures(), 0); });
 }
 
 // Before the start-up has made a configuration there is no memory database

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <vector>
 
+#include "common/loopback_http.h"
 #include "frame/defines/web_page_launch.h"
 #include "frame/widget/ports.h"
 #include "home/wallet_list_controller.h"
@@ -42,6 +43,9 @@ struct RecordingBrowser : frame::UrlOpener {
 class EmbeddedWebWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The local test network serves plain http on 127.0.0.1.
+    loopbackBefore_ = loopbackHttpAllowed();
+    setLoopbackHttpAllowed(true);
     app_ = new apptest::WalletApp();
     // No pop-ups, so the bell opens the notice list page.
     nlohmann::json reply = testnet::AppService::defaultInitReply();
@@ -52,11 +56,9 @@ class EmbeddedWebWindowTest : public ::testing::Test {
     });
     app_->storeDemoWallets();
     app_->start("/wallet_main");
-    // The local test network serves plain http on 127.0.0.1.
-    WebPolicy::setLoopbackHttpAllowed(true);
   }
   static void TearDownTestSuite() {
-    WebPolicy::setLoopbackHttpAllowed(false);
+    setLoopbackHttpAllowed(loopbackBefore_);
     setWebMode(WebMode::SystemBrowser);
     delete app_;
     app_ = nullptr;
@@ -68,8 +70,10 @@ class EmbeddedWebWindowTest : public ::testing::Test {
   }
 
   static apptest::WalletApp* app_;
+  static bool loopbackBefore_;
 };
 
+bool EmbeddedWebWindowTest::loopbackBefore_ = false;
 apptest::WalletApp* EmbeddedWebWindowTest::app_ = nullptr;
 
 TEST_F(EmbeddedWebWindowTest, TheWalletsOwnPageShowsInsideOnlyInTheEmbeddedMode) {

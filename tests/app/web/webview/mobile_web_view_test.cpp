@@ -6,15 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "common/log.h"
+#include "common/loopback_http.h"
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/translations.h"
 #include "network/initialize/api_list.h"
 #include "support/app_test_support.h"
-#include "web_test_env.h"
 #include "web/webview/external_launch_page.h"
 #include "web/webview/web_engine_loader.h"
 #include "web/webview/web_policy.h"
 #include "web/webview/zor_wallet_web_handler.h"
+#include "web_test_env.h"
 
 namespace zw::web {
 namespace {
@@ -167,10 +168,10 @@ TEST_F(MobileWebViewTest, PlainHttpLoadsOnlyOnLoopbackUnderTheTestSwitch) {
   const QUrl page(QStringLiteral("http://127.0.0.1:8600/notice"));
   EXPECT_FALSE(view.decideNavigation(page, true));
   EXPECT_EQ(env.opened().size(), 1u);
-  WebPolicy::setLoopbackHttpAllowed(true);
+  setLoopbackHttpAllowed(true);
   EXPECT_TRUE(view.decideNavigation(page, true));
   EXPECT_EQ(env.opened().size(), 1u);
-  WebPolicy::setLoopbackHttpAllowed(false);
+  setLoopbackHttpAllowed(false);
 }
 
 TEST_F(MobileWebViewTest, WithoutAHandlerNoLinkIsTakenAndNoHandlerIsOffered) {

@@ -14,13 +14,13 @@
 
 #include "chain_client/http/http_client_options.h"
 #include "common/log.h"
+#include "common/loopback_http.h"
 #include "frame/defines/translations.h"
 #include "network/config/config_dir.h"
 #include "network/config/configuration.h"
 #include "support/app_test_support.h"
 #include "testnet/test_certificate_authority.h"
 #include "testnet/test_network.h"
-#include "web_test_env.h"
 #include "web/webview/alert_sheet.h"
 #include "web/webview/mobile_web_view.h"
 #include "web/webview/platform_web_browser.h"
@@ -28,6 +28,7 @@
 #include "web/webview/web_engine_loader.h"
 #include "web/webview/web_policy.h"
 #include "web/webview/zor_wallet_web_handler.h"
+#include "web_test_env.h"
 
 namespace zw::web {
 namespace {
@@ -346,12 +347,12 @@ TEST_F(WebEngineTest, PlainHttpLoadsOnlyOnLoopbackUnderTheTestSwitch) {
     spin(200ms);
     EXPECT_TRUE(plain.requestsTo("/app").empty());
   }
-  WebPolicy::setLoopbackHttpAllowed(true);
+  setLoopbackHttpAllowed(true);
   PlatformWebBrowser browser(page);
   env.provideOn(browser);
   browser.show();
   EXPECT_TRUE(waitUntil([&] { return browser.title() == QStringLiteral("Second"); }));
-  WebPolicy::setLoopbackHttpAllowed(false);
+  setLoopbackHttpAllowed(false);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "common/app_config.h"
+#include "common/loopback_http.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
@@ -31,7 +32,9 @@ nlohmann::json WebTestEnvironment::defaultOrigins() {
 }
 
 WebTestEnvironment::WebTestEnvironment(const nlohmann::json& origins)
-    : opener_(std::make_shared<Opener>()) {
+    : opener_(std::make_shared<Opener>()), loopbackBefore_(loopbackHttpAllowed()) {
+  // The origins may name the loopback host over http.
+  setLoopbackHttpAllowed(true);
   const auto dir = config::ensureConfigDir();
   std::ofstream(dir / config::OriginTable::kFileName) << origins.dump();
   config::setNetwork(Network::MAIN_NET);
@@ -41,13 +44,14 @@ WebTestEnvironment::WebTestEnvironment(const nlohmann::json& origins)
   services->keystore().deleteAll();
   frame::Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
   setWebMode(WebMode::Embedded);
-  WebPolicy::setLoopbackHttpAllowed(false);
+  setLoopbackHttpAllowed(false);
 }
 
 WebTestEnvironment::~WebTestEnvironment() {
   setWebMode(WebMode::SystemBrowser);
   std::filesystem::remove(config::configDir() / config::OriginTable::kFileName);
   config::installOrigins(config::OriginTable::defaults());
+  setLoopbackHttpAllowed(loopbackBefore_);
 }
 
 const std::vector<QUrl>& WebTestEnvironment::opened() const { return opener_->opened; }

@@ -50,6 +50,9 @@ class WebTestEnvironment {
  private:
   struct Opener;
   std::shared_ptr<Opener> opener_;
+  // The developer test switch as it was: off while the environment lives,
+  // so that a page on http is refused unless a test turns it on.
+  bool loopbackBefore_;
 };
 
 }  // namespace zw::web::test
