@@ -153,6 +153,7 @@ QWidget* SendBottomWidget::buildForm() {
   // What is typed stays as typed: the line under it says what keeps it
   // from being sent.
   amount_->setText(controller_->amountText());
+  amount_->setPlaceholderText(QStringLiteral("0"));
   amountLine->addWidget(amount_, 1);
   amountLine->addWidget(plainLabel(symbolOf(controller_->coin()), form));
   amountColumn->addLayout(amountLine);

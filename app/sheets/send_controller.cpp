@@ -374,7 +374,8 @@ bool SendController::applyScan(const QString& text, const QString& walletWebHost
     try {
       const ShareData link = ShareData::fromUri(QUrl(text));
       // A recipient padded or cut to an address's length is another address.
-      const QString given = QString::fromStdString(link.givenRecipient());
+      const QString t = QString::fromStdString(link.givenRecipient());
+      const QString given = t.startsWith(u"0x") ? t : QStringLiteral("0x") + t;
       if (!exact(given)) return refuse();
       recipientText_ = frame::AddressInput::fromText(given).shown.text;
       // Every digit of the link's amount: a rounded one would be sent.

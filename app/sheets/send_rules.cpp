@@ -74,9 +74,8 @@ SendRules::RecipientVerdict SendRules::checkRecipient(const std::string& currenc
     return verdict;
   }
   verdict.expected = *digits;
-  const QString body = given.startsWith(QLatin1String(frame::AddressInput::kPrefix))
-                           ? given.mid(2)
-                           : given;
+  const bool prefixed = given.startsWith(QLatin1String(frame::AddressInput::kPrefix));
+  const QString body = prefixed ? given.mid(2) : given;
   if (body.isEmpty()) {
     verdict.kind = Recipient::Empty;
     return verdict;
@@ -85,7 +84,11 @@ SendRules::RecipientVerdict SendRules::checkRecipient(const std::string& currenc
     verdict.digits = int(body.size());
     if (verdict.digits == *digits) {
       const bool checked = *digits != kEthereumDigits || passesChecksum(body.toStdString());
-      verdict.kind = checked ? Recipient::Valid : Recipient::BadChecksum;
+      // An address is written with its "0x": the digits alone are what is
+      // left when it was deleted, and are signed as nothing else.
+      verdict.kind = !checked    ? Recipient::BadChecksum
+                     : prefixed ? Recipient::Valid
+                                : Recipient::NotAddress;
     } else if (verdict.digits == kEthereumDigits) {
       // Longer than a zorvane address by exactly an Ethereum one: never the
       // zorvane address cut short.

@@ -82,8 +82,9 @@ class SendRules {
   // which cannot send.
   static std::optional<int> addressDigits(const std::string& currencyId);
 
-  // `text` as the recipient field shows it ("0x" and what was entered) or as
-  // a link gives it. The "0x" may be left out. Blanks around it do not count.
+  // `text` as the recipient field shows it or as a link gives it: "0x" and
+  // the chain's number of hexadecimal digits is an address, nothing else is.
+  // Blanks around it do not count.
   static RecipientVerdict checkRecipient(const std::string& currencyId, const QString& text);
 
   // Whether a 40-digit Ethereum address (no "0x") written in mixed case

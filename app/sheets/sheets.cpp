@@ -162,9 +162,12 @@ QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navi
     networkCoin.currencyId = services::HistoryService::networkCoinId(currencyId);
   }
   auto ports = std::make_shared<SheetSendPorts>(navigator);
+  // No amount given: the field starts empty (it shows a grey "0"), so what
+  // the person types is the whole amount rather than digits after a zero.
   const QString amountText =
       target.units ? SendController::initialAmountText(*target.units, target.unitDecimals)
-                   : SendController::initialAmountText(target.value);
+      : target.value != 0.0 ? SendController::initialAmountText(target.value)
+                            : QString();
   auto* controller =
       new SendController(std::move(networkCoin), std::move(target.coin), std::move(target.keystore),
                          std::move(target.recipient), amountText, std::move(ports));

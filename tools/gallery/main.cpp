@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -157,7 +159,7 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       return sheet && !sheet->addressLabel()->text().isEmpty();
     };
     if (!co_await until(receiveShown)) co_return scene;
-  } else if (scene == u"send" || scene == u"summary") {
+  } else if (scene == u"send" || scene == u"summary" || scene == u"send_check") {
     QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
     sheets::SendBottomWidget* sheet = nullptr;
     const std::function<bool()> feesShown = [&] {
@@ -166,6 +168,17 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
              !sheet->controller()->fees().options.empty();
     };
     if (!co_await until(feesShown)) co_return QStringLiteral("send");
+    if (scene == u"send_check") {
+      // What a person pastes from a mail and types the way another language
+      // writes decimals: the fields show it as entered and say why it is
+      // not sent.
+      clickInto(sheet->recipientField()->viewport());
+      QGuiApplication::clipboard()->setText(QStringLiteral("Send to 0x0000000000000b0b0001"));
+      QTest::keyClick(sheet->recipientField(), Qt::Key_V, Qt::ControlModifier);
+      clickInto(sheet->amountField());
+      QTest::keyClicks(sheet->amountField(), QStringLiteral("12,5"));
+      co_return QString();
+    }
     // Typed as a person does: the field puts the "0x" in front by itself.
     clickInto(sheet->recipientField()->viewport());
     QTest::keyClicks(sheet->recipientField(), QStringLiteral("0000000000000b0b0001"));
@@ -199,8 +212,8 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(50));
   }
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-  static const QStringList kWalletScenes = {"home",    "detail",  "send",    "summary",
-                                            "receive", "history", "settings"};
+  static const QStringList kWalletScenes = {"home",    "detail",  "send",     "send_check",
+                                            "summary", "receive", "history",  "settings"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {

@@ -63,6 +63,10 @@ Change changeOf(const TextEditingValue& before, const TextEditingValue& after) {
 
 bool isBlank(QChar c) { return c.isSpace(); }
 
+bool isHexDigit(QChar c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
 }  // namespace
 
 bool AddressInput::isHidden(char32_t c) {
@@ -89,12 +93,6 @@ AddressInput::Result AddressInput::edit(const TextEditingValue& before,
   const Change change = changeOf(before, after);
   if (hasHidden(change.inserted)) return {before, true};
 
-  const int standing = before.text.startsWith(prefix()) ? int(prefix().size()) : 0;
-  QString entry = before.text.mid(standing);
-  // What the edit took from the field's own "0x" stays; what it put there
-  // goes to the start of the entry.
-  const int from = std::max(change.start - standing, 0);
-  const int to = std::max(change.removedEnd - standing, from);
   QString inserted = change.inserted;
   if (inserted.size() > 1) {
     // A paste or a drop: the blanks around it are not part of the address.
@@ -105,23 +103,27 @@ AddressInput::Result AddressInput::edit(const TextEditingValue& before,
     while (last > first && isBlank(inserted[last - 1])) --last;
     inserted = inserted.mid(first, last - first);
   }
-  entry = entry.left(from) + inserted + entry.mid(to);
-  int caret = from + int(inserted.size());
-  if (entry.startsWith(prefix())) {
-    entry.remove(0, prefix().size());
-    caret = std::max(caret - int(prefix().size()), 0);
+  QString text = before.text.left(change.start) + inserted + before.text.mid(change.removedEnd);
+  int caret = change.start + int(inserted.size());
+  if (!inserted.isEmpty()) {
+    if (text.startsWith(prefix() + prefix())) {
+      // "0x" typed or pasted after the one the field put in front.
+      text.remove(0, prefix().size());
+      caret = std::max(caret - int(prefix().size()), 0);
+    } else if (!text.isEmpty() && std::all_of(text.begin(), text.end(), isHexDigit)) {
+      text.prepend(prefix());
+      caret += int(prefix().size());
+    }
   }
-  const QString shown = prefix() + entry;
-  caret = std::clamp(caret + int(prefix().size()), int(prefix().size()), int(shown.size()));
-  return {TextEditingValue::withCaret(shown, caret), false};
+  caret = std::clamp(caret, 0, int(text.size()));
+  return {TextEditingValue::withCaret(text, caret), false};
 }
 
 AddressInput::Result AddressInput::fromText(const QString& text) {
-  const TextEditingValue empty = TextEditingValue::withCaret(prefix(), int(prefix().size()));
+  const TextEditingValue empty = TextEditingValue::withCaret(QString(), 0);
   // Blanks around a given text are never part of an address, however short.
   const QString given = text.trimmed();
-  return edit(empty, TextEditingValue::withCaret(prefix() + given,
-                                                 int(prefix().size() + given.size())));
+  return edit(empty, TextEditingValue::withCaret(given, int(given.size())));
 }
 
 }  // namespace zw::frame

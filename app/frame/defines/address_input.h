@@ -6,16 +6,15 @@
 
 namespace zw::frame {
 
-// The rule of a recipient's address field. The field shows "0x" from the
-// start and everything the person types, pastes or drops after it, exactly:
-// nothing is filtered out, cut away or moved, so a text that is no address
-// stays in view for the field's message to say why. Two things only are
-// tidied, neither of which can turn one address into another:
+// The rule of a recipient's address field. The field shows exactly what the
+// person types, pastes or drops: nothing is filtered out, cut away or moved,
+// so a text that is no address stays in view for the field's message to say
+// why. Two things only are tidied, neither of which can turn one address into
+// another:
 //  - a pasted or dropped text loses the blanks and line breaks around it;
-//  - a "0x" the person enters in front of the address is shown once, not
-//    after the field's own.
-// The field's own "0x" cannot be deleted or typed in front of; an edit there
-// lands at the start of what the person entered.
+//  - "0x" is shown once in front of an address: when what is entered leaves
+//    the field holding hexadecimal digits alone, "0x" goes in front of them,
+//    and a "0x" entered right after it is not shown twice.
 //
 // Text that holds an invisible or control character (a zero-width space, a
 // bidirectional override, an escape) is refused as a whole: drawn, it could
@@ -32,10 +31,10 @@ class AddressInput {
 
   // One edit: `before` is the field as the last edit left it (selection
   // included), `after` the field once the edit was made, caret at the end of
-  // what it put in.
+  // what it put in. A deletion is taken as it is.
   static Result edit(const TextEditingValue& before, const TextEditingValue& after);
-  // The field showing `text` as entered into an empty field at once (a link's
-  // recipient, a scanned code): the same rule as a paste.
+  // The field showing `text` as entered into the empty field at once (a
+  // link's recipient, a scanned code): the same rule as a paste.
   static Result fromText(const QString& text);
 
   // A character that draws as nothing or changes how others are drawn:

@@ -15,7 +15,8 @@ AddressField::AddressField(QWidget* parent) : FittedTextEdit(parent) {
   // settled field is kept until the edit has been taken.
   connect(this, &QTextEdit::cursorPositionChanged, this, &AddressField::remember);
   connect(this, &QTextEdit::selectionChanged, this, &AddressField::remember);
-  show(AddressInput::fromText(QString()).shown);
+  // Empty until something is entered; the grey "0x" says what goes here.
+  setPlaceholderText(QString::fromLatin1(AddressInput::kPrefix));
 }
 
 bool AddressField::setText(const QString& text) {

@@ -127,8 +127,10 @@ QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(const QWidget* fr
     // Exactly one address of the coin's chain, or no sheet at all: a sheet
     // would draw what the link holds, and the send must go where the link
     // said, not to an address padded, cut or read out of other text.
+    // A page or a link may leave out the "0x"; nothing else of it is tidied.
+    const QString address = to.startsWith(u"0x") ? to : QStringLiteral("0x") + to;
     const sheets::SendRules::RecipientVerdict verdict =
-        sheets::SendRules::checkRecipient(currencyId.toStdString(), to);
+        sheets::SendRules::checkRecipient(currencyId.toStdString(), address);
     if (verdict.kind != sheets::SendRules::Recipient::Valid) {
       throw FlowError("deep_link_bad_recipient");
     }

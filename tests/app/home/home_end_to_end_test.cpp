@@ -346,7 +346,8 @@ TEST_F(HomeEndToEndTest, TheDetailsSendAndReceiveButtonsOpenTheRealSheets) {
   ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "send"; }));
   auto* send = qobject_cast<sheets::SendBottomWidget*>(sheetContent());
   ASSERT_NE(send, nullptr);
-  EXPECT_EQ(send->recipientField()->text(), QStringLiteral("0x")) << "nothing prefilled";
+  EXPECT_EQ(send->recipientField()->text(), QString()) << "nothing prefilled";
+  EXPECT_EQ(send->amountField()->text(), QString()) << "nothing prefilled";
   QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
 

@@ -70,6 +70,7 @@ TEST(SendControllerTest, SendingNeedsAFeeAndAValidRecipient) {
       {"0x0368560b38e90b750ec4227afe9d4402cd2b143a",
        "This is an address of Ethereum, not of the zorvane chain, where this coin is sent.", false},
       {"0x", "Enter the recipient's address: 0x and 20 hexadecimal digits.", true},
+      {"", "Enter the recipient's address: 0x and 20 hexadecimal digits.", true},
   };
   for (const auto& c : cases) {
     send->setRecipientText(QString::fromUtf8(c.text));
@@ -90,7 +91,7 @@ TEST(SendControllerTest, ACallersRecipientIsShownAsEnteredOrNotAtAll) {
             QStringLiteral("0xb0b0001"))
       << "never padded into an address";
   auto hidden = controllerFor("000000000001", "000000000001", "0x0001‮000000000001a2b3");
-  EXPECT_EQ(hidden->recipientText(), QStringLiteral("0x"));
+  EXPECT_EQ(hidden->recipientText(), QString());
   EXPECT_EQ(hidden->recipientState(), SendRules::Recipient::Hidden);
 }
 

@@ -73,7 +73,7 @@ TEST_F(SendEndToEndTest, EveryWayOfEnteringARecipientSignsExactlyThatAddress) {
     std::function<void(SendBottomWidget*, const QString&)> enter;
   };
   const Path paths[] = {
-      {"typed whole after the shown 0x",
+      {"typed whole",
        [](SendBottomWidget* s, const QString& a) {
          clickInto(s->recipientField());
          QTest::keyClicks(s->recipientField(), a);
@@ -103,7 +103,7 @@ TEST_F(SendEndToEndTest, EveryWayOfEnteringARecipientSignsExactlyThatAddress) {
          clickInto(s->recipientField());
          paste(s->recipientField(), a + QLatin1Char(' '));
        }},
-      {"pasted over the selected 0x",
+      {"pasted over an empty selection of all",
        [](SendBottomWidget* s, const QString& a) {
          clickInto(s->recipientField());
          QTest::keyClick(s->recipientField(), Qt::Key_A, Qt::ControlModifier);
@@ -116,11 +116,17 @@ TEST_F(SendEndToEndTest, EveryWayOfEnteringARecipientSignsExactlyThatAddress) {
          QTest::keyClick(s->recipientField(), Qt::Key_A, Qt::ControlModifier);
          paste(s->recipientField(), a);
        }},
-      {"pasted in front of the shown 0x",
+      {"0x typed, then the address pasted with its own 0x",
        [](SendBottomWidget* s, const QString& a) {
          clickInto(s->recipientField());
-         QTest::keyClick(s->recipientField(), Qt::Key_Home);
+         QTest::keyClicks(s->recipientField(), QStringLiteral("0x"));
          paste(s->recipientField(), a);
+       }},
+      {"0x typed, then the digits pasted",
+       [](SendBottomWidget* s, const QString& a) {
+         clickInto(s->recipientField());
+         QTest::keyClicks(s->recipientField(), QStringLiteral("0x"));
+         paste(s->recipientField(), a.mid(2));
        }},
       {"typed after Tab",
        [](SendBottomWidget* s, const QString& a) {
@@ -152,7 +158,7 @@ TEST_F(SendEndToEndTest, EveryWayOfEnteringARecipientSignsExactlyThatAddress) {
     for (const Path& path : paths) {
       SCOPED_TRACE(std::string(id) + ": " + path.what);
       clearRecipient(sheet);
-      ASSERT_EQ(sheet->recipientField()->text(), QStringLiteral("0x"));
+      ASSERT_EQ(sheet->recipientField()->text(), QString());
       path.enter(sheet, address);
       EXPECT_EQ(sheet->recipientField()->text(), address);
       EXPECT_FALSE(sheet->recipientError()->isVisibleTo(sheet));

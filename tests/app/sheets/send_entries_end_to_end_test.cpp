@@ -184,12 +184,11 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
       QString shown;  // the field as it then reads
       QString message;
     } rows[] = {
-        {"words in front, as copied from a mail", "Send to " + a, false, "0xSend to " + a,
+        {"words in front, as copied from a mail", "Send to " + a, false, "Send to " + a,
          notAddress},
-        {"a scheme in front", "ethereum:" + a, false, "0xethereum:" + a, notAddress},
+        {"a scheme in front", "ethereum:" + a, false, "ethereum:" + a, notAddress},
         {"words after it", a + " thanks!", false, a + " thanks!", notAddress},
-        {"another chain's address", other, false,
-         other.startsWith(u"0x") ? other : "0x" + other,
+        {"another chain's address", other, false, other,
          "This is an address of " + otherChain + ", not of " + QString::fromLatin1(sent.chain) +
              ", where this coin is sent."},
         {"one digit more, typed", a + "7", true, a + "7",
@@ -200,9 +199,9 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
              " hexadecimal digits of an address."},
         {"a letter that is no digit", a.left(10) + "g" + a.mid(11), false,
          a.left(10) + "g" + a.mid(11), notAddress},
-        {"a zero-width space inside", a.left(12) + QChar(0x200B) + a.mid(12), false, "0x", hidden},
+        {"a zero-width space inside", a.left(12) + QChar(0x200B) + a.mid(12), false, "", hidden},
         {"a right-to-left override and a line of text",
-         a + QChar(0x202E) + "\nsent by your bank", false, "0x", hidden},
+         a + QChar(0x202E) + "\nsent by your bank", false, "", hidden},
     };
     auto task = openSend(coin(sent.id));
     SendBottomWidget* sheet = shown<SendBottomWidget>();

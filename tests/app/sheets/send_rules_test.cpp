@@ -53,7 +53,8 @@ TEST(SendRulesTest, ARecipientIsExactlyOneAddressOfTheCoinsChainOrSaysWhyNot) {
       {kZor, "0x", Recipient::Empty},
       {kZor, zor20, Recipient::Valid},
       {kZtk, zor20, Recipient::Valid},
-      {kZor, zor20.substr(2), Recipient::Valid},
+      // The digits alone, their "0x" deleted, are no address to sign.
+      {kZor, zor20.substr(2), Recipient::NotAddress},
       {kZor, " " + zor20 + "\n", Recipient::Valid},
       // Upper case carries no checksum on the zorvane chain.
       {kZor, "0x0001000000000001A2b3", Recipient::Valid},

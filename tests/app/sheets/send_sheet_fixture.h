@@ -174,7 +174,7 @@ class SendSheetFixture : public ::testing::Test {
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(into, Qt::Key_V, Qt::ControlModifier);
   }
-  // Back to the field's own "0x", by keys.
+  // Back to the empty field, by keys.
   static void clearRecipient(SendBottomWidget* sheet) {
     clickInto(sheet->recipientField());
     QTest::keyClick(sheet->recipientField(), Qt::Key_A, Qt::ControlModifier);

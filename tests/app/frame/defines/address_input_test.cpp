@@ -26,38 +26,42 @@ struct Edit {
   int caret;
 };
 
-TEST(AddressInputTest, WhatIsEnteredShowsExactlyAfterOneZeroX) {
+TEST(AddressInputTest, WhatIsEnteredShowsExactlyWithZeroXOnceInFrontOfAnAddress) {
   const QString hello = QStringLiteral("hello");
   const QString wordy = QStringLiteral("send to ") + kFull + QStringLiteral(" please");
+  const QString bitcoin = QStringLiteral("1BoatSLRHtKNngkdXEeobR76b53LETtpyT");
   const Edit cases[] = {
       // Every way of entering the address gives that address.
-      {"paste with 0x after the shown 0x", "0x", 2, 2, "0x" + kFull, 44, kFull, 42},
-      {"paste without 0x", "0x", 2, 2, kFull, 42, kFull, 42},
-      {"paste with a trailing newline", "0x", 2, 2, "0x" + kFull + "\n", 45, kFull, 42},
-      {"paste with blanks around", "0x", 2, 2, "0x " + kFull + " ", 46, kFull, 42},
+      {"paste with its 0x", "", 0, 0, kFull, 42, kFull, 42},
+      {"paste without its 0x", "", 0, 0, kDigits, 40, kFull, 42},
+      {"paste with a trailing newline", "", 0, 0, kFull + "\n", 43, kFull, 42},
+      {"paste with blanks around", "", 0, 0, " " + kFull + "\t ", 44, kFull, 42},
       {"paste over the whole field", "0x1234", 0, 6, kFull, 42, kFull, 42},
-      {"paste over the digits", "0x1234", 2, 6, "0x" + kFull, 44, kFull, 42},
-      {"paste over the shown 0x alone", "0x", 0, 2, kFull, 42, kFull, 42},
-      {"paste in front of the shown 0x", "0x", 0, 0, kFull + "0x", 42, kFull, 42},
-      {"paste inside the shown 0x", "0x", 1, 1, "0" + kFull + "x", 43, kFull, 42},
-      {"a digit typed over the selected field", "0x", 0, 2, "0", 1, "0x0", 3},
-      {"a digit typed in front of the shown 0x", "0x12", 0, 0, "50x12", 1, "0x512", 3},
-      {"x typed after a typed 0", "0x0", 3, 3, "0x0x", 4, "0x", 2},
-      {"backspace into the shown 0x", "0x12", 2, 2, "012", 1, "0x12", 2},
-      {"the whole field deleted", "0x12", 0, 4, "", 0, "0x", 2},
+      {"paste with its 0x after a typed 0x", "0x", 2, 2, "0x" + kFull, 44, kFull, 42},
+      {"a digit typed into the empty field", "", 0, 0, "0", 1, "0x0", 3},
+      {"x typed after it", "0x0", 3, 3, "0x0x", 4, "0x", 2},
+      {"a digit typed over the selected field", "0x12", 0, 4, "a", 1, "0xa", 3},
+      {"a digit in the middle", "0x1234", 4, 4, "0x12a34", 5, "0x12a34", 5},
+      // Deletions are taken as they are.
+      {"backspace over the x", "0x12", 2, 2, "012", 1, "012", 1},
+      {"the whole field deleted", "0x12", 0, 4, "", 0, "", 0},
       // Nothing is filtered out, cut away or moved: what is no address stays
       // in view, for the field's message to say why.
       {"x typed at the end", "0x12", 4, 4, "0x12x", 5, "0x12x", 5},
       {"a letter in the middle", "0x1234", 4, 4, "0x12g34", 5, "0x12g34", 5},
       {"a typed blank stays", "0x12", 4, 4, "0x12 ", 5, "0x12 ", 5},
-      {"a word", "0x", 2, 2, "0x" + hello, 7, "0x" + hello, 7},
-      {"words around the address", "0x", 2, 2, "0x" + wordy, int(2 + wordy.size()), "0x" + wordy,
-       int(2 + wordy.size())},
-      {"one digit more", "0x", 2, 2, "0x" + kDigits + "7", 43, "0x" + kDigits + "7", 43},
-      {"a scheme in front", "0x", 2, 2, "0xethereum:" + kFull, 53, "0xethereum:" + kFull, 53},
-      {"a capital 0X is no prefix", "0x", 2, 2, "0x0X" + kDigits, 44, "0x0X" + kDigits, 44},
-      {"a line break inside", "0x", 2, 2, "0x" + kDigits.left(20) + "\n" + kDigits.mid(20), 43,
-       "0x" + kDigits.left(20) + "\n" + kDigits.mid(20), 43},
+      {"a word", "", 0, 0, hello, 5, hello, 5},
+      {"a word begun with letters that are digits", "", 0, 0, "ace of spades", 13,
+       "ace of spades", 13},
+      {"words around the address", "", 0, 0, wordy, int(wordy.size()), wordy,
+       int(wordy.size())},
+      {"one digit more", "", 0, 0, kDigits + "7", 41, kFull + "7", 43},
+      {"a scheme in front", "", 0, 0, "ethereum:" + kFull, 51, "ethereum:" + kFull, 51},
+      {"another chain's address", "", 0, 0, bitcoin, int(bitcoin.size()), bitcoin,
+       int(bitcoin.size())},
+      {"a capital 0X is no prefix", "", 0, 0, "0X" + kDigits, 42, "0X" + kDigits, 42},
+      {"a line break inside", "", 0, 0, kDigits.left(20) + "\n" + kDigits.mid(20), 41,
+       kDigits.left(20) + "\n" + kDigits.mid(20), 41},
   };
   for (const Edit& c : cases) {
     const V before{c.before, c.selectionStart, c.selectionEnd, -1, -1};
@@ -70,10 +74,9 @@ TEST(AddressInputTest, WhatIsEnteredShowsExactlyAfterOneZeroX) {
 }
 
 TEST(AddressInputTest, TypingAnAddressKeyByKeyGivesThatAddress) {
-  const QString typed = QStringLiteral("0x0000000000000b0b0001");
-  for (const int start : {0, 2}) {
-    // After Tab the whole "0x" is selected; after a click the caret follows it.
-    V value{QStringLiteral("0x"), start, 2, -1, -1};
+  for (const QString& typed :
+       {QStringLiteral("0x0000000000000b0b0001"), QStringLiteral("0000000000000b0b0001")}) {
+    V value = V::withCaret(QString(), 0);
     for (const QChar key : typed) {
       const int from = std::min(value.selectionBase, value.selectionExtent);
       const int to = std::max(value.selectionBase, value.selectionExtent);
@@ -81,8 +84,8 @@ TEST(AddressInputTest, TypingAnAddressKeyByKeyGivesThatAddress) {
                                                 from + 1))
                   .shown;
     }
-    EXPECT_EQ(value.text, typed) << "from " << start;
-    EXPECT_EQ(value.selectionExtent, 22) << "from " << start;
+    EXPECT_EQ(value.text, QStringLiteral("0x0000000000000b0b0001")) << typed.toStdString();
+    EXPECT_EQ(value.selectionExtent, 22) << typed.toStdString();
   }
 }
 
@@ -108,7 +111,7 @@ TEST(AddressInputTest, TextThatDrawsAsSomethingElseIsRefusedWhole) {
     EXPECT_EQ(pasted.shown, before) << c.what << ": the field keeps what it had";
     const AddressInput::Result given = AddressInput::fromText(c.pasted);
     EXPECT_TRUE(given.refused) << c.what;
-    EXPECT_EQ(given.shown.text, QStringLiteral("0x")) << c.what;
+    EXPECT_EQ(given.shown.text, QString()) << c.what;
   }
   // Blanks, tabs and line breaks are visible: they are no reason to refuse.
   EXPECT_FALSE(AddressInput::fromText(QStringLiteral(" \t") + zor + QStringLiteral("\r\n")).refused);
@@ -118,12 +121,13 @@ TEST(AddressInputTest, TextThatDrawsAsSomethingElseIsRefusedWhole) {
 
 TEST(AddressInputTest, AGivenTextIsShownAsEnteredIntoTheEmptyField) {
   const std::pair<QString, QString> cases[] = {
-      {QString(), QStringLiteral("0x")},
+      {QString(), QString()},
       {kFull, kFull},
       {kDigits, kFull},
       {QStringLiteral("  ") + kFull + QStringLiteral("\n"), kFull},
       {QStringLiteral("b0b0001"), QStringLiteral("0xb0b0001")},  // never padded
-      {QStringLiteral("x"), QStringLiteral("0xx")},
+      {QStringLiteral("x"), QStringLiteral("x")},
+      {QStringLiteral("to ") + kFull, QStringLiteral("to ") + kFull},
   };
   for (const auto& [given, shown] : cases) {
     EXPECT_EQ(AddressInput::fromText(given).shown.text, shown) << given.toStdString();
