@@ -14,9 +14,8 @@
 
 namespace zw::home {
 
-// What the coin detail asks of the transaction sheets: the program wires
-// the real sheets at start-up (a lower library cannot reach them). The
-// send and receive openers resolve when their sheet closes.
+// What the coin detail opens the send or the receive sheet with. The
+// openers resolve when their sheet closes.
 struct CoinSheetRequest {
   CoinSheetRequest(data::CoinServiceInfo networkCoin, data::CoinServiceInfo coin,
                    keystore::Keystore keystore)
@@ -27,8 +26,12 @@ struct CoinSheetRequest {
 };
 
 // The ports of the coin screens, provided as one on the window they show in
-// (frame::provide<HomePorts>). An empty member keeps the behaviour the
-// screens fall back to, noted with each.
+// (frame::provide<HomePorts>) by the program's wiring. The sheets and the
+// password prompt are zw_sheets', a library below this one that the home
+// could call itself: through the port the window decides what opens. The
+// notice pop-up belongs to zw_screens, beside this library, which the home
+// does not link: it comes only through here. An empty member keeps the
+// behaviour the screens fall back to, noted with each.
 struct HomePorts {
   using SheetOpener = std::function<QCoro::Task<void>(CoinSheetRequest request)>;
   // The keystore's password, or nothing when the person dismissed the ask.

@@ -11,8 +11,8 @@
 #include "sheets/partner_requests.h"
 #include "web/webview/web_ports.h"
 
-// The screen libraries reach the ones above or beside them through ports;
-// these adapters fill them with the real sheets and flows.
+// The web layer's sheet and partner-flow ports (web/webview/web_ports.h),
+// filled with the real transaction sheets and partner requests of zw_sheets.
 namespace zw::shell {
 
 // The transaction sheets, as the web layer opens them.

@@ -22,10 +22,14 @@ class QWidget;
 
 namespace zw::web {
 
-// The web layer reaches the screens above it (the shell, the transaction
-// sheets, the partner flows) only through these ports, which the program's
-// wiring provides on its window (frame::provide) and the web layer reads
-// from the widget it acts for (frame::portOf). Use them from the GUI thread.
+// The web layer pushes its pages, opens sheets, shows toasts and progress and
+// runs the partner flows only through these ports, which the program's wiring
+// provides on its window (frame::provide) and the web layer reads from the
+// widget it acts for (frame::portOf). What they lead to lies below this
+// library (the frame's navigator and feedback, through FrameWebShell; the
+// transaction sheets and the partner requests); the ports let the wiring
+// choose it and the web layer's tests answer in its place. Use them from the
+// GUI thread.
 
 enum class ToastKind { Plain, Success, Error };
 
