@@ -18,8 +18,8 @@ namespace zw::bridge {
 // Where slow work runs. Keystore: a single thread, because a key derivation
 // holds 256 MiB and the core runs one at a time anyway. Pool: a few threads
 // for HTTP, databases, files and updaters. Preferences: a single thread, so
-// that preference writes (each fsyncs the file and its folder) land in the
-// order they were made and never on the GUI thread.
+// that the screens' preference writes (each fsyncs the file and its folder)
+// land in the order they were made and never on the GUI thread.
 enum class Lane { Keystore, Pool, Preferences };
 
 namespace detail {
