@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +18,12 @@ constexpr QRgb kVeil = 0x8A000000;
 constexpr int kPadding = 16;
 constexpr int kIconSize = 36;
 constexpr int kMaxTextWidth = 260;
+// An error is read, not glanced at: a short sentence in five seconds, and a
+// longer text at about fifteen characters a second beyond it.
+constexpr std::chrono::milliseconds kErrorLeast{5000};
+constexpr int kErrorGlanceChars = 60;
+constexpr std::chrono::milliseconds kErrorPerChar{65};
+constexpr std::chrono::milliseconds kErrorMost{20000};
 
 bool hasIcon(Feedback::Kind kind) { return kind != Feedback::Kind::Toast; }
 
@@ -30,6 +37,11 @@ Feedback& Feedback::instance() {
 Feedback::Feedback() {
   expiry_.setSingleShot(true);
   connect(&expiry_, &QTimer::timeout, this, [this] { dismiss(); });
+}
+
+std::chrono::milliseconds Feedback::errorDuration(const QString& text) {
+  const int beyond = std::max(0, static_cast<int>(text.size()) - kErrorGlanceChars);
+  return std::min(kErrorMost, kErrorLeast + beyond * kErrorPerChar);
 }
 
 int Feedback::show(Message message) {
@@ -61,13 +73,14 @@ int Feedback::showSuccess(const QString& text, std::chrono::milliseconds duratio
   return show(m);
 }
 
-int Feedback::showError(const QString& text, std::chrono::milliseconds duration,
-                        bool dismissOnTap) {
+int Feedback::showError(const QString& text, std::chrono::milliseconds duration, bool) {
+  // Whatever the call site asked, an error stays until it can have been
+  // read, and the person can put it away once read.
   Message m;
   m.kind = Kind::Error;
   m.text = text;
-  m.duration = duration;
-  m.dismissOnTap = dismissOnTap;
+  m.duration = std::max(duration, errorDuration(text));
+  m.dismissOnTap = true;
   return show(m);
 }
 
@@ -223,7 +236,33 @@ void FeedbackLayer::follow() {
   }
   setVisible(message.has_value());
   if (message) raise();
+  const bool error = message && message->kind == Feedback::Kind::Error;
+  if (error != watchingKeys_) {
+    watchingKeys_ = error;
+    if (error) {
+      QCoreApplication::instance()->installEventFilter(this);
+    } else {
+      QCoreApplication::instance()->removeEventFilter(this);
+    }
+  }
   update();
+}
+
+bool FeedbackLayer::eventFilter(QObject* watched, QEvent* event) {
+  // A shortcut that claims Esc is asked first (ShortcutOverride): the error
+  // takes the key before it.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+  if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+  const auto* target = qobject_cast<QWidget*>(watched);
+  const auto& message = Feedback::instance().current();
+  if (!target || target->window() != window() || !isVisible() || !message ||
+      message->kind != Feedback::Kind::Error) {
+    return false;
+  }
+  event->accept();
+  if (type == QEvent::KeyPress) Feedback::instance().tap();
+  return true;
 }
 
 void FeedbackLayer::resizeEvent(QResizeEvent* event) {

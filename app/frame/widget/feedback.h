@@ -15,9 +15,11 @@ namespace zw::frame {
 // and sheet and below the screen lock (FeedbackLayer). Whatever is shown
 // replaces what was there: a toast replaces a progress overlay and a
 // progress overlay a toast. A toast goes away after its duration (each call
-// site gives its own); a progress overlay stays until it is dismissed or
-// replaced and is never dismissed by a tap. Use ProgressScope for a
-// progress overlay, so it is taken down on every way out of the flow.
+// site gives its own); an error stays until it can have been read, at least
+// errorDuration() of its text whatever the call site asked, and a click on
+// it or Esc dismisses it earlier. A progress overlay stays until it is
+// dismissed or replaced and is never dismissed by a tap. Use ProgressScope
+// for a progress overlay, so it is taken down on every way out of the flow.
 // GUI thread.
 class Feedback : public QObject {
   Q_OBJECT
@@ -37,10 +39,16 @@ class Feedback : public QObject {
 
   static Feedback& instance();
 
+  // The least time an error with `text` stays: five seconds, and more for a
+  // text longer than a short sentence.
+  static std::chrono::milliseconds errorDuration(const QString& text);
+
   // Each returns the id of what it put up.
   int showToast(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap = true);
   int showSuccess(const QString& text, std::chrono::milliseconds duration,
                   bool dismissOnTap = true);
+  // An error stays at least errorDuration(text), and a click or Esc always
+  // dismisses it: `dismissOnTap` is not heeded.
   int showError(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap = true);
   int showInfo(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap = true);
   // `mask`: a dark veil that blocks every other input while it shows.
@@ -51,7 +59,8 @@ class Feedback : public QObject {
   // Takes down message `id` if it still shows; false when something else
   // replaced it (or nothing shows).
   bool dismiss(int id);
-  // A tap on the message: dismisses a toast that allows it.
+  // A tap on the message (or Esc on an error): dismisses a toast that
+  // allows it.
   void tap();
 
   bool isShow() const { return current_.has_value(); }
@@ -131,7 +140,9 @@ class ProgressPort {
 
 // Draws the current Feedback message over its parent's whole area. Lets
 // every click through except on a toast that a tap dismisses and except
-// while a masked progress overlay shows.
+// while a masked progress overlay shows. While an error shows, Esc pressed
+// anywhere in the layer's window dismisses the error and goes no further
+// (the sheet or page under it stays).
 class FeedbackLayer : public QWidget {
   Q_OBJECT
 
@@ -146,6 +157,7 @@ class FeedbackLayer : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void follow();
@@ -159,6 +171,9 @@ class FeedbackLayer : public QWidget {
   QTimer spin_;
   int angle_ = 0;
   QSize bubbleSize_;
+  // Whether the layer watches the application's keys (only while an error
+  // shows: every event of the application passes a filter).
+  bool watchingKeys_ = false;
 };
 
 }  // namespace zw::frame

@@ -89,6 +89,9 @@ class HomeEndToEndTest : public ::testing::Test {
   }
   void SetUp() override {
     frame::Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
+    // An error an earlier test left stays until read; it would take the
+    // first Esc here.
+    frame::Feedback::instance().dismiss();
     app_->navigator().popUntil("/wallet_main");
     ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
   }
@@ -748,6 +751,11 @@ TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefres
   sheet = qobject_cast<sheets::SendBottomWidget*>(sheetOf());
   ASSERT_NE(sheet, nullptr) << "the sheet stays";
   EXPECT_FALSE(sheet->showsOutcome());
+  // The failure stays until read: the first Esc puts it away, the next one
+  // closes the sheet.
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(frame::Feedback::instance().isShow());
+  EXPECT_EQ(qobject_cast<sheets::SendBottomWidget*>(sheetOf()), sheet);
   QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
   EXPECT_TRUE(refreshShows(detail, "5", "12.5 ZOR sent")) << "nothing moved";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <coroutine>
@@ -205,7 +207,9 @@ TEST_F(FeedbackTest, AToastGoesAfterItsDurationAProgressStays) {
 TEST_F(FeedbackTest, ATapDismissesOnlyAToastThatAllowsIt) {
   const std::vector<std::tuple<const char*, std::function<void()>, bool>> table = {
       {"plain toast", [] { feedback().showToast("t", 10s); }, true},
-      {"error toast that stays", [] { feedback().showError("e", 10s, false); }, false},
+      {"information that stays", [] { feedback().showInfo("i", 10s, false); }, false},
+      // Read, an error is put away: whatever its caller asked.
+      {"error asked to stay", [] { feedback().showError("e", 10s, false); }, true},
       {"progress", [] { feedback().showProgress("p"); }, false},
   };
   for (const auto& [name, show, goes] : table) {
@@ -214,6 +218,91 @@ TEST_F(FeedbackTest, ATapDismissesOnlyAToastThatAllowsIt) {
     EXPECT_EQ(!feedback().isShow(), goes) << name;
     feedback().dismiss();
   }
+}
+
+// Errors were gone in half a second, before anyone could read them: an
+// error stays for seconds whatever its caller asked (longer for a longer
+// text), and goes at a click or Esc; the other toasts keep their durations.
+TEST_F(FeedbackTest, AnErrorStaysUntilReadOrDismissed) {
+  const QString sentence = QStringLiteral("The password is wrong.");
+  const QString paragraph = QString(sentence + QLatin1Char(' ')).repeated(12);
+  feedback().showError(sentence, 500ms, false);
+  const auto shortStay = feedback().current()->duration;
+  EXPECT_GE(shortStay, 5s);
+  feedback().showError(paragraph, 500ms);
+  EXPECT_GT(feedback().current()->duration, shortStay) << "a longer text stays longer";
+  feedback().showError(sentence, 1min);
+  EXPECT_EQ(feedback().current()->duration, 1min) << "a longer stay asked for is kept";
+
+  feedback().showError(sentence, 500ms, false);
+  apptest::spin(1200ms);
+  EXPECT_EQ(shown(), Kind::Error) << "still there after its caller's half second";
+
+  feedback().showSuccess("done", 40ms);
+  EXPECT_TRUE(waitUntil([] { return !feedback().isShow(); })) << "a success keeps its time";
+  feedback().showToast("note", 40ms);
+  EXPECT_TRUE(waitUntil([] { return !feedback().isShow(); })) << "a plain toast keeps its time";
+}
+
+// Esc goes to the error first, and only to the error: on another toast,
+// or in another window, it reaches the focused widget as before.
+TEST_F(FeedbackTest, EscDismissesAnErrorAndGoesNoFurther) {
+  struct EscCounter : QLineEdit {
+    int escapes = 0;
+    void keyPressEvent(QKeyEvent* event) override {
+      if (event->key() == Qt::Key_Escape) ++escapes;
+      QLineEdit::keyPressEvent(event);
+    }
+  };
+  QWidget host;
+  host.resize(400, 600);
+  auto* field = new EscCounter;
+  field->setParent(&host);
+  field->setGeometry(10, 10, 200, 30);
+  auto* layer = new FeedbackLayer(&host);
+  layer->setGeometry(host.rect());
+  QWidget elsewhere;
+  auto* otherField = new EscCounter;
+  otherField->setParent(&elsewhere);
+  host.show();
+  elsewhere.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+    EscCounter* pressedIn;
+    bool dismissed;
+  };
+  const Case cases[] = {
+      {"an error", [] { feedback().showError("failed", 500ms, false); }, field, true},
+      {"an error, Esc in another window", [] { feedback().showError("failed", 10s); }, otherField,
+       false},
+      {"a plain toast", [] { feedback().showToast("note", 10s); }, field, false},
+      {"a success", [] { feedback().showSuccess("done", 10s); }, field, false},
+      {"a progress", [] { feedback().showProgress("working", false); }, field, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.show();
+    const int before = c.pressedIn->escapes;
+    QTest::keyClick(c.pressedIn, Qt::Key_Escape);
+    EXPECT_EQ(!feedback().isShow(), c.dismissed);
+    EXPECT_EQ(c.pressedIn->escapes - before, c.dismissed ? 0 : 1)
+        << "Esc reaches the widget only when no error took it";
+    feedback().dismiss();
+  }
+  // The key is watched only while an error shows: afterwards Esc is the
+  // widget's again.
+  const int before = field->escapes;
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_EQ(field->escapes, before + 1);
+
+  // And a click on the error's bubble puts it away too.
+  feedback().showError("failed", 500ms, false);
+  QTest::mouseClick(layer, Qt::LeftButton, {}, layer->bubbleRect().center());
+  EXPECT_FALSE(feedback().isShow());
 }
 
 TEST_F(FeedbackTest, TheLayerBlocksInputOnlyBehindAMaskedProgress) {

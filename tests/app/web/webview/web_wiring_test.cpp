@@ -124,7 +124,8 @@ TEST_F(FrameWebShellTest, ToastsAndProgressShareTheOneSlot) {
   } cases[] = {
       {ToastKind::Plain, 1000ms, Feedback::Kind::Toast, 1000ms},
       {ToastKind::Success, std::nullopt, Feedback::Kind::Success, FrameWebShell::kDefaultToast},
-      {ToastKind::Error, 2500ms, Feedback::Kind::Error, 2500ms},
+      // Longer than the least an error stays (the feedback's own rule).
+      {ToastKind::Error, 8000ms, Feedback::Kind::Error, 8000ms},
   };
   for (const auto& c : cases) {
     shell_.toast(QStringLiteral("said"), c.kind, c.duration);
