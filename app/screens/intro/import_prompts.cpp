@@ -9,22 +9,11 @@
 #include "frame/widget/ports.h"
 #include "common/log.h"
 #include "screens/settings/keystore_file_flows.h"
+#include "screens/settings/keystore_file_sheet.h"
 #include "sheets/sheets.h"
 
 namespace zw::screens {
 namespace {
-
-QString titleOf(wallet::PasswordQuestion::Purpose purpose) {
-  using Purpose = wallet::PasswordQuestion::Purpose;
-  switch (purpose) {
-    case Purpose::ImportFilePassword:
-      return frame::tr_("importing_keystores_input_password");
-    case Purpose::ImportNewWalletPassword:
-      return frame::tr_("importing_keystores_input_new_password");
-    default:
-      return frame::tr_("import_keystore");
-  }
-}
 
 class DesktopImportPrompts : public ImportPrompts {
  public:
@@ -38,16 +27,8 @@ class DesktopImportPrompts : public ImportPrompts {
   }
 
   QCoro::Task<std::optional<SecretBuffer>> askPassword(wallet::PasswordQuestion question) override {
-    sheets::PasswordSheetOptions options;
-    options.title = titleOf(question.purpose);
-    options.passwordLabel = frame::tr_("sm10_a20_text_04");
-    options.verifyLabel = frame::tr_("sm10_a20_text_05");
-    options.enterText = frame::tr_("ok");
-    options.inputWithVerify = question.typedTwice;
-    options.useDeviceAuthentication = question.offerDeviceAuthentication;
-    // A file from elsewhere may be under any password.
-    options.minimumLength = 1;
-    co_return co_await sheets::askPassword(options, frame::Navigator::of(window_));
+    co_return co_await sheets::askPassword(settings::keystoreFileSheet(question),
+                                           frame::Navigator::of(window_));
   }
 
  private:

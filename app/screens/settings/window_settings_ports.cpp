@@ -7,6 +7,7 @@
 
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/translations.h"
+#include "screens/settings/keystore_file_sheet.h"
 #include "screens/settings/pin_pad_overlay.h"
 #include "sheets/sheets.h"
 #include "frame/widget/file_drop_widget_window.h"
@@ -28,33 +29,9 @@ QCoro::Task<std::optional<PinAnswer>> WindowSettingsPorts::askPin(PinRequest req
   co_return taken;
 }
 
-QString WindowSettingsPorts::passwordTitle(wallet::PasswordQuestion::Purpose purpose) {
-  using Purpose = wallet::PasswordQuestion::Purpose;
-  switch (purpose) {
-    case Purpose::ExportWalletPassword:
-      return frame::tr_("exporting_keystores_input_verify_password");
-    case Purpose::ExportNewPassword:
-      return frame::tr_("exporting_keystores_input_new_password");
-    case Purpose::ImportFilePassword:
-      return frame::tr_("importing_keystores_input_password");
-    case Purpose::ImportNewWalletPassword:
-      return frame::tr_("importing_keystores_input_new_password");
-    case Purpose::ImportWalletPassword:
-      return frame::tr_("importing_keystores_input_verify_password");
-  }
-  return QString();
-}
-
 QCoro::Task<std::optional<SecretBuffer>> WindowSettingsPorts::askPassword(
     wallet::PasswordQuestion question) {
-  sheets::PasswordSheetOptions options;
-  options.title = passwordTitle(question.purpose);
-  options.inputWithVerify = question.typedTwice;
-  options.useDeviceAuthentication = question.offerDeviceAuthentication;
-  // A file from elsewhere may be under any password; the flow itself says
-  // when none was given.
-  options.minimumLength = 1;
-  options.enterText = frame::tr_("ok");
+  sheets::PasswordSheetOptions options = keystoreFileSheet(question);
   options.name = QStringLiteral("/settings/password");
   co_return co_await sheets::askPassword(options, frame::Navigator::of(anchor_));
 }

@@ -18,8 +18,6 @@ class WindowSettingsPorts final : public SettingsPorts {
   QCoro::Task<std::optional<QString>> chooseKeystoreFile() override;
   QCoro::Task<bool> confirm(QString title, QString message) override;
 
-  // The sheet's title for what the password is for.
-  static QString passwordTitle(wallet::PasswordQuestion::Purpose purpose);
   QCoro::Task<void> launchSpeedTouch() override;
   void restartAtSplash() override;
   frame::WindowControl* windowControl() override;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -447,9 +448,9 @@ TEST_F(SettingsEndToEndTest, AnExportThatCannotBeWrittenSaysSoInTheWalletsOwnWor
 }
 
 // Export and import through the real window's sheets, typed as a person
-// types: the prompts say what they ask for, the exported file's place stays
-// in sight until dismissed, and the import's file dialog opens where the
-// export went.
+// types: the prompts say whose password they ask for (the file's, not the
+// wallet's), the exported file's place stays in sight until dismissed, and
+// the import's file dialog opens where the export went.
 TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   namespace fs = std::filesystem;
   const fs::path folder = app_.root() / "exports";
@@ -459,12 +460,20 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   frame::provide<frame::FilePicker>(app_.window(), picker);
   // The notice outlives windows (an earlier test may have left one up).
   frame::PinnedNotice::instance().dismiss();
-  // Waits for the password sheet, checks its title, types and confirms.
-  const auto answer = [&](const char* titleKey, const QString& password, bool twice) {
+  // Waits for the password sheet, checks what it asks for, types and
+  // confirms.
+  QPointer<QWidget> lastSheet;
+  const auto answer = [&](const char* promptKey, const QString& password, bool twice) {
     ASSERT_TRUE(waitUntil(
-        [&] { return app_.navigator().currentName() == "/settings/password"; }, 30s))
-        << titleKey;
+        [&] {
+          return app_.navigator().currentName() == "/settings/password" &&
+                 app_.navigator().currentWidget() != lastSheet.data();
+        },
+        30s))
+        << promptKey;
     QWidget* sheet = app_.navigator().currentWidget();
+    lastSheet = sheet;
+    const char* titleKey = "wallet_send_input_password_title";
     // The application's one password sheet, past its device check.
     frame::PasswordFieldEx* first = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -474,12 +483,21 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
     auto* title = sheet->findChild<QLabel*>("sheetTitle");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), frame::tr_(titleKey));
+    // The prompt under the title names the password asked for, and the
+    // wallet's own prompt is nowhere.
+    QStringList shownTexts;
+    for (QLabel* label : sheet->findChildren<QLabel*>()) {
+      if (label->isVisible()) shownTexts << label->text();
+    }
+    EXPECT_TRUE(shownTexts.contains(frame::tr_(promptKey))) << promptKey;
+    EXPECT_FALSE(shownTexts.contains(frame::tr_("wallet_send_input_password_direct_input_message")))
+        << promptKey;
     QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
     QTest::keyClicks(first->lineEdit(), password);
     auto* verify = sheet->findChild<frame::PasswordFieldEx*>("verifyField");
     ASSERT_NE(verify, nullptr);
     frame::PasswordFieldEx* second = verify->isVisible() ? verify : nullptr;
-    ASSERT_EQ(second != nullptr, twice) << titleKey;
+    ASSERT_EQ(second != nullptr, twice) << promptKey;
     if (second) {
       QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
       QTest::keyClicks(second->lineEdit(), password);
@@ -505,7 +523,7 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
       }
       return true;
     };
-    EXPECT_TRUE(waitUntil(fullHeight)) << titleKey;
+    EXPECT_TRUE(waitUntil(fullHeight)) << promptKey;
     if (second) {
       QTest::keyClick(second->lineEdit(), Qt::Key_X);
       EXPECT_TRUE(waitUntil([&] { return !second->errorLine().isEmpty(); }));

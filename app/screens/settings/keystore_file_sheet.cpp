@@ -1,0 +1,37 @@
+#include "screens/settings/keystore_file_sheet.h"
+
+#include "frame/defines/translations.h"
+
+namespace zw::settings {
+
+const char* keystoreFilePromptKey(wallet::PasswordQuestion::Purpose purpose) {
+  using Purpose = wallet::PasswordQuestion::Purpose;
+  switch (purpose) {
+    case Purpose::ExportWalletPassword:
+      return "exporting_keystores_input_verify_password";
+    case Purpose::ExportNewPassword:
+      return "exporting_keystores_input_new_password";
+    case Purpose::ImportFilePassword:
+      return "importing_keystores_input_password";
+    case Purpose::ImportNewWalletPassword:
+      return "importing_keystores_input_new_password";
+    case Purpose::ImportWalletPassword:
+      return "importing_keystores_input_verify_password";
+  }
+  return "wallet_send_input_password_direct_input_message";
+}
+
+sheets::PasswordSheetOptions keystoreFileSheet(const wallet::PasswordQuestion& question) {
+  sheets::PasswordSheetOptions options;
+  // The sheet keeps its own title; the prompt under it names the password.
+  options.message = frame::tr_(keystoreFilePromptKey(question.purpose));
+  options.inputWithVerify = question.typedTwice;
+  options.useDeviceAuthentication = question.offerDeviceAuthentication;
+  // A file from elsewhere may be under any password; the flow itself says
+  // when none was given.
+  options.minimumLength = 1;
+  options.enterText = frame::tr_("ok");
+  return options;
+}
+
+}  // namespace zw::settings
