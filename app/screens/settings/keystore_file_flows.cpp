@@ -101,20 +101,23 @@ QCoro::Task<wallet::KeystoreImportResult> KeystoreFileFlows::importFile(
       co_await Tasks::run(Lane::Pool, open);
   if (unopened) co_return *unopened;
 
-  const wallet::PasswordQuestion fileQuestion{Purpose::ImportFilePassword,
-                                              /*offerDeviceAuthentication=*/false,
-                                              /*typedTwice=*/false};
-  const auto filePassword = co_await askFor(ask, fileQuestion);
-  if (filePassword->empty()) co_return importEnded(Outcome::PasswordEmpty);
-  auto check = [importer, opened, filePassword] {
-    return importer->checkFilePassword(*opened, *filePassword);
-  };
-  std::optional<wallet::KeystoreImportResult> refused;
-  {
-    const StepShown shown(progress, "importing_keystores");
-    refused = co_await Tasks::run(Lane::Keystore, check);
+  // A mistyped file password is asked again, saying so, until the person
+  // gives the right one or none.
+  std::shared_ptr<const SecretBuffer> filePassword;
+  for (bool again = false;; again = true) {
+    filePassword = co_await askFor(ask, wallet::KeystoreImport::fileQuestion(again));
+    if (filePassword->empty()) co_return importEnded(Outcome::PasswordEmpty);
+    auto check = [importer, opened, filePassword] {
+      return importer->checkFilePassword(*opened, *filePassword);
+    };
+    std::optional<wallet::KeystoreImportResult> refused;
+    {
+      const StepShown shown(progress, "importing_keystores");
+      refused = co_await Tasks::run(Lane::Keystore, check);
+    }
+    if (!refused) break;
+    if (refused->outcome != Outcome::PasswordWrong) co_return *refused;
   }
-  if (refused) co_return *refused;
 
   const wallet::PasswordQuestion walletQuestion = wallet::KeystoreImport::walletQuestion(*opened);
   const auto walletPassword = co_await askFor(ask, walletQuestion);

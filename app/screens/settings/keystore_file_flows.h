@@ -30,8 +30,10 @@ class KeystoreFileFlows {
   // Asks the wallet password and checks it, then the new export password
   // (typed twice), and writes the wallet's keystores under it.
   static QCoro::Task<wallet::KeystoreFileResult> exportAll(Ask ask, Progress progress);
-  // Reads `chosen`, asks its password and checks it, then the wallet's
-  // password (a new one for an empty wallet), and stores its keystores.
+  // Reads `chosen`, asks its password and checks it (asking again, with
+  // PasswordQuestion::askedAgain, while the answer is wrong), then the
+  // wallet's password (a new one for an empty wallet), and stores its
+  // keystores.
   static QCoro::Task<wallet::KeystoreImportResult> importFile(
       std::optional<std::filesystem::path> chosen, Ask ask, Progress progress);
 };

@@ -1,5 +1,7 @@
 #include "screens/settings/keystore_file_sheet.h"
 
+#include <QLabel>
+
 #include "frame/defines/translations.h"
 
 namespace zw::settings {
@@ -31,6 +33,14 @@ sheets::PasswordSheetOptions keystoreFileSheet(const wallet::PasswordQuestion& q
   // when none was given.
   options.minimumLength = 1;
   options.enterText = frame::tr_("ok");
+  if (question.askedAgain) {
+    // The look's style sheet colours this name as an error.
+    auto* wrong = new QLabel(frame::tr_("wallet_send_input_password_check_error"));
+    wrong->setObjectName(QStringLiteral("passwordWrong"));
+    wrong->setTextFormat(Qt::PlainText);
+    wrong->setWordWrap(true);
+    options.header = wrong;
+  }
   return options;
 }
 

@@ -136,12 +136,15 @@ KeystoreImportResult KeystoreImport::importKeystoreFromPlatformFile(
     FlowProgress* progress) const {
   OpenedFile opened;
   if (auto ended = openFile(chosen, opened)) return *ended;
-  const SecretBuffer filePassword =
-      askSecret(prompt, {PasswordQuestion::Purpose::ImportFilePassword,
-                         /*offerDeviceAuthentication=*/false, /*typedTwice=*/false});
-  {
+  SecretBuffer filePassword;
+  // A mistyped file password is asked again: the person has the file in
+  // hand and means to import it.
+  for (bool again = false;; again = true) {
+    filePassword = askSecret(prompt, fileQuestion(again));
     ProgressScope checking(progress, FlowStep::Importing);
-    if (auto refused = checkFilePassword(opened, filePassword)) return *refused;
+    const auto refused = checkFilePassword(opened, filePassword);
+    if (!refused) break;
+    if (refused->outcome != Outcome::PasswordWrong) return *refused;
   }
   const SecretBuffer walletPassword = askSecret(prompt, walletQuestion(opened));
   return importWith(opened, filePassword, walletPassword, progress);
@@ -173,6 +176,13 @@ std::optional<KeystoreImportResult> KeystoreImport::checkFilePassword(
   if (!opens) return ended(Outcome::PasswordWrong);
   opened.stored = database_->allKeystoreList().get();
   return std::nullopt;
+}
+
+PasswordQuestion KeystoreImport::fileQuestion(bool askedAgain) {
+  PasswordQuestion question{PasswordQuestion::Purpose::ImportFilePassword,
+                            /*offerDeviceAuthentication=*/false, /*typedTwice=*/false};
+  question.askedAgain = askedAgain;
+  return question;
 }
 
 PasswordQuestion KeystoreImport::walletQuestion(const OpenedFile& opened) {

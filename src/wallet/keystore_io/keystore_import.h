@@ -44,8 +44,9 @@ class KeystoreImport {
   explicit KeystoreImport(std::shared_ptr<db::ServicesDb> database);
 
   // chosen: the path the user dropped or picked, none when dismissed.
-  // Asks the file password, then the new wallet password (empty wallet) or
-  // the present one (device authentication offered).
+  // Asks the file password (again, saying so, as long as the answer does not
+  // open the file and the user gives one), then the new wallet password
+  // (empty wallet) or the present one (device authentication offered).
   KeystoreImportResult importKeystoreFromPlatformFile(
       const std::optional<std::filesystem::path>& chosen, PasswordPrompt& prompt,
       FlowProgress* progress = nullptr) const;
@@ -53,7 +54,8 @@ class KeystoreImport {
   // The import's steps, for a caller that asks the passwords itself between
   // them (the application asks on its GUI thread, so that the worker that
   // opens keystores is never held while the person types). In order:
-  // openFile, the file password, checkFilePassword, walletQuestion's
+  // openFile, fileQuestion's password, checkFilePassword (a PasswordWrong
+  // asks fileQuestion again with askedAgain set), walletQuestion's
   // password, importWith.
   struct OpenedFile {
     std::string name;
@@ -70,6 +72,8 @@ class KeystoreImport {
   // file's first keystore (and `opened.stored` is read).
   std::optional<KeystoreImportResult> checkFilePassword(OpenedFile& opened,
                                                         const SecretBuffer& filePassword) const;
+  // The file password's question; `askedAgain` after a wrong answer.
+  static PasswordQuestion fileQuestion(bool askedAgain = false);
   // The wallet password's question: a new one for an empty wallet, else its own.
   static PasswordQuestion walletQuestion(const OpenedFile& opened);
   // Everything after the questions.

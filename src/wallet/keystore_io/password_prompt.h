@@ -23,6 +23,9 @@ struct PasswordQuestion {
   bool offerDeviceAuthentication = false;
   // Whether the password is typed twice (two fields that must match).
   bool typedTwice = false;
+  // The answer given to this question before was wrong: it is asked again,
+  // and the prompt says why.
+  bool askedAgain = false;
 };
 
 // What asks the user for a password: the password sheet in the application,

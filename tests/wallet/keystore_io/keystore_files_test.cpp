@@ -264,6 +264,42 @@ TEST_F(KeystoreFilesTest, ImportIntoAnEmptyWalletStoresAllUnderTheNewPassword) {
             (std::vector<std::string>{"show importing", "dismiss", "show importing", "dismiss"}));
 }
 
+// A mistyped file password does not end the import: the file's password is
+// asked again, saying the last answer was wrong, and the right one goes on.
+TEST_F(KeystoreFilesTest, AWrongFilePasswordIsAskedAgain) {
+  const fs::path file = exportedFile();
+  ScriptedPrompt prompt({"guess", "", kExport, "new wallet password"});
+  RecordedProgress progress;
+
+  const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, prompt, &progress);
+
+  using Purpose = PasswordQuestion::Purpose;
+  std::vector<std::pair<Purpose, bool>> asked;
+  for (const auto& question : prompt.questions)
+    asked.emplace_back(question.purpose, question.askedAgain);
+  ASSERT_EQ(result.outcome, KeystoreImportResult::Outcome::PasswordEmpty)
+      << "an empty answer is none, even asked again";
+  EXPECT_EQ(asked, (std::vector<std::pair<Purpose, bool>>{{Purpose::ImportFilePassword, false},
+                                                          {Purpose::ImportFilePassword, true}}));
+  EXPECT_TRUE(rows().empty());
+
+  ScriptedPrompt again({"guess", "another guess", kExport, "new wallet password"});
+  const auto imported = KeystoreImport().importKeystoreFromPlatformFile(file, again, &progress);
+  asked.clear();
+  for (const auto& question : again.questions)
+    asked.emplace_back(question.purpose, question.askedAgain);
+  ASSERT_EQ(imported.outcome, KeystoreImportResult::Outcome::Imported);
+  EXPECT_EQ(asked,
+            (std::vector<std::pair<Purpose, bool>>{{Purpose::ImportFilePassword, false},
+                                                   {Purpose::ImportFilePassword, true},
+                                                   {Purpose::ImportFilePassword, true},
+                                                   {Purpose::ImportNewWalletPassword, false}}));
+  ASSERT_EQ(rows().size(), 2u);
+  for (const auto& row : rows()) {
+    EXPECT_TRUE(opens(Keystore::fromJson(zw::Json::parse(row.body)), "new wallet password"));
+  }
+}
+
 TEST_F(KeystoreFilesTest, ImportIntoAWalletKeepsWhatItHoldsAndAppendsTheRest) {
   const fs::path file = exportedFile();
   store(alice_, 5);
@@ -408,7 +444,14 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
        Outcome::PasswordEmpty,
        "",
        {}},
-      {"wrong file password", "keys.zorkey", bobOnly, {"guess"}, Outcome::PasswordWrong, "", {}},
+      // Asked again after a wrong answer, until the person gives none.
+      {"wrong file passwords, then none",
+       "keys.zorkey",
+       bobOnly,
+       {"guess", "another guess", std::nullopt},
+       Outcome::PasswordEmpty,
+       "",
+       {}},
       {"wrong wallet password",
        "keys.zorkey",
        bobOnly,

@@ -66,6 +66,7 @@ class FakeImportPrompts : public ImportPrompts {
   std::optional<std::filesystem::path> file;
   std::deque<QString> passwords;
   std::vector<wallet::PasswordQuestion::Purpose> asked;
+  std::vector<bool> askedAgain;
 
   QCoro::Task<std::optional<std::filesystem::path>> pickFile() override {
     // A copy of its own: GCC 12 moves from a member named in co_return.
@@ -74,6 +75,7 @@ class FakeImportPrompts : public ImportPrompts {
   }
   QCoro::Task<std::optional<SecretBuffer>> askPassword(wallet::PasswordQuestion question) override {
     asked.push_back(question.purpose);
+    askedAgain.push_back(question.askedAgain);
     if (passwords.empty()) co_return std::nullopt;
     SecretBuffer next(passwords.front().toStdString());
     passwords.pop_front();
@@ -376,20 +378,28 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
   auto* intro = test::top<Intro>(app_);
   ASSERT_NE(intro, nullptr);
 
-  // A wrong file password: "can_not_use", and the introduction stays.
+  using Purpose = wallet::PasswordQuestion::Purpose;
+  // A wrong file password is asked again; given none then: "can_not_use",
+  // and the introduction stays.
   prompts->file = *exported.path;
   prompts->passwords = {"wrong-pass"};
   apptest::await(intro->importKeystore());
   EXPECT_EQ(frame::Feedback::instance().current()->text, frame::tr_("can_not_use"));
   EXPECT_EQ(app_.navigator().currentName(), "/intro");
   EXPECT_EQ(storedKeystores(), 0u);
+  EXPECT_EQ(prompts->asked,
+            (std::vector<Purpose>{Purpose::ImportFilePassword, Purpose::ImportFilePassword}));
+  EXPECT_EQ(prompts->askedAgain, (std::vector<bool>{false, true}));
 
-  prompts->passwords = {"file-pass", "new-wallet-pass"};
+  // A wrong one, then the right one: the import goes on without starting over.
+  prompts->asked.clear();
+  prompts->askedAgain.clear();
+  prompts->passwords = {"wrong-pass", "file-pass", "new-wallet-pass"};
   apptest::await(intro->importKeystore());
-  using Purpose = wallet::PasswordQuestion::Purpose;
   EXPECT_EQ(prompts->asked,
             (std::vector<Purpose>{Purpose::ImportFilePassword, Purpose::ImportFilePassword,
                                   Purpose::ImportNewWalletPassword}));
+  EXPECT_EQ(prompts->askedAgain, (std::vector<bool>{false, true, false}));
   ASSERT_TRUE(app_.waitForRoute("/wallet_main"));
   EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/wallet_main"}))
       << "nothing left beneath the home screen";

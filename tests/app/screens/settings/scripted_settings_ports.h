@@ -32,6 +32,8 @@ class ScriptedPorts final : public SettingsPorts {
   // Each password sheet takes the next answer; none left: dismissed.
   std::deque<std::optional<QString>> passwords;
   std::vector<wallet::PasswordQuestion::Purpose> passwordsAsked;
+  // Whether each question was asked again after a wrong answer.
+  std::vector<bool> passwordsAskedAgain;
   // When set, each password question first checks that the keystore lane
   // is free: a job queued on it must run while the question waits.
   bool probeKeystoreLane = false;
@@ -76,6 +78,7 @@ class ScriptedPorts final : public SettingsPorts {
   QCoro::Task<std::optional<SecretBuffer>> askPassword(
       wallet::PasswordQuestion question) override {
     passwordsAsked.push_back(question.purpose);
+    passwordsAskedAgain.push_back(question.askedAgain);
     if (probeKeystoreLane) keystoreLaneFreeWhileAsked.push_back(keystoreLaneRuns());
     if (passwords.empty()) co_return std::nullopt;
     std::optional<QString> answer = passwords.front();

@@ -384,17 +384,31 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
   EXPECT_EQ(run("importTile"), "can_not_use");
   EXPECT_TRUE(storedBodies().empty());
 
-  // The file under a wrong password: refused, nothing written.
+  // The file under a wrong password: asked again, saying so, until the
+  // person gives none; nothing written.
   ports->chosenFile = QString::fromStdString(exported.string());
-  ports->passwords = {QString("Export-Pass-0"), QString("Wallet-Pass-8")};
-  EXPECT_EQ(run("importTile"), "wallet_send_input_password_check_error");
+  ports->passwords = {QString("Export-Pass-0"), QString("Export-Pass-1"), std::nullopt};
+  size_t asked = ports->passwordsAsked.size();
+  EXPECT_EQ(run("importTile"), "wallet_send_input_password_is_empty");
   EXPECT_TRUE(storedBodies().empty());
+  EXPECT_EQ(
+      std::vector<Purpose>(ports->passwordsAsked.begin() + asked, ports->passwordsAsked.end()),
+      std::vector<Purpose>(3, Purpose::ImportFilePassword));
+  EXPECT_EQ(std::vector<bool>(ports->passwordsAskedAgain.begin() + asked,
+                              ports->passwordsAskedAgain.end()),
+            (std::vector<bool>{false, true, true}));
 
-  ports->passwords = {QString("Export-Pass-7"), QString("Wallet-Pass-8")};
-  const size_t asked = ports->passwordsAsked.size();
+  // A wrong one and then the right one: the import goes on.
+  ports->passwords = {QString("Export-Pass-0"), QString("Export-Pass-7"), QString("Wallet-Pass-8")};
+  asked = ports->passwordsAsked.size();
   ASSERT_EQ(run("importTile"), "importing_keystores_completed");
-  EXPECT_EQ(ports->passwordsAsked.at(asked), Purpose::ImportFilePassword);
-  EXPECT_EQ(ports->passwordsAsked.at(asked + 1), Purpose::ImportNewWalletPassword);
+  EXPECT_EQ(
+      std::vector<Purpose>(ports->passwordsAsked.begin() + asked, ports->passwordsAsked.end()),
+      (std::vector<Purpose>{Purpose::ImportFilePassword, Purpose::ImportFilePassword,
+                            Purpose::ImportNewWalletPassword}));
+  EXPECT_EQ(std::vector<bool>(ports->passwordsAskedAgain.begin() + asked,
+                              ports->passwordsAskedAgain.end()),
+            (std::vector<bool>{false, true, false}));
   const std::vector<std::string> imported = storedBodies();
   ASSERT_EQ(imported.size(), demo.size());
   for (const std::string& body : imported) {
@@ -449,8 +463,9 @@ TEST_F(SettingsEndToEndTest, AnExportThatCannotBeWrittenSaysSoInTheWalletsOwnWor
 
 // Export and import through the real window's sheets, typed as a person
 // types: the prompts say whose password they ask for (the file's, not the
-// wallet's), the exported file's place stays in sight until dismissed, and
-// the import's file dialog opens where the export went.
+// wallet's), the exported file's place stays in sight until dismissed, the
+// import's file dialog opens where the export went, and a wrong file
+// password is asked again, saying so.
 TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   namespace fs = std::filesystem;
   const fs::path folder = app_.root() / "exports";
@@ -461,9 +476,10 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   // The notice outlives windows (an earlier test may have left one up).
   frame::PinnedNotice::instance().dismiss();
   // Waits for the password sheet, checks what it asks for, types and
-  // confirms.
+  // confirms. `askedAgain`: the line that the last answer was wrong shows.
   QPointer<QWidget> lastSheet;
-  const auto answer = [&](const char* promptKey, const QString& password, bool twice) {
+  const auto answer = [&](const char* promptKey, const QString& password, bool twice,
+                          bool askedAgain = false) {
     ASSERT_TRUE(waitUntil(
         [&] {
           return app_.navigator().currentName() == "/settings/password" &&
@@ -492,6 +508,11 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
     EXPECT_TRUE(shownTexts.contains(frame::tr_(promptKey))) << promptKey;
     EXPECT_FALSE(shownTexts.contains(frame::tr_("wallet_send_input_password_direct_input_message")))
         << promptKey;
+    auto* wrong = sheet->findChild<QLabel*>("passwordWrong");
+    EXPECT_EQ(wrong != nullptr && wrong->isVisible(), askedAgain) << promptKey;
+    if (wrong) {
+      EXPECT_EQ(wrong->text(), frame::tr_("wallet_send_input_password_check_error"));
+    }
     QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
     QTest::keyClicks(first->lineEdit(), password);
     auto* verify = sheet->findChild<frame::PasswordFieldEx*>("verifyField");
@@ -569,6 +590,21 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   ASSERT_TRUE(waitUntil([&] { return picker->calls == 1; }, 30s));
   EXPECT_EQ(picker->directory, QString::fromStdString(folder.string()));
   EXPECT_EQ(picker->extensions, QStringList{QStringLiteral("zorkey")});
+  ASSERT_TRUE(waitUntil([&] { return !screen()->controller().isBusy(); }));
+
+  // The exported file comes back in: its own password asked, wrong twice
+  // and asked again each time, then right; then the wallet's.
+  picker->answer = QString::fromStdString(files.front().string());
+  frame::Feedback::instance().dismiss();
+  QTest::mouseClick(screen()->tile("importTile"), Qt::LeftButton);
+  answer("importing_keystores_input_password", "Export-Pass-0", false);
+  answer("importing_keystores_input_password", "Export-Pass-1", false, true);
+  answer("importing_keystores_input_password", "Export-Pass-7", false, true);
+  answer("importing_keystores_input_verify_password", QString(testnet::DemoData::kPassword), false);
+  const auto& shown = frame::Feedback::instance().current();
+  ASSERT_TRUE(
+      waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Success; }, 60s));
+  EXPECT_EQ(shown->text, frame::tr_("importing_keystores_completed"));
   DocumentsDirectory::setExportFolderOverride(std::nullopt);
 }
 
