@@ -12,6 +12,7 @@
 #include "frame/defines/display_metric_utils.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/glyph.h"
+#include "frame/widget/theme.h"
 
 namespace zw::frame {
 namespace {
@@ -30,9 +31,9 @@ class Dots : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const QVector<QRectF> dots = view_->dotRects();
+    if (view_->dotsHaveRims()) p.setPen(QPen(QColor::fromRgba(AppColors::colorBlackA70), 1));
     for (int i = 0; i < dots.size(); ++i) {
-      p.setBrush(i == view_->currentIndex() ? palette().color(QPalette::Highlight)
-                                            : QColor::fromRgba(AppColors::colorAliceBlue));
+      p.setBrush(view_->dotColor(i));
       p.drawEllipse(dots[i]);
     }
   }
@@ -128,6 +129,16 @@ void PagedView::place() {
     back_->setEnabled(target_ > 0);
     forward_->setEnabled(target_ < count() - 1);
   }
+}
+
+QColor PagedView::dotColor(int index) const {
+  const bool active = index == currentIndex();
+  if (active && options_.activeDot) return *options_.activeDot;
+  if (!active && options_.inactiveDot) return *options_.inactiveDot;
+  const ThemeColors& colors = Theme::colorsAt(*this);
+  const bool light = AppColors::brightnessAt(*this) == Brightness::Light;
+  if (active) return QColor::fromRgba(colors.accentText);
+  return QColor::fromRgba(light ? AppColors::colorAliceBlue : colors.divider);
 }
 
 QVector<QRectF> PagedView::dotRects() const {

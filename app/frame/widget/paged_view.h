@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 #include <QVector>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 namespace zw::frame {
@@ -18,9 +19,13 @@ namespace zw::frame {
 // the same. For the introduction and the notice pop-ups.
 //
 // The dots: one per page, each a circle of diameter 2u with a gap of u on
-// each side (u = 2.5 × the window's shorter side / 400), the active one in
-// the theme's primary colour and the others in colorAliceBlue, centred at
+// each side (u = 2.5 × the window's shorter side / 400), centred at
 // `dotsAlignmentY` of the height (0 the middle, 1 the bottom edge). The
+// active one stands out from the others on the surface behind them: on the
+// look's window, the light look's primary colour among colorAliceBlue dots
+// and the dark look's accent among dots of its divider colour (the dark
+// primary is a grey duller than colorAliceBlue, which marked the other
+// pages instead); over pictures, the colours the owner gives. The
 // arrows: boxes with corner radius 5 in whiteColorA85, `arrowInset` from
 // the outer edge, 8 inside horizontally and 24 vertically around a 24-unit
 // arrow in colorBermudaGrey.
@@ -35,6 +40,10 @@ class PagedView : public QWidget {
     int arrowInset = 16;
     double dotsAlignmentY = 0.75;
     bool arrows = true;
+    // Dots drawn over pictures rather than the window: these colours, each
+    // dot with a thin dark rim so that it shows on light pictures too.
+    std::optional<QColor> activeDot;
+    std::optional<QColor> inactiveDot;
   };
 
   explicit PagedView(Options options, QWidget* parent = nullptr);
@@ -53,6 +62,10 @@ class PagedView : public QWidget {
 
   static QEasingCurve fastOutSlowIn();
   QVector<QRectF> dotRects() const;
+  // The colour the dot of page `index` is drawn in.
+  QColor dotColor(int index) const;
+  // Whether the dots lie over pictures (drawn with a rim).
+  bool dotsHaveRims() const { return options_.activeDot || options_.inactiveDot; }
   QToolButton* backButton() const { return back_; }
   QToolButton* forwardButton() const { return forward_; }
 

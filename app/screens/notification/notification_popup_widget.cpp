@@ -18,6 +18,7 @@
 #include "frame/widget/glyph.h"
 #include "frame/widget/icon_label_widget.h"
 #include "frame/widget/ports.h"
+#include "frame/widget/theme.h"
 #include "network/config/configuration.h"
 #include "screens/notification/deep_link_hook.h"
 #include "screens/notification/notice_dialog.h"
@@ -40,11 +41,15 @@ void addShadow(QWidget* widget) {
   widget->setGraphicsEffect(shadow);
 }
 
-QString buttonStyle(QRgb background, QRgb foreground) {
+// `ring`: the focus mark around the button, in a colour that stands out
+// from the panel it sits on.
+QString buttonStyle(QRgb background, QRgb foreground, QRgb ring) {
   return QStringLiteral(
-             "QPushButton { background: %1; color: %2; font-size: 14px; border: none; "
-             "border-radius: 4px; padding: 0 8px; }")
-      .arg(QColor::fromRgba(background).name(), QColor::fromRgba(foreground).name());
+             "QPushButton { background: %1; color: %2; font-size: 14px; "
+             "border: 2px solid transparent; border-radius: 4px; padding: 0 8px; } "
+             "QPushButton:focus { border-color: %3; }")
+      .arg(QColor::fromRgba(background).name(), QColor::fromRgba(foreground).name(),
+           QColor::fromRgba(ring).name());
 }
 
 // Renders a document from outside without fetching anything it names
@@ -118,13 +123,21 @@ NotificationPopupWidget::NotificationPopupWidget(std::vector<net::Popup> popups,
     : QWidget(parent), popups_(std::move(popups)) {
   setObjectName(QStringLiteral("notificationPopup"));
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("#notificationPopup { background: white; }"));
+  // The look's own window behind the button bar: a white bar stood out of
+  // the dark look.
+  const frame::ThemeColors& colors = frame::Theme::colorsAt(*this);
+  setStyleSheet(QStringLiteral("#notificationPopup { background: %1; }")
+                    .arg(QColor::fromRgba(colors.window).name()));
   setMaximumSize(kWidth, kPageHeight + kBarHeight);
   setMinimumSize(kWidth / 2, (kPageHeight + kBarHeight) / 2);
 
   frame::PagedView::Options options;
   options.arrowInset = 8;
   options.dotsAlignmentY = 0.9;
+  // Over the notices' pictures (or the primary colour behind them): the
+  // page shown in white, the others in a white the picture shows through.
+  options.activeDot = QColor(Qt::white);
+  options.inactiveDot = QColor(255, 255, 255, 110);
   pages_ = new frame::PagedView(options, this);
   for (size_t i = 0; i < popups_.size(); ++i) {
     auto* page = new NoticePage(popups_[i]);
@@ -156,7 +169,7 @@ NotificationPopupWidget::NotificationPopupWidget(std::vector<net::Popup> popups,
     doNotShowToday_ = new QPushButton(frame::tr_("do_not_show_me_today"), bar);
     doNotShowToday_->setObjectName(QStringLiteral("doNotShowMeToday"));
     doNotShowToday_->setFixedHeight(36);
-    doNotShowToday_->setStyleSheet(buttonStyle(dark.shade(400), dark.shade(900)));
+    doNotShowToday_->setStyleSheet(buttonStyle(dark.shade(400), dark.shade(900), colors.text));
     connect(doNotShowToday_, &QPushButton::clicked, this,
             [this] { frame::detach(hideForToday(), "notification_popup_widget: hideForToday"); });
     row->addWidget(doNotShowToday_, 1);
@@ -165,7 +178,7 @@ NotificationPopupWidget::NotificationPopupWidget(std::vector<net::Popup> popups,
   close_->setObjectName(QStringLiteral("noticeClose"));
   close_->setFixedHeight(36);
   close_->setDefault(true);
-  close_->setStyleSheet(buttonStyle(AppColors::primaryColor, 0xFFFFFFFF));
+  close_->setStyleSheet(buttonStyle(colors.primary, colors.onPrimary, colors.text));
   connect(close_, &QPushButton::clicked, this, [this] { NoticeDialog::close(this); });
   row->addWidget(close_, 1);
 
@@ -273,7 +286,8 @@ NoticeHtmlViewer::NoticeHtmlViewer(const QString& title, const QString& document
   close_->setObjectName(QStringLiteral("noticeHtmlClose"));
   close_->setFixedHeight(36);
   close_->setDefault(true);
-  close_->setStyleSheet(buttonStyle(AppColors::primaryColor, 0xFFFFFFFF));
+  close_->setStyleSheet(
+      buttonStyle(AppColors::primaryColor, 0xFFFFFFFF, AppColors::colorOxfordBlue));
   connect(close_, &QPushButton::clicked, this, [this] { NoticeDialog::close(this); });
 
   auto* column = new QVBoxLayout(this);

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -21,6 +23,19 @@
 #include "network/config/config_dir.h"
 
 namespace zw::apptest {
+
+double contrastRatio(uint32_t a, uint32_t b) {
+  const auto channel = [](uint32_t value) {
+    const double c = (value & 0xFF) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const auto luminance = [&](uint32_t argb) {
+    return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
+  };
+  const double x = luminance(a);
+  const double y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
 
 fs::path sourceDir() {
   const char* dir = std::getenv("ZW_SOURCE_DIR");

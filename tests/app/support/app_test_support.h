@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,10 @@ fs::path sourceDir();
 // the test gives up: long, as a fully busy machine may be many times slower
 // than a quiet one; a wait that succeeds returns at once.
 inline constexpr std::chrono::seconds kPatience{60};
+
+// The contrast ratio of two opaque colours (0xAARRGGBB), as WCAG 2
+// measures it from the relative luminance of each: 1:1 up to 21:1.
+double contrastRatio(uint32_t a, uint32_t b);
 
 // Runs the event loop until `done` holds or `timeout` passes; `done()` then.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kPatience);

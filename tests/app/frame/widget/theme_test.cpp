@@ -54,21 +54,8 @@ TEST(ThemeTest, BothLooksAreBuiltFromTheirColourSets) {
   }
 }
 
-// The contrast ratio of two opaque colours, as WCAG 2 measures it: from
-// the relative luminance of each, 1:1 up to 21:1.
-double contrast(QRgb a, QRgb b) {
-  const auto channel = [](int value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  const auto luminance = [&](QRgb rgb) {
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
-           0.0722 * channel(qBlue(rgb));
-  };
-  const double x = luminance(a);
-  const double y = luminance(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
+// The contrast ratio of two opaque colours, as WCAG 2 measures it.
+double contrast(QRgb a, QRgb b) { return apptest::contrastRatio(a, b); }
 
 // Every pair of colours a look draws one on the other reads: text at the
 // AA level for normal text, outlines and focus marks of controls at the

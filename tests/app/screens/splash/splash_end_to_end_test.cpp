@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
@@ -21,6 +22,7 @@
 #include "testnet/gateway.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/ports.h"
+#include "frame/widget/theme.h"
 
 namespace zw::screens {
 namespace {
@@ -247,6 +249,58 @@ TEST_F(SplashRouteTest, ATappedNoticeFollowsItsLinkByType) {
   ASSERT_TRUE(waitUntil([&] { return popup() == nullptr; }));
   EXPECT_FALSE(config::getSharedPreferences()->getString(kPrefDoNotShowMeToday).has_value())
       << "close stores nothing";
+}
+
+// The dot that stands out most from what lies just below it.
+int markedDot(const QImage& image, const QVector<QRectF>& dots) {
+  int marked = -1;
+  double strongest = 0;
+  for (int i = 0; i < dots.size(); ++i) {
+    const QPoint centre = dots[i].center().toPoint();
+    const QPoint below(centre.x(), static_cast<int>(dots[i].bottom()) + 3);
+    const double c = apptest::contrastRatio(image.pixel(centre), image.pixel(below));
+    if (c > strongest) {
+      strongest = c;
+      marked = i;
+    }
+  }
+  return marked;
+}
+
+// The pop-up in each look: its button bar on the look's own window (it
+// stayed white in the dark look), and its dots marking the notice shown as
+// the arrows turn the pages (they marked the other pages).
+TEST_F(SplashRouteTest, TheNoticesSitInTheLookAndTheirDotsMarkTheNoticeShown) {
+  app_.start(QStringLiteral("/coin_list_edit"));
+  std::vector<net::Popup> notices;
+  for (const char* title : {"First", "Second", "Third"}) {
+    notices.push_back(net::Popup::fromJson(
+        test::localNotice(app_.network(), title, "WEB", "https://wallet.example/n")));
+  }
+  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+    frame::Theme::apply(look);
+    auto* widget = new NotificationPopupWidget(notices, true);
+    auto closed = NoticeDialog::open(widget, 16, &app_.navigator());
+    ASSERT_TRUE(waitUntil([&] { return popup() == widget && widget->isVisible(); }));
+    apptest::spin(50ms);
+    const QImage panel = widget->grab().toImage();
+    const QRgb window = frame::Theme::colors(look).window;
+    // Beside the buttons, and between them.
+    EXPECT_EQ(panel.pixel(2, panel.height() - 2), window);
+    const QPoint between = widget->closeButton()->geometry().topLeft() +
+                           widget->closeButton()->parentWidget()->pos() + QPoint(-8, 18);
+    EXPECT_EQ(panel.pixel(between), window);
+    for (int page = 0; page < 3; ++page) {
+      if (page > 0) QTest::mouseClick(widget->pages()->forwardButton(), Qt::LeftButton);
+      ASSERT_TRUE(waitUntil([&] { return widget->pages()->position() == page; }));
+      EXPECT_EQ(markedDot(widget->pages()->grab().toImage(), widget->pages()->dotRects()), page);
+    }
+    click(widget->closeButton());
+    apptest::await(std::move(closed));
+  }
+  frame::Theme::apply(before);
 }
 
 }  // namespace
