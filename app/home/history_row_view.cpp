@@ -72,6 +72,7 @@ void HistoryRowView::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), themeShade(*this, 200, 900));
   painter.setPen(QPen(themeShade(*this, 100, 800), 1));
   painter.drawLine(0, height() - 1, width(), height() - 1);
+  paintFocusRing(painter, *this, 2);
   if (model_.kind == Kind::Plain) return;
   const QRectF circle(16, (height() - 32) / 2.0, 32, 32);
   painter.setPen(Qt::NoPen);

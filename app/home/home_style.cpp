@@ -10,6 +10,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/image_cache.h"
+#include "frame/widget/theme.h"
 
 namespace zw::home {
 namespace {
@@ -29,6 +30,16 @@ QColor themeShade(const QWidget& widget, int light, int dark) {
   const auto& swatch = frame::AppColors::themeColorDark();
   return QColor::fromRgba(
       frame::AppColors::switchThemeMode(widget, swatch.shade(light), swatch.shade(dark)));
+}
+
+void paintFocusRing(QPainter& painter, const QWidget& widget, qreal radius) {
+  if (!widget.hasFocus()) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor::fromRgba(frame::Theme::colorsAt(widget).focus), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(QRectF(widget.rect()).adjusted(1, 1, -1, -1), radius, radius);
+  painter.restore();
 }
 
 QLabel* plainLabel(const QString& text, int pixelSize, bool bold, QWidget* parent) {
@@ -82,11 +93,9 @@ void TapArea::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(border, 1));
   painter.setBrush(fill);
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-  if (hasFocus()) {
-    painter.setPen(QPen(QColor::fromRgba(frame::AppColors::primaryColor), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
-  }
+  // Over the border: a line of the light look's primary once marked the
+  // focus, and vanished into the dark look's card.
+  paintFocusRing(painter, *this, 5);
 }
 
 CoinIcon::CoinIcon(int side, QWidget* parent) : QWidget(parent) { setFixedSize(side, side); }

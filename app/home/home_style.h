@@ -7,11 +7,17 @@
 
 #include "data/coin_service_info.h"
 
+class QPainter;
+
 namespace zw::home {
 
 // Shade `light` of the dark theme swatch under a light theme, `dark` under
 // a dark one, at `widget`.
 QColor themeShade(const QWidget& widget, int light, int dark);
+// The mark of the widget with the keyboard focus, drawn by the home's own
+// painted controls: a ring two pixels wide of the look's focus colour just
+// inside `widget`'s edge. Nothing when it has no focus.
+void paintFocusRing(QPainter& painter, const QWidget& widget, qreal radius);
 // A label of outside or computed text: plain text, never rich text.
 QLabel* plainLabel(const QString& text, int pixelSize, bool bold = false,
                    QWidget* parent = nullptr);
@@ -32,7 +38,9 @@ class ThemedBox : public QWidget {
   int dark_;
 };
 
-// A rounded, bordered area that reports a click (released inside it).
+// A rounded, bordered area that reports a click (released inside it), or
+// Enter or Space while it has the focus; focused, its border is a ring of
+// the look's focus colour.
 class TapArea : public QFrame {
   Q_OBJECT
 

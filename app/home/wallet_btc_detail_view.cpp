@@ -76,6 +76,8 @@ WalletBtcDetailView::WalletBtcDetailView(const db::KeystoreData& keystoreData,
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
+  // No stop of its own: nothing would mark it.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   auto* body = new ThemedBox(50, 800, scroll);

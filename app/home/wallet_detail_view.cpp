@@ -37,6 +37,9 @@ WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
   scroll_ = new QScrollArea(this);
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // Tab goes from control to row (the area follows the focus); the area
+  // itself would be a stop with nothing to mark.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   auto* body = new ThemedBox(50, 800, scroll_);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);

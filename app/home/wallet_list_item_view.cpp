@@ -120,6 +120,12 @@ QWidget* WalletListItemView::keystoreRow(int i) const {
   return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[i].area : nullptr;
 }
 
+std::vector<QWidget*> WalletListItemView::focusOrder() const {
+  std::vector<QWidget*> order{card_};
+  for (const auto& row : rows_) order.push_back(row.area);
+  return order;
+}
+
 void WalletListItemView::setData(WalletCardData data) {
   const bool coinChanged = data.coin != data_.coin;
   const bool keystoresChanged = data.keystores != data_.keystores;
@@ -139,9 +145,11 @@ void WalletListItemView::setData(WalletCardData data) {
 }
 
 void WalletListItemView::dropRows() {
+  const bool had = !rows_.empty();
   for (auto& row : rows_) delete row.area;
   rows_.clear();
   rowsBuilt_ = false;
+  if (had) emit rowsChanged();
 }
 
 void WalletListItemView::rebuildRows() {
@@ -188,6 +196,7 @@ void WalletListItemView::rebuildRows() {
     rowsLayout_->addWidget(row.area);
     rows_.push_back(row);
   }
+  emit rowsChanged();
 }
 
 void WalletListItemView::updateTexts() {

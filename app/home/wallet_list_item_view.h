@@ -55,10 +55,15 @@ class WalletListItemView : public QWidget {
   QLabel* totalLabel() const { return total_; }
   QLabel* valueLabel() const { return value_; }
   QWidget* keystoreRow(int i) const;
+  // What takes the focus on this card, in reading order: the card, then the
+  // rows of its keystores (while they exist).
+  std::vector<QWidget*> focusOrder() const;
 
  signals:
   void cardTapped(int index, const data::CoinServiceInfo& coin);
   void coinSelected(int index, const db::KeystoreData& keystore, const data::CoinServiceInfo& coin);
+  // The keystore rows were made or dropped (focusOrder() changed).
+  void rowsChanged();
 
  private:
   struct KeystoreRow {

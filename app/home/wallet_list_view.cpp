@@ -75,6 +75,7 @@ WalletListView::WalletListView(WalletMainController* home, QWidget* parent)
   badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
   bar->addWidget(notices);
   column->addWidget(header);
+  headerOrder_ = {refresh, scanButton, settings, notices};
 
   auto* strip = new ThemedBox(100, 800, this);
   strip->setFixedHeight(48);
@@ -107,11 +108,16 @@ WalletListView::WalletListView(WalletMainController* home, QWidget* parent)
   auto* editButton = new frame::IconLabelWidget(edit, strip);
   editButton->setObjectName("editButton");
   stripRow->addWidget(editButton);
+  headerOrder_.push_back(filter_);
+  headerOrder_.push_back(editButton);
   column->addWidget(strip);
 
   scroll_ = new QScrollArea(this);
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // Tab goes from card to card (the area follows the focus); the area
+  // itself would be a stop with nothing to mark.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   cardsBox_ = new ThemedBox(50, 800, scroll_);
   cardsLayout_ = new QVBoxLayout(cardsBox_);
   cardsLayout_->setContentsMargins(12, 12, 12, 12);
@@ -165,6 +171,7 @@ void WalletListView::onResume() {
 
 void WalletListView::rebuild() {
   const auto& coins = home_->coins();
+  const size_t cardsBefore = cards_.size();
   while (cards_.size() > coins.size()) {
     delete cards_.back();
     cards_.pop_back();
@@ -176,6 +183,7 @@ void WalletListView::rebuild() {
               frame::detach(list_->updateListState(index), "wallet_list_view: updateListState");
             });
     connect(card, &WalletListItemView::coinSelected, this, &WalletListView::coinSelected);
+    connect(card, &WalletListItemView::rowsChanged, this, &WalletListView::focusOrderChanged);
     cardsLayout_->insertWidget(static_cast<int>(cards_.size()), card);
     cards_.push_back(card);
   }
@@ -192,6 +200,17 @@ void WalletListView::rebuild() {
   const auto& filter = home_->networkSymbolFilter();
   const int at = filter ? filter_->findData(QString::fromStdString(*filter)) : 0;
   if (at >= 0 && filter_->currentIndex() != at) filter_->setCurrentIndex(at);
+  // New cards join the focus chain at its end, behind the tabs.
+  if (cards_.size() != cardsBefore) emit focusOrderChanged();
+}
+
+std::vector<QWidget*> WalletListView::focusOrder() const {
+  std::vector<QWidget*> order = headerOrder_;
+  for (const WalletListItemView* card : cards_) {
+    const std::vector<QWidget*> own = card->focusOrder();
+    order.insert(order.end(), own.begin(), own.end());
+  }
+  return order;
 }
 
 QCoro::Task<void> WalletListView::openNotices() {

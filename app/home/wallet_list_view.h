@@ -36,6 +36,9 @@ class WalletListView : public frame::LifecycleState {
   QComboBox* filterBox() const { return filter_; }
   WalletListController* controller() const { return list_; }
   QLabel* badge() const { return badge_; }
+  // What takes the focus here, in reading order: the header's buttons, the
+  // chain filter, "edit", then each card followed by its keystore rows.
+  std::vector<QWidget*> focusOrder() const;
 
   // The buttons' flows, callable from tests.
   QCoro::Task<void> openNotices();
@@ -45,6 +48,8 @@ class WalletListView : public frame::LifecycleState {
 
  signals:
   void coinSelected(int index, const db::KeystoreData& keystore, const data::CoinServiceInfo& coin);
+  // Cards or keystore rows came or went: focusOrder() changed.
+  void focusOrderChanged();
 
  protected:
   void initState() override;
@@ -57,6 +62,7 @@ class WalletListView : public frame::LifecycleState {
 
   WalletMainController* home_;
   WalletListController* list_;
+  std::vector<QWidget*> headerOrder_;
   QComboBox* filter_;
   QLabel* badge_;
   QScrollArea* scroll_;

@@ -76,7 +76,23 @@ WalletMain::WalletMain(QWidget* parent)
             onCoinSelected(keystore, coin);
           });
   connect(controller_, &WalletMainController::selectionChanged, this, &WalletMain::showSelection);
+  connect(list_, &WalletListView::focusOrderChanged, this, &WalletMain::updateTabOrder);
   updateLayout();
+  updateTabOrder();
+}
+
+void WalletMain::updateTabOrder() {
+  std::vector<QWidget*> order(railItems_.begin(), railItems_.end());
+  const std::vector<QWidget*> listed = list_->focusOrder();
+  order.insert(order.end(), listed.begin(), listed.end());
+  if (pane_) {
+    // The pane's own order as it stands, its widgets kept together.
+    for (QWidget* w = pane_->nextInFocusChain(); w && w != pane_; w = w->nextInFocusChain()) {
+      if (pane_->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) order.push_back(w);
+    }
+  }
+  order.insert(order.end(), tabItems_.begin(), tabItems_.end());
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 QWidget* WalletMain::makeTabs(Qt::Orientation orientation) {
@@ -123,7 +139,7 @@ QWidget* WalletMain::makeTabs(Qt::Orientation orientation) {
     auto* widget = new frame::IconLabelWidget(options, box);
     widget->setObjectName(QString::fromLatin1(item.key));
     layout->addWidget(widget, 1);
-    if (orientation == Qt::Horizontal) tabItems_.push_back(widget);
+    (orientation == Qt::Horizontal ? tabItems_ : railItems_).push_back(widget);
   }
   return box;
 }
@@ -203,6 +219,7 @@ void WalletMain::showSelection() {
   if (keystore && coin) pane_ = WalletDetailPage::makeView(*keystore, *coin, paneBox_);
   if (!pane_) pane_ = new WalletNonSelectedView(paneBox_);
   paneLayout_->addWidget(pane_);
+  updateTabOrder();
 }
 
 }  // namespace zw::home

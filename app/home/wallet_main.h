@@ -56,6 +56,10 @@ class WalletMain : public frame::LifecycleState {
   void updateLayout();
   void showSelection();
   QWidget* makeTabs(Qt::Orientation orientation);
+  // Tab walks the screen as it reads: the rail, the list, the detail pane,
+  // the bottom bar (whichever show). Widgets made later (cards, keystore
+  // rows, the pane) would otherwise join the chain at its end.
+  void updateTabOrder();
 
   WalletMainController* controller_;
   WalletListView* list_;
@@ -67,6 +71,7 @@ class WalletMain : public frame::LifecycleState {
   QWidget* pane_ = nullptr;
   QWidget* tabBar_;
   std::vector<frame::IconLabelWidget*> tabItems_;
+  std::vector<frame::IconLabelWidget*> railItems_;
   bool landscape_ = false;
 };
 

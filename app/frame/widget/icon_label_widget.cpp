@@ -9,6 +9,7 @@
 #include "frame/widget/detach.h"
 #include "network/config/asset_bundle.h"
 #include "frame/widget/image_cache.h"
+#include "frame/widget/theme.h"
 
 namespace zw::frame {
 namespace {
@@ -177,6 +178,13 @@ void IconLabelWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (hasFocus() && options_.focusColor) p.fillRect(rect(), *options_.focusColor);
   if (hovered_ && options_.hoverColor) p.fillRect(rect(), *options_.hoverColor);
+  if (hasFocus() && !options_.focusColor) {
+    // Keys act on it: it shows that they would, in the look's focus colour.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgba(Theme::colorsAt(*this).focus), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+  }
 }
 
 void IconLabelWidget::tap() {

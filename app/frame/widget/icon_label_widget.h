@@ -71,7 +71,8 @@ class ImageContent : public IconImageContent {
 // A small tappable icon with a label: the home screen's tabs, "edit",
 // "copy" and the like. While its value is the group's selected value it
 // shows its selected icon and label style. Tapped with the mouse, or with
-// Space or Enter when it has the focus.
+// Space or Enter when it has the focus; focused, it shows a ring of the
+// look's focus colour (or fills itself with `focusColor` when given).
 class IconLabelWidget : public QWidget {
   Q_OBJECT
 

@@ -48,6 +48,7 @@
 #include "frame/widget/ports.h"
 #include "frame/widget/qr_code_widget.h"
 #include "frame/widget/sheet_host.h"
+#include "frame/widget/theme.h"
 #include "frame/widget/variable_ink_splash.h"
 
 namespace zw::home {
@@ -118,6 +119,21 @@ class HomeEndToEndTest : public ::testing::Test {
     }
     ASSERT_TRUE(waitUntil([&] { return view->expansion() == 1.0; }));
     QTest::mouseClick(view->keystoreRow(row), Qt::LeftButton);
+  }
+
+  // Closes the open card, if any, with a click on it.
+  void closeCards() {
+    for (WalletListItemView* view : home()->listView()->cards()) {
+      if (view->data().selected) {
+        QTest::mouseClick(view->findChild<QWidget*>("walletCard"), Qt::LeftButton, {},
+                          QPoint(20, 20));
+      }
+    }
+    ASSERT_TRUE(waitUntil([&] {
+      const auto cards = home()->listView()->cards();
+      return std::all_of(cards.begin(), cards.end(),
+                         [](WalletListItemView* view) { return view->expansion() == 0.0; });
+    }));
   }
 
   // In a narrow window, the coin's detail as a page of its own.
@@ -271,6 +287,135 @@ TEST_F(HomeEndToEndTest, TapInkFollowsItsCardAndLeavesNothingBehind) {
   EXPECT_EQ(card("BTC"), nullptr);
   pickFilter(filter, 0);
   ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5u; }));
+}
+
+// The name a stop of the keyboard goes by here: its object's name, a
+// card's with its coin's symbol.
+QString stopName(QWidget* stop) {
+  if (!stop) return QStringLiteral("(nothing)");
+  if (stop->objectName() == u"walletCard") {
+    auto* card = qobject_cast<WalletListItemView*>(stop->parentWidget());
+    return QStringLiteral("card ") +
+           QString::fromStdString(card ? card->data().coin.dappSymbol.value_or("?") : "?");
+  }
+  return stop->objectName();
+}
+
+// Pixels of `focused` that stand out at 3:1 or more (the least a mark of a
+// control must) from the same pixel of `unfocused`.
+int markPixels(const QImage& unfocused, const QImage& focused) {
+  if (unfocused.size() != focused.size()) return 0;
+  int marked = 0;
+  for (int y = 0; y < focused.height(); ++y) {
+    for (int x = 0; x < focused.width(); ++x) {
+      marked += apptest::contrastRatio(unfocused.pixel(x, y), focused.pixel(x, y)) >= 3.0;
+    }
+  }
+  return marked;
+}
+
+// Keys reach every control of the home in the order the screen reads, and
+// the control they would act on shows it, in both looks and both layouts:
+// Tab walks a wide window's rail, the header's buttons, the chain filter,
+// "edit", the cards top to bottom (an open card's keystore rows right after
+// it) and a narrow window's bottom tabs; each stop stands out from itself
+// unfocused. Cards and rows made after the screen once joined the walk
+// behind the tabs, and neither cards nor tabs showed their focus.
+TEST_F(HomeEndToEndTest, TabWalksTheHomeAsItReadsAndMarksWhereItStands) {
+  frame::AppWindow& window = app_->window();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+  // Walks the whole round from where the focus is, back to where it began;
+  // checks each stop's mark on the way.
+  const auto walk = [&]() {
+    QStringList names;
+    QWidget* first = nullptr;
+    for (int press = 0; press < 80; ++press) {
+      QWidget* at = QApplication::focusWidget();
+      if (at && at == first) break;
+      if (at && !first) first = at;
+      // As the window shows it, over what lies behind.
+      const auto seen = [&window](QWidget* stop) {
+        return window.grab(QRect(stop->mapTo(&window, QPoint()), stop->size())).toImage();
+      };
+      const QImage focused = at ? seen(at) : QImage();
+      QTest::keyClick(at ? at : static_cast<QWidget*>(&window), Qt::Key_Tab);
+      if (!at) continue;
+      names << stopName(at);
+      const QImage unfocused = seen(at);
+      EXPECT_GE(markPixels(unfocused, focused), at->width() + at->height())
+          << stopName(at).toStdString() << " shows no mark of its focus";
+    }
+    return names;
+  };
+  // The round from `start`.
+  const auto from = [](QStringList round, const QString& start) {
+    const qsizetype at = round.indexOf(start);
+    return at < 0 ? round : round.mid(at) + round.mid(0, at);
+  };
+  struct Case {
+    const char* name;
+    frame::Brightness look;
+    int width;
+  };
+  const Case cases[] = {{"light, narrow", frame::Brightness::Light, 500},
+                        {"dark, narrow", frame::Brightness::Dark, 500},
+                        {"light, wide", frame::Brightness::Light, 1000},
+                        {"dark, wide", frame::Brightness::Dark, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame::Theme::apply(c.look);
+    resize(c.width, 800);
+    // Every card made, shown and filled: the walk takes the cards as they are.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const auto shown = home()->listView()->cards();
+          return shown.size() == 5u && card("BTC")->totalLabel()->text() != "0" &&
+                 std::all_of(shown.begin(), shown.end(), [](WalletListItemView* view) {
+                   return view->isVisible() && !view->totalLabel()->text().isEmpty();
+                 });
+        },
+        30s));
+    closeCards();
+    // The screen as it reads: the cards by where they stand.
+    std::vector<WalletListItemView*> cards = home()->listView()->cards();
+    std::sort(cards.begin(), cards.end(), [&](QWidget* a, QWidget* b) {
+      return a->mapTo(home(), QPoint()).y() < b->mapTo(home(), QPoint()).y();
+    });
+    const QStringList header = {"refreshButton", "scanButton",  "settingsButton",
+                                "noticeButton",  "chainFilter", "editButton"};
+    const QStringList tabs = {"tab_wallet", "tab_notice"};
+    QStringList expected = home()->isLandscape() ? tabs + header : header;
+    for (WalletListItemView* card : cards) {
+      expected << QStringLiteral("card ") +
+                      QString::fromStdString(card->data().coin.dappSymbol.value_or(""));
+    }
+    if (!home()->isLandscape()) expected += tabs;
+    EXPECT_EQ(from(walk(), expected.front()), expected);
+
+    // An open card: its keystore rows come right after it. Opened and
+    // closed again with Enter, as the keys do.
+    if (c.width > 600) continue;
+    WalletListItemView* zor = card("ZOR");
+    QWidget* well = zor->findChild<QWidget*>("walletCard");
+    for (int press = 0; press < 40 && QApplication::focusWidget() != well; ++press) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(well->hasFocus());
+    QTest::keyClick(well, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return zor->expansion() == 1.0; }));
+    QStringList opened = expected;
+    opened.insert(opened.indexOf("card ZOR") + 1, 2, QStringLiteral("keystoreRow"));
+    EXPECT_EQ(from(walk(), expected.front()), opened);
+    for (int press = 0; press < 40 && QApplication::focusWidget() != well; ++press) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QTest::keyClick(well, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return zor->expansion() == 0.0; }));
+  }
+  frame::Theme::apply(before);
+  resize(500, 800);
 }
 
 TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {
