@@ -217,7 +217,7 @@ QLineEdit, QTextEdit[inputField="true"] { background: %8; color: %4; border: 1px
 QLineEdit:focus, QTextEdit[inputField="true"]:focus { border: 2px solid %10; padding: 6px 8px; }
 QLineEdit:disabled, QTextEdit[inputField="true"]:disabled { color: %6; }
 QComboBox { background: %8; color: %4; border: 1px solid %9; border-radius: 6px;
-  padding: 4px 26px 4px 9px; min-height: 22px; }
+  padding: 4px 26px 4px 9px; min-height: 22px; combobox-popup: 0; }
 QComboBox:focus { border: 2px solid %10; padding: 3px 25px 3px 8px; }
 QComboBox:disabled { color: %6; }
 QComboBox::drop-down { border: none; width: 22px; }

@@ -6,6 +6,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -416,6 +417,38 @@ TEST_F(HomeEndToEndTest, TabWalksTheHomeAsItReadsAndMarksWhereItStands) {
   }
   frame::Theme::apply(before);
   resize(500, 800);
+}
+
+// The chain filter's list shows each of its entries whole, the last (BTC)
+// as well, in both looks.
+TEST_F(HomeEndToEndTest, TheChainFiltersListShowsEveryEntryWhole) {
+  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+  resize(500, 800);
+  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+    frame::Theme::apply(look);
+    QComboBox* filter = home()->listView()->filterBox();
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QWidget* popup = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }));
+    QAbstractItemView* list = filter->view();
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+    apptest::spin(100ms);
+    ASSERT_EQ(filter->count(), 4);
+    for (int i = 0; i < filter->count(); ++i) {
+      SCOPED_TRACE(filter->itemText(i).toStdString());
+      // Top to bottom: how far an entry runs across is the list's own affair.
+      const QRect entry = list->visualRect(filter->model()->index(i, 0));
+      EXPECT_GE(entry.top(), 0);
+      EXPECT_LE(entry.bottom(), list->viewport()->height() - 1)
+          << "the entry ends within the list's visible part";
+      const int bottomOnPopup = list->viewport()->mapTo(popup, entry.bottomLeft()).y();
+      EXPECT_LE(bottomOnPopup, popup->height() - 1) << "and within the pop-up";
+    }
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+  }
+  frame::Theme::apply(before);
 }
 
 TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {
