@@ -104,9 +104,13 @@ void ZorExplorer::recordAccepted(const ZorNode::AcceptedTransaction& tx) {
                                 {"from", tx.from},
                                 {"to", tx.to},
                                 {"value", wholeCoinText(tx.value)},
+                                // The explorer names the limit the sender
+                                // signed; this node spends all of it.
+                                {"gas", tx.gasLimit.str()},
                                 {"gasUsed", tx.gasLimit.str()},
                                 {"gasPrice", tx.gasPrice.str()},
                                 {"input", "0x" + chain::hex::encode(tx.data)},
+                                {"nonce", tx.nonce.str()},
                                 {"status", 1},
                                 {"type", tx.type == 0 ? "ORIGINAL" : "ZTK"},
                                 {"timestamp", localTimeNow()}};

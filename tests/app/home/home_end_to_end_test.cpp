@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,8 @@
 #include "home/home_style.h"
 #include "home/home_ports.h"
 #include "sheets/gas_display_bottom_widget.h"
+#include "sheets/history_detail_bottom_widget.h"
+#include "sheets/label_description_box.h"
 #include "sheets/password_bottom_widget.h"
 #include "sheets/receive_bottom_widget.h"
 #include "sheets/send_bottom_widget.h"
@@ -910,6 +913,42 @@ TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefres
       << detail->topBlock()->balanceLabel()->text().toStdString() << " / "
       << (detail->rows().empty() ? "" : detail->rows()[0]->model().title.toStdString());
   shot("after-send");
+
+  // Its detail names the gas the wallet signed for, as the explorer lists
+  // it (the limit read "0" beside the gas used).
+  std::optional<chain::BigInt> signedLimit;
+  for (int n = 1; n <= app_->network().nodeCount(); ++n) {
+    for (const auto& tx : app_->network().node(n).acceptedTransactions()) {
+      if (tx.to == two.zorAccount && tx.value == chain::BigInt("12500000000000000000"))
+        signedLimit = tx.gasLimit;
+    }
+  }
+  ASSERT_TRUE(signedLimit.has_value()) << "a node took the send";
+  const QString signedGas =
+      QLocale(QLocale::English).toString(signedLimit->convert_to<qlonglong>());
+  QTest::mouseClick(detail->rows()[0], Qt::LeftButton);
+  sheets::HistoryDetailBottomWidget* history = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        history = qobject_cast<sheets::HistoryDetailBottomWidget*>(sheetOf());
+        return history && history->rowBoxes().size() > 10;
+      },
+      20s));
+  const auto valueOf = [&](const char* key) -> QString {
+    for (sheets::DetailRowBox* row : history->rowBoxes()) {
+      auto* described = dynamic_cast<sheets::LabelDescriptionBox*>(row);
+      if (described && row->labelText()->text() == frame::tr_(key)) {
+        return described->valueText()->text();
+      }
+    }
+    return QStringLiteral("(no row)");
+  };
+  EXPECT_EQ(valueOf("history_detail_gas"), signedGas);
+  EXPECT_EQ(valueOf("history_detail_used_gas"), signedGas) << "the test node spends the limit";
+  history->body()->ensureWidgetVisible(history->rowBoxes()[10]);
+  shot("history-gas");
+  QTest::mouseClick(history->closeButton(), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
 
   // The account was spent down elsewhere since the refresh: the sheet still
   // offers the old balance, the node refuses, the sheet says so and stays.

@@ -60,6 +60,7 @@ nlohmann::json zorTransfer(const std::string& hash, const std::string& from, con
           {"from", from},
           {"to", to},
           {"value", value},
+          {"gas", "21000"},
           {"gasUsed", "21000"},
           {"gasPrice", "1000000000"},
           {"input", "0x"},
