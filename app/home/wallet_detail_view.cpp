@@ -48,6 +48,8 @@ WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
   column->addWidget(top_);
   auto* buttons = new QHBoxLayout();
   buttons->setContentsMargins(16, 4, 16, 12);
+  // Its own gap: a nested layout takes its parent's, none in this column.
+  buttons->setSpacing(12);
   receive_ = new QPushButton(frame::tr_("receive"), body);
   receive_->setObjectName("receiveButton");
   send_ = new QPushButton(frame::tr_("send"), body);

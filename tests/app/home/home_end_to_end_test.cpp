@@ -454,6 +454,47 @@ TEST_F(HomeEndToEndTest, TheChainFiltersListShowsEveryEntryWhole) {
   frame::Theme::apply(before);
 }
 
+// The detail's two buttons stand apart, as a page of its own and in the
+// pane of a wide window.
+TEST_F(HomeEndToEndTest, TheDetailsReceiveAndSendButtonsStandApart) {
+  const auto checkButtons = [](WalletDetailView* detail) {
+    QPushButton* receive = detail->receiveButton();
+    QPushButton* send = detail->sendButton();
+    ASSERT_TRUE(waitUntil([&] { return receive->isVisible() && send->isVisible(); }));
+    const QRect left = receive->geometry();
+    const QRect right = send->geometry();
+    EXPECT_EQ(left.top(), right.top());
+    EXPECT_LE(std::abs(left.width() - right.width()), 1) << "two equal buttons";
+    EXPECT_GE(right.left() - left.right() - 1, 8) << "a gap between them";
+  };
+  {
+    SCOPED_TRACE("a page of its own");
+    WalletDetailPage* page = nullptr;
+    WalletDetailView* detail = nullptr;
+    openDetailPage("ZOR", page, detail);
+    if (HasFatalFailure()) return;
+    checkButtons(detail);
+    QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+    ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  }
+  {
+    SCOPED_TRACE("the pane of a wide window");
+    resize(1000, 800);
+    openCoin("ZOR");
+    WalletDetailView* detail = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      detail = qobject_cast<WalletDetailView*>(home()->detailPane());
+      return detail != nullptr;
+    }));
+    checkButtons(detail);
+    openCoin("ZOR");  // the same row again takes the selection back
+    ASSERT_TRUE(waitUntil(
+        [&] { return qobject_cast<WalletNonSelectedView*>(home()->detailPane()) != nullptr; }));
+    closeCards();
+    resize(500, 800);
+  }
+}
+
 TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {
   resize(663, 800);
   EXPECT_FALSE(home()->isLandscape());
