@@ -3,7 +3,7 @@
 // (scripts/screenshots) and for looking at them by hand:
 //
 //   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop
-//   zw_gallery home|detail|send|summary|receive|history|settings
+//   zw_gallery home|focus|filter|detail|send|summary|receive|history|settings
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME; the wallet's screens want a data folder
@@ -122,6 +122,26 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   const std::function<bool()> homeShown = [&] { return zorCard() != nullptr; };
   if (!co_await until(homeShown)) co_return QStringLiteral("home");
   if (scene == u"home") co_return QString();
+  if (scene == u"focus") {
+    // The keyboard's road, as a person takes it: Tab until the ZOR card
+    // holds the focus.
+    QWidget* well = zorCard()->findChild<QWidget*>("walletCard");
+    window->activateWindow();
+    const std::function<bool()> active = [window] { return window->isActiveWindow(); };
+    if (!co_await until(active)) co_return QStringLiteral("an active window");
+    for (int i = 0; i < 40 && window->focusWidget() != well; ++i) {
+      QWidget* at = window->focusWidget();
+      QTest::keyClick(at ? at : window, Qt::Key_Tab);
+    }
+    co_return well->hasFocus() ? QString() : scene;
+  }
+  if (scene == u"filter") {
+    QTest::mouseClick(home()->listView()->filterBox(), Qt::LeftButton);
+    const std::function<bool()> opened = [] {
+      return QApplication::activePopupWidget() != nullptr;
+    };
+    co_return co_await until(opened) ? QString() : scene;
+  }
   if (scene == u"settings") {
     QTest::mouseClick(home()->listView()->findChild<QToolButton*>("settingsButton"),
                       Qt::LeftButton);
@@ -212,8 +232,9 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(50));
   }
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-  static const QStringList kWalletScenes = {"home",    "detail",  "send",     "send_check",
-                                            "summary", "receive", "history",  "settings"};
+  static const QStringList kWalletScenes = {"home",    "focus",      "filter",  "detail",
+                                            "send",    "send_check", "summary", "receive",
+                                            "history", "settings"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
