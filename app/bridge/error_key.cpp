@@ -265,6 +265,8 @@ std::string_view outcomeKey(wallet::KeystoreFileResult::Outcome outcome) noexcep
       return "wallet_send_input_password_is_empty";
     case Outcome::PasswordWrong:
       return "wallet_send_input_password_check_error";
+    case Outcome::PasswordShort:
+      return "wallet_send_input_password_error";
   }
   return "exporting_keystores_fail";
 }

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "frame/defines/translations.h"
+#include "wallet/keystore_io/keystore_export.h"
 
 namespace zw::settings {
 
@@ -29,9 +30,12 @@ sheets::PasswordSheetOptions keystoreFileSheet(const wallet::PasswordQuestion& q
   options.message = frame::tr_(keystoreFilePromptKey(question.purpose));
   options.inputWithVerify = question.typedTwice;
   options.useDeviceAuthentication = question.offerDeviceAuthentication;
-  // A file from elsewhere may be under any password; the flow itself says
-  // when none was given.
-  options.minimumLength = 1;
+  // A file from elsewhere may be under any password, and the wallet's own was
+  // checked when it was made; a password made here (the exported file's,
+  // or an imported wallet's new one) follows the wallet password's rule.
+  const bool made = question.purpose == wallet::PasswordQuestion::Purpose::ExportNewPassword ||
+                    question.purpose == wallet::PasswordQuestion::Purpose::ImportNewWalletPassword;
+  options.minimumLength = made ? int(wallet::KeystoreExport::kMinimumPasswordLength) : 1;
   options.enterText = frame::tr_("ok");
   if (question.askedAgain) {
     // The look's style sheet colours this name as an error.

@@ -309,9 +309,12 @@ void SettingsController::reportExport(const wallet::KeystoreFileResult& result) 
       logPrint(LogChannel::Main, "[Settings] exporting the keystores : " + result.detail);
       emit message(key, MessageKind::Error, frame::tr_("error_file"));
       break;
-    case Outcome::EmptyList:
     case Outcome::PasswordEmpty:
+      emit message(key, MessageKind::Cancelled);
+      break;
+    case Outcome::EmptyList:
     case Outcome::PasswordWrong:
+    case Outcome::PasswordShort:
       emit message(key, MessageKind::Error);
       break;
   }
@@ -358,6 +361,8 @@ void SettingsController::reportImport(const wallet::KeystoreImportResult& result
       emit message(key, MessageKind::Info, QString::fromStdString(result.detail));
       break;
     case Outcome::PasswordEmpty:
+      emit message(key, MessageKind::Cancelled);
+      break;
     case Outcome::PasswordWrong:
     case Outcome::NoFile:
       emit message(key, MessageKind::Error);

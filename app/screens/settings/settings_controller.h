@@ -38,7 +38,9 @@ class SettingsController : public QObject {
   static constexpr int kVersionTapsToUnlock = 10;
   static constexpr int kExtraKeyPressesForTouchSpeed = 3;
 
-  enum class MessageKind { Info, Success, Error, Progress };
+  // Cancelled: the person closed a password sheet; nothing failed, and the
+  // screen says nothing.
+  enum class MessageKind { Info, Success, Error, Progress, Cancelled };
   Q_ENUM(MessageKind)
 
   explicit SettingsController(std::shared_ptr<SettingsPorts> ports, QObject* parent = nullptr);

@@ -138,6 +138,8 @@ void SettingsScreen::showMessage(const QString& key, SettingsController::Message
     case Kind::Info:
       feedback.showInfo(text, 2s);
       break;
+    case Kind::Cancelled:
+      break;
   }
 }
 

@@ -24,6 +24,15 @@ std::string describe(const std::vector<keystore::Keystore>& keystores) {
   return text;
 }
 
+// Characters as a person counts them: UTF-8 sequences, not bytes.
+size_t characterCount(const std::string& text) {
+  size_t count = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 KeystoreExport::KeystoreExport() : writer_(DocumentsDirectory::exportFolder()) {}
@@ -66,6 +75,13 @@ KeystoreFileResult KeystoreExport::exportUnder(const std::vector<keystore::Keyst
   if (keystores.empty()) return endedEarly(Outcome::EmptyList);
   if (walletPassword.empty() || exportPassword.empty()) {
     return endedEarly(Outcome::PasswordEmpty);
+  }
+  // The file carries every wallet's key: its password is held to at least
+  // the rule a wallet's own password follows.
+  if (!exportPassword.withString([](const std::string& text) {
+        return characterCount(text) >= kMinimumPasswordLength;
+      })) {
+    return endedEarly(Outcome::PasswordShort);
   }
   std::string wallet(walletPassword.view());
   WipeOnExit wipeWallet(wallet);

@@ -40,8 +40,12 @@ class KeystoreExport {
   // Whether `walletPassword` opens the first keystore (one derivation).
   static bool checkWalletPassword(const std::vector<keystore::Keystore>& keystores,
                                   const SecretBuffer& walletPassword);
+  // The fewest characters a wallet's password has, and so an export file's.
+  static constexpr size_t kMinimumPasswordLength = 4;
+
   // Everything after the questions: EmptyList and PasswordEmpty as above,
-  // then re-encryption and the file.
+  // PasswordShort for an export password of fewer than
+  // kMinimumPasswordLength characters, then re-encryption and the file.
   KeystoreFileResult exportUnder(const std::vector<keystore::Keystore>& keystores,
                                  const SecretBuffer& walletPassword,
                                  const SecretBuffer& exportPassword,

@@ -15,6 +15,7 @@ struct KeystoreFileResult {
     EmptyList,      // nothing to write
     PasswordEmpty,  // a prompt gave no password
     PasswordWrong,  // the wallet password does not open a keystore
+    PasswordShort,  // the file's password is shorter than a wallet password may be
   };
 
   Outcome outcome = Outcome::EmptyList;

@@ -184,6 +184,14 @@ TEST_F(KeystoreFilesTest, ExportEndsEarlyWithoutWritingAFile) {
       {"wallet password empty", {alice_}, {""}, Outcome::PasswordEmpty, ""},
       {"wallet password wrong", {alice_}, {"guess"}, Outcome::PasswordWrong, ""},
       {"export password empty", {alice_}, {kWallet, ""}, Outcome::PasswordEmpty, ""},
+      // The file holds every wallet's key: its password is no weaker than a
+      // wallet's own may be (four characters at least).
+      {"export password of three letters", {alice_}, {kWallet, "abc"}, Outcome::PasswordShort, ""},
+      {"export password of three Korean letters (nine bytes)",
+       {alice_},
+       {kWallet, "\xea\xb0\x80\xeb\x82\x98\xeb\x8b\xa4"},
+       Outcome::PasswordShort,
+       ""},
       {"a keystore under another password",
        {alice_, stranger},
        {kWallet, kExport},
@@ -198,6 +206,16 @@ TEST_F(KeystoreFilesTest, ExportEndsEarlyWithoutWritingAFile) {
     EXPECT_EQ(result.detail, c.detail);
     EXPECT_TRUE(result.toMap().empty());
     EXPECT_TRUE(files().empty());
+  }
+}
+
+TEST_F(KeystoreFilesTest, AnExportPasswordOfFourCharactersIsEnough) {
+  for (const std::string password : {"abcd", "\xea\xb0\x80\xeb\x82\x98\xeb\x8b\xa4!"}) {
+    SCOPED_TRACE(password);
+    ScriptedPrompt prompt({kWallet, password});
+    const auto result = exporter().exportKeystoreToPlatformFileSystem({alice_}, prompt);
+    ASSERT_EQ(result.outcome, KeystoreFileResult::Outcome::Written);
+    fs::remove(*result.path);
   }
 }
 

@@ -389,7 +389,19 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
   ports->chosenFile = QString::fromStdString(exported.string());
   ports->passwords = {QString("Export-Pass-0"), QString("Export-Pass-1"), std::nullopt};
   size_t asked = ports->passwordsAsked.size();
+  std::vector<QString> toasts;
+  const QMetaObject::Connection watch =
+      QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, [&] {
+        if (const auto& current = frame::Feedback::instance().current()) {
+          toasts.push_back(current->text);
+        }
+      });
   EXPECT_EQ(run("importTile"), "wallet_send_input_password_is_empty");
+  QObject::disconnect(watch);
+  // Giving no password is how a person leaves: nothing failed, nothing is said.
+  EXPECT_EQ(std::count(toasts.begin(), toasts.end(),
+                       frame::tr_("wallet_send_input_password_is_empty")),
+            0);
   EXPECT_TRUE(storedBodies().empty());
   EXPECT_EQ(
       std::vector<Purpose>(ports->passwordsAsked.begin() + asked, ports->passwordsAsked.end()),
@@ -513,12 +525,31 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
     if (wrong) {
       EXPECT_EQ(wrong->text(), frame::tr_("wallet_send_input_password_check_error"));
     }
-    QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
-    QTest::keyClicks(first->lineEdit(), password);
     auto* verify = sheet->findChild<frame::PasswordFieldEx*>("verifyField");
     ASSERT_NE(verify, nullptr);
     frame::PasswordFieldEx* second = verify->isVisible() ? verify : nullptr;
     ASSERT_EQ(second != nullptr, twice) << promptKey;
+    if (std::string_view(promptKey) == "exporting_keystores_input_new_password") {
+      // The file will hold every wallet's key: three characters, typed twice
+      // alike, are no password for it, as they are none for a wallet.
+      auto* enter = sheet->findChild<QPushButton*>("passwordEnter");
+      ASSERT_NE(enter, nullptr);
+      QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
+      QTest::keyClicks(first->lineEdit(), "abc");
+      QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
+      QTest::keyClicks(second->lineEdit(), "abc");
+      EXPECT_FALSE(enter->isEnabled());
+      EXPECT_EQ(first->errorLine(), frame::tr_("wallet_send_input_password_error"));
+      QTest::keyClick(second->lineEdit(), Qt::Key_Return);
+      apptest::spin(100ms);
+      EXPECT_EQ(app_.navigator().currentWidget(), sheet) << "nothing was taken";
+      for (frame::PasswordFieldEx* field : {first, second}) {
+        QTest::keyClick(field->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+      }
+    }
+    QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(first->lineEdit(), password);
     if (second) {
       QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
       QTest::keyClicks(second->lineEdit(), password);
