@@ -283,6 +283,7 @@ TEST(ErrorKeyTest, KeystoreFileFlowsReadAsTheirOutcomeAndStep) {
       {Export::EmptyList, "exporting_keystores_empty_list"},
       {Export::PasswordEmpty, "wallet_send_input_password_is_empty"},
       {Export::PasswordWrong, "wallet_send_input_password_check_error"},
+      {Export::PasswordShort, "wallet_send_input_password_error"},
   };
   for (const auto& [outcome, key] : exports) EXPECT_EQ(outcomeKey(outcome), key);
   const std::pair<Import, std::string_view> imports[] = {
