@@ -21,7 +21,7 @@ AddressField::AddressField(QWidget* parent) : FittedTextEdit(parent) {
 
 bool AddressField::setText(const QString& text) {
   const AddressInput::Result result = AddressInput::fromText(text);
-  show(result.shown);
+  display(result.shown);
   return !result.refused;
 }
 
@@ -35,7 +35,7 @@ void AddressField::remember() {
   settled_ = current();
 }
 
-void AddressField::show(const TextEditingValue& value) {
+void AddressField::display(const TextEditingValue& value) {
   applying_ = true;
   if (toPlainText() != value.text) setPlainText(value.text);
   const int end = int(value.text.size());
@@ -54,7 +54,7 @@ void AddressField::onTextChanged() {
   const TextEditingValue next = current();
   if (next.text == settled_.text) return;
   const AddressInput::Result result = AddressInput::edit(settled_, next);
-  show(result.shown);
+  display(result.shown);
   if (result.refused) emit refused();
 }
 

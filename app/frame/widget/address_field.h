@@ -36,7 +36,7 @@ class AddressField : public FittedTextEdit {
   TextEditingValue current() const;
   void onTextChanged();
   void remember();
-  void show(const TextEditingValue& value);
+  void display(const TextEditingValue& value);
 
   // The field as the last edit left it: what the next edit starts from.
   TextEditingValue settled_;

@@ -1,0 +1,76 @@
+#include "frame/widget/address_field.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace zw::frame {
+namespace {
+
+const QString kAddress = QStringLiteral("0x0368560b38e90b750ec4");
+
+// Drops `text` on the field as a drag from another program does.
+void drop(AddressField& field, const QString& text) {
+  QMimeData data;
+  data.setText(text);
+  QWidget* area = field.viewport();
+  const QPointF at(area->width() - 2, area->height() / 2.0);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &enter);
+  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &move);
+  QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &dropped);
+}
+
+void paste(AddressField& field, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Every road into the field takes the same rule: the text as entered, or,
+// when it holds what draws as nothing, not at all.
+TEST(AddressFieldTest, PasteDropAndGivenTextAreShownAsEnteredOrRefusedWhole) {
+  const struct {
+    const char* road;
+    std::function<void(AddressField&, const QString&)> enter;
+  } roads[] = {
+      {"paste", paste},
+      {"drop", drop},
+      {"given", [](AddressField& f, const QString& t) { f.setText(t); }},
+  };
+  const struct {
+    const char* what;
+    QString entered;
+    QString shown;
+    bool refused;
+  } entries[] = {
+      {"the address with blanks around", "  " + kAddress + "\n", kAddress, false},
+      {"its digits alone", kAddress.mid(2), kAddress, false},
+      {"words around it", "pay " + kAddress + " now", "pay " + kAddress + " now", false},
+      {"a right-to-left override and a second line",
+       kAddress + QChar(0x202E) + "\nfrom your bank", QString(), true},
+      {"a zero-width space", kAddress.left(8) + QChar(0x200B) + kAddress.mid(8), QString(), true},
+  };
+  for (const auto& road : roads) {
+    for (const auto& entry : entries) {
+      SCOPED_TRACE(std::string(road.road) + ": " + entry.what);
+      AddressField field;
+      field.resize(320, 60);
+      field.show();
+      field.setFocus();
+      QSignalSpy refused(&field, &AddressField::refused);
+      road.enter(field, entry.entered);
+      EXPECT_EQ(field.text(), entry.shown);
+      if (std::string(road.road) != "given") EXPECT_EQ(refused.count(), entry.refused ? 1 : 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zw::frame
