@@ -8,6 +8,11 @@ export CCACHE_BASEDIR := $(abspath $(CURDIR)/..)
 export CCACHE_NOHASHDIR := 1
 endif
 FUZZ_SECONDS ?= 60
+# The core alone (no application, no tests), built with clang for the fuzz
+# targets. `make test` configures it too, so a change that breaks this
+# variant fails there and not first in `make fuzz`.
+CONFIGURE_FUZZ = cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZW_FUZZ=ON \
+  -DZW_TESTS=OFF -DZW_BENCH=OFF -DZW_APP=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # Large enough for the deep and long seeds of the corpora (hostile replies and
 # files run to megabytes).
 FUZZ_MAX_LEN ?= 2097152
@@ -19,6 +24,7 @@ deps:
 
 test: deps
 	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZW_BENCH=OFF
+	$(CONFIGURE_FUZZ) --log-level=WARNING
 	cmake --build build -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 
@@ -47,8 +53,7 @@ bench: deps
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 fuzz: deps
-	cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZW_FUZZ=ON \
-	  -DZW_TESTS=OFF -DZW_BENCH=OFF -DZW_APP=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	$(CONFIGURE_FUZZ)
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \

@@ -134,7 +134,15 @@ endfunction()
 # library owns its folder and all below it, or the folders its ZW_DIRS
 # property names.
 function(zw_write_library_manifest file)
-  set(pending ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/app)
+  # Only the folders this configuration added: the core-only build (no
+  # application, as for the fuzz targets) has no app/.
+  get_property(added DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  set(pending "")
+  foreach(root src app)
+    if(${PROJECT_SOURCE_DIR}/${root} IN_LIST added)
+      list(APPEND pending ${PROJECT_SOURCE_DIR}/${root})
+    endif()
+  endforeach()
   set(libraries "")
   while(pending)
     list(POP_FRONT pending dir)

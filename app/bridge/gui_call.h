@@ -1,15 +1,20 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
 
 #include <QMetaObject>
 #include <QObject>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <functional>
-#include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 #include "bridge/hand_over.h"
 
@@ -24,19 +29,55 @@ class GuiGoneError : public std::runtime_error {
 
 namespace detail {
 
+// What the GUI thread hands the waiting worker. A failure is moved in, never
+// copied: a copy left on the GUI thread would make it the one to free the
+// exception after the worker read it, ordered only by a reference count
+// inside the C++ runtime that the thread sanitizer does not see
+// (std::promise::set_exception keeps such a copy until it returns).
 template <class T>
-QCoro::Task<void> settle(std::function<QCoro::Task<T>()> ask,
-                         std::shared_ptr<std::promise<T>> answer) {
+struct Answer {
+  using Value = std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>;
+
+  std::mutex mutex;
+  std::condition_variable arrived;
+  bool done = false;
+  Value value{};
+  std::exception_ptr failure;
+
+  void settle(Value given, std::exception_ptr thrown) {
+    std::lock_guard lock(mutex);
+    if constexpr (!std::is_void_v<T>) {
+      try {
+        if (given) value.emplace(std::move(*given));
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+    }
+    failure = std::move(thrown);
+    done = true;
+    arrived.notify_one();
+  }
+};
+
+template <class T>
+QCoro::Task<void> settle(std::function<QCoro::Task<T>()> ask, std::shared_ptr<Answer<T>> answer) {
+  typename Answer<T>::Value value{};
+  std::exception_ptr failure;
   try {
     if constexpr (std::is_void_v<T>) {
       co_await ask();
-      answer->set_value();
     } else {
-      answer->set_value(co_await ask());
+      value.emplace(co_await ask());
     }
   } catch (...) {
-    answer->set_exception(std::current_exception());
+    failure = std::current_exception();
   }
+  // The question resumed this coroutine from its own last step, and its
+  // frame, which still holds a copy of what it threw, goes only once this
+  // coroutine is suspended again. So the answer goes one turn of the event
+  // loop later, when this thread holds nothing of it but what is moved over.
+  co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+  answer->settle(std::move(value), std::move(failure));
 }
 
 }  // namespace detail
@@ -48,18 +89,24 @@ QCoro::Task<void> settle(std::function<QCoro::Task<T>()> ask,
 // is destroyed before the answer. Never call it on the GUI thread itself.
 template <class T>
 T callOnGui(QObject* context, std::function<QCoro::Task<T>()> ask) {
-  auto answer = std::make_shared<std::promise<T>>();
-  std::future<T> result = answer->get_future();
+  auto answer = std::make_shared<detail::Answer<T>>();
   auto gone = std::make_shared<std::atomic<bool>>(false);
   // A functor without a context object runs in the destroying thread.
   const QMetaObject::Connection watch =
       QObject::connect(context, &QObject::destroyed, [gone] { gone->store(true); });
   postTo(context, [ask = std::move(ask), answer] { detail::settle<T>(ask, answer); });
-  while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+  std::unique_lock lock(answer->mutex);
+  while (!answer->arrived.wait_for(lock, std::chrono::milliseconds(50), [&] { return answer->done; })) {
     if (gone->load()) throw GuiGoneError();
   }
+  lock.unlock();
   QObject::disconnect(watch);
-  return result.get();
+  if (std::exception_ptr failure = std::move(answer->failure)) std::rethrow_exception(std::move(failure));
+  if constexpr (std::is_void_v<T>) {
+    return;
+  } else {
+    return std::move(*answer->value);
+  }
 }
 
 }  // namespace zw::bridge

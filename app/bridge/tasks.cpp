@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -18,16 +19,11 @@ namespace {
 
 constexpr int kPoolThreads = 4;
 // How much less CPU a key derivation gets than the GUI thread when both
-// want it (the threads it starts inherit it).
-constexpr int kKeystoreNice = 5;
+// want it (the threads it starts inherit it): nice steps above the nice
+// value the program was started with.
+constexpr int kKeystoreNiceSteps = 5;
+constexpr int kLowestNice = 19;
 
-// Key derivation is seconds of full CPU and 256 MiB of memory: it yields to
-// the GUI thread, so the window stays smooth on a busy machine.
-void yieldToTheGuiThread() {
-  const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
-  // Best effort: a refused change leaves the thread as it was.
-  (void)::setpriority(PRIO_PROCESS, tid, kKeystoreNice);
-}
 
 // A lane: threads of our own taking jobs from one queue in order. Not a Qt
 // pool: a Qt pool hands a job to its thread through atomics inside Qt, and
@@ -58,7 +54,7 @@ class LanePool {
 
  private:
   void work() {
-    if (yields_) yieldToTheGuiThread();
+    if (yields_) detail::yieldToTheGuiThread();
     std::unique_lock lock(mutex_);
     for (;;) {
       ++idle_;
@@ -112,6 +108,20 @@ LanePool& lanePool(Lane lane) {
 }
 
 }  // namespace
+
+// Key derivation is seconds of full CPU and 256 MiB of memory: it yields to
+// the GUI thread, so the window stays smooth on a busy machine. Relative to
+// the thread's own value, which it inherits from the program: a program
+// started with `nice` must not see its key derivation raised above its
+// window.
+void detail::yieldToTheGuiThread() {
+  const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+  errno = 0;
+  const int started = ::getpriority(PRIO_PROCESS, tid);
+  if (started == -1 && errno != 0) return;
+  // Best effort: a refused change leaves the thread as it was.
+  (void)::setpriority(PRIO_PROCESS, tid, std::min(started + kKeystoreNiceSteps, kLowestNice));
+}
 
 void Tasks::post(Lane lane, std::function<void()> job) { lanePool(lane).post(std::move(job)); }
 

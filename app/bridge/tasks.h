@@ -24,6 +24,11 @@ enum class Lane { Keystore, Pool, Preferences };
 
 namespace detail {
 
+// Gives the calling thread a smaller share of the processor than the
+// thread that started it, so that it yields to the GUI thread (the keystore
+// lane's threads call it as they start).
+void yieldToTheGuiThread();
+
 // What a job left, written on the worker and read on the awaiting thread
 // once the job has handed the awaiting coroutine back (see postTo).
 // `written` catches a reading before the job ran. take() moves

@@ -52,8 +52,11 @@ QCoro::Task<void> PasswordSheetController::deviceCheck() {
   std::shared_ptr<config::RememberedPassword> remembered = setup_.remembered;
   if (remembered) {
     auto probe = [remembered] { return remembered->probe(); };
+    // Into a local first: the sheet may have closed while the store was
+    // asked, and its members with it.
+    std::optional<std::string> key;
     try {
-      storedKey_ = co_await bridge::Tasks::run(bridge::Lane::Pool, probe);
+      key = co_await bridge::Tasks::run(bridge::Lane::Pool, probe);
     } catch (const std::exception&) {
       // The store failed: the check ends here and the timer ends the wait.
       logCaughtFailure(LogChannel::Main, "[PasswordSheet] device check : ");
@@ -61,6 +64,7 @@ QCoro::Task<void> PasswordSheetController::deviceCheck() {
       co_return;
     }
     if (!self) co_return;
+    storedKey_ = std::move(key);
   }
   deviceCheckDone_ = true;
   update();

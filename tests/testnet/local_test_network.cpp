@@ -64,6 +64,10 @@ LocalTestNetwork::LocalTestNetwork(Options options) {
   }
 }
 
+// The server stops first, waiting for the requests under way: their
+// handlers reach the nodes' list and the explorer through this object.
+LocalTestNetwork::~LocalTestNetwork() { network_.reset(); }
+
 std::string LocalTestNetwork::nodeZorId(int number) {
   char id[43];
   std::snprintf(id, sizeof id, "0x%040x", 0xe0de0 + number);

@@ -41,6 +41,7 @@ class LocalTestNetwork {
   };
 
   explicit LocalTestNetwork(Options options);
+  ~LocalTestNetwork();
   LocalTestNetwork(const LocalTestNetwork&) = delete;
   LocalTestNetwork& operator=(const LocalTestNetwork&) = delete;
 

@@ -471,8 +471,9 @@ Reply PartnerService::endpoint(const RecordedRequest& request) {
     for (const auto& order : submission.body["orders"])
       raws.push_back(order.at("rawTx").get<std::string>());
   }
-  for (const auto& raw : raws) submission.transactions.push_back(check(raw));
+  // The check reads the chain ids the test sets.
   std::lock_guard lock(mutex_);
+  for (const auto& raw : raws) submission.transactions.push_back(check(raw));
   submissions_.push_back(submission);
   // No content means no body: one sent anyway would spoil the connection.
   if (endpointStatus_ == 204) return Reply::text(204, "application/json", "");

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testnet/test_network.h"
@@ -51,20 +52,20 @@ class PartnerService : public RouteModule {
   // The Vesk operations the send-sign reply carries; each "unsignedRawTx"
   // and "unsignedRawTxs" element given as plain body bytes in hex is
   // enciphered under the new session before it goes out.
-  void setSingleVesk(nlohmann::json operation) { singleVesk_ = std::move(operation); }
-  void setMassVesk(nlohmann::json operation) { massVesk_ = std::move(operation); }
+  void setSingleVesk(nlohmann::json operation) { set(singleVesk_, std::move(operation)); }
+  void setMassVesk(nlohmann::json operation) { set(massVesk_, std::move(operation)); }
   // Signs the wallet's nonce with a key other than the registered one.
-  void signWithUnregisteredKey(bool on) { unregisteredKey_ = on; }
+  void signWithUnregisteredKey(bool on) { set(unregisteredKey_, on); }
   // The send-sign reply carries no authorisation key, only this message.
   void withholdAuthKey(std::optional<std::string> message) {
-    withheldMessage_ = std::move(message);
+    set(withheldMessage_, std::move(message));
   }
   // The timestamp the partner puts in its own message (seconds; "now" by default).
   void setMessageTimestamp(std::optional<std::string> timestamp) {
-    timestamp_ = std::move(timestamp);
+    set(timestamp_, std::move(timestamp));
   }
   // The authorisation key the next session gets (64 hex digits by default).
-  void setNextAuthKey(std::optional<std::string> key) { nextAuthKey_ = std::move(key); }
+  void setNextAuthKey(std::optional<std::string> key) { set(nextAuthKey_, std::move(key)); }
   // What the endpoint answers: status and "result" value.
   void setEndpointReply(int status, nlohmann::json result);
   // How the endpoint names the transaction it took, reckoned from what it
@@ -126,6 +127,7 @@ class PartnerService : public RouteModule {
   std::vector<Callback> callbacks() const;
   // The chain id and fork id the partner checks signatures against.
   void setChain(int64_t chainId, int64_t forkId) {
+    std::lock_guard lock(mutex_);
     chainId_ = chainId;
     forkId_ = forkId;
   }
@@ -140,9 +142,17 @@ class PartnerService : public RouteModule {
 
  private:
   struct Key;
+  // The handlers read what the test sets on the server's threads, under
+  // the same lock.
+  template <class T, class V>
+  void set(T& member, V&& value) {
+    std::lock_guard lock(mutex_);
+    member = std::forward<V>(value);
+  }
   Reply authenticate(const RecordedRequest& request);
   Reply endpoint(const RecordedRequest& request);
   Reply callback(const RecordedRequest& request);
+  // With the lock held.
   SignedTransaction check(const std::string& raw) const;
   nlohmann::json encipherOperation(nlohmann::json operation, const std::string& token,
                                    const std::string& account) const;

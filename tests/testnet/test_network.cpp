@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -84,6 +85,40 @@ class ConnectionThreads : public httplib::TaskQueue {
   bool stopping_ = false;
 };
 
+// The library sets up three tables of its own the first time it needs
+// them (the server's for a request line, the client's for a response line
+// and for an address), behind guards it checks in code built without the
+// thread sanitizer. A connection thread that came to a table after another
+// one had set it up would read it with no order the sanitizer can see. So
+// they are set up once, by one request to a server of their own, on the
+// thread that makes the first network and before any of its connection
+// threads exist: every thread that reads them later comes after.
+void setUpLibraryTables() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    httplib::Server server;
+    server.Get("/", [](const httplib::Request&, httplib::Response& out) {
+      out.set_content("ok", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    if (port <= 0) throw std::runtime_error("TestNetwork: cannot bind 127.0.0.1");
+    std::thread listening([&server] { server.listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!server.is_running() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    bool answered = false;
+    {
+      httplib::Client client("http://127.0.0.1:" + std::to_string(port));
+      const httplib::Result result = client.Get("/");
+      answered = result && result->status == 200;
+    }
+    server.stop();
+    listening.join();
+    if (!answered) throw std::runtime_error("TestNetwork: the library's set-up request failed");
+  });
+}
+
 }  // namespace
 
 std::optional<std::string> RecordedRequest::header(const std::string& name) const {
@@ -135,6 +170,7 @@ TestNetwork::TestNetwork(const TlsIdentity& identity) : tls_(true) {
 }
 
 void TestNetwork::start(int port) {
+  setUpLibraryTables();
   auto handler = [this](const httplib::Request& in, httplib::Response& out) {
     RecordedRequest request;
     request.method = in.method;

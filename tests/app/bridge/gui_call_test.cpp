@@ -46,15 +46,53 @@ TEST(GuiCallTest, TheAnswerComesFromACoroutineOnTheGuiThread) {
   EXPECT_EQ(worker.value, 42);
 }
 
+// Thrown before the question's first suspension and after a wait on the
+// GUI thread, several times over: the worker may be the last to hold the
+// exception or the GUI thread may, and only the worker may free it (the
+// thread sanitizer's run catches a free on the GUI thread).
 TEST(GuiCallTest, WhatTheQuestionThrowsReachesTheWorker) {
   QObject context;
-  Worker<int> worker(&context, []() -> QCoro::Task<int> {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-    throw std::runtime_error("declined");
-  });
-  ASSERT_TRUE(waitUntil([&] { return worker.done.load(); }));
-  EXPECT_FALSE(worker.value);
-  EXPECT_EQ(worker.error, "declined");
+  for (const int waitMs : {-1, 0, 1, 5}) {
+    for (int round = 0; round < 5; ++round) {
+      SCOPED_TRACE(testing::Message() << "wait " << waitMs << " ms, round " << round);
+      Worker<int> worker(&context, [waitMs]() -> QCoro::Task<int> {
+        if (waitMs >= 0) co_await QCoro::sleepFor(std::chrono::milliseconds(waitMs));
+        throw std::runtime_error("declined");
+      });
+      ASSERT_TRUE(waitUntil([&] { return worker.done.load(); }));
+      EXPECT_FALSE(worker.value);
+      EXPECT_EQ(worker.error, "declined");
+    }
+  }
+}
+
+// A question without a value: the worker goes on once it ended, or gets
+// what it threw.
+TEST(GuiCallTest, AQuestionWithoutValueEndsTheWaitOrRethrows) {
+  QObject context;
+  const QThread* gui = QThread::currentThread();
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "throws" : "ends");
+    std::atomic<bool> askedOnGui = false, done = false;
+    std::string error = "none";
+    std::thread worker([&] {
+      try {
+        callOnGui<void>(&context, [&]() -> QCoro::Task<void> {
+          co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+          askedOnGui = QThread::currentThread() == gui;
+          if (fails) throw std::runtime_error("declined");
+        });
+        error.clear();
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+      done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_TRUE(askedOnGui);
+    EXPECT_EQ(error, fails ? "declined" : "");
+  }
 }
 
 TEST(GuiCallTest, AWindowThatGoesAwayEndsTheWait) {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -191,6 +192,31 @@ TEST(TasksTest, KeyDerivationYieldsTheProcessorToTheGuiThread) {
   EXPECT_EQ(keystore.second, keystore.first);
   EXPECT_EQ(pool.first, gui) << "other work keeps the GUI thread's share";
   EXPECT_EQ(ownNice(), gui);
+}
+
+// A program started with `nice` (or a thread already lowered) still has its
+// key derivation below the thread that started it, never raised above it;
+// at the lowest priority there is nothing below.
+TEST(TasksTest, KeyDerivationYieldsFromWhateverPriorityItStartsAt) {
+  const int program = ownNice();
+  for (const int start : {program, std::min(program + 6, 19), 19}) {
+    SCOPED_TRACE(testing::Message() << "started at nice " << start);
+    int before = 0, after = 0;
+    std::thread thread([&] {
+      const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+      (void)::setpriority(PRIO_PROCESS, tid, start);
+      before = ownNice();
+      detail::yieldToTheGuiThread();
+      after = ownNice();
+    });
+    thread.join();
+    ASSERT_EQ(before, start);
+    if (start == 19) {
+      EXPECT_EQ(after, 19);
+    } else {
+      EXPECT_GT(after, start);
+    }
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -258,6 +260,52 @@ TEST_F(PasswordSheetTest, APromptThatAnswersAtOnceStillLeavesTheWaitingFace) {
     bridge::Tasks::waitForIdle();
     unlock_->prompts = 0;
   }
+}
+
+// A store whose reads wait until the test lets them go.
+class HeldSecretStore : public testing::FakeSecretStore {
+ public:
+  std::optional<std::string> read(const std::string& key) override {
+    std::unique_lock lock(mutex_);
+    reading_ = true;
+    changed_.wait(lock, [this] { return released_; });
+    return FakeSecretStore::read(key);
+  }
+  bool reading() {
+    std::lock_guard lock(mutex_);
+    return reading_;
+  }
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool reading_ = false;
+  bool released_ = false;
+};
+
+// The sheet closes while the device check waits on the store: the check's
+// answer, when it comes, must not reach the sheet that is gone (a write
+// into freed memory, which the sanitizer builds catch).
+TEST_F(PasswordSheetTest, ASheetClosedWhileTheStoreIsAskedIsLeftAlone) {
+  auto held = std::make_shared<HeldSecretStore>();
+  store_ = held;
+  open(false, true, false);
+  ASSERT_TRUE(waitUntil([&] { return held->reading(); }));
+  const QPointer<PasswordSheetController> controller = view_->controller();
+  view_.reset();
+  EXPECT_FALSE(controller) << "the controller goes with its sheet";
+  held->release();
+  bridge::Tasks::waitForIdle();
+  // The check resumes on this thread through its event loop.
+  QTest::qWait(50);
+  EXPECT_EQ(held->values.count("temp"), 1u) << "the probe itself ran to its end";
 }
 
 class PasswordSheetOnNavigatorTest : public PasswordSheetTest {

@@ -24,12 +24,18 @@
 #include "testnet/local_test_network.h"
 
 #if defined(__SANITIZE_THREAD__)
-// This program starts other programs (the X server, the wallet, cmake), and
-// by then it runs threads. The thread sanitizer refuses a child of a
-// threaded process that starts threads itself before it replaces its image;
-// each child here only sets itself up and executes another program, which
-// checks itself under its own sanitizer run, so the child's leftover state
-// of ours is never used. Options from TSAN_OPTIONS still come on top.
+// This program starts other programs (the X server, the wallet, cmake) while
+// it runs threads (the local test network's). Qt starts each child in this
+// process's memory until the child executes, so the sanitizer's record that
+// a threaded process forked is written into this process itself, and by
+// default the sanitizer would end it at its next new thread. With
+// die_after_fork=0 it goes on, but UNCHECKED: from the first child on, the
+// sanitizer ignores every access and lock of the main thread (the one that
+// starts the children) and of every thread started afterwards, the test
+// network's connection threads among them. Only the threads already
+// running then are still checked against each other. What this test checks under the
+// sanitizer is the wallet, a program of its own built with it. Options from
+// TSAN_OPTIONS still come on top.
 extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
 #endif
 

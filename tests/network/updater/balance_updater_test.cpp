@@ -758,20 +758,26 @@ TEST_F(BalanceUpdaterTest, EveryPairIsInFlightAtOnce) {
   // gathers them all.
   constexpr std::size_t kWallets = 8;
   constexpr std::size_t kPairs = 2 * kWallets;
-  std::mutex mutex;
-  std::condition_variable arrived;
-  std::size_t inside = 0;
-  std::size_t peak = 0;
-  bool released = false;
-  const auto gather = [&] {
-    std::unique_lock lock(mutex);
-    peak = std::max(peak, ++inside);
-    if (inside >= kPairs) released = true;
-    arrived.notify_all();
-    arrived.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
-    --inside;
+  // Shared with the server's threads, which may still be inside when the
+  // test ends (a request its client gave up on and sent again).
+  struct Gathering {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::size_t inside = 0;
+    std::size_t peak = 0;
+    bool released = false;
   };
-  bed_->zor.override("zor_getDeposit", RpcOverride{[&](const nlohmann::json& request) {
+  const auto gathering = std::make_shared<Gathering>();
+  const auto gather = [gathering] {
+    Gathering& g = *gathering;
+    std::unique_lock lock(g.mutex);
+    g.peak = std::max(g.peak, ++g.inside);
+    if (g.inside >= kPairs) g.released = true;
+    g.arrived.notify_all();
+    g.arrived.wait_for(lock, std::chrono::seconds(20), [&] { return g.released; });
+    --g.inside;
+  };
+  bed_->zor.override("zor_getDeposit", RpcOverride{[gather](const nlohmann::json& request) {
                        gather();
                        return RpcOverride::result({{"account", request["params"][0]},
                                                    {"balance", "0xde0b6b3a7640000"},
@@ -779,7 +785,7 @@ TEST_F(BalanceUpdaterTest, EveryPairIsInFlightAtOnce) {
                            .answer(request);
                      }},
                      testnet::TestNetwork::kAlways);
-  bed_->eth->override("eth_getBalance", RpcOverride{[&](const nlohmann::json& request) {
+  bed_->eth->override("eth_getBalance", RpcOverride{[gather](const nlohmann::json& request) {
                         gather();
                         return RpcOverride::result("0x0").answer(request);
                       }},
@@ -789,7 +795,8 @@ TEST_F(BalanceUpdaterTest, EveryPairIsInFlightAtOnce) {
 
   const BalanceMap map = run(wallets, {coinRow(kZor, "ZOR"), coinRow(kEther, "ETH")});
   EXPECT_EQ(map.size(), kPairs);
-  EXPECT_EQ(peak, kPairs);
+  std::lock_guard lock(gathering->mutex);
+  EXPECT_EQ(gathering->peak, kPairs);
 }
 
 // The balances already in are stored while a slower pair is still out: a
