@@ -7,6 +7,7 @@
 
 #include "frame/widget/theme.h"
 #include "support/app_test_support.h"
+#include "support/page_dots.h"
 
 namespace zw::frame {
 namespace {
@@ -79,22 +80,6 @@ TEST_F(PagedViewTest, OneDotPerPageSizedByTheWindowsShorterSide) {
   EXPECT_DOUBLE_EQ(dots[0].left() + dots[2].right(), 400.0) << "centred";
 }
 
-// The dot that stands out most from what lies just below it.
-int markedDot(const QImage& image, const QVector<QRectF>& dots) {
-  int marked = -1;
-  double strongest = 0;
-  for (int i = 0; i < dots.size(); ++i) {
-    const QPoint centre = dots[i].center().toPoint();
-    const QPoint below(centre.x(), static_cast<int>(dots[i].bottom()) + 3);
-    const double c = apptest::contrastRatio(image.pixel(centre), image.pixel(below));
-    if (c > strongest) {
-      strongest = c;
-      marked = i;
-    }
-  }
-  return marked;
-}
-
 // The dots mark the page that shows, on the window of either look: the dark
 // look's primary, a dull grey, once left the other pages' light dots to
 // stand out instead.
@@ -114,7 +99,7 @@ TEST(PagedViewLookTest, TheDotOfThePageShownStandsOutInBothLooks) {
     for (int page = 0; page < 3; ++page) {
       if (page > 0) QTest::mouseClick(view->forwardButton(), Qt::LeftButton);
       ASSERT_TRUE(apptest::waitUntil([&] { return view->position() == page; }));
-      EXPECT_EQ(markedDot(window.grab().toImage(), view->dotRects()), page);
+      EXPECT_EQ(apptest::markedDot(window.grab().toImage(), view->dotRects()), page);
     }
   }
   Theme::apply(before);

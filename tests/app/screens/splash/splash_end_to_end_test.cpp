@@ -9,6 +9,9 @@
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/ports.h"
+#include "frame/widget/theme.h"
 #include "network/config/configuration.h"
 #include "network/initialize/init_request.h"
 #include "screens/notification/deep_link_hook.h"
@@ -18,11 +21,9 @@
 #include "screens/onboarding_test_support.h"
 #include "screens/splash/splash.h"
 #include "screens/splash/splash_controller.h"
+#include "support/page_dots.h"
 #include "testnet/demo/demo_wallets.h"
 #include "testnet/gateway.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/ports.h"
-#include "frame/widget/theme.h"
 
 namespace zw::screens {
 namespace {
@@ -92,7 +93,8 @@ TEST_F(SplashStepsTest, AFailedStepStopsTheRestShowsWhyAndRetriesFromThere) {
     EXPECT_EQ(steps.initialized(), row.failed == SplashStep::UpdateNotifications) << row.name;
     // No later step ran: none left its result. (The started window reloads
     // the coin list on its own, so the requests on the wire do not tell.)
-    EXPECT_EQ(steps.coinServiceInfoList().has_value(), row.failed == SplashStep::UpdateNotifications)
+    EXPECT_EQ(steps.coinServiceInfoList().has_value(),
+              row.failed == SplashStep::UpdateNotifications)
         << row.name;
     EXPECT_FALSE(steps.popupList().has_value()) << row.name;
 
@@ -251,22 +253,6 @@ TEST_F(SplashRouteTest, ATappedNoticeFollowsItsLinkByType) {
       << "close stores nothing";
 }
 
-// The dot that stands out most from what lies just below it.
-int markedDot(const QImage& image, const QVector<QRectF>& dots) {
-  int marked = -1;
-  double strongest = 0;
-  for (int i = 0; i < dots.size(); ++i) {
-    const QPoint centre = dots[i].center().toPoint();
-    const QPoint below(centre.x(), static_cast<int>(dots[i].bottom()) + 3);
-    const double c = apptest::contrastRatio(image.pixel(centre), image.pixel(below));
-    if (c > strongest) {
-      strongest = c;
-      marked = i;
-    }
-  }
-  return marked;
-}
-
 // The pop-up in each look: its button bar on the look's own window (it
 // stayed white in the dark look), and its dots marking the notice shown as
 // the arrows turn the pages (they marked the other pages).
@@ -295,7 +281,8 @@ TEST_F(SplashRouteTest, TheNoticesSitInTheLookAndTheirDotsMarkTheNoticeShown) {
     for (int page = 0; page < 3; ++page) {
       if (page > 0) QTest::mouseClick(widget->pages()->forwardButton(), Qt::LeftButton);
       ASSERT_TRUE(waitUntil([&] { return widget->pages()->position() == page; }));
-      EXPECT_EQ(markedDot(widget->pages()->grab().toImage(), widget->pages()->dotRects()), page);
+      EXPECT_EQ(apptest::markedDot(widget->pages()->grab().toImage(), widget->pages()->dotRects()),
+                page);
     }
     click(widget->closeButton());
     apptest::await(std::move(closed));
