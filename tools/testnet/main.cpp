@@ -22,6 +22,7 @@
 #include <iostream>
 #include <string>
 
+#include "common/loopback_http.h"
 #include "database/app_support_dir.h"
 #include "network/config/config_dir.h"
 #include "network/config/configuration.h"
@@ -93,6 +94,11 @@ Arguments parse(int argc, char** argv) {
 // databases receive the keystores.
 void storeDemoWallets(const std::filesystem::path& configDir, const std::filesystem::path& data,
                       const zw::testnet::DemoSeed& seeded) {
+  // The configuration read back here is the one this program has just
+  // written, and it names this program's own plain http on 127.0.0.1: the
+  // wallet's reading of it takes that only under the developer test switch,
+  // which this program, the test network itself, needs no one to set.
+  zw::setLoopbackHttpAllowed(true);
   zw::db::setApplicationSupportDirectory(std::filesystem::absolute(data));
   zw::config::setConfigDir(configDir);
   zw::config::initConfig();

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The test network program, started as `make testnet` and `make run` start
+# it: from a shell without the developer test switch (the test programs run
+# with it on, so they cannot tell), with the demo wallets' keystores to
+# store. It must come up ready, store them, and end cleanly on Ctrl-C.
+set -uo pipefail
+program=$1
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $1"
+  echo "--- its output:"
+  cat "$work/log"
+  exit 1
+}
+
+unset ZW_LOOPBACK_HTTP
+"$program" --port 0 --dir "$work" --demo-wallets "$work/data" >"$work/log" 2>&1 &
+pid=$!
+for _ in $(seq 1 1500); do
+  grep -q "Ctrl-C stops" "$work/log" && break
+  kill -0 "$pid" 2>/dev/null || fail "the test network ended before it was ready"
+  sleep 0.2
+done
+grep -q "Ctrl-C stops" "$work/log" || fail "the test network was not ready in 5 minutes"
+grep -q "^stored the demo wallets in " "$work/log" || fail "the demo wallets were not stored"
+grep -q '"http://127.0.0.1:' "$work/xdg/zorwallet/origins.json" ||
+  fail "origins.json does not point at the test network"
+
+kill -INT "$pid"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "Ctrl-C ended it with status $status"
+echo "the test network came up, stored the demo wallets and stopped"
