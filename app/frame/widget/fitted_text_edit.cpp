@@ -19,12 +19,14 @@ FittedTextEdit::FittedTextEdit(QWidget* parent) : QTextEdit(parent) {
 }
 
 int FittedTextEdit::heightForWidth(int width) const {
-  // What the frame, the margins and the style's padding take around the text.
-  const int aside = this->width() - viewport()->width();
-  const int above = height() - viewport()->height();
+  // What the frame, the margins and the style's padding take around the
+  // text. Read from the margins, not from the viewport's size: until the
+  // edit is first laid out the viewport keeps a size of its own, and a
+  // height taken from it shrank the edit with each fitting, below zero.
+  const QMargins chrome = contentsMargins() + viewportMargins();
   const std::unique_ptr<QTextDocument> measure(document()->clone());
-  measure->setTextWidth(std::max(1, width - aside));
-  return int(std::ceil(measure->size().height())) + above;
+  measure->setTextWidth(std::max(1, width - chrome.left() - chrome.right()));
+  return int(std::ceil(measure->size().height())) + chrome.top() + chrome.bottom();
 }
 
 QSize FittedTextEdit::sizeHint() const {
@@ -43,7 +45,11 @@ void FittedTextEdit::resizeEvent(QResizeEvent* event) {
 
 void FittedTextEdit::changeEvent(QEvent* event) {
   QTextEdit::changeEvent(event);
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitHeight();
+  // A style sheet applied when the edit is first polished changes its margins.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+      event->type() == QEvent::ContentsRectChange) {
+    fitHeight();
+  }
 }
 
 void FittedTextEdit::fitHeight() {

@@ -67,7 +67,9 @@ TEST(AddressFieldTest, PasteDropAndGivenTextAreShownAsEnteredOrRefusedWhole) {
       QSignalSpy refused(&field, &AddressField::refused);
       road.enter(field, entry.entered);
       EXPECT_EQ(field.text(), entry.shown);
-      if (std::string(road.road) != "given") EXPECT_EQ(refused.count(), entry.refused ? 1 : 0);
+      if (std::string(road.road) != "given") {
+        EXPECT_EQ(refused.count(), entry.refused ? 1 : 0);
+      }
     }
   }
 }

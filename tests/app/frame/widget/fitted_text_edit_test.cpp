@@ -1,0 +1,79 @@
+#include "frame/widget/fitted_text_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QStringList>
+#include <QTest>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QtGlobal>
+
+#include "frame/widget/selectable_text.h"
+
+namespace zw::frame {
+namespace {
+
+// Qt's warnings while a test runs: a negative fixed height is only warned
+// about, and the edit is then left at whatever height it had.
+class WarningsSeen {
+ public:
+  WarningsSeen() {
+    seen_ = &messages_;
+    previous_ = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+          if (type == QtWarningMsg) seen_->append(message);
+        });
+  }
+  ~WarningsSeen() {
+    qInstallMessageHandler(previous_);
+    seen_ = nullptr;
+  }
+  const QStringList& messages() const { return messages_; }
+
+ private:
+  static inline QStringList* seen_ = nullptr;
+  QStringList messages_;
+  QtMessageHandler previous_ = nullptr;
+};
+
+constexpr const char* kHash = "0x7c4e0b5a1f2d3c4b5a69788796a5b4c3d2e1f0a9b8c7d6e5f4a3b2c1d0e9f8a7";
+
+// A sheet fills its values before it shows them: each fitting before the
+// first layout must give the height the text needs, as the shown edit
+// does, and never less (it once took the viewport's own default size as
+// the text's and shrank with each fitting, below zero).
+TEST(FittedTextEditTest, ValuesFittedBeforeTheyShowAreTallEnoughForTheirText) {
+  WarningsSeen warnings;
+  QWidget sheet;
+  auto* layout = new QVBoxLayout(&sheet);
+  auto* value = new SelectableText(QStringLiteral("1 ZOR"));
+  value->setText(QString::fromLatin1(kHash));
+  QFont larger = value->font();
+  larger.setPixelSize(18);
+  value->setFont(larger);
+  value->setText(QStringLiteral("0x0368560b38e90b750ec4"));
+  EXPECT_EQ(value->height(), value->heightForWidth(value->width()));
+  EXPECT_GE(value->height(), value->document()->size().height()) << "before it shows";
+  layout->addWidget(value);
+  sheet.resize(360, 200);
+  sheet.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+
+  EXPECT_EQ(value->height(), value->heightForWidth(value->width()));
+  EXPECT_GE(value->viewport()->height(), value->document()->size().height())
+      << "the shown text is not cut";
+  // A value that needs more lines than fit gets them.
+  const int oneLine = value->height();
+  value->setText(QString::fromLatin1(kHash).repeated(4));
+  QCoreApplication::processEvents();
+  EXPECT_GE(value->viewport()->height(), value->document()->size().height());
+  EXPECT_GT(value->height(), oneLine);
+  for (const QString& message : warnings.messages()) {
+    EXPECT_FALSE(message.contains(QStringLiteral("Negative sizes"))) << message.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zw::frame
