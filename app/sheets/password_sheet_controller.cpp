@@ -156,7 +156,13 @@ QCoro::Task<void> PasswordSheetController::recall() {
 }
 
 bool PasswordSheetController::canEnter(const QString& text, int minimumLength) {
-  return text.size() >= std::max(minimumLength, 1);
+  // Characters as a person counts them, as the export counts a file's
+  // password: a character beyond the first plane is one, not two halves.
+  qsizetype characters = 0;
+  for (const QChar c : text) {
+    if (!c.isLowSurrogate()) ++characters;
+  }
+  return characters >= std::max(minimumLength, 1);
 }
 
 bool PasswordSheetController::verifyPassword(const QString& first, const QString& confirmation,

@@ -35,7 +35,9 @@ void check(const Case& c) {
   for (const std::string& kept : c.kept) {
     EXPECT_NE(shown.find(kept), std::string::npos) << c.what << ": " << shown;
   }
-  if (c.exact) EXPECT_EQ(shown, *c.exact) << c.what;
+  if (c.exact) {
+    EXPECT_EQ(shown, *c.exact) << c.what;
+  }
 }
 
 TEST(LogRedactionTest, LinksKeepTheirShapeAndLoseTheirSecrets) {

@@ -6,7 +6,6 @@
 #include <exception>
 #include <memory>
 
-#include "bridge/error_key.h"
 #include "bridge/session.h"
 #include "bridge/start_trace.h"
 #include "bridge/tasks.h"
@@ -14,6 +13,7 @@
 #include "common/private_folder.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
+#include "frame/defines/error_text.h"
 #include "frame/defines/find_scheme.h"
 #include "frame/defines/license_registry.h"
 #include "frame/defines/single_instance_guard.h"
@@ -60,7 +60,7 @@ Primary& primary() {
 QString StartUp::instanceId() { return gInstanceId; }
 
 QString startFailureText(const std::exception_ptr& error) {
-  QString text = tr_("shell_start_failed") + QStringLiteral("\n\n") + tr_(bridge::errorKey(error));
+  QString text = tr_("shell_start_failed") + QStringLiteral("\n\n") + errorText(error);
   try {
     if (error) std::rethrow_exception(error);
   } catch (const PrivateFolderError& e) {

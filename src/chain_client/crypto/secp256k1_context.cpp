@@ -4,6 +4,7 @@
 #include <sys/random.h>
 
 #include <cerrno>
+#include <memory>
 #include <stdexcept>
 
 #include "common/secure_memory.h"
@@ -24,16 +25,25 @@ void secureRandomBytes(unsigned char* buf, unsigned long size) {
 
 const secp256k1_context* secpContext() {
   static secp256k1_context* ctx = [] {
-    secp256k1_context* c =
-        secp256k1_context_create(SECP256K1_CONTEXT_SIGN | SECP256K1_CONTEXT_VERIFY);
+    // Destroyed on any way out but success: a failed attempt is made again
+    // on the next call and must leave nothing behind.
+    struct Destroy {
+      void operator()(secp256k1_context* c) const { secp256k1_context_destroy(c); }
+    };
+    std::unique_ptr<secp256k1_context, Destroy> c(
+        secp256k1_context_create(SECP256K1_CONTEXT_SIGN | SECP256K1_CONTEXT_VERIFY));
     unsigned char seed[32];
-    secureRandomBytes(seed, sizeof seed);
-    if (secp256k1_context_randomize(c, seed) != 1) {
+    bool randomized = false;
+    try {
+      secureRandomBytes(seed, sizeof seed);
+      randomized = secp256k1_context_randomize(c.get(), seed) == 1;
+    } catch (...) {
       secureWipe(seed, sizeof seed);
-      throw std::runtime_error("secp256k1 context randomization failed");
+      throw;
     }
     secureWipe(seed, sizeof seed);
-    return c;
+    if (!randomized) throw std::runtime_error("secp256k1 context randomization failed");
+    return c.release();
   }();
   return ctx;
 }

@@ -2,20 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
-
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 #include "bridge/tasks.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/sheet_host.h"
 #include "network/config/shared_preferences.h"
 #include "sheets/fake_device.h"
 #include "sheets/sheet_test_support.h"
@@ -23,9 +25,6 @@
 #include "support/app_test_support.h"
 #include "support/sheet_input.h"
 #include "wallet_test_support.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/navigator.h"
-#include "frame/widget/sheet_host.h"
 
 namespace zw::sheets {
 namespace {
@@ -125,6 +124,24 @@ TEST_F(PasswordSheetTest, EnterNeedsFourCharactersOnTheButtonAndTheKeyboard) {
   EXPECT_EQ(plain(sheet->controller()->takePassword()), "abc ");
   EXPECT_TRUE(sheet->passwordField()->text().isEmpty()) << "the field gives the password up";
   EXPECT_EQ(plain(sheet->controller()->takePassword()), std::nullopt) << "taken once";
+}
+
+// The sheet counts a password's characters as the export does, so a
+// password the sheet takes is never refused after it as too short.
+TEST(PasswordLengthTest, CharactersAreCountedAsAPersonCountsThem) {
+  const struct {
+    QString text;
+    bool enough;
+  } rows[] = {
+      {QStringLiteral("abc"), false},
+      {QStringLiteral("abcd"), true},
+      {QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), false},  // two emoji, four halves
+      {QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), true},
+      {QStringLiteral("한국어다"), true},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(PasswordSheetController::canEnter(row.text, 4), row.enough) << row.text.toStdString();
+  }
 }
 
 TEST_F(PasswordSheetTest, TheTwoFieldFaceComparesTheConfirmationLiterally) {

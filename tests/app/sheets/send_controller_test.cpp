@@ -90,7 +90,7 @@ TEST(SendControllerTest, ACallersRecipientIsShownAsEnteredOrNotAtAll) {
   EXPECT_EQ(controllerFor("000000000001", "000000000001", "b0b0001")->recipientText(),
             QStringLiteral("0xb0b0001"))
       << "never padded into an address";
-  auto hidden = controllerFor("000000000001", "000000000001", "0x0001‮000000000001a2b3");
+  auto hidden = controllerFor("000000000001", "000000000001", "0x0001\u202e000000000001a2b3");
   EXPECT_EQ(hidden->recipientText(), QString());
   EXPECT_EQ(hidden->recipientState(), SendRules::Recipient::Hidden);
 }

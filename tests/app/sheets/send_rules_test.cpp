@@ -86,7 +86,9 @@ TEST(SendRulesTest, ARecipientIsExactlyOneAddressOfTheCoinsChainOrSaysWhyNot) {
     const SendRules::RecipientVerdict verdict =
         SendRules::checkRecipient(c.coin, QString::fromStdString(c.text));
     EXPECT_EQ(verdict.kind, c.expected) << c.coin << " " << c.text;
-    if (c.digits) EXPECT_EQ(verdict.digits, c.digits) << c.text;
+    if (c.digits) {
+      EXPECT_EQ(verdict.digits, c.digits) << c.text;
+    }
     EXPECT_EQ(verdict.otherChain, c.otherChain) << c.text;
   }
 }
@@ -140,7 +142,9 @@ TEST(SendRulesTest, AnAmountIsReadAsTypedOrNotAtAll) {
   for (const auto& c : cases) {
     const SendRules::ReadAmount read = SendRules::readAmount(QString::fromUtf8(c.text), c.format);
     EXPECT_EQ(read.form, c.form) << c.text;
-    if (c.form == Form::Plain) EXPECT_EQ(read.plain, c.plain) << c.text;
+    if (c.form == Form::Plain) {
+      EXPECT_EQ(read.plain, c.plain) << c.text;
+    }
   }
 }
 

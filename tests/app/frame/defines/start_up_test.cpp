@@ -8,6 +8,7 @@
 #include "bridge/session.h"
 #include "common/app_config.h"
 #include "common/private_folder.h"
+#include "common/runtime_library.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/translations.h"
@@ -126,6 +127,17 @@ TEST(StartFailureTextTest, ARefusedFolderIsNamedInThePersonsWords) {
         << c.locale;
   }
   Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
+}
+
+// A library the machine lacks is named, not left as a placeholder.
+TEST(StartFailureTextTest, AMissingLibraryIsNamed) {
+  Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
+  const QString text = startFailureText(std::make_exception_ptr(
+      RuntimeLibraryError("libcurl.so.4", "cannot open shared object file")));
+  EXPECT_EQ(text, QStringLiteral("The wallet could not start.\n\nThe wallet could not open "
+                                 "libcurl.so.4, a library it needs. Install the wallet again with "
+                                 "the system's package manager, which brings every library it "
+                                 "needs."));
 }
 
 }  // namespace
