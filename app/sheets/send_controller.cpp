@@ -15,10 +15,10 @@
 #include "frame/defines/web_page_launch.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
-#include "keystore/keystore_error.h"
 #include "keystore/chain_address.h"
-#include "sheets/share_data.h"
+#include "keystore/keystore_error.h"
 #include "services/send_service.h"
+#include "sheets/share_data.h"
 #include "wallet/transaction/raw_transaction_util.h"
 #include "wallet/transaction/send_request.h"
 #include "wallet/transaction/value_converter.h"
@@ -47,7 +47,6 @@ using services::SendService;
 db::BalanceData zeroBalance(const std::string& pubHash, const std::string& currencyId) {
   return db::BalanceData(pubHash, currencyId, 0.0, 0.0, 0.0, 0.0, "");
 }
-
 
 }  // namespace
 
@@ -90,16 +89,16 @@ bool SendController::isNetworkCoin() const {
          (id == "000000000001" || id == "010000000002" || id == "020000000003");
 }
 
-SendRules::Recipient SendController::recipientState() const {
-  if (recipientRefused_) return SendRules::Recipient::Hidden;
-  return SendRules::checkRecipient(coin_.currencyId.value_or(""), recipient()).kind;
+SendRules::RecipientVerdict SendController::recipientVerdict() const {
+  if (recipientRefused_) return {SendRules::Recipient::Hidden, 0, 0, ""};
+  return SendRules::checkRecipient(coin_.currencyId.value_or(""), recipient());
 }
+
+SendRules::Recipient SendController::recipientState() const { return recipientVerdict().kind; }
 
 SendController::FieldMessage SendController::recipientMessage() const {
   const std::string id = coin_.currencyId.value_or("");
-  const SendRules::RecipientVerdict verdict =
-      recipientRefused_ ? SendRules::RecipientVerdict{SendRules::Recipient::Hidden, 0, 0, ""}
-                        : SendRules::checkRecipient(id, recipient());
+  const SendRules::RecipientVerdict verdict = recipientVerdict();
   const QString expected = QString::number(verdict.expected);
   const QString count = QString::number(verdict.digits);
   switch (verdict.kind) {
@@ -154,7 +153,8 @@ SendRules::Amount SendController::amountState() const {
 SendController::FieldMessage SendController::amountMessage() const {
   const SendRules::Amount amount = amountState();
   // Nothing typed yet is a hint, not a fault.
-  return {messageOf(amount), amount == SendRules::Amount::Empty || amount == SendRules::Amount::Zero};
+  return {messageOf(amount),
+          amount == SendRules::Amount::Empty || amount == SendRules::Amount::Zero};
 }
 
 QString SendController::messageOf(SendRules::Amount amount) const {
@@ -262,8 +262,8 @@ QCoro::Task<void> SendController::priceEntry() {
   };
   std::optional<SendService::Priced> priced;
   try {
-    priced.emplace(co_await SendService::price(coin_, selected_, asked.recipient.toStdString(),
-                                               amountUnits));
+    priced.emplace(
+        co_await SendService::price(coin_, selected_, asked.recipient.toStdString(), amountUnits));
   } catch (...) {
     // The list keeps the fee step's figure; a send prices again and says
     // what failed.
@@ -367,7 +367,7 @@ bool SendController::applyScan(const QString& text, const QString& walletWebHost
     return SendRules::checkRecipient(id, address).kind == SendRules::Recipient::Valid;
   };
   const auto refuse = [] {
-    Feedback::instance().showError(tr_("can_not_use"), kShortToast, false);
+    Feedback::instance().showError(tr_("can_not_use"), kShortToast);
     return false;
   };
   if (ShareData::isShareLink(text, walletWebHost)) {
@@ -386,8 +386,7 @@ bool SendController::applyScan(const QString& text, const QString& walletWebHost
     }
   } else {
     static const QRegularExpression zor(QStringLiteral("^(0x)?([0-9A-Fa-f]{20})$"));
-    static const QRegularExpression eth(
-        QStringLiteral("^(ethereum:)?((0x)?([0-9A-Fa-f]{40}))$"));
+    static const QRegularExpression eth(QStringLiteral("^(ethereum:)?((0x)?([0-9A-Fa-f]{40}))$"));
     QRegularExpressionMatch match;
     QString address;
     if (id.starts_with("00") && (match = zor.match(text)).hasMatch()) {
@@ -443,8 +442,9 @@ void SendController::copySentHash() {
 bool SendController::openSentInExplorer(const QWidget* from) {
   if (!sentHash_ || sentHash_->isEmpty()) return false;
   const std::string hash = sentHash_->toStdString();
-  return coin_.currencyId.value_or("").starts_with("01") ? frame::launchEthScanWithTxHash(from, hash)
-                                                         : frame::launchZorScanWithTxHash(from, hash);
+  return coin_.currencyId.value_or("").starts_with("01")
+             ? frame::launchEthScanWithTxHash(from, hash)
+             : frame::launchZorScanWithTxHash(from, hash);
 }
 
 QCoro::Task<void> SendController::sendProcess() {
@@ -552,8 +552,7 @@ QCoro::Task<void> SendController::sendProcess() {
   // The unlock overlay gives way to the sending one once the keystore has
   // opened; the worker says so through the GUI thread, and only while this
   // send's overlay is still up.
-  auto overlay =
-      std::make_shared<frame::ProgressScope>(tr_("wallet_send_input_password_check"));
+  auto overlay = std::make_shared<frame::ProgressScope>(tr_("wallet_send_input_password_check"));
   const std::weak_ptr<frame::ProgressScope> watched = overlay;
   const std::function<void()> unlocked = [watched] {
     if (const auto scope = watched.lock()) scope->update(tr_("wallet_send_transaction"));

@@ -14,9 +14,9 @@
 #include "data/coin_service_info.h"
 #include "database/personalize_records.h"
 #include "keystore/keystore.h"
-#include "wallet/transaction/fee_options.h"
 #include "sheets/send_rules.h"
 #include "wallet/transaction/calc_result.h"
+#include "wallet/transaction/fee_options.h"
 
 class QWidget;
 
@@ -154,6 +154,8 @@ class SendController : public QObject {
   void sent(const QString& hash);
 
  private:
+  // The recipient's verdict: a refused entry's, else the chain's rule's.
+  SendRules::RecipientVerdict recipientVerdict() const;
   QCoro::Task<bool> prepare();
   // The balances and the fee of the selected option against the amount.
   SendRules::Funds funds(const std::optional<chain::BigInt>& gasLimit) const;

@@ -11,10 +11,6 @@
 namespace zw::sheets {
 namespace {
 
-bool isHexDigit(QChar c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 chain::BigInt pow10(unsigned exponent) {
@@ -80,13 +76,13 @@ SendRules::RecipientVerdict SendRules::checkRecipient(const std::string& currenc
     verdict.kind = Recipient::Empty;
     return verdict;
   }
-  if (std::all_of(body.begin(), body.end(), isHexDigit)) {
+  if (std::all_of(body.begin(), body.end(), frame::AddressInput::isHexDigit)) {
     verdict.digits = int(body.size());
     if (verdict.digits == *digits) {
       const bool checked = *digits != kEthereumDigits || passesChecksum(body.toStdString());
       // An address is written with its "0x": the digits alone are what is
       // left when it was deleted, and are signed as nothing else.
-      verdict.kind = !checked    ? Recipient::BadChecksum
+      verdict.kind = !checked   ? Recipient::BadChecksum
                      : prefixed ? Recipient::Valid
                                 : Recipient::NotAddress;
     } else if (verdict.digits == kEthereumDigits) {

@@ -33,20 +33,6 @@ const char* channelName(LogChannel c) {
   return "?";
 }
 
-constexpr std::string_view kColourReset = "\x1b[0m";
-
-std::string_view colourCode(LogColour colour) {
-  switch (colour) {
-    case LogColour::White:
-      return "\x1b[37m";
-    case LogColour::Green:
-      return "\x1b[32m";
-    case LogColour::Yellow:
-      return "\x1b[33m";
-  }
-  return "";
-}
-
 // The code point of the UTF-8 sequence at `at` and its length; length 0
 // for a byte that starts no well-formed sequence.
 std::pair<uint32_t, size_t> decodeUtf8(std::string_view text, size_t at) {
@@ -142,7 +128,7 @@ std::string clipped(std::string line) {
   return line;
 }
 
-// Writes a finished line: escaped, coloured by the program only.
+// Writes a finished, escaped line.
 void writeLine(LogChannel channel, std::string_view line) {
   try {
     std::lock_guard lock(g_sinkMutex);
@@ -173,21 +159,6 @@ void logPrint(LogChannel channel, std::string_view text) {
 void logAlways(LogChannel channel, std::string_view text) {
   try {
     writeLine(channel, escapeText(text));
-  } catch (...) {
-    // Logging never fails its caller.
-  }
-}
-
-void logPrint(LogChannel channel, std::initializer_list<LogPiece> pieces) {
-  if (!isLogEnabled(channel)) return;
-  try {
-    std::string line;
-    for (const LogPiece& piece : pieces) {
-      if (piece.coloured) line += colourCode(piece.colour);
-      line += escapeText(piece.text);
-      if (piece.coloured) line += kColourReset;
-    }
-    writeLine(channel, line);
   } catch (...) {
     // Logging never fails its caller.
   }

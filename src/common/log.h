@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -37,27 +36,6 @@ void logPrint(LogChannel channel, std::string_view text);
 // user must be able to find afterwards even with debug logging off (a server
 // certificate that failed verification). Never throws.
 void logAlways(LogChannel channel, std::string_view text);
-
-// The colours the program gives to parts of its own lines.
-enum class LogColour { White, Green, Yellow };
-
-// A part of a line: text, or text the program colours. The text is escaped
-// like any other; the colour's escape sequences are added around it after
-// that, so only the program's own colours reach the console.
-struct LogPiece {
-  LogPiece(const char* text) : text(text) {}         // NOLINT: a piece is its text
-  LogPiece(const std::string& text) : text(text) {}  // NOLINT
-  LogPiece(std::string_view text) : text(text) {}    // NOLINT
-  LogPiece(LogColour colour, std::string_view text) : text(text), colour(colour), coloured(true) {}
-
-  std::string_view text;
-  LogColour colour = LogColour::White;
-  bool coloured = false;
-};
-
-// One line of pieces, when the channel's switch is on:
-//   logPrint(LogChannel::Main, {"installed ", {LogColour::Yellow, version}});
-void logPrint(LogChannel channel, std::initializer_list<LogPiece> pieces);
 
 // The message of a failure: its what(), or a fixed line for one that is no
 // std::exception; empty for a null error. For the log, never for the screen.

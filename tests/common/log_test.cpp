@@ -197,21 +197,5 @@ TEST(Log, ControlCharactersAreWrittenEscaped) {
   }
 }
 
-TEST(Log, OnlyTheProgramsOwnColoursReachTheConsole) {
-  ScopedLogCapture capture(LogChannel::Main);
-  logPrint(LogChannel::Main, {"installed ",
-                              {LogColour::Yellow, "1.2.0"},
-                              " store ",
-                              {LogColour::Green, "1.3.0"},
-                              " ",
-                              {LogColour::White, "STEP_0"}});
-  // A coloured piece from outside keeps the program's colour and loses its own.
-  const std::string hostile = "1.3.0\x1b[0m\n\x1b[32mfake";
-  logPrint(LogChannel::Main, {"store ", {LogColour::Green, hostile}, std::string("\x1b[33m!")});
-  EXPECT_EQ(capture.text(),
-            "installed \x1b[33m1.2.0\x1b[0m store \x1b[32m1.3.0\x1b[0m \x1b[37mSTEP_0\x1b[0m\n"
-            "store \x1b[32m1.3.0\\x1b[0m\\n\\x1b[32mfake\x1b[0m\\x1b[33m!\n");
-}
-
 }  // namespace
 }  // namespace zw

@@ -22,15 +22,15 @@ struct Change {
 Change changeOf(const TextEditingValue& before, const TextEditingValue& after) {
   const QString& s = before.text;
   const QString& n = after.text;
-  const int caret = std::clamp(after.selectionExtent < 0 ? int(n.size()) : after.selectionExtent,
-                               0, int(n.size()));
+  const int caret = std::clamp(after.selectionExtent < 0 ? int(n.size()) : after.selectionExtent, 0,
+                               int(n.size()));
   // Typing and pasting replace the selection (or put text in at the caret)
   // and leave the caret after what they put in. Read that way first: it
   // places the insertion where the person made it, even where comparing the
   // texts could not tell (a "0" typed over a selected "0x").
   if (before.selectionBase >= 0 && before.selectionExtent >= 0) {
-    const int from = std::clamp(std::min(before.selectionBase, before.selectionExtent), 0,
-                                int(s.size()));
+    const int from =
+        std::clamp(std::min(before.selectionBase, before.selectionExtent), 0, int(s.size()));
     const int to =
         std::clamp(std::max(before.selectionBase, before.selectionExtent), from, int(s.size()));
     const QStringView head = QStringView(s).left(from);
@@ -63,11 +63,11 @@ Change changeOf(const TextEditingValue& before, const TextEditingValue& after) {
 
 bool isBlank(QChar c) { return c.isSpace(); }
 
-bool isHexDigit(QChar c) {
+}  // namespace
+
+bool AddressInput::isHexDigit(QChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
-
-}  // namespace
 
 bool AddressInput::isHidden(char32_t c) {
   if (c == U'\t' || c == U'\n' || c == U'\r') return false;

@@ -42,6 +42,8 @@ class AddressInput {
   // (zero-width, bidirectional controls), and code points with no character.
   static bool isHidden(char32_t c);
   static bool hasHidden(const QString& text);
+  // 0-9, a-f, A-F: the digits of an address.
+  static bool isHexDigit(QChar c);
 };
 
 }  // namespace zw::frame

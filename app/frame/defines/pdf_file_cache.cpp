@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
-#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <system_error>
@@ -27,11 +26,6 @@ fs::path& folderSetting() {
   static fs::path folder;
   return folder;
 }
-std::atomic<bool>& loopbackHttp() {
-  static std::atomic<bool> allow{false};
-  return allow;
-}
-
 class XdgDocumentOpener : public DocumentOpener {
  public:
   bool open(const QString& path) override {
@@ -82,13 +76,9 @@ fs::path PdfFileCache::folder() {
                                  : folderSetting();
 }
 
-void PdfFileCache::setAllowLoopbackHttp(bool allow) { loopbackHttp() = allow; }
-
 bool PdfFileCache::isAllowed(const QUrl& url) {
   if (!url.isValid() || url.host().isEmpty()) return false;
-  const QString scheme = url.scheme().toLower();
-  return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && loopbackHttp() &&
-                                              isLoopbackHost(url.host().toStdString()));
+  return isAllowedWebScheme(url.scheme().toLower().toStdString(), url.host().toStdString());
 }
 
 bool PdfFileCache::isPdf(const QByteArray& bytes) { return bytes.startsWith("%PDF-"); }

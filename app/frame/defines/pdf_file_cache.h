@@ -29,9 +29,8 @@ class PdfFileCache {
   // unless set (tests).
   static void setFolder(std::filesystem::path folder);
   static std::filesystem::path folder();
-  // Lets http from the loopback address through (the local test server).
-  static void setAllowLoopbackHttp(bool allow);
-
+  // https, or http on the loopback host under the developer test switch
+  // (isAllowedWebScheme).
   static bool isAllowed(const QUrl& url);
   // True when `bytes` begin with the PDF signature "%PDF-".
   static bool isPdf(const QByteArray& bytes);

@@ -73,9 +73,9 @@ int Feedback::showSuccess(const QString& text, std::chrono::milliseconds duratio
   return show(m);
 }
 
-int Feedback::showError(const QString& text, std::chrono::milliseconds duration, bool) {
-  // Whatever the call site asked, an error stays until it can have been
-  // read, and the person can put it away once read.
+int Feedback::showError(const QString& text, std::chrono::milliseconds duration) {
+  // An error stays until it can have been read, and the person can put it
+  // away once read.
   Message m;
   m.kind = Kind::Error;
   m.text = text;

@@ -48,8 +48,8 @@ class Feedback : public QObject {
   int showSuccess(const QString& text, std::chrono::milliseconds duration,
                   bool dismissOnTap = true);
   // An error stays at least errorDuration(text), and a click or Esc always
-  // dismisses it: `dismissOnTap` is not heeded.
-  int showError(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap = true);
+  // dismisses it.
+  int showError(const QString& text, std::chrono::milliseconds duration);
   int showInfo(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap = true);
   // `mask`: a dark veil that blocks every other input while it shows.
   int showProgress(const QString& text, bool mask = true);

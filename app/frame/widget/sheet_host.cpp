@@ -4,11 +4,11 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -120,8 +120,8 @@ SheetFrame::SheetFrame(QWidget* content, SheetOptions options)
 
 void SheetFrame::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (guard_.isValid() || options_.inputGuard.count() <= 0) return;
-  guard_.start();
+  if (guardStarted_ || options_.inputGuard.count() <= 0) return;
+  guardStarted_ = true;
   guarding_ = true;
   // Every click and key on its way to the sheet, wherever in it, passes here
   // first while the guard holds.

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QString>
 #include <QToolButton>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -111,8 +110,8 @@ class SheetFrame : public QWidget {
   QLabel* title_ = nullptr;
   QToolButton* close_ = nullptr;
   bool closing_ = false;
-  // Running from the first show while the guard holds.
-  QElapsedTimer guard_;
+  // The guard holds once, from the first show.
+  bool guardStarted_ = false;
   bool guarding_ = false;
 };
 

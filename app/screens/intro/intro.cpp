@@ -105,7 +105,7 @@ QCoro::Task<void> Intro::importKeystore() {
   busy_ = false;
   auto& feedback = frame::Feedback::instance();
   if (!imported) {
-    feedback.showError(frame::tr_("can_not_use"), 500ms, false);
+    feedback.showError(frame::tr_("can_not_use"), 500ms);
     co_return;
   }
   feedback.showSuccess(frame::tr_("importing_keystores_completed"), 500ms, false);

@@ -46,7 +46,7 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
   try {
     key = std::make_shared<const keystore::NewKey>(keystore::NewKey::generate());
   } catch (...) {
-    logCaughtFailure(LogChannel::Main, "[KeyCreation] making the key");
+    logCaughtFailure(LogChannel::Main, "[KeyCreation] making the key failed: ");
     fail(std::current_exception());
     password.fill(QChar(0));
     co_return std::nullopt;
@@ -97,11 +97,11 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
     try {
       co_await KeystoreService::storeLast(keystore);
     } catch (...) {
-      logCaughtFailure(LogChannel::Main, "[KeyCreation] storing the keystore");
+      logCaughtFailure(LogChannel::Main, "[KeyCreation] storing the keystore failed: ");
       if (!self) co_return false;
       fail(std::current_exception());
       // In place of the progress, which the scope then leaves.
-      feedback.showError(lastErrorText_, 500ms, false);
+      feedback.showError(lastErrorText_, 500ms);
       co_return false;
     }
   }

@@ -208,8 +208,8 @@ TEST_F(FeedbackTest, ATapDismissesOnlyAToastThatAllowsIt) {
   const std::vector<std::tuple<const char*, std::function<void()>, bool>> table = {
       {"plain toast", [] { feedback().showToast("t", 10s); }, true},
       {"information that stays", [] { feedback().showInfo("i", 10s, false); }, false},
-      // Read, an error is put away: whatever its caller asked.
-      {"error asked to stay", [] { feedback().showError("e", 10s, false); }, true},
+      // Read, an error is put away.
+      {"error", [] { feedback().showError("e", 10s); }, true},
       {"progress", [] { feedback().showProgress("p"); }, false},
   };
   for (const auto& [name, show, goes] : table) {
@@ -226,7 +226,7 @@ TEST_F(FeedbackTest, ATapDismissesOnlyAToastThatAllowsIt) {
 TEST_F(FeedbackTest, AnErrorStaysUntilReadOrDismissed) {
   const QString sentence = QStringLiteral("The password is wrong.");
   const QString paragraph = QString(sentence + QLatin1Char(' ')).repeated(12);
-  feedback().showError(sentence, 500ms, false);
+  feedback().showError(sentence, 500ms);
   const auto shortStay = feedback().current()->duration;
   EXPECT_GE(shortStay, 5s);
   feedback().showError(paragraph, 500ms);
@@ -234,7 +234,7 @@ TEST_F(FeedbackTest, AnErrorStaysUntilReadOrDismissed) {
   feedback().showError(sentence, 1min);
   EXPECT_EQ(feedback().current()->duration, 1min) << "a longer stay asked for is kept";
 
-  feedback().showError(sentence, 500ms, false);
+  feedback().showError(sentence, 500ms);
   apptest::spin(1200ms);
   EXPECT_EQ(shown(), Kind::Error) << "still there after its caller's half second";
 
@@ -276,7 +276,7 @@ TEST_F(FeedbackTest, EscDismissesAnErrorAndGoesNoFurther) {
     bool dismissed;
   };
   const Case cases[] = {
-      {"an error", [] { feedback().showError("failed", 500ms, false); }, field, true},
+      {"an error", [] { feedback().showError("failed", 500ms); }, field, true},
       {"an error, Esc in another window", [] { feedback().showError("failed", 10s); }, otherField,
        false},
       {"a plain toast", [] { feedback().showToast("note", 10s); }, field, false},
@@ -300,7 +300,7 @@ TEST_F(FeedbackTest, EscDismissesAnErrorAndGoesNoFurther) {
   EXPECT_EQ(field->escapes, before + 1);
 
   // And a click on the error's bubble puts it away too.
-  feedback().showError("failed", 500ms, false);
+  feedback().showError("failed", 500ms);
   QTest::mouseClick(layer, Qt::LeftButton, {}, layer->bubbleRect().center());
   EXPECT_FALSE(feedback().isShow());
 }

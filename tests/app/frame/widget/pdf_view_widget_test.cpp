@@ -6,15 +6,16 @@
 #include <QTest>
 #include <filesystem>
 
+#include "common/loopback_http.h"
 #include "frame/defines/pdf_file_cache.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/ports.h"
 #include "support/app_test_support.h"
 #include "testnet/scoped_http_client_options.h"
 #include "testnet/test_certificate_authority.h"
 #include "testnet/test_network.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/navigator.h"
-#include "frame/widget/ports.h"
 
 namespace zw::frame {
 namespace {
@@ -58,12 +59,11 @@ TEST(PdfFileCacheTest, OnlyHttpsIsFetchedAndPlainHttpOnlyFromLoopbackWhenAllowed
   };
   for (const auto& [address, off, on] : cases) {
     SCOPED_TRACE(address.toStdString());
-    PdfFileCache::setAllowLoopbackHttp(false);
+    setLoopbackHttpAllowed(false);
     EXPECT_EQ(PdfFileCache::isAllowed(QUrl(address)), off);
-    PdfFileCache::setAllowLoopbackHttp(true);
+    setLoopbackHttpAllowed(true);
     EXPECT_EQ(PdfFileCache::isAllowed(QUrl(address)), on);
   }
-  PdfFileCache::setAllowLoopbackHttp(false);
 }
 
 // The system's viewer replaced: remembers what it was given.
@@ -165,7 +165,6 @@ TEST_F(PdfViewWidgetTest, WhatCannotBeShownClosesThePageWithAMessageAndOpensNoth
     const testnet::TestNetwork gone;
     return QUrl(QString::fromStdString(gone.url("/guide.pdf")));
   }();
-  PdfFileCache::setAllowLoopbackHttp(true);
   const std::vector<std::tuple<std::string, QUrl, QString, std::chrono::milliseconds>> cases = {
       {"not a pdf", url("/page.pdf"), tr_("unknown_error"), 1000ms},
       {"status 404", url("/gone.pdf"), tr_("unknown_error"), 1000ms},
@@ -183,7 +182,6 @@ TEST_F(PdfViewWidgetTest, WhatCannotBeShownClosesThePageWithAMessageAndOpensNoth
       EXPECT_EQ(Feedback::instance().current()->duration, shownFor);
     }
   }
-  PdfFileCache::setAllowLoopbackHttp(false);
   EXPECT_TRUE(opener_->opened.empty());
   std::error_code ec;
   EXPECT_TRUE(fs::is_empty(folder_, ec) || !fs::exists(folder_));

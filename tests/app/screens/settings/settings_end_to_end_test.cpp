@@ -215,8 +215,6 @@ class SettingsDocumentsTest : public SettingsEndToEndTest {
 
   void SetUp() override {
     SettingsEndToEndTest::SetUp();
-    // The local test network speaks plain http.
-    frame::PdfFileCache::setAllowLoopbackHttp(true);
     frame::provide<frame::DocumentOpener>(app_.window(), opener_);
     frame::Feedback::instance().dismiss();
     watches_.push_back(QObject::connect(
@@ -233,7 +231,6 @@ class SettingsDocumentsTest : public SettingsEndToEndTest {
   }
   void TearDown() override {
     for (const auto& watch : watches_) QObject::disconnect(watch);
-    frame::PdfFileCache::setAllowLoopbackHttp(false);
   }
 
   testnet::TestNetwork& net() { return app_.network().network(); }
