@@ -1,6 +1,5 @@
 #include "chain_client/utils/rlp.h"
 
-#include <iostream>
 #include <limits>
 
 #include "common/log.h"
@@ -166,8 +165,9 @@ class Decoder {
 Bytes hexItem(std::string_view text) {
   try {
     return hex::decode(stripHexPrefix(text));
-  } catch (const FormatError& e) {
-    std::cout << e.what() << std::endl;
+  } catch (const FormatError&) {
+    // The codec's message quotes the whole text: the log clips and redacts it.
+    logCaughtFailure(LogChannel::Web3Zor, "");
     throw FormatError("It is not hex decimal.");
   }
 }

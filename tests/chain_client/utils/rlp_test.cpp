@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "chain_client/test_vectors.h"
 #include "common/log.h"
 
@@ -79,6 +82,27 @@ TEST(RlpEncode, RefusesWhatCannotBecomeBytes) {
   }
   EXPECT_THROW(encodeRlp({-1}), FormatError);
   EXPECT_THROW(encodeRlp({RlpItem(List{BigInt(-256)})}), FormatError);
+}
+
+// The codec's reason quotes the refused text, which may come from outside
+// (a page's request): it reaches the switched log escaped, and nothing is
+// written to standard output whatever the switch says.
+TEST(RlpEncode, TheCodecsReasonGoesToTheLogEscapedNeverToStandardOutput) {
+  const std::string hostile = "0x\x1b[2J\nforged line";
+  for (const bool switchedOn : {false, true}) {
+    SCOPED_TRACE(switchedOn);
+    std::optional<ScopedLogCapture> log;
+    if (switchedOn) log.emplace(LogChannel::Web3Zor);
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(encodeRlp({hostile}), FormatError);
+    EXPECT_THROW(RLPString::toAddress(hostile), FormatError);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    if (log) {
+      EXPECT_TRUE(log->contains("Non-hex character detected in \\x1b[2J\\nforged line"))
+          << log->text();
+      EXPECT_EQ(log->text().find('\x1b'), std::string::npos);
+    }
+  }
 }
 
 // Flows that compose a list themselves, with an already encoded list inside.
