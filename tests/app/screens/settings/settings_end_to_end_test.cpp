@@ -434,11 +434,14 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
 
 // An export whose folder cannot take the file says so in the wallet's own
 // words in each language; the writer's message (which names the folder)
-// goes to the log only.
+// goes to the log only, redacted like every failure's: the folder's name
+// holds a run of 64 hexadecimal digits, the form of a key, which the log
+// masks.
 TEST_F(SettingsEndToEndTest, AnExportThatCannotBeWrittenSaysSoInTheWalletsOwnWords) {
   namespace fs = std::filesystem;
+  const std::string keyLike(64, 'a');
   // A file where the export folder should be: nothing can be written in it.
-  const fs::path notAFolder = app_.root() / "not-a-folder";
+  const fs::path notAFolder = app_.root() / ("not-a-folder-" + keyLike);
   std::ofstream(notAFolder) << "taken";
   DocumentsDirectory::setExportFolderOverride(notAFolder);
   auto ports = std::make_shared<ScriptedPorts>();
@@ -459,7 +462,9 @@ TEST_F(SettingsEndToEndTest, AnExportThatCannotBeWrittenSaysSoInTheWalletsOwnWor
                                frame::tr_("error_file"));
     EXPECT_FALSE(shown->text.contains(QString::fromStdString(notAFolder.string())));
     EXPECT_FALSE(shown->text.contains(QStringLiteral("not a folder")));
-    EXPECT_TRUE(log.contains("not a folder")) << log.text();
+    EXPECT_TRUE(log.contains("[Settings] exporting the keystores : not a folder: ")) << log.text();
+    EXPECT_TRUE(log.contains("not-a-folder-***")) << log.text();
+    EXPECT_FALSE(log.contains(keyLike)) << log.text();
     shownPerLocale.push_back(shown->text);
     ASSERT_TRUE(waitUntil([&] { return !page->controller().isBusy(); }));
   }
