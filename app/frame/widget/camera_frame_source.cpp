@@ -1,5 +1,7 @@
 // The camera behind the QR scanners: the camera plugin, loaded the first
 // time a scanner opens.
+#include <stdexcept>
+
 #include "common/log.h"
 #include "frame/defines/plugin_loader.h"
 #include "frame/widget/camera_plugin.h"
@@ -25,7 +27,8 @@ CameraPlugin* cameraPlugin() {
   QString failure;
   gCameraPlugin = loadPlugin<CameraPlugin>(paths, failure);
   if (!gCameraPlugin) {
-    logPrint(LogChannel::Main, "camera : the plugin cannot be loaded: " + failure.toStdString());
+    logCaughtFailure(LogChannel::Main, "camera : the plugin cannot be loaded: ",
+                     std::runtime_error(failure.toStdString()));
   }
   return gCameraPlugin;
 }
@@ -40,7 +43,9 @@ class CameraFrameSource : public QrFrameSource {
     // is gone.
     device_ = plugin->open(
         [this](const QImage& frame) { emit frameReady(frame); },
-        [](const QString& text) { logPrint(LogChannel::Main, "camera : " + text.toStdString()); });
+        [](const QString& text) {
+          logCaughtFailure(LogChannel::Main, "camera : ", std::runtime_error(text.toStdString()));
+        });
   }
 
   bool isAvailable() const override { return device_ && device_->isAvailable(); }

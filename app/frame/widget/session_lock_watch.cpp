@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QPointer>
+#include <stdexcept>
 
 #include "common/log.h"
 #include "frame/widget/app_lifecycle.h"
@@ -63,8 +64,8 @@ void SessionLockWatch::watchLogind(QDBusConnection bus) {
             finished->deleteLater();
             if (reply.isError()) {
               // No logind, or a process outside any session.
-              logPrint(LogChannel::Main, "[SessionLockWatch] no logind session : " +
-                                             reply.error().message().toStdString());
+              logCaughtFailure(LogChannel::Main, "[SessionLockWatch] no logind session : ",
+                               std::runtime_error(reply.error().message().toStdString()));
               return;
             }
             const QString path = reply.value().path();

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 #include <charconv>
+#include <stdexcept>
 
 #include "common/json_reader.h"
 #include "common/log.h"
@@ -128,7 +129,8 @@ EngineCallbacks MobileWebView::callbacks() {
     if (self) self->onLoadStopped(url);
   };
   c.loadFailed = [self](const QUrl& url, int code, const QString& message) {
-    log("mobile.web onLoadError : ", text(url) + QStringLiteral(" ") + message);
+    logCaughtFailure(LogChannel::Main, "mobile.web onLoadError : ",
+                     std::runtime_error((text(url) + QStringLiteral(" ") + message).toStdString()));
     if (self && self->handler_) self->handler_->onLoadError(text(url), code, message);
   };
   c.loadProgress = [self](int percent) {

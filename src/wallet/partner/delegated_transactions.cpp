@@ -33,9 +33,11 @@ ZorSigningMaterials DelegatedTransactions::coinMaterials(const chain::Web3Servic
   const auto reply = client.zor().getTransactionCount(account);
   const std::optional<BigInt> count = reply.tryQuantity();
   if (!count) {
-    const std::string message = reply.error() ? reply.error()->message() : "null";
-    logPrint(LogChannel::Web3Zor, message);
-    throw PartnerError(PartnerError::Kind::NonceUnavailable, message);
+    // The node's own words: logged the one way a failure is, redacted.
+    const PartnerError error(PartnerError::Kind::NonceUnavailable,
+                             reply.error() ? reply.error()->message() : "null");
+    logCaughtFailure(LogChannel::Web3Zor, "", error);
+    throw error;
   }
   return ZorSigningMaterials{fallbackChainId(network), 0, client.nodeZorId(), *count};
 }

@@ -537,6 +537,25 @@ TEST_F(PartnerFlowsTest, OnlyAStrictQuantityBecomesTheSignedNonce) {
   }
 }
 
+// The node's words on a refused count reach the log as a failure's do:
+// escaped, and with a run that has the form of a key masked. (The request's
+// own trace line before it quotes the reply as it came.)
+TEST_F(PartnerFlowsTest, ANodesRefusalOfTheCountIsLoggedRedacted) {
+  const chain::Web3Service client(node_->url(), kRegistryNodeId);
+  const std::string keyLike(64, 'b');
+  node_->override("zor_getTransactionCount",
+                  testnet::RpcOverride::error(-32000, "busy " + keyLike + "\n[main] forged"));
+  ScopedLogCapture log(LogChannel::Web3Zor);
+  try {
+    (void)DelegatedTransactions::coinMaterials(client, account_, Network::MAIN_NET);
+    ADD_FAILURE() << "a refused count gave materials";
+  } catch (const PartnerError& error) {
+    EXPECT_EQ(error.kind(), Kind::NonceUnavailable);
+  }
+  node_->clearOverrides();
+  EXPECT_TRUE(log.contains("\nbusy ***\\n[main] forged\n")) << log.text();
+}
+
 TEST_F(PartnerFlowsTest, RefusedSubmissionsAreFailuresAndNodeRefusalsToo) {
   openSession("s-1");
   partner_->setPullBody("p1", transferBody(kRecipientHex, 7));

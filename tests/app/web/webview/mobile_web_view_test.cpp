@@ -352,6 +352,27 @@ TEST_F(MobileWebViewTest, EachLoadIsReportedAndThePageGetsItsBottomMargin) {
   }
 }
 
+// A failed load reaches the log as every failure does: one line, its
+// secrets masked, and clipped however long the engine's words run.
+TEST_F(MobileWebViewTest, AFailedLoadIsLoggedAsAFailure) {
+  MobileWebView view(QStringLiteral("https://wallet.example/app"), &controller_,
+                     &handler_.platformWebViewHandler(), 0.0);
+  env_.provideOn(view);
+  FakeEngineView& page = show(view);
+  ScopedLogCapture log(LogChannel::Main);
+  const std::string keyLike(64, 'c');
+  const std::string words = "net::ERR_NAME_NOT_RESOLVED\n" + keyLike + " " + std::string(20000, 'x');
+  page.callbacks.loadFailed(QUrl(QStringLiteral("https://wallet.example/n?session=s3cr3t")), -105,
+                            QString::fromStdString(words));
+  const std::string text = log.text();
+  EXPECT_TRUE(log.contains("mobile.web onLoadError : https://wallet.example/n?session=***"))
+      << text;
+  EXPECT_TRUE(log.contains("net::ERR_NAME_NOT_RESOLVED\\n***")) << text;
+  EXPECT_EQ(text.find("s3cr3t"), std::string::npos);
+  EXPECT_EQ(text.find(keyLike), std::string::npos);
+  EXPECT_LT(text.size(), 2 * kLongestFailureLine) << "the engine's words are clipped";
+}
+
 TEST_F(MobileWebViewTest, WithoutTheEngineTheAddressIsOfferedForTheSystemBrowser) {
   WebEngineLoader::setEngine(nullptr);
   WebEngineLoader::setSearchPaths({QStringLiteral("/nonexistent/zw_web_engine.so")});
