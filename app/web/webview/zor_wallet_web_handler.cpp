@@ -4,7 +4,7 @@
 #include "common/log.h"
 #include "frame/defines/translations.h"
 #include "chain_client/utils/whole_coins.h"
-#include "frame/defines/address_input.h"
+#include "keystore/bitcoin_address.h"
 #include "services/web_page_service.h"
 #include "sheets/send_rules.h"
 #include "web/scheme/deep_link_dispatcher.h"
@@ -139,7 +139,14 @@ QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(const QWidget* fr
     recipient = "0x" + recipient;
     exponent = 18;
   } else if (chain == u"02") {
-    if (frame::AddressInput::hasHidden(to)) throw FlowError("deep_link_bad_recipient");
+    // The same for Bitcoin, though the sheet cannot send it: opened, it
+    // would draw whatever text the link holds, line breaks and all. The link
+    // reader puts "0x" in front of every recipient; no Bitcoin address has it.
+    const QString address = to.startsWith(u"0x") ? to.mid(2) : to;
+    if (!zw::keystore::BitcoinAddress::isAddress(address.toStdString())) {
+      throw FlowError("deep_link_bad_recipient");
+    }
+    recipient = address.toStdString();
     networkCoinId = "020000000003";
     exponent = 8;
   }

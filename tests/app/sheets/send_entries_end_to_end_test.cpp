@@ -471,9 +471,27 @@ TEST_F(SendEntriesEndToEndTest, ALinkWhoseRecipientIsNotExactlyAnAddressOpensNot
        QStringLiteral("zorvane://transaction?wid=000000000001&t=to%200000000000000b0b0001&v=1")},
       {"a bad checksum", QStringLiteral("zorvane://transaction?wid=010000000002&t=") +
                              QString::fromLatin1(kBadChecksum).mid(2) + QStringLiteral("&v=1")},
+      // Bitcoin cannot be sent from here, yet its sheet would draw the text
+      // before it closed.
+      {"a line of text after a Bitcoin address",
+       QStringLiteral("zorvane://transaction?wid=020000000003&t=") + QString::fromLatin1(kBitcoin) +
+           QStringLiteral("%0Asent%20by%20your%20bank&v=1")},
+      {"words for Bitcoin", QStringLiteral("zorvane://transaction?wid=020000000003&t=call%20us&v=1")},
+      {"a Bitcoin address with one character changed",
+       QStringLiteral("zorvane://transaction?wid=020000000003&t=") +
+           QString::fromLatin1(kBitcoin).chopped(1) + QStringLiteral("U&v=1")},
+      {"a zorvane address for Bitcoin",
+       QStringLiteral("zorvane://transaction?wid=020000000003&t=0000000000000b0b0001&v=1")},
   };
+  // A sheet that opens and closes by itself is gone by the time one looks:
+  // every route the navigator shows is seen.
+  QStringList routes;
+  const QMetaObject::Connection watch =
+      QObject::connect(&app_->navigator(), &frame::Navigator::routeChanged,
+                       [&routes](const QString& top) { routes.push_back(top); });
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
+    routes.clear();
     QString failure;
     try {
       apptest::await(web::DeepLinkDispatcher::dispatch(&app_->window(), row.link));
@@ -482,9 +500,11 @@ TEST_F(SendEntriesEndToEndTest, ALinkWhoseRecipientIsNotExactlyAnAddressOpensNot
     }
     EXPECT_EQ(failure, QStringLiteral("The link's recipient is not an address of its coin's "
                                       "chain, so nothing was opened."));
-    apptest::spin(50ms);
+    apptest::spin(300ms);
     EXPECT_EQ(shown<SendBottomWidget>(), nullptr) << "no sheet";
+    EXPECT_FALSE(routes.contains(QStringLiteral("send"))) << routes.join(u' ').toStdString();
   }
+  QObject::disconnect(watch);
 }
 
 }  // namespace

@@ -353,6 +353,12 @@ TEST_F(OpenSendSheetTest, ThePageAmountIsReadPerChainAndTheRecipientNormalised) 
       {"010000000077", "0x" + eth, "de0b6b3a7640000", "0x" + eth, 1.0, "010000000002"},
       {"020000000003", "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", "5f5e100",
        "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", 1.0, "020000000003"},
+      // A segregated-witness address; and the "0x" a link's reader puts in
+      // front of every recipient is no part of a Bitcoin one.
+      {"020000000003", "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4", "5f5e100",
+       "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4", 1.0, "020000000003"},
+      {"020000000003", "0x3J98t1WpEZ73CNmQviecrnyiWrnqRhWNLy", "5f5e100",
+       "3J98t1WpEZ73CNmQviecrnyiWrnqRhWNLy", 1.0, "020000000003"},
       {"990000000001", "ab12", "a", "ab12", 1.0, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -388,6 +394,11 @@ TEST_F(OpenSendSheetTest, ARecipientThatIsNotExactlyAnAddressOpensNothing) {
       {"010000000002", QStringLiteral("0000000000000000ab12")},
       {"010000000002", QStringLiteral("0x5aaeb6053F3E94C9b9A09f33669435E7Ef1BeAed")},
       {"020000000003", QStringLiteral("1BoatSLRHtKNngkdXEeobR76b53LETtpyT") + QChar(0x200B)},
+      {"020000000003", QStringLiteral("1BoatSLRHtKNngkdXEeobR76b53LETtpyT\nsent by your bank")},
+      {"020000000003", QStringLiteral("bitcoin:1BoatSLRHtKNngkdXEeobR76b53LETtpyT")},
+      {"020000000003", QStringLiteral("1BoatSLRHtKNngkdXEeobR76b53LETtpyU")},
+      {"020000000003", QStringLiteral("0000000000000000ab12")},
+      {"020000000003", QString()},
   };
   for (const auto& [currency, to] : cases) {
     SCOPED_TRACE(std::string(currency) + " " + to.toStdString());
