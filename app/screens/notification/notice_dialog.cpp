@@ -1,8 +1,11 @@
 #include "screens/notification/notice_dialog.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 namespace zw::screens {
 
@@ -52,10 +55,34 @@ void NoticeDialog::mousePressEvent(QMouseEvent* event) {
   if (!content_->geometry().contains(event->position().toPoint())) close(this);
 }
 
+bool NoticeDialog::pressFocusedOrDefault() {
+  // Buttons outside a QDialog take no Enter of their own: the one the
+  // keyboard's mark is on acts, else the content's default one.
+  auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  if (focused && content_->isAncestorOf(focused) && focused->isEnabled()) {
+    focused->click();
+    return true;
+  }
+  for (QPushButton* button : content_->findChildren<QPushButton*>()) {
+    if (button->isDefault() && button->isEnabled() && button->isVisibleTo(content_)) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
+}
+
 void NoticeDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close(this);
-    return;
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      close(this);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (pressFocusedOrDefault()) return;
+      break;
+    default:
+      break;
   }
   QWidget::keyPressEvent(event);
 }

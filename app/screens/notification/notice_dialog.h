@@ -11,7 +11,9 @@ namespace zw::screens {
 // A dialog over the current route: the content centred on a dimmed
 // backdrop, kept `inset` away from every edge of the window (shrunk, never
 // grown, when the window is small). Esc and a click on the backdrop close
-// it with nothing; the content closes it with NoticeDialog::close.
+// it with nothing; Enter presses the button the keyboard's focus is on, or
+// else the content's default button; the content closes it with
+// NoticeDialog::close.
 class NoticeDialog : public QWidget {
   Q_OBJECT
  public:
@@ -34,6 +36,7 @@ class NoticeDialog : public QWidget {
 
  private:
   void place();
+  bool pressFocusedOrDefault();
 
   QWidget* content_;
   int inset_;

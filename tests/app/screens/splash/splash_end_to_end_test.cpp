@@ -2,6 +2,7 @@
 // real window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -288,6 +289,50 @@ TEST_F(SplashRouteTest, TheNoticesSitInTheLookAndTheirDotsMarkTheNoticeShown) {
     apptest::await(std::move(closed));
   }
   frame::Theme::apply(before);
+}
+
+// Enter in the pop-up, as in a sheet: the button the keyboard's focus is
+// on acts, and with the focus on none of them Close does (Enter did
+// nothing at all).
+TEST_F(SplashRouteTest, EnterInTheNoticesPressesTheMarkedButtonOrElseClose) {
+  app_.start(QStringLiteral("/coin_list_edit"));
+  const std::vector<net::Popup> notices = {net::Popup::fromJson(
+      test::localNotice(app_.network(), "First", "WEB", "https://wallet.example/n"))};
+  struct Case {
+    const char* name;
+    bool tabToHideToday;
+    Qt::Key key;
+    bool hiddenForToday;
+  };
+  const std::vector<Case> cases = {
+      {"nothing marked, Return", false, Qt::Key_Return, false},
+      {"nothing marked, the keypad's Enter", false, Qt::Key_Enter, false},
+      {"hide-for-today marked, Return", true, Qt::Key_Return, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    config::getSharedPreferences()->remove(kPrefDoNotShowMeToday);
+    auto* widget = new NotificationPopupWidget(notices, true);
+    auto closed = NoticeDialog::open(widget, 16, &app_.navigator());
+    ASSERT_TRUE(waitUntil([&] { return popup() == widget && widget->isVisible(); }));
+    auto* dialog = qobject_cast<NoticeDialog*>(app_.navigator().currentWidget());
+    ASSERT_NE(dialog, nullptr);
+    app_.window().activateWindow();
+    QWidget* hideToday = widget->doNotShowTodayButton();
+    if (c.tabToHideToday) {
+      for (int press = 0; press < 20 && QApplication::focusWidget() != hideToday; ++press) {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : dialog, Qt::Key_Tab);
+      }
+      ASSERT_TRUE(hideToday->hasFocus());
+    }
+    QWidget* at = QApplication::focusWidget();
+    QTest::keyClick(at && dialog->isAncestorOf(at) ? at : dialog, c.key);
+    ASSERT_TRUE(waitUntil([&] { return popup() == nullptr; })) << "Enter closes the pop-up";
+    apptest::await(std::move(closed));
+    EXPECT_EQ(config::getSharedPreferences()->getString(kPrefDoNotShowMeToday).has_value(),
+              c.hiddenForToday);
+  }
 }
 
 }  // namespace
