@@ -28,9 +28,26 @@ fs::path& folderSetting() {
 }
 class XdgDocumentOpener : public DocumentOpener {
  public:
-  bool open(const QString& path) override {
+  void open(const QString& path, std::function<void()> failed) override {
+    // No parent: a wallet that quits leaves a viewer still open alone (a
+    // process object destroyed while its program runs would kill it). It
+    // goes when its program ends.
+    auto* process = new QProcess;
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, failed](QProcess::ProcessError error) {
+                       if (error != QProcess::FailedToStart) return;
+                       failed();
+                       process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                       if (status != QProcess::NormalExit || code != 0) failed();
+                       process->deleteLater();
+                     });
     // An argument list, never a command line: the path reaches no shell.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+    process->start(QStringLiteral("xdg-open"), {path});
   }
 };
 

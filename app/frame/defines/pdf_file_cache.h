@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -45,11 +46,16 @@ class PdfFileCache {
 class DocumentOpener {
  public:
   virtual ~DocumentOpener() = default;
-  // True when the viewer was started.
-  virtual bool open(const QString& path) = 0;
+  // Hands `path` to the viewer and returns at once, never waiting for the
+  // viewer to close. `failed` runs later, on the GUI thread, when no viewer
+  // could be started or the system said it has none for the file; once a
+  // viewer took the file it never runs.
+  virtual void open(const QString& path, std::function<void()> failed) = 0;
 };
 
-// "xdg-open" with the path as its one argument (no shell).
+// "xdg-open" with the path as its one argument (no shell); it fails when
+// the program is missing or ends with a failure (it found no program for
+// PDF documents, or the one it started could not show the file).
 std::shared_ptr<DocumentOpener> systemDocumentOpener();
 
 }  // namespace zw::frame

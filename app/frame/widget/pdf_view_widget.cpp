@@ -14,6 +14,7 @@
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/pinned_notice.h"
 #include "frame/widget/ports.h"
 
 namespace zw::frame {
@@ -80,7 +81,7 @@ QCoro::Task<void> PdfViewWidget::loadPdfFile() {
   if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
     // A local document would need a renderer of our own; this desktop has
     // only the system's viewer for downloaded ones.
-    Feedback::instance().showToast(tr_("not_supported"), 500ms);
+    Feedback::instance().showError(tr_("not_supported"), 500ms);
     closePage();
     co_return;
   }
@@ -94,17 +95,20 @@ QCoro::Task<void> PdfViewWidget::loadPdfFile() {
   // Closed by the person while the document came: nothing more to show.
   if (!self || closing_) co_return;
   if (!path) {
-    Feedback::instance().showToast(tr_("unknown_error"), 1s);
+    // An error stays until it can have been read.
+    Feedback::instance().showError(tr_("unknown_error"), 1s);
     closePage();
     co_return;
   }
-  // The page goes whatever the viewer does; a viewer that cannot start is
-  // only logged, and a window given no viewer fails the task, which shows
-  // why.
+  // The page goes whatever the viewer does. Without a viewer the person
+  // learns why nothing opened, and where the document is, to open it some
+  // other way; the notice stays until dismissed.
   closePage();
-  if (!portOf<DocumentOpener>(this)->open(*path)) {
-    logPrint(LogChannel::Main, "pdf viewer could not be started");
-  }
+  const QString file = *path;
+  portOf<DocumentOpener>(this)->open(file, [file] {
+    logPrint(LogChannel::Main, "pdf viewer could not show the document");
+    PinnedNotice::instance().show(tr_("pdf_viewer_missing"), file);
+  });
 }
 
 void PdfViewWidget::closePage() {

@@ -5,12 +5,15 @@
 #include <QLabel>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "common/loopback_http.h"
 #include "frame/defines/pdf_file_cache.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/pinned_notice.h"
 #include "frame/widget/ports.h"
 #include "support/app_test_support.h"
 #include "testnet/scoped_http_client_options.h"
@@ -69,13 +72,13 @@ TEST(PdfFileCacheTest, OnlyHttpsIsFetchedAndPlainHttpOnlyFromLoopbackWhenAllowed
 // The system's viewer replaced: remembers what it was given.
 class RecordingOpener : public DocumentOpener {
  public:
-  bool open(const QString& path) override {
+  void open(const QString& path, std::function<void()> failed) override {
     opened.push_back(path);
-    return starts;
+    if (!shows) failed();
   }
   std::vector<QString> opened;
-  // False: as when "xdg-open" cannot be started.
-  bool starts = true;
+  // False: as when "xdg-open" is missing or finds no viewer.
+  bool shows = true;
 };
 
 // A page on a navigator, an HTTPS server of documents trusted through a
@@ -173,27 +176,89 @@ TEST_F(PdfViewWidgetTest, WhatCannotBeShownClosesThePageWithAMessageAndOpensNoth
       {"local file", QUrl::fromLocalFile("/home/u/guide.pdf"), tr_("not_supported"), 500ms},
       {"other scheme", QUrl("ftp://docs.zorvane.test/guide.pdf"), tr_("not_supported"), 500ms},
   };
-  for (const auto& [name, uri, message, shownFor] : cases) {
+  for (const auto& [name, uri, message, askedFor] : cases) {
     SCOPED_TRACE(name);
     Feedback::instance().dismiss();
     openAndWait(uri);
     EXPECT_EQ(toast(), message);
+    // An error, which stays until it can have been read: it was a plain
+    // toast gone after the call's own half or whole second.
     if (Feedback::instance().current()) {
-      EXPECT_EQ(Feedback::instance().current()->duration, shownFor);
+      EXPECT_EQ(Feedback::instance().current()->kind, Feedback::Kind::Error);
+      EXPECT_GE(Feedback::instance().current()->duration, 5000ms);
+      EXPECT_GT(Feedback::instance().current()->duration, askedFor);
     }
   }
+  // Still there well after the second the page asked for.
+  apptest::spin(1500ms);
+  EXPECT_EQ(toast(), tr_("not_supported"));
   EXPECT_TRUE(opener_->opened.empty());
   std::error_code ec;
   EXPECT_TRUE(fs::is_empty(folder_, ec) || !fs::exists(folder_));
 }
 
-// "xdg-open" missing: the page closes all the same, and says nothing.
-TEST_F(PdfViewWidgetTest, AViewerThatCannotStartStillClosesThePageSilently) {
+// No viewer ("xdg-open" missing, or it found none): the page closes all
+// the same, and a notice that stays says why nothing opened and where the
+// document is (nothing at all showed).
+TEST_F(PdfViewWidgetTest, WithoutAViewerThePageClosesAndSaysWhereTheDocumentIs) {
   serve("/guide.pdf", kPdf);
-  opener_->starts = false;
+  PinnedNotice::instance().dismiss();
+  opener_->shows = false;
   openAndWait(url("/guide.pdf"));
-  EXPECT_EQ(opener_->opened.size(), 1u);
+  ASSERT_EQ(opener_->opened.size(), 1u);
+  const auto& notice = PinnedNotice::instance().current();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->text, tr_("pdf_viewer_missing"));
+  EXPECT_EQ(notice->detail, opener_->opened[0]);
+  EXPECT_EQ(apptest::readText(notice->detail.toStdString()), kPdf);
+  PinnedNotice::instance().dismiss();
   EXPECT_FALSE(Feedback::instance().isShow());
+}
+
+// The system's opener, with stand-ins for "xdg-open" found on PATH: the
+// cached path is its one argument, and a missing program or one that
+// ends in failure (no viewer for PDF documents) is reported, once.
+TEST(SystemDocumentOpenerTest, AMissingOrFailingOpenerIsReportedAndAWorkingOneIsNot) {
+  const fs::path bin = fs::temp_directory_path() / ("zw-xdg-open-" + std::to_string(::getpid()));
+  const fs::path argsFile = bin / "args";
+  const QByteArray path = qgetenv("PATH");
+  struct Case {
+    const char* name;
+    std::optional<int> exitCode;  // none: no "xdg-open" at all
+    bool reported;
+  };
+  const std::vector<Case> cases = {
+      {"missing", std::nullopt, true},
+      {"no viewer for the type (3)", 3, true},
+      {"the viewer failed (4)", 4, true},
+      {"shown", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(bin);
+    fs::create_directories(bin);
+    if (c.exitCode) {
+      const fs::path script = bin / "xdg-open";
+      std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << argsFile.string()
+                            << "'\nexit " << *c.exitCode << "\n";
+      fs::permissions(script, fs::perms::owner_all);
+    }
+    qputenv("PATH", QByteArray::fromStdString(bin.string()));
+    int reports = 0;
+    systemDocumentOpener()->open(QStringLiteral("/tmp/a guide; rm -rf x.pdf"), [&] { ++reports; });
+    qputenv("PATH", path);
+    if (c.reported) {
+      EXPECT_TRUE(waitUntil([&] { return reports > 0; }));
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return fs::exists(argsFile); }));
+    }
+    apptest::spin(200ms);
+    EXPECT_EQ(reports, c.reported ? 1 : 0);
+    if (c.exitCode) {
+      EXPECT_EQ(apptest::readText(argsFile), "1|/tmp/a guide; rm -rf x.pdf");
+    }
+  }
+  fs::remove_all(bin);
 }
 
 // The person closes the page while the document is still coming: the

@@ -196,10 +196,7 @@ TEST_F(SettingsEndToEndTest, TheLicencesListEveryShippedLibraryWithItsText) {
 // The system's viewer, replaced: the files it was handed.
 class RecordingOpener : public frame::DocumentOpener {
  public:
-  bool open(const QString& path) override {
-    opened.push_back(path);
-    return true;
-  }
+  void open(const QString& path, std::function<void()>) override { opened.push_back(path); }
   std::vector<QString> opened;
 };
 
