@@ -115,9 +115,13 @@ QWidget* DetailTopBlock::linkStrip(const std::vector<WalletDetailController::Lin
   auto* strip = new QFrame(linkRow_);
   strip->setObjectName("linkStrip");
   strip->setFixedHeight(36);
+  // The strip is pale in both looks, so its links take the light look's
+  // accent in both (the dark look's own is pale too and did not read).
   strip->setStyleSheet(
-      QStringLiteral("#linkStrip { background: #%1; border-radius: 18px; }")
-          .arg(frame::AppColors::colorAliceBlue & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+      QStringLiteral("#linkStrip { background: #%1; border-radius: 18px; }"
+                     " #linkStrip QPushButton { color: #%2; }")
+          .arg(frame::AppColors::colorAliceBlue & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+          .arg(frame::AppColors::primaryColor & 0xFFFFFF, 6, 16, QLatin1Char('0')));
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(8, 0, 8, 0);
   for (const auto& link : links) {

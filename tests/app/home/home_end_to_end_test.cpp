@@ -771,6 +771,42 @@ TEST_F(HomeEndToEndTest, EachDetailLogsUnderItsOwnSwitchWithTheLabelsItShows) {
   openCoin("BTC", 1);
 }
 
+// The detail's links sit on a strip that is pale in both looks: their
+// text reads on it in each (in the dark look it was the look's own pale
+// accent, all but invisible).
+TEST_F(HomeEndToEndTest, TheDetailsLinksReadOnTheirStripInBothLooks) {
+  resize(1000, 800);
+  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+  openCoin("ZUSD");
+  ASSERT_TRUE(waitUntil([&] { return qobject_cast<WalletDetailView*>(home()->detailPane()); }));
+  auto* detail = qobject_cast<WalletDetailView*>(home()->detailPane());
+  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+    frame::Theme::apply(look);
+    apptest::spin(50ms);
+    QPushButton* link = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const auto links = detail->topBlock()->findChildren<QPushButton*>("detailLink");
+          link = links.isEmpty() ? nullptr : links.front();
+          return link != nullptr && link->isVisible();
+        },
+        20s));
+    auto* strip = link->parentWidget();
+    const QImage seen = strip->grab().toImage();
+    const QRect text = link->geometry();
+    const QRgb ground = seen.pixel(text.left() + 1, text.center().y());
+    double best = 1.0;
+    for (int y = text.top(); y <= text.bottom(); ++y) {
+      for (int x = text.left(); x <= text.right(); ++x) {
+        best = std::max(best, apptest::contrastRatio(ground, seen.pixel(x, y)));
+      }
+    }
+    EXPECT_GE(best, 4.5) << link->text().toStdString();
+  }
+  frame::Theme::apply(before);
+}
+
 TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
   resize(1000, 800);
   openCoin("BTC");
