@@ -5,7 +5,9 @@
 #include "common/app_config.h"
 #include "common/log.h"
 #include "common/log_redaction.h"
+#include "frame/defines/translations.h"
 #include "frame/widget/error_feedback.h"
+#include "frame/widget/pinned_notice.h"
 #include "frame/widget/ports.h"
 #include "network/config/origin_table.h"
 #include "services/config_service.h"
@@ -39,7 +41,13 @@ bool webPageLaunch(const QWidget* from, const std::optional<QString>& url) {
     return true;
   }
   try {
-    return portOf<UrlOpener>(from)->open(parsed);
+    if (portOf<UrlOpener>(from)->open(parsed)) return true;
+    // No browser took it: say so, with the address to copy, rather than
+    // leave a click that does nothing.
+    logPrint(LogChannel::Main, "webPageLaunch: no browser took the page");
+    PinnedNotice::instance().show(tr_("browser_not_opened"),
+                                  parsed.toString(QUrl::FullyEncoded));
+    return false;
   } catch (const MissingPortError&) {
     showFailure("webPageLaunch", std::current_exception(), std::chrono::seconds(2));
     return false;

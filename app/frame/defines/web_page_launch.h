@@ -39,7 +39,9 @@ struct InAppPageOpener {
 // system browser. Only absolute http and https addresses with a host are
 // opened: anything else (an absent text, another scheme such as file: or
 // javascript:, a malformed address) gives false and opens nothing. A window
-// given no UrlOpener gives false and shows the failure (slots call this).
+// given no UrlOpener gives false and shows the failure (slots call this); a
+// browser that cannot be started gives false and leaves a notice with the
+// page's address, until the person dismisses it.
 bool webPageLaunch(const QWidget* from, const std::optional<QString>& url);
 
 // Explorer pages of the given network. The value becomes one percent-encoded

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/app_config.h"
+#include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/pinned_notice.h"
 #include "frame/widget/ports.h"
 #include "network/config/origin_table.h"
 
@@ -73,10 +75,26 @@ TEST_F(WebPageLaunchTest, OnlyHttpAndHttpsPagesWithAHostAreOpened) {
   EXPECT_TRUE(opener_->opened.empty());
 }
 
-TEST_F(WebPageLaunchTest, TheBrowsersAnswerIsTheResult) {
-  opener_->answer = false;
-  EXPECT_FALSE(webPageLaunch(&window_, QStringLiteral("https://example.org")));
-  EXPECT_EQ(opener_->opened.size(), 1u);
+// A browser that cannot be started leaves a notice that stays, with the
+// address to copy (a click on a link did nothing at all); one that took
+// the page says nothing.
+TEST_F(WebPageLaunchTest, TheBrowsersAnswerIsTheResultAndAMissingOneIsSaid) {
+  const QString page = QStringLiteral("https://example.org/notice?id=3&x=%3Cb%3E");
+  for (const bool starts : {true, false}) {
+    SCOPED_TRACE(starts ? "a browser" : "no browser");
+    PinnedNotice::instance().dismiss();
+    opener_->opened.clear();
+    opener_->answer = starts;
+    EXPECT_EQ(webPageLaunch(&window_, page), starts);
+    EXPECT_EQ(opener_->opened, std::vector<QString>{page});
+    const auto& notice = PinnedNotice::instance().current();
+    ASSERT_EQ(notice.has_value(), !starts);
+    if (notice) {
+      EXPECT_EQ(notice->text, tr_("browser_not_opened"));
+      EXPECT_EQ(notice->detail, page);
+    }
+  }
+  PinnedNotice::instance().dismiss();
 }
 
 // The window's in-app opener sees every page first; what it declines goes
