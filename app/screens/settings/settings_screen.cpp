@@ -47,6 +47,18 @@ class Tile : public QWidget {
   std::function<void()> onTap_;
 };
 
+// The licences page: Esc takes the person back, as on every other page.
+class LicencesPage : public QWidget {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape) {
+      if (auto* navigator = frame::Navigator::of(this)) navigator->finish(this);
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+};
+
 QString webPage(config::OriginKey key, Network network, const char* path) {
   return QString::fromStdString(config::origin(key, network).toString()) +
          QString::fromLatin1(path);
@@ -345,7 +357,7 @@ void SettingsScreen::openDocument(const std::string& url, const char* titleKey) 
 }
 
 void SettingsScreen::openLicenses() {
-  auto* page = new QWidget;
+  auto* page = new LicencesPage;
   page->setObjectName(QStringLiteral("licencesPage"));
   auto* column = new QVBoxLayout(page);
   auto* header = new QHBoxLayout;

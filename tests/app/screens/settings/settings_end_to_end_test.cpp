@@ -191,6 +191,10 @@ TEST_F(SettingsEndToEndTest, TheLicencesListEveryShippedLibraryWithItsText) {
     EXPECT_TRUE(shown.contains(copyright.left(200))) << library.name;
   }
   EXPECT_TRUE(shown.contains(frame::kFontPackage));
+  // Esc in the text goes back, as on the other pages (it stayed).
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_Escape);
+  ASSERT_TRUE(app_.waitForRoute("/settings"));
 }
 
 // The system's viewer, replaced: the files it was handed.
