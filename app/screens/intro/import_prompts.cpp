@@ -41,7 +41,7 @@ std::shared_ptr<ImportPrompts> desktopImportPrompts(QWidget* window) {
   return std::make_shared<DesktopImportPrompts>(window);
 }
 
-QCoro::Task<bool> importKeystoreFromPlatformFile(const QWidget* from) {
+QCoro::Task<ImportEnd> importKeystoreFromPlatformFile(const QWidget* from) {
   const std::shared_ptr<ImportPrompts> prompts = frame::portOf<ImportPrompts>(from);
   const std::optional<std::filesystem::path> chosen = co_await prompts->pickFile();
   const settings::KeystoreFileFlows::Ask ask = [prompts](wallet::PasswordQuestion question) {
@@ -59,10 +59,21 @@ QCoro::Task<bool> importKeystoreFromPlatformFile(const QWidget* from) {
   try {
     const wallet::KeystoreImportResult result =
         co_await settings::KeystoreFileFlows::importFile(chosen, ask, progress);
-    co_return result.stored();
+    using Outcome = wallet::KeystoreImportResult::Outcome;
+    switch (result.outcome) {
+      case Outcome::Imported:
+        co_return ImportEnd::Stored;
+      case Outcome::NoFile:
+      case Outcome::PasswordEmpty:
+        co_return ImportEnd::Cancelled;
+      case Outcome::Unusable:
+      case Outcome::PasswordWrong:
+        break;
+    }
+    co_return ImportEnd::Refused;
   } catch (const std::exception&) {
     logCaughtFailure(LogChannel::Main, "[Import] ");
-    co_return false;
+    co_return ImportEnd::Refused;
   }
 }
 

@@ -31,10 +31,17 @@ class ImportPrompts {
 // the program provides them on its window (frame::provide<ImportPrompts>).
 std::shared_ptr<ImportPrompts> desktopImportPrompts(QWidget* window);
 
+// How an import from the introduction ended.
+enum class ImportEnd {
+  Stored,     // the keystores are in the wallet
+  Cancelled,  // the person closed the file dialog or gave no password
+  Refused,    // the file is no keystore file of ours, or cannot be read
+};
+
 // Lets the person pick a keystore file and imports it into the wallet
 // (asks the file's password, then the wallet's, each before the keystore
 // work it unlocks), with progress on screen, through the prompts provided
-// on the window of `from`. True when the keystores are stored.
-QCoro::Task<bool> importKeystoreFromPlatformFile(const QWidget* from);
+// on the window of `from`.
+QCoro::Task<ImportEnd> importKeystoreFromPlatformFile(const QWidget* from);
 
 }  // namespace zw::screens

@@ -100,11 +100,13 @@ QCoro::Task<void> Intro::importKeystore() {
   if (busy_) co_return;
   QPointer<Intro> self(this);
   busy_ = true;
-  const bool imported = co_await importKeystoreFromPlatformFile(this);
+  const ImportEnd end = co_await importKeystoreFromPlatformFile(this);
   if (!self) co_return;
   busy_ = false;
   auto& feedback = frame::Feedback::instance();
-  if (!imported) {
+  // A cancel is the person's choice, not a failure: nothing to say.
+  if (end == ImportEnd::Cancelled) co_return;
+  if (end == ImportEnd::Refused) {
     feedback.showError(frame::tr_("can_not_use"), 500ms);
     co_return;
   }

@@ -360,11 +360,12 @@ void SettingsController::reportImport(const wallet::KeystoreImportResult& result
       // The file the person chose, named back to them.
       emit message(key, MessageKind::Info, QString::fromStdString(result.detail));
       break;
+    case Outcome::NoFile:
     case Outcome::PasswordEmpty:
+      // The file dialog closed, or the password sheet, by the person.
       emit message(key, MessageKind::Cancelled);
       break;
     case Outcome::PasswordWrong:
-    case Outcome::NoFile:
       emit message(key, MessageKind::Error);
       break;
   }

@@ -379,17 +379,42 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
   ASSERT_NE(intro, nullptr);
 
   using Purpose = wallet::PasswordQuestion::Purpose;
-  // A wrong file password is asked again; given none then: "can_not_use",
-  // and the introduction stays.
+  // A wrong file password is asked again; given none then, the person
+  // left: nothing is said, and the introduction stays. The same when the
+  // file dialog is closed. A file that is no keystore file is refused.
   prompts->file = *exported.path;
   prompts->passwords = {"wrong-pass"};
+  frame::Feedback::instance().dismiss();
   apptest::await(intro->importKeystore());
-  EXPECT_EQ(frame::Feedback::instance().current()->text, frame::tr_("can_not_use"));
+  EXPECT_FALSE(frame::Feedback::instance().current().has_value());
   EXPECT_EQ(app_.navigator().currentName(), "/intro");
   EXPECT_EQ(storedKeystores(), 0u);
   EXPECT_EQ(prompts->asked,
             (std::vector<Purpose>{Purpose::ImportFilePassword, Purpose::ImportFilePassword}));
   EXPECT_EQ(prompts->askedAgain, (std::vector<bool>{false, true}));
+
+  const std::filesystem::path foreign = app_.root() / "foreign.zorkey";
+  std::ofstream(foreign) << R"({"not": "a keystore"})";
+  const struct {
+    const char* what;
+    std::optional<std::filesystem::path> file;
+    std::optional<QString> said;
+  } ends[] = {
+      {"the file dialog closed", std::nullopt, std::nullopt},
+      {"no keystore file", foreign, frame::tr_("can_not_use")},
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.what);
+    prompts->file = end.file;
+    prompts->passwords = {};
+    frame::Feedback::instance().dismiss();
+    apptest::await(intro->importKeystore());
+    const auto& current = frame::Feedback::instance().current();
+    EXPECT_EQ(current ? std::optional<QString>(current->text) : std::nullopt, end.said);
+    EXPECT_EQ(app_.navigator().currentName(), "/intro");
+    EXPECT_EQ(storedKeystores(), 0u);
+  }
+  prompts->file = *exported.path;
 
   // A wrong one, then the right one: the import goes on without starting over.
   prompts->asked.clear();

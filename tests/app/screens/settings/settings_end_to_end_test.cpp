@@ -382,6 +382,24 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
   EXPECT_EQ(run("importTile"), "can_not_use");
   EXPECT_TRUE(storedBodies().empty());
 
+  // The file dialog closed: the person left, nothing is said or asked.
+  {
+    ports->chosenFile = std::nullopt;
+    const size_t questions = ports->passwordsAsked.size();
+    frame::Feedback::instance().dismiss();
+    std::vector<QString> said;
+    const QMetaObject::Connection listen =
+        QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, [&] {
+          if (const auto& current = frame::Feedback::instance().current()) {
+            said.push_back(current->text);
+          }
+        });
+    EXPECT_FALSE(run("importTile").isEmpty());
+    QObject::disconnect(listen);
+    EXPECT_EQ(said, std::vector<QString>{});
+    EXPECT_EQ(ports->passwordsAsked.size(), questions);
+  }
+
   // The file under a wrong password: asked again, saying so, until the
   // person gives none; nothing written.
   ports->chosenFile = QString::fromStdString(exported.string());
