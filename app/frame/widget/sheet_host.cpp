@@ -104,16 +104,16 @@ SheetFrame::SheetFrame(QWidget* content, SheetOptions options)
     row->addWidget(close_);
     column->addLayout(row);
   }
-  auto* scroll = new QScrollArea(panel_);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setFocusPolicy(Qt::NoFocus);  // the focus goes to the content
-  scroll->setBackgroundRole(QPalette::Window);
-  scroll->viewport()->setAutoFillBackground(false);
-  content_->setParent(scroll);
-  scroll->setWidget(content_);
-  column->addWidget(scroll, 1);
+  scroll_ = new QScrollArea(panel_);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setFocusPolicy(Qt::NoFocus);  // the focus goes to the content
+  scroll_->setBackgroundRole(QPalette::Window);
+  scroll_->viewport()->setAutoFillBackground(false);
+  content_->setParent(scroll_);
+  scroll_->setWidget(content_);
+  column->addWidget(scroll_, 1);
   content_->installEventFilter(this);
   applyColors();
 }
@@ -219,6 +219,12 @@ void SheetFrame::placePanel() {
               column->spacing();
   }
   const int height = std::min(room, wanted);
+  // Content that fits never scrolls. Left to itself the scroll area keeps a
+  // bar it showed while the content grew: it measures the content at the
+  // width the bar left, where lines wrap sooner and it is taller than the
+  // panel just made for it.
+  scroll_->setVerticalScrollBarPolicy(wanted <= room ? Qt::ScrollBarAlwaysOff
+                                                     : Qt::ScrollBarAsNeeded);
   panel_->setGeometry((this->width() - width) / 2, this->height() - height, width, height);
 }
 

@@ -13,6 +13,8 @@
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
 
+class QScrollArea;
+
 namespace zw::frame {
 
 // How a bottom sheet opens. A class with a constructor (not an aggregate),
@@ -106,6 +108,7 @@ class SheetFrame : public QWidget {
   SheetOptions options_;
   QWidget* content_;
   QWidget* panel_;
+  QScrollArea* scroll_ = nullptr;
   QLabel* icon_ = nullptr;
   QLabel* title_ = nullptr;
   QToolButton* close_ = nullptr;

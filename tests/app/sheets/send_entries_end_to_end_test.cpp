@@ -6,9 +6,12 @@
 // cannot be skipped, one send at a time, links refused before any sheet, and
 // the fee a person confirms against the fee the transaction carries.
 #include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "chain_client/utils/hex.h"
 #include "frame/defines/error_text.h"
+#include "frame/widget/theme.h"
 #include "sheets/send_sheet_fixture.h"
 #include "web/webview/web_ports.h"
 
@@ -505,6 +508,45 @@ TEST_F(SendEntriesEndToEndTest, ALinkWhoseRecipientIsNotExactlyAnAddressOpensNot
     EXPECT_FALSE(routes.contains(QStringLiteral("send"))) << routes.join(u' ').toStdString();
   }
   QObject::disconnect(watch);
+}
+
+// A message that grows under a field, in a window as narrow as a phone's and
+// in the program's own font: the sheet grows with it while the window has
+// room, so the send button stays in sight and nothing scrolls.
+TEST_F(SendEntriesEndToEndTest, ASheetGrowsWithItsMessagesWhileTheWindowHasRoom) {
+  struct Narrow {
+    QSize size = app_->window().size();
+    QFont font = QApplication::font();
+    Narrow() {
+      QApplication::setFont(frame::Theme::font());
+      app_->window().resize(460, 990);
+      apptest::settleEvents();
+    }
+    ~Narrow() {
+      closeSheets();
+      app_->window().resize(size);
+      QApplication::setFont(font);
+    }
+  } narrow;
+  auto task = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+  ASSERT_NE(frame, nullptr);
+  auto* scroll = frame->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  pasteRecipient(sheet, QStringLiteral("ethereum:0x0000000000000b0b0001"));
+  apptest::settleEvents();
+  apptest::spin(100ms);
+  ASSERT_FALSE(sheet->recipientError()->text().isEmpty());
+  EXPECT_LT(frame->panel()->height(), frame->height() - frame::SheetHost::kTopGap)
+      << "room was left";
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the sheet scrolls";
+  const QPoint button = sheet->sendButton()->mapTo(scroll->viewport(), QPoint(0, 0));
+  EXPECT_LE(button.y() + sheet->sendButton()->height(), scroll->viewport()->height())
+      << "the send button is out of sight";
+  closeSheets();
+  apptest::await(std::move(task));
 }
 
 }  // namespace
