@@ -6,11 +6,12 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "frame/widget/default_button.h"
 
 namespace zw::frame {
 namespace {
@@ -192,13 +193,7 @@ bool SheetFrame::triggerDefault() {
     options_.defaultAction();
     return true;
   }
-  for (QPushButton* button : content_->findChildren<QPushButton*>()) {
-    if (button->isDefault() && button->isEnabled() && button->isVisibleTo(content_)) {
-      button->click();
-      return true;
-    }
-  }
-  return false;
+  return clickDefaultButton(content_);
 }
 
 void SheetFrame::placePanel() {

@@ -5,7 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
+
+#include "frame/widget/default_button.h"
 
 namespace zw::screens {
 
@@ -63,13 +64,7 @@ bool NoticeDialog::pressFocusedOrDefault() {
     focused->click();
     return true;
   }
-  for (QPushButton* button : content_->findChildren<QPushButton*>()) {
-    if (button->isDefault() && button->isEnabled() && button->isVisibleTo(content_)) {
-      button->click();
-      return true;
-    }
-  }
-  return false;
+  return frame::clickDefaultButton(content_);
 }
 
 void NoticeDialog::keyPressEvent(QKeyEvent* event) {
