@@ -34,10 +34,8 @@ void notifyConfigReset() noexcept {
   for (const auto& listener : listeners) {
     try {
       listener->gate->run(listener->run);
-    } catch (const std::exception&) {
-      logCaughtFailure(LogChannel::Main, "[initConfig] reset listener failed: ");
     } catch (...) {
-      logPrint(LogChannel::Main, "[initConfig] reset listener failed");
+      logCaughtFailure(LogChannel::Main, "[initConfig] reset listener failed: ");
     }
   }
 }

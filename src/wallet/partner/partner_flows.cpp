@@ -9,6 +9,7 @@
 #include "chain_client/utils/hex.h"
 #include "common/hex_prefix.h"
 #include "common/log.h"
+#include "common/log_redaction.h"
 #include "common/secure_memory.h"
 #include "extinterface/nonce_request.h"
 #include "extinterface/push_bill.h"
@@ -262,7 +263,8 @@ bool PartnerFlows::callback(const std::optional<std::string>& url, const db::Ses
   ports_.clock->wait(std::chrono::milliseconds(kCallbackDelayMillis));
   try {
     const chain::HttpResponse reply = send("POST", *url, session.sessionId, body.dump());
-    logPrint(LogChannel::Web3Zor, "callback response : " + *url + " " + reply.body);
+    // The partner's address and reply may carry its tokens.
+    logPrint(LogChannel::Web3Zor, redactForLog("callback response : " + *url + " " + reply.body));
     return true;
   } catch (const std::exception&) {
     logCaughtFailure(LogChannel::Web3Zor, "callback failed : " + *url + " ");

@@ -556,6 +556,19 @@ TEST_F(PartnerFlowsTest, ANodesRefusalOfTheCountIsLoggedRedacted) {
   EXPECT_TRUE(log.contains("\nbusy ***\\n[main] forged\n")) << log.text();
 }
 
+// The callback's trace line names the partner's address and quotes its
+// reply: a token the address carries is masked there like a failure's.
+TEST_F(PartnerFlowsTest, TheCallbacksTraceMasksATokenInItsAddress) {
+  const std::string token(64, 'c');
+  const std::string callback = partner_->url(PartnerService::kCallbackPath) + "?token=" + token;
+  ScopedLogCapture log(LogChannel::Web3Zor);
+  (void)flows().mutualAuthentication(request("s-1", {{"callback", callback}}));
+  ASSERT_EQ(partner_->callbacks().size(), 1u);
+  EXPECT_TRUE(log.contains("callback response : ")) << log.text();
+  EXPECT_TRUE(log.contains("\"message\":\"OK\"")) << log.text();
+  EXPECT_FALSE(log.contains(token)) << log.text();
+}
+
 TEST_F(PartnerFlowsTest, RefusedSubmissionsAreFailuresAndNodeRefusalsToo) {
   openSession("s-1");
   partner_->setPullBody("p1", transferBody(kRecipientHex, 7));
