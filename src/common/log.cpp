@@ -208,6 +208,15 @@ void logCaughtFailure(LogChannel channel, std::string_view lead, const std::exce
   }
 }
 
+void logCaughtFailure(LogChannel channel, std::string_view lead, std::string_view message,
+                      LogWhen when) noexcept {
+  try {
+    logFailureLine(channel, lead, message, when);
+  } catch (...) {
+    // Logging never fails its caller.
+  }
+}
+
 void setLogSink(LogSink sink) {
   std::lock_guard lock(g_sinkMutex);
   g_sink = std::move(sink);

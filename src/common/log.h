@@ -58,6 +58,10 @@ void logCaughtFailure(LogChannel channel, std::string_view lead,
 // result that carries why it failed).
 void logCaughtFailure(LogChannel channel, std::string_view lead, const std::exception& failure,
                       LogWhen when = LogWhen::SwitchOn) noexcept;
+// The same for a failure known only by its words (a plugin's, a bus's or a
+// page load's error text).
+void logCaughtFailure(LogChannel channel, std::string_view lead, std::string_view message,
+                      LogWhen when = LogWhen::SwitchOn) noexcept;
 
 // Room for a request's address and a reply's opening words; a decoder's
 // message that quotes a whole megabyte of input keeps only its start.

@@ -107,11 +107,13 @@ TEST(Log, EveryChannelsCaughtFailuresAreRedacted) {
       logCaughtFailure(channel, "[Partner] callback failed: ");
     }
     logCaughtFailure(channel, "held: ", std::runtime_error(message));
+    logCaughtFailure(channel, "words: ", message);
     const std::string text = capture.text();
     EXPECT_EQ(text,
               "[Partner] callback failed: POST https://p.example/cb?session=*** refused; key "
               "***\\r\\n[main] forged\n"
-              "held: POST https://p.example/cb?session=*** refused; key ***\\r\\n[main] forged\n")
+              "held: POST https://p.example/cb?session=*** refused; key ***\\r\\n[main] forged\n"
+              "words: POST https://p.example/cb?session=*** refused; key ***\\r\\n[main] forged\n")
         << static_cast<int>(channel);
   }
 }

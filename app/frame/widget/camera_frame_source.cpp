@@ -1,7 +1,5 @@
 // The camera behind the QR scanners: the camera plugin, loaded the first
 // time a scanner opens.
-#include <stdexcept>
-
 #include "common/log.h"
 #include "frame/defines/plugin_loader.h"
 #include "frame/widget/camera_plugin.h"
@@ -28,7 +26,7 @@ CameraPlugin* cameraPlugin() {
   gCameraPlugin = loadPlugin<CameraPlugin>(paths, failure);
   if (!gCameraPlugin) {
     logCaughtFailure(LogChannel::Main, "camera : the plugin cannot be loaded: ",
-                     std::runtime_error(failure.toStdString()));
+                     failure.toStdString());
   }
   return gCameraPlugin;
 }
@@ -44,7 +42,7 @@ class CameraFrameSource : public QrFrameSource {
     device_ = plugin->open(
         [this](const QImage& frame) { emit frameReady(frame); },
         [](const QString& text) {
-          logCaughtFailure(LogChannel::Main, "camera : ", std::runtime_error(text.toStdString()));
+          logCaughtFailure(LogChannel::Main, "camera : ", text.toStdString());
         });
   }
 

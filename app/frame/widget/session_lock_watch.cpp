@@ -6,7 +6,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QPointer>
-#include <stdexcept>
 
 #include "common/log.h"
 #include "frame/widget/app_lifecycle.h"
@@ -65,7 +64,7 @@ void SessionLockWatch::watchLogind(QDBusConnection bus) {
             if (reply.isError()) {
               // No logind, or a process outside any session.
               logCaughtFailure(LogChannel::Main, "[SessionLockWatch] no logind session : ",
-                               std::runtime_error(reply.error().message().toStdString()));
+                               reply.error().message().toStdString());
               return;
             }
             const QString path = reply.value().path();

@@ -2,7 +2,6 @@
 
 #include <QVBoxLayout>
 #include <charconv>
-#include <stdexcept>
 
 #include "common/json_reader.h"
 #include "common/log.h"
@@ -130,7 +129,7 @@ EngineCallbacks MobileWebView::callbacks() {
   };
   c.loadFailed = [self](const QUrl& url, int code, const QString& message) {
     logCaughtFailure(LogChannel::Main, "mobile.web onLoadError : ",
-                     std::runtime_error((text(url) + QStringLiteral(" ") + message).toStdString()));
+                     (text(url) + QStringLiteral(" ") + message).toStdString());
     if (self && self->handler_) self->handler_->onLoadError(text(url), code, message);
   };
   c.loadProgress = [self](int percent) {
