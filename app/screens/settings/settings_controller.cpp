@@ -306,7 +306,7 @@ void SettingsController::reportExport(const wallet::KeystoreFileResult& result) 
     case Outcome::WriteFailed:
       // The writer's own words stay in the log: the person reads that the
       // file could not be written.
-      logCaughtFailure(LogChannel::Main, "[Settings] exporting the keystores : ", result.failure);
+      logCaughtFailure(LogChannel::Main, "[Settings] exporting the keystores : ", result.detail);
       emit message(key, MessageKind::Error, frame::tr_("error_file"));
       break;
     case Outcome::PasswordEmpty:

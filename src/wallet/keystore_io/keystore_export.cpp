@@ -128,7 +128,6 @@ KeystoreFileResult KeystoreExport::writeFile(std::string_view prefix,
     logCaughtFailure(LogChannel::ZorKey, "reason : ");
     result.outcome = KeystoreFileResult::Outcome::WriteFailed;
     result.detail = error.what();
-    result.failure = std::current_exception();
   }
   return result;
 }

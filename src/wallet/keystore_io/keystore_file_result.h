@@ -1,6 +1,5 @@
 #pragma once
 
-#include <exception>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -26,8 +25,6 @@ struct KeystoreFileResult {
   // write error's text, the public-key hash of a keystore that did not open;
   // empty otherwise.
   std::string detail;
-  // The write's failure when it failed, for the log (logCaughtFailure).
-  std::exception_ptr failure;
 
   // {"path", "contents"} when written, {"contents"} when writing failed,
   // the empty map when the flow ended early.

@@ -6,7 +6,6 @@
 #include <functional>
 #include <sstream>
 
-#include "common/atomic_file_writer.h"
 #include "common/log.h"
 #include "database/db_config.h"
 #include "keystore/keystore_error.h"
@@ -240,9 +239,6 @@ TEST_F(KeystoreFilesTest, WriteFailureKeepsTheContents) {
   EXPECT_FALSE(result.path);
   ASSERT_TRUE(result.contents);
   EXPECT_FALSE(result.detail.empty());
-  // The failure itself travels with the result, for the log's one way.
-  ASSERT_TRUE(result.failure);
-  EXPECT_THROW(std::rethrow_exception(result.failure), FileWriteError);
   const auto map = result.toMap();
   EXPECT_EQ(map.size(), 1u);
   EXPECT_EQ(map.at("contents"), *result.contents);
