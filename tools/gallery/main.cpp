@@ -3,7 +3,7 @@
 // (scripts/screenshots) and for looking at them by hand:
 //
 //   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop
-//   zw_gallery home|focus|filter|detail|send|summary|receive|history|settings
+//   zw_gallery home|focus|filter|detail|token|send|summary|receive|history|settings
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME; the wallet's screens want a data folder
@@ -102,15 +102,18 @@ void clickInto(QWidget* area) {
 }
 
 // The wallet's screens, reached from the home with clicks and keys: the
-// first demo wallet's ZOR detail, its sheets and the settings. The step
-// that did not come, or empty.
+// first demo wallet's ZOR detail, its sheets and the settings, and its ZUSD
+// token's detail with the token's links. The step that did not come, or
+// empty.
 QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   frame::Navigator& navigator = window->navigator();
   const auto home = [&navigator] { return qobject_cast<home::WalletMain*>(navigator.currentPage()); };
-  const auto zorCard = [&home]() -> home::WalletListItemView* {
+  const bool token = scene == u"token";
+  const std::string symbol = token ? "ZUSD" : "ZOR";
+  const auto zorCard = [&home, &symbol]() -> home::WalletListItemView* {
     if (!home()) return nullptr;
     for (auto* card : home()->listView()->cards()) {
-      if (card->data().coin.dappSymbol == "ZOR" && !card->totalLabel()->text().isEmpty() &&
+      if (card->data().coin.dappSymbol == symbol && !card->totalLabel()->text().isEmpty() &&
           card->totalLabel()->text() != u"0") {
         return card;
       }
@@ -160,11 +163,13 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   const std::function<bool()> detailShown = [&] {
     auto* page = qobject_cast<home::WalletDetailPage*>(navigator.currentPage());
     detail = page ? qobject_cast<home::WalletDetailView*>(page->view()) : nullptr;
-    return detail && detail->rows().size() >= 2 &&
-           !detail->topBlock()->balanceLabel()->text().isEmpty();
+    if (!detail || detail->topBlock()->balanceLabel()->text().isEmpty()) return false;
+    if (!token) return detail->rows().size() >= 2;
+    const QWidget* links = detail->topBlock()->findChild<QWidget*>("linkStrip");
+    return !detail->rows().empty() && links && links->isVisible();
   };
   if (!co_await until(detailShown)) co_return QStringLiteral("detail");
-  if (scene == u"detail") co_return QString();
+  if (scene == u"detail" || token) co_return QString();
 
   if (scene == u"history") {
     QTest::mouseClick(detail->rows()[0], Qt::LeftButton);
@@ -232,9 +237,9 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(50));
   }
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-  static const QStringList kWalletScenes = {"home",    "focus",      "filter",  "detail",
-                                            "send",    "send_check", "summary", "receive",
-                                            "history", "settings"};
+  static const QStringList kWalletScenes = {"home",    "focus",   "filter",     "detail",
+                                            "token",   "send",    "send_check", "summary",
+                                            "receive", "history", "settings"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
