@@ -451,6 +451,54 @@ TEST_F(SendEntriesEndToEndTest, ALinkArrivingDuringASendWaitsForItsTurn) {
   closeSheets();
 }
 
+// A link whose amount is no hexadecimal number opens no sheet: read as 0 it
+// would show an amount the link never gave.
+TEST_F(SendEntriesEndToEndTest, ALinkWhoseAmountIsNoHexadecimalNumberOpensNothing) {
+  const QString head =
+      QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b0001");
+  const struct {
+    const char* what;
+    QString link;
+  } rows[] = {
+      {"a decimal fraction", head + QStringLiteral("&v=.5")},
+      {"a minus sign", head + QStringLiteral("&v=-1")},
+      {"the 0x prefix", head + QStringLiteral("&v=0x10")},
+      {"a line break inside", head + QStringLiteral("&v=1%0A2")},
+      {"a token's link, a right-to-left override after the digits",
+       QStringLiteral("zorvane://contract?walletId=") + QString::fromLatin1(kZtk21) +
+           QStringLiteral("&to=0x0000000000000b0b0001&value=de0b6b3a7640000%E2%80%AE")},
+  };
+  QStringList routes;
+  const QMetaObject::Connection watch =
+      QObject::connect(&app_->navigator(), &frame::Navigator::routeChanged,
+                       [&routes](const QString& top) { routes.push_back(top); });
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    routes.clear();
+    QString failure;
+    try {
+      apptest::await(web::DeepLinkDispatcher::dispatch(&app_->window(), row.link));
+    } catch (...) {
+      failure = frame::errorText(std::current_exception());
+    }
+    EXPECT_EQ(failure, QStringLiteral("The link's amount is not a number the wallet can read, so "
+                                      "nothing was opened."));
+    apptest::spin(300ms);
+    EXPECT_EQ(shown<SendBottomWidget>(), nullptr) << "no sheet";
+    EXPECT_FALSE(routes.contains(QStringLiteral("send"))) << routes.join(u' ').toStdString();
+  }
+  QObject::disconnect(watch);
+
+  // Hexadecimal digits that look like an exponent are still hexadecimal:
+  // 0x1e3 units, shown to the last digit.
+  ASSERT_TRUE(apptest::await(
+      web::DeepLinkDispatcher::dispatch(&app_->window(), head + QStringLiteral("&v=1e3"))));
+  ASSERT_TRUE(sendSheetReady()) << toastText();
+  EXPECT_EQ(shown<SendBottomWidget>()->amountField()->text(),
+            QStringLiteral("0.000000000000000483"));
+  closeSheets();
+}
+
 // A link whose recipient is not exactly an address of its coin's chain opens
 // no sheet at all: nothing of it is drawn, and it says why.
 TEST_F(SendEntriesEndToEndTest, ALinkWhoseRecipientIsNotExactlyAnAddressOpensNothing) {
