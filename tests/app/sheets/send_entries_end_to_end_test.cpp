@@ -451,6 +451,67 @@ TEST_F(SendEntriesEndToEndTest, ALinkArrivingDuringASendWaitsForItsTurn) {
   closeSheets();
 }
 
+// A link that arrives while a send is being signed and sent leaves that send
+// as it was: its veil stays up (the link's notice waits for it to go), and
+// the person's ways out of the sheet do nothing until the outcome shows, so
+// the hash of what went out is seen and the link's sheet comes only after.
+TEST_F(SendEntriesEndToEndTest, ALinkArrivingWhileASendGoesOutLeavesThatSendAsItWas) {
+  testnet::ZorNode& node = app_->network().node(1);
+  const size_t before = node.acceptedTransactions().size();
+  auto first = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
+  typeAmount(sheet, QStringLiteral("1"));
+  ASSERT_NE(openSummary(sheet), nullptr) << toastText();
+  // A distant node: the send's requests take long enough to arrive during.
+  struct Slow {
+    testnet::TestNetwork& network = app_->network().network();
+    Slow() { network.setReplyDelay(700ms); }
+    ~Slow() { network.setReplyDelay(0ms); }
+  } slow;
+  confirmAndUnlock(DemoData::kPassword);
+  ASSERT_TRUE(waitUntil([sheet] { return sheet->controller()->isSending(); }));
+  auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->content(), sheet);
+  const QString notice =
+      QStringLiteral("A payment link arrived. It opens when this send is finished or cancelled.");
+  const QString link = QStringLiteral(
+      "zorvane://transaction?wid=010000000002&t=00000000000000000000000000000000000000e5&v="
+      "de0b6b3a7640000");
+  ASSERT_TRUE(apptest::await(web::DeepLinkDispatcher::dispatch(&app_->window(), link)));
+  apptest::spin(100ms);
+  ASSERT_TRUE(sheet->controller()->isSending()) << "the send ended before the link came";
+  EXPECT_TRUE(frame::Feedback::instance().isProgress()) << "the send's veil was taken down";
+  EXPECT_EQ(std::count(shownTexts_.begin(), shownTexts_.end(), notice), 0) << toastText();
+
+  // Esc, the close control and the backdrop, each as if nothing covered them.
+  QTest::keyClick(frame, Qt::Key_Escape);
+  QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("sheetClose")), Qt::LeftButton);
+  QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(2, 2));
+  apptest::settleEvents();
+  EXPECT_EQ(shown<SendBottomWidget>(), sheet) << "the sheet of the send under way was closed";
+
+  ASSERT_TRUE(sent()) << toastText();
+  EXPECT_EQ(node.acceptedTransactions().size(), before + 1);
+  EXPECT_EQ(sheet->hashText()->text().toStdString(), node.acceptedTransactions().back().hash);
+  EXPECT_TRUE(waitUntil([&] {
+    return std::count(shownTexts_.begin(), shownTexts_.end(), notice) == 1;
+  })) << toastText();
+
+  // Left once seen: the link's own sheet, with its own recipient and amount.
+  QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+  EXPECT_TRUE(apptest::await(std::move(first)).has_value());
+  ASSERT_TRUE(sendSheetReady()) << toastText();
+  SendBottomWidget* next = shown<SendBottomWidget>();
+  EXPECT_NE(next, sheet);
+  EXPECT_EQ(next->recipientField()->text(),
+            QStringLiteral("0x00000000000000000000000000000000000000e5"));
+  EXPECT_EQ(next->amountField()->text(), QStringLiteral("1"));
+  closeSheets();
+}
+
 // A link whose amount is no hexadecimal number opens no sheet: read as 0 it
 // would show an amount the link never gave.
 TEST_F(SendEntriesEndToEndTest, ALinkWhoseAmountIsNoHexadecimalNumberOpensNothing) {
