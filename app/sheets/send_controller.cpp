@@ -562,6 +562,7 @@ QCoro::Task<void> SendController::sendProcess() {
   std::string hash;
   std::exception_ptr failure;
   bool wrongPassword = false;
+  sending_ = true;
   try {
     hash = co_await SendService::send(request, keystore, secret, unlocked);
   } catch (const keystore::KeystoreError& error) {
@@ -572,6 +573,7 @@ QCoro::Task<void> SendController::sendProcess() {
   }
   overlay.reset();
   if (!self) co_return;
+  sending_ = false;
   if (wrongPassword) {
     Feedback::instance().showError(tr_("wallet_send_input_password_check_error"), kToast);
     done();

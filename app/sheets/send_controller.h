@@ -120,6 +120,10 @@ class SendController : public QObject {
   // Whether that gas is the transfer's as entered: priced since the last edit.
   bool pricesEntry() const { return pricedGas_ && pricedGas_->first == entry(); }
   bool isBusy() const { return busy_; }
+  // From the password's hand-over until the keystore, the signing and the
+  // node have answered: the transaction may be going out, so the sheet that
+  // will show its outcome stays.
+  bool isSending() const { return sending_; }
   // The transaction hash once the send went out; empty when the node
   // answered no hash.
   const std::optional<QString>& sentHash() const { return sentHash_; }
@@ -192,6 +196,7 @@ class SendController : public QObject {
   QTimer pricing_;
   std::optional<QString> sentHash_;
   bool busy_ = false;
+  bool sending_ = false;
 };
 
 }  // namespace zw::sheets

@@ -101,7 +101,7 @@ SheetFrame::SheetFrame(QWidget* content, SheetOptions options)
     close_->setAutoRaise(true);
     close_->setFocusPolicy(Qt::NoFocus);
     close_->setIconSize(QSize(20, 20));
-    connect(close_, &QToolButton::clicked, this, [this] { closeWith(options_.closeResult); });
+    connect(close_, &QToolButton::clicked, this, [this] { leave(options_.closeResult); });
     row->addWidget(close_);
     column->addLayout(row);
   }
@@ -188,6 +188,12 @@ void SheetFrame::closeWith(RouteResult result) {
   }
 }
 
+bool SheetFrame::leave(RouteResult result) {
+  if (options_.holdOpen && options_.holdOpen()) return false;
+  closeWith(std::move(result));
+  return true;
+}
+
 bool SheetFrame::triggerDefault() {
   if (options_.defaultAction) {
     options_.defaultAction();
@@ -236,7 +242,7 @@ void SheetFrame::paintEvent(QPaintEvent*) {
 void SheetFrame::mousePressEvent(QMouseEvent* event) {
   // The backdrop: the sheet is dismissed, as when dragged away.
   if (!panel_->geometry().contains(event->position().toPoint())) {
-    closeWith(std::nullopt);
+    leave(std::nullopt);
     return;
   }
   QWidget::mousePressEvent(event);
@@ -245,7 +251,7 @@ void SheetFrame::mousePressEvent(QMouseEvent* event) {
 void SheetFrame::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
-      closeWith(std::nullopt);
+      leave(std::nullopt);
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

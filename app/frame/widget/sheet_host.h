@@ -40,6 +40,11 @@ struct SheetOptions {
   // confirmed by the second click of a double click, or the second Enter,
   // that opened it. Nothing for other sheets.
   std::chrono::milliseconds inputGuard{0};
+  // While this answers true, Esc, the backdrop and the close control leave
+  // the sheet open: work it started is under way and its outcome is to be
+  // seen there (a send being signed and sent). Its content may still close
+  // it. Unset: they always close it.
+  std::function<bool()> holdOpen;
 };
 
 // The guard of the sheets that confirm a send: long enough for a double
@@ -86,6 +91,9 @@ class SheetFrame : public QWidget {
   const SheetOptions& options() const { return options_; }
   // Ends the sheet with `result`.
   void closeWith(RouteResult result);
+  // The person's ways out (Esc, the backdrop, the close control): closes
+  // with `result` unless SheetOptions::holdOpen holds the sheet; false then.
+  bool leave(RouteResult result);
   // Enter: the default action, else the content's enabled default button.
   bool triggerDefault();
   // Whether the sheet still refuses input (SheetOptions::inputGuard).

@@ -153,6 +153,7 @@ QCoro::Task<bool> DeepLinkDispatcher::dispatch(const QWidget* from, std::optiona
         throw FlowError(action.missingRecipient ? "deep_link_no_recipient"
                                                 : "deep_link_unknown_coin");
       }
+      if (action.unreadableAmount) throw FlowError("deep_link_bad_amount");
       co_await ZorWalletWebViewHandler::openSendBottomSheet(window, *action.currencyId,
                                                             action.recipient, action.amount);
       co_return true;

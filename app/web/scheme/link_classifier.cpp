@@ -59,6 +59,11 @@ LinkAction sendSheet(const std::map<std::string, std::string>& parameters) {
   action.recipient =
       QStringLiteral("0x") + QString::fromStdString(withoutHexPrefix(link.givenRecipient()));
   action.amount = link.value();
+  const auto amount = parameters.find("v");
+  if (amount != parameters.end() && !amount->second.empty()) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]+$"));
+    action.unreadableAmount = !hex.match(QString::fromStdString(amount->second)).hasMatch();
+  }
   return action;
 }
 

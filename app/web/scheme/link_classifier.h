@@ -55,6 +55,10 @@ struct LinkAction {
   QString recipient;
   chain::BigInt amount = 0;
   bool missingRecipient = false;
+  // The link names an amount that is no hexadecimal number ("-1", ".5",
+  // "0x10"): the dispatch fails rather than open a sheet with an amount the
+  // link never gave.
+  bool unreadableAmount = false;
 
   // Redirect: the link it carries, when it carries one.
   std::optional<QString> inner;

@@ -451,6 +451,115 @@ TEST_F(SendEntriesEndToEndTest, ALinkArrivingDuringASendWaitsForItsTurn) {
   closeSheets();
 }
 
+// A link that arrives while a send is being signed and sent leaves that send
+// as it was: its veil stays up (the link's notice waits for it to go), and
+// the person's ways out of the sheet do nothing until the outcome shows, so
+// the hash of what went out is seen and the link's sheet comes only after.
+TEST_F(SendEntriesEndToEndTest, ALinkArrivingWhileASendGoesOutLeavesThatSendAsItWas) {
+  testnet::ZorNode& node = app_->network().node(1);
+  const size_t before = node.acceptedTransactions().size();
+  auto first = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
+  typeAmount(sheet, QStringLiteral("1"));
+  ASSERT_NE(openSummary(sheet), nullptr) << toastText();
+  // A distant node: the send's requests take long enough to arrive during.
+  struct Slow {
+    testnet::TestNetwork& network = app_->network().network();
+    Slow() { network.setReplyDelay(700ms); }
+    ~Slow() { network.setReplyDelay(0ms); }
+  } slow;
+  confirmAndUnlock(DemoData::kPassword);
+  ASSERT_TRUE(waitUntil([sheet] { return sheet->controller()->isSending(); }));
+  auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->content(), sheet);
+  const QString notice =
+      QStringLiteral("A payment link arrived. It opens when this send is finished or cancelled.");
+  const QString link = QStringLiteral(
+      "zorvane://transaction?wid=010000000002&t=00000000000000000000000000000000000000e5&v="
+      "de0b6b3a7640000");
+  ASSERT_TRUE(apptest::await(web::DeepLinkDispatcher::dispatch(&app_->window(), link)));
+  apptest::spin(100ms);
+  ASSERT_TRUE(sheet->controller()->isSending()) << "the send ended before the link came";
+  EXPECT_TRUE(frame::Feedback::instance().isProgress()) << "the send's veil was taken down";
+  EXPECT_EQ(std::count(shownTexts_.begin(), shownTexts_.end(), notice), 0) << toastText();
+
+  // Esc, the close control and the backdrop, each as if nothing covered them.
+  QTest::keyClick(frame, Qt::Key_Escape);
+  QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("sheetClose")), Qt::LeftButton);
+  QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(2, 2));
+  apptest::settleEvents();
+  EXPECT_EQ(shown<SendBottomWidget>(), sheet) << "the sheet of the send under way was closed";
+
+  ASSERT_TRUE(sent()) << toastText();
+  EXPECT_EQ(node.acceptedTransactions().size(), before + 1);
+  EXPECT_EQ(sheet->hashText()->text().toStdString(), node.acceptedTransactions().back().hash);
+  EXPECT_TRUE(waitUntil([&] {
+    return std::count(shownTexts_.begin(), shownTexts_.end(), notice) == 1;
+  })) << toastText();
+
+  // Left once seen: the link's own sheet, with its own recipient and amount.
+  QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+  EXPECT_TRUE(apptest::await(std::move(first)).has_value());
+  ASSERT_TRUE(sendSheetReady()) << toastText();
+  SendBottomWidget* next = shown<SendBottomWidget>();
+  EXPECT_NE(next, sheet);
+  EXPECT_EQ(next->recipientField()->text(),
+            QStringLiteral("0x00000000000000000000000000000000000000e5"));
+  EXPECT_EQ(next->amountField()->text(), QStringLiteral("1"));
+  closeSheets();
+}
+
+// A link whose amount is no hexadecimal number opens no sheet: read as 0 it
+// would show an amount the link never gave.
+TEST_F(SendEntriesEndToEndTest, ALinkWhoseAmountIsNoHexadecimalNumberOpensNothing) {
+  const QString head =
+      QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b0001");
+  const struct {
+    const char* what;
+    QString link;
+  } rows[] = {
+      {"a decimal fraction", head + QStringLiteral("&v=.5")},
+      {"a minus sign", head + QStringLiteral("&v=-1")},
+      {"the 0x prefix", head + QStringLiteral("&v=0x10")},
+      {"a line break inside", head + QStringLiteral("&v=1%0A2")},
+      {"a token's link, a right-to-left override after the digits",
+       QStringLiteral("zorvane://contract?walletId=") + QString::fromLatin1(kZtk21) +
+           QStringLiteral("&to=0x0000000000000b0b0001&value=de0b6b3a7640000%E2%80%AE")},
+  };
+  QStringList routes;
+  const QMetaObject::Connection watch =
+      QObject::connect(&app_->navigator(), &frame::Navigator::routeChanged,
+                       [&routes](const QString& top) { routes.push_back(top); });
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    routes.clear();
+    QString failure;
+    try {
+      apptest::await(web::DeepLinkDispatcher::dispatch(&app_->window(), row.link));
+    } catch (...) {
+      failure = frame::errorText(std::current_exception());
+    }
+    EXPECT_EQ(failure, QStringLiteral("The link's amount is not a number the wallet can read, so "
+                                      "nothing was opened."));
+    apptest::spin(300ms);
+    EXPECT_EQ(shown<SendBottomWidget>(), nullptr) << "no sheet";
+    EXPECT_FALSE(routes.contains(QStringLiteral("send"))) << routes.join(u' ').toStdString();
+  }
+  QObject::disconnect(watch);
+
+  // Hexadecimal digits that look like an exponent are still hexadecimal:
+  // 0x1e3 units, shown to the last digit.
+  ASSERT_TRUE(apptest::await(
+      web::DeepLinkDispatcher::dispatch(&app_->window(), head + QStringLiteral("&v=1e3"))));
+  ASSERT_TRUE(sendSheetReady()) << toastText();
+  EXPECT_EQ(shown<SendBottomWidget>()->amountField()->text(),
+            QStringLiteral("0.000000000000000483"));
+  closeSheets();
+}
+
 // A link whose recipient is not exactly an address of its coin's chain opens
 // no sheet at all: nothing of it is drawn, and it says why.
 TEST_F(SendEntriesEndToEndTest, ALinkWhoseRecipientIsNotExactlyAnAddressOpensNothing) {

@@ -151,6 +151,50 @@ TEST_F(SheetHostTest, AClickOnThePanelOrADisabledDefaultLeavesTheSheetOpen) {
   EXPECT_EQ(navigator_.currentWidget(), frame);
 }
 
+// A sheet held open (work it started is under way) stays through each of
+// the person's ways out; its content still closes it, and once the hold
+// ends the same ways close it again.
+TEST_F(SheetHostTest, AHeldSheetStaysThroughThePersonsWaysOutUntilTheHoldEnds) {
+  bool held = true;
+  SheetOptions options("Title");
+  options.closeResult = QVariant("onClose");
+  options.holdOpen = [&held] { return held; };
+  SheetFrame* frame = open(options);
+  ASSERT_NE(frame, nullptr);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } ways[] = {
+      {"Esc in the field", [this] { QTest::keyClick(form_.field, Qt::Key_Escape); }},
+      {"the close control", [frame] { frame->findChild<QToolButton*>("sheetClose")->click(); }},
+      {"a click on the backdrop",
+       [frame] { QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(5, 5)); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    way.act();
+    apptest::spin(std::chrono::milliseconds(30));
+    EXPECT_FALSE(ended_);
+    EXPECT_EQ(navigator_.currentWidget(), frame);
+  }
+  // Held, its own content still ends it.
+  SheetHost::close(form_.field, QVariant(7));
+  ASSERT_TRUE(waitEnded());
+  EXPECT_EQ(result_, RouteResult(QVariant(7)));
+
+  // The hold over, the close control closes a sheet again.
+  held = false;
+  ended_ = false;
+  Form second;
+  run(SheetHost::open(second.widget, options, &navigator_));
+  auto* next = qobject_cast<SheetFrame*>(navigator_.currentWidget());
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(waitUntil([next] { return next->panel()->isVisible(); }));
+  next->findChild<QToolButton*>("sheetClose")->click();
+  ASSERT_TRUE(waitEnded());
+  EXPECT_EQ(result_, RouteResult(QVariant("onClose")));
+}
+
 // A sheet that confirms something takes no input for a moment after it
 // shows: the second click of a double click, or a second Enter, that opened
 // it lands on nothing. Every way in is tried; then the same input works.

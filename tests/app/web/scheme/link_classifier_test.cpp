@@ -20,6 +20,7 @@ struct Expected {
   QString recipient = {};
   BigInt amount = 0;
   bool missingRecipient = false;
+  bool unreadableAmount = false;
   // Redirect
   std::optional<QString> inner = std::nullopt;
   // Partner
@@ -48,6 +49,7 @@ void expectAction(const Case& c, const frame::SchemeHosts& hosts) {
     EXPECT_EQ(action.recipient, e.recipient);
     EXPECT_EQ(action.amount, e.amount);
     EXPECT_EQ(action.missingRecipient, e.missingRecipient);
+    EXPECT_EQ(action.unreadableAmount, e.unreadableAmount);
   }
   if (e.kind == LinkKind::Redirect) {
     EXPECT_EQ(action.inner, e.inner);
@@ -95,11 +97,28 @@ TEST(LinkClassifierTest, EveryLinkKindAndWhatTheWalletDoesWithIt) {
        QStringLiteral("zorvane://transaction?wid=000000000001&t=01&v=de0b6b3a7640001"),
        {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("01"),
         BigInt("1000000000000000001")}},
-      {"an amount with the 0x prefix counts as 0",
+      // An amount the link names but that is no hexadecimal number is not
+      // read as 0: the sheet would show an amount the link never gave.
+      {"an amount with the 0x prefix is unreadable",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=a&v=0xff"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0}},
-      {"an amount that is not hexadecimal counts as 0",
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0, false, true}},
+      {"an amount that is not hexadecimal is unreadable",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=a&v=12g"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0, false, true}},
+      {"a negative amount is unreadable",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=a&v=-1"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0, false, true}},
+      {"a decimal fraction is unreadable",
+       QStringLiteral("zorvane://contract?walletId=000000000001&to=a&value=.5"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0, false, true}},
+      {"a line break inside the amount is unreadable",
+       QStringLiteral("https://wallet-host.example/share?wid=000000000001&t=a&v=1%0A2"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0, false, true}},
+      {"an exponent's letters are hexadecimal digits",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=a&v=1e3"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0x1e3}},
+      {"an empty amount names none",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=a&v="),
        {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0}},
       {"scheme and host in capitals",
        QStringLiteral("ZORVANE://Transaction?wid=000000000001&t=a&v=10"),
