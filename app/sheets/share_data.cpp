@@ -67,6 +67,10 @@ std::map<std::string, std::string> ShareData::toJson() const {
 
 chain::BigInt ShareData::value() const { return readHex(v_).value_or(0); }
 
+bool ShareData::isUnreadableAmount(const std::string& v) {
+  return !v.empty() && !readHex(v);
+}
+
 QUrl ShareData::toUri(const QString& host) const {
   QUrl uri(QStringLiteral("https://") + host + QStringLiteral("/share"));
   QUrlQuery query;

@@ -57,6 +57,9 @@ class ShareData {
   const std::string& givenRecipient() const { return givenT_; }
   // `v` read as a number (0 when it is not hexadecimal).
   chain::BigInt value() const;
+  // Whether a link's "v" names an amount that is no hexadecimal number (an
+  // empty one names none): read as 0, it would be an amount never given.
+  static bool isUnreadableAmount(const std::string& v);
 
  private:
   std::string wid_;

@@ -60,10 +60,8 @@ LinkAction sendSheet(const std::map<std::string, std::string>& parameters) {
       QStringLiteral("0x") + QString::fromStdString(withoutHexPrefix(link.givenRecipient()));
   action.amount = link.value();
   const auto amount = parameters.find("v");
-  if (amount != parameters.end() && !amount->second.empty()) {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]+$"));
-    action.unreadableAmount = !hex.match(QString::fromStdString(amount->second)).hasMatch();
-  }
+  action.unreadableAmount =
+      amount != parameters.end() && sheets::ShareData::isUnreadableAmount(amount->second);
   return action;
 }
 
@@ -103,7 +101,10 @@ PartnerRequest partnerRequestFor(const QString& type) {
 }
 
 chain::BigInt parseHexAmount(const QString& digits) {
-  static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]+$"));
+  // Anchored to the very end: "$" alone lets a final line break through,
+  // which the number's reader then throws on.
+  static const QRegularExpression hex(
+      QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-fA-F]+")));
   if (!hex.match(digits).hasMatch()) return 0;
   return chain::parseHexBigInt(digits.toStdString());
 }

@@ -114,6 +114,9 @@ TEST(LinkClassifierTest, EveryLinkKindAndWhatTheWalletDoesWithIt) {
       {"a line break inside the amount is unreadable",
        QStringLiteral("https://wallet-host.example/share?wid=000000000001&t=a&v=1%0A2"),
        {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0, false, true}},
+      {"a line break after the amount is unreadable",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=a&v=1%0A"),
+       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0, false, true}},
       {"an exponent's letters are hexadecimal digits",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=a&v=1e3"),
        {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 0x1e3}},
@@ -312,6 +315,7 @@ TEST(LinkClassifierTest, AmountsAreHexadecimalDigitsOnly) {
       {" 1", 0},
       {"", 0},
       {"1.5", 0},
+      {"1\n", 0},
       {"ffffffffffffffffffffffffffffffffffffffff",
        BigInt("1461501637330902918203684832716283019655932542975")},
   };
