@@ -18,6 +18,12 @@ const std::string kKey = "4c0883a69102937d6231471b5dbb6204fe5129617082792ae468d0
 // the format's documentation shows them.
 const std::string kWif = "5HueCGU8rMjxEXxiPuD5BDku4MkFqeZyd4dZ1jvhTVqvbTLvyTJ";
 const std::string kWifCompressed = "KwdMAjGmerYanjeui5SHS7JkmpZvVipYvB2LJGU1ZxJwYvP98617";
+// The other leading letters: a compressed main-network key, and the test
+// network's uncompressed and compressed keys (each checked against its
+// double SHA-256 by hand).
+const std::string kWifL = "L1aW4aubDFB7yfras2S1mN3bqg9nwySY8nkoLmJebSLD5BWv3ENZ";
+const std::string kWifTest = "92Pg46rUhgTT7romnV7iGW6W1gbGdeezqdbJCzShkCsYNzyyNcc";
+const std::string kWifTestCompressed = "cMahea7zqjxrtgAbB7LSGbcQUr1uX1ojuat9jZodMN87JcbXMTcA";
 
 struct Case {
   const char* what;
@@ -62,6 +68,11 @@ TEST(LogRedactionTest, LinksKeepTheirShapeAndLoseTheirSecrets) {
        {"s-123", "t%20t"},
        {},
        "https://p.example/cb?sessionId=***&txhash=0xab&Token=***"},
+      {"a parameter whose name is spelled with escapes",
+       "https://p.example/cb?session%5Fid=s-1&to%6Ben=t-2&page=2",
+       {"s-1", "t-2"},
+       {},
+       "https://p.example/cb?session%5Fid=***&to%6Ben=***&page=2"},
       {"a request's address inside a failure's sentence",
        "GET https://gw.example/v1/rpc?access_token=t-9&page=2 failed: 502 Bad Gateway",
        {"t-9"},
@@ -142,6 +153,23 @@ TEST(LogRedactionTest, KeysPasswordsAndTokensAreMaskedWhereverTheyStand) {
        "wif " + kWif + " or " + kWifCompressed + ".",
        {kWif, kWifCompressed},
        {"wif ", " or ", "."}},
+      {"keys in wallet import format of every leading letter",
+       kWifL + " " + kWifTest + " " + kWifTestCompressed,
+       {kWifL, kWifTest, kWifTestCompressed},
+       {},
+       "*** *** ***"},
+      {"every other secret's name",
+       R"({"session_id":"s-1","refresh_token":"r-2","auth_key":"a-3","private_key":"p-4",)"
+       R"("passphrase":"pp-5","pin":"1234","secret":"x-6","client_secret":"cs-7"})",
+       {"s-1", "r-2", "a-3", "p-4", "pp-5", "1234", "x-6", "cs-7"},
+       {},
+       R"({"session_id":***,"refresh_token":***,"auth_key":***,"private_key":***,)"
+       R"("passphrase":***,"pin":***,"secret":***,"client_secret":***})"},
+      {"a basic credential in a header",
+       "Authorization: Basic dXNlcjpwYXNz sent",
+       {"dXNlcjpwYXNz"},
+       {},
+       "Authorization: *** sent"},
       {"addresses and hashes shorter than a key stay",
        "to 0x52908400098527886e0f7030069857d2e4169ee7 btc 1BvBMSEYstWetqTFn5Au4m4GFg7xJaNVN2 "
        "tx 0xab12",

@@ -151,6 +151,16 @@ TEST(Log, ALongFailureIsRedactedBeforeItIsClipped) {
   EXPECT_EQ(line.size(), kLongestFailureLine + tail.size());
 }
 
+// A clip never splits a character: the line stays UTF-8, with no stray
+// byte written escaped at its end.
+TEST(Log, ALongFailureIsClippedBetweenCharacters) {
+  const std::string message = std::string(kLongestFailureLine - 1, 'x') + "지갑";
+  ScopedLogCapture capture(LogChannel::Main);
+  logCaughtFailure(LogChannel::Main, "", std::runtime_error(message));
+  EXPECT_EQ(capture.text(), std::string(kLongestFailureLine - 1, 'x') + "... (" +
+                                std::to_string(kLongestFailureLine - 1 + 6) + " characters)\n");
+}
+
 // A link given on the command line is logged as it came: whatever it holds,
 // it stays on its one line and cannot drive the terminal.
 TEST(Log, ControlCharactersAreWrittenEscaped) {
@@ -179,6 +189,18 @@ TEST(Log, ControlCharactersAreWrittenEscaped) {
        "x\xe2\x80\xae"
        "gpj.exe\xe2\x81\xa6y\xe2\x80\x8f\xd8\x9c",
        R"(x\u202egpj.exe\u2066y\u200f\u061c)"},
+      {"the first and last C1 controls",
+       "a\xc2\x80"
+       "b\xc2\x9f"
+       "c",
+       R"(a\u0080b\u009fc)"},
+      {"the other marks that reorder text",
+       "a\xe2\x80\x8e"
+       "b\xe2\x80\xaa"
+       "c\xe2\x80\xad"
+       "d\xe2\x81\xa9"
+       "e",
+       R"(a\u200eb\u202ac\u202dd\u2069e)"},
       {"line and paragraph separators",
        "a\xe2\x80\xa8"
        "b\xe2\x80\xa9"

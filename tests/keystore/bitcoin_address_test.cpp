@@ -45,6 +45,16 @@ TEST(BitcoinAddressTest, ExactlyOneAddressOfEitherNetworkAndNothingElse) {
       {"witness version 19", "BC13W508D6QEJXTDG4Y5R3ZARVARY0C5XW7KN40WF2", false},
       {"mixed case", "tb1qrp33g0q5c5txsp9arysrx4k6zdkfs4nce4xj0gdcccefvpysxf3q0sL5k7", false},
       {"only a prefix and a checksum", "bc1qqqqqqq", false},
+      // Valid checksums over programs no witness version allows (BIP-173
+      // and BIP-350's invalid vectors).
+      {"witness v0 of 16 bytes", "BC1QR508D6QEJXTDG4Y5R3ZARVARYV98GJ9P", false},
+      {"witness v1 of one byte", "bc1pw5dgrnzv", false},
+      {"witness v1 of 41 bytes",
+       "bc1p0xlxvlhemja6c4dqv22uapctqupfhlxm9h8z3k2e72q4k9hcz7v8n0nx0muaewav253zgeav", false},
+      {"more than four bits of padding",
+       "bc1p0xlxvlhemja6c4dqv22uapctqupfhlxm9h8z3k2e72q4k9hcz7v07qwwzcrf", false},
+      {"padding bits that are not zero",
+       "tb1p0xlxvlhemja6c4dqv22uapctqupfhlxm9h8z3k2e72q4k9hcz7vpggkg4j", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(BitcoinAddress::isAddress(c.text), c.address) << c.what << ": " << c.text;

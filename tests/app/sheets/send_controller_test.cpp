@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/db_config.h"
+#include "frame/defines/translations.h"
 #include "sheets/sheet_test_support.h"
 #include "support/app_test_support.h"
 #include "frame/widget/feedback.h"
@@ -219,6 +220,31 @@ TEST_F(SendControllerSendTest, TheAmountIsCheckedBeforeAnythingIsAsked) {
   apptest::await(send_->sendProcess());
   EXPECT_TRUE(ports_->summaries.empty());
   EXPECT_EQ(ports_->passwordsAsked, 0);
+}
+
+// Korean writes amounts as English does: "," between groups of three, "."
+// before the decimals. The amounts read so, and each message names the
+// separators in their places.
+TEST_F(SendControllerSendTest, InKoreanAnAmountReadsAndIsExplainedWithTheLanguagesSeparators) {
+  frame::Translations::initialize(apptest::sourceDir() / "resources/languages", "ko_KR");
+  send_->setRecipientText(QStringLiteral("0x0001000000000001a2b3"));
+  const struct {
+    const char* amount;
+    const char* message;  // empty: it can be sent
+  } cases[] = {
+      {"1,5", "“,”는 1,000.5처럼 세 자리씩 나눌 때만 씁니다. 소수는 “.” 뒤에 쓰세요."},
+      {"1.2.3", "수량에는 소수점 “.”이 하나만 들어갈 수 있습니다."},
+      {"5 ZOR", "수량에는 숫자 0–9와 소수점 “.” 하나만 쓸 수 있습니다."},
+      {"1,000.5", "보낼 수량과 수수료의 합이 잔액보다 많습니다."},
+      {"9.9951", ""},
+      {".5", ""},
+  };
+  for (const auto& c : cases) {
+    send_->setAmountText(QString::fromUtf8(c.amount));
+    EXPECT_EQ(send_->amountMessage().text, QString::fromUtf8(c.message)) << c.amount;
+    EXPECT_EQ(send_->checkSend(), *c.message == 0) << c.amount;
+  }
+  testing::useEnglish();
 }
 
 TEST_F(SendControllerSendTest, TheSummaryShowsWhatIsSignedAndOnlyItsConfirmationGoesOn) {

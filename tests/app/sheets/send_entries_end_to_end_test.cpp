@@ -401,7 +401,10 @@ TEST_F(SendEntriesEndToEndTest, TheSummaryCannotBeSkippedByASecondClickOrEnter) 
 
   // Once up, the summary confirms; the password sheet then takes no key at
   // first either: what is typed into it at once is not taken.
-  QTest::mouseClick(shown<GasDisplayBottomWidget>()->okButton(), Qt::LeftButton);
+  // A summary skipped above is gone: stop here rather than click nothing.
+  GasDisplayBottomWidget* summary = shown<GasDisplayBottomWidget>();
+  ASSERT_NE(summary, nullptr) << "the summary was not up";
+  QTest::mouseClick(summary->okButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([] { return shown<PasswordBottomWidget>() != nullptr; }));
   auto* password = shown<PasswordBottomWidget>();
   QTest::keyClicks(password->passwordField()->lineEdit(), QString::fromLatin1(DemoData::kPassword));

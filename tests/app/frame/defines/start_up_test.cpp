@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QSignalSpy>
 #include <fstream>
 
@@ -127,6 +129,40 @@ TEST(StartFailureTextTest, ARefusedFolderIsNamedInThePersonsWords) {
         << c.locale;
   }
   Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
+}
+
+// Both folders the wallet keeps its keys and settings in are checked before
+// anything is read from them: each one a script left open is closed to its
+// owner, each one that is a symbolic link is refused.
+TEST(StartFoldersTest, BothFoldersAreClosedToTheirOwnerOrRefusedAtStart) {
+  using Folder = std::filesystem::path (apptest::AppEnvironment::*)() const;
+  const struct {
+    const char* what;
+    Folder folder;
+  } folders[] = {{"the settings folder", &apptest::AppEnvironment::configDir},
+                 {"the data folder", &apptest::AppEnvironment::appDir}};
+  for (const auto& f : folders) {
+    SCOPED_TRACE(f.what);
+    {
+      apptest::AppEnvironment env;
+      const std::filesystem::path dir = (env.*f.folder)();
+      std::filesystem::create_directories(dir);
+      ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+      await(services::ConfigService::checkFolders());
+      struct stat st {};
+      ASSERT_EQ(::lstat(dir.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0700u);
+    }
+    {
+      apptest::AppEnvironment env;
+      const std::filesystem::path dir = (env.*f.folder)();
+      const std::filesystem::path real = env.root() / "real";
+      std::filesystem::create_directories(real);
+      std::filesystem::remove_all(dir);
+      std::filesystem::create_directory_symlink(real, dir);
+      EXPECT_THROW(await(services::ConfigService::checkFolders()), PrivateFolderError);
+    }
+  }
 }
 
 // A library the machine lacks is named, not left as a placeholder.
