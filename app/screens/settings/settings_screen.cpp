@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/license_registry.h"
@@ -31,16 +33,43 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A tile that reacts to a click anywhere on it.
+// A tile that reacts to a click anywhere on it, and to Enter or Space once
+// Tab has brought the keyboard to it: the export, the import and the
+// documents are reached by keyboard alone too.
 class Tile : public QWidget {
  public:
   explicit Tile(std::function<void()> onTap, QWidget* parent) : QWidget(parent), onTap_(onTap) {
-    if (onTap_) setCursor(Qt::PointingHandCursor);
+    if (!onTap_) return;
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
   }
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (onTap_ && rect().contains(event->position().toPoint())) onTap_();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Space:
+        if (onTap_) {
+          onTap_();
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+  }
+  void paintEvent(QPaintEvent*) override {
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(4, 1, -4, -1);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
   }
 
  private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -195,6 +196,44 @@ TEST_F(SettingsEndToEndTest, TheLicencesListEveryShippedLibraryWithItsText) {
   text->setFocus();
   QTest::keyClick(text, Qt::Key_Escape);
   ASSERT_TRUE(app_.waitForRoute("/settings"));
+}
+
+// A person with a keyboard alone: Tab walks the settings from top to bottom
+// and stops on every tile that does something (the tiles took no focus, so
+// the export, the import and the documents were out of reach), and Enter or
+// Space on a tile opens what a click opens.
+TEST_F(SettingsEndToEndTest, TabReachesEveryTileInItsPlaceAndEnterOrSpaceOpensIt) {
+  const QStringList tapped = {"exportTile", "importTile",  "noticesTile", "whitePaperTile",
+                              "userGuideTile", "qnaTile", "licencesTile", "versionTile"};
+  QWidget* start = screen()->findChild<QWidget*>("settingsClose");
+  ASSERT_NE(start, nullptr);
+  start->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == start; }));
+  QStringList visited;
+  int lastTop = -1;
+  for (int step = 0; step < 40; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    if (focused == start) break;
+    ASSERT_TRUE(screen()->isAncestorOf(focused)) << "Tab left the settings";
+    const int top = focused->mapTo(screen(), QPoint(0, 0)).y();
+    EXPECT_GT(top, lastTop) << focused->objectName().toStdString() << " is above the one before";
+    lastTop = top;
+    visited << focused->objectName();
+  }
+  for (const QString& name : tapped)
+    EXPECT_TRUE(visited.contains(name)) << name.toStdString() << " not reached by Tab";
+
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    QWidget* licences = screen()->tile("licencesTile");
+    ASSERT_NE(licences, nullptr);
+    licences->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(licences, key);
+    ASSERT_TRUE(app_.waitForRoute("/settings/licences")) << key;
+    QTest::keyClick(app_.navigator().currentPage(), Qt::Key_Escape);
+    ASSERT_TRUE(app_.waitForRoute("/settings")) << key;
+  }
 }
 
 // The system's viewer, replaced: the files it was handed.
