@@ -1,7 +1,9 @@
 #include "frame/widget/navigator.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 #include <algorithm>
+#include <utility>
 
 #include "common/log.h"
 
@@ -74,6 +76,9 @@ std::shared_ptr<Completion<RouteResult>> Navigator::add(QWidget* widget, const Q
   entry.widget = widget;
   entry.overlay = overlay;
   entry.done = std::make_shared<Completion<RouteResult>>();
+  if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
+    entry.returnFocus = focused;
+  }
   stack_.push_back(entry);
   relayout();
   emit routeChanged(name);
@@ -102,6 +107,7 @@ void Navigator::end(size_t index, RouteResult result) {
   Entry entry = stack_[index];
   stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(index));
   logPrint(LogChannel::Main, "[Navigator] end : " + entry.name.toStdString());
+  if (index == stack_.size()) returnFocus_ = entry.returnFocus;
   if (entry.widget) {
     entry.widget->hide();
     entry.widget->deleteLater();
@@ -198,7 +204,15 @@ void Navigator::relayout() {
       widget->hide();
     }
   }
-  if (!stack_.empty()) moveFocusInto(stack_.back().widget);
+  if (stack_.empty()) return;
+  QWidget* top = stack_.back().widget;
+  const QPointer<QWidget> back = std::exchange(returnFocus_, nullptr);
+  if (back && top && top->isAncestorOf(back) && back->isVisible() && back->isEnabled() &&
+      (back->focusPolicy() & Qt::TabFocus)) {
+    back->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  moveFocusInto(top);
 }
 
 Navigator* appGlobalKey() {
