@@ -46,7 +46,17 @@ class Dots : public QWidget {
       const QRectF row = dots.front().united(dots.back());
       const int margin = static_cast<int>(std::ceil(row.height())) + 4;
       option.rect = row.toAlignedRect().adjusted(-margin, -margin, margin, margin);
-      view_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, view_);
+      if (view_->dotsHaveRims()) {
+        // Over pictures the look's focus colour may be the picture's own:
+        // the ring takes the active dot's colour inside the dots' dark rim.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor::fromRgba(AppColors::colorBlackA70), 4));
+        p.drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 3, 3);
+        p.setPen(QPen(view_->dotColor(view_->currentIndex()), 2));
+        p.drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 3, 3);
+      } else {
+        view_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, view_);
+      }
     }
   }
 
