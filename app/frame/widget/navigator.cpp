@@ -78,6 +78,7 @@ std::shared_ptr<Completion<RouteResult>> Navigator::add(QWidget* widget, const Q
   entry.done = std::make_shared<Completion<RouteResult>>();
   if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
     entry.returnFocus = focused;
+    entry.returnFocusName = focused->objectName();
   }
   stack_.push_back(entry);
   relayout();
@@ -107,7 +108,10 @@ void Navigator::end(size_t index, RouteResult result) {
   Entry entry = stack_[index];
   stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(index));
   logPrint(LogChannel::Main, "[Navigator] end : " + entry.name.toStdString());
-  if (index == stack_.size()) returnFocus_ = entry.returnFocus;
+  if (index == stack_.size()) {
+    returnFocus_ = entry.returnFocus;
+    returnFocusName_ = entry.returnFocusName;
+  }
   if (entry.widget) {
     entry.widget->hide();
     entry.widget->deleteLater();
@@ -206,7 +210,9 @@ void Navigator::relayout() {
   }
   if (stack_.empty()) return;
   QWidget* top = stack_.back().widget;
-  const QPointer<QWidget> back = std::exchange(returnFocus_, nullptr);
+  QPointer<QWidget> back = std::exchange(returnFocus_, nullptr);
+  const QString backName = std::exchange(returnFocusName_, QString());
+  if (!back && top && !backName.isEmpty()) back = top->findChild<QWidget*>(backName);
   if (back && top && top->isAncestorOf(back) && back->isVisible() && back->isEnabled() &&
       (back->focusPolicy() & Qt::TabFocus)) {
     back->setFocus(Qt::OtherFocusReason);

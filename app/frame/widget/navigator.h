@@ -105,6 +105,9 @@ class Navigator : public QWidget {
     // Where the keyboard was when this entry opened: it goes back there when
     // the entry ends, not to the first control of the screen beneath.
     QPointer<QWidget> returnFocus;
+    // Its name: a screen that rebuilt its controls meanwhile (the settings
+    // after a change) has the same control again under the same name.
+    QString returnFocusName;
   };
 
   QWidget* build(const QString& name) const;
@@ -117,6 +120,7 @@ class Navigator : public QWidget {
   std::vector<Entry> stack_;
   // The ended top entry's `returnFocus`, until the next layout hands it on.
   QPointer<QWidget> returnFocus_;
+  QString returnFocusName_;
 };
 
 // The application's navigator, registered by the main window. Every read

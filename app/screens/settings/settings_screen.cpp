@@ -1,5 +1,6 @@
 #include "screens/settings/settings_screen.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -257,6 +258,14 @@ QCheckBox* SettingsScreen::addSwitchTile(const QString& name, const QString& tit
 
 void SettingsScreen::rebuild() {
   const int scrolled = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
+  // The keyboard stays on the switch or tile it was on: the new list has
+  // the same control under the same name. A switch is off while its change
+  // is written, and takes the keyboard back in the list drawn after it.
+  // The window's own record counts while it is not the active one (shown
+  // again after a change of its flags).
+  if (QWidget* focused = window()->focusWidget()) {
+    keepFocus_ = list_ && list_->isAncestorOf(focused) ? focused->objectName() : QString();
+  }
   title_->setText(frame::tr_("settings_title"));
   list_ = new QWidget;
   listLayout_ = new QVBoxLayout(list_);
@@ -353,6 +362,15 @@ void SettingsScreen::rebuild() {
   listLayout_->addStretch();
   scroll_->setWidget(list_);
   if (scroll_->verticalScrollBar()) scroll_->verticalScrollBar()->setValue(scrolled);
+  if (keepFocus_.isEmpty()) return;
+  auto* again = list_->findChild<QWidget*>(keepFocus_);
+  if (!again) {
+    keepFocus_.clear();
+    return;
+  }
+  if (!again->isEnabled()) return;
+  again->setFocus(Qt::OtherFocusReason);
+  keepFocus_.clear();
 }
 
 void SettingsScreen::addDatabaseViewerTiles() {

@@ -236,6 +236,57 @@ TEST_F(SettingsEndToEndTest, TabReachesEveryTileInItsPlaceAndEnterOrSpaceOpensIt
   }
 }
 
+// The keyboard stays where the person left it while the settings redraw
+// their list after a change: on a switch turned with Space, and on the
+// export tile after its password sheet, answered wrongly, has closed (it
+// landed on the screen's close button, the list being a new one).
+TEST_F(SettingsEndToEndTest, TheKeyboardStaysOnItsTileWhenTheListIsDrawnAnew) {
+  app_.window().activateWindow();
+  const auto focusedName = [] {
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QString();
+  };
+  QCheckBox* onTop = box("alwaysOnTopSwitch");
+  ASSERT_NE(onTop, nullptr);
+  const bool wasOnTop = onTop->isChecked();
+  onTop->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(onTop, Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([&] {
+    return box("alwaysOnTopSwitch") && box("alwaysOnTopSwitch") != onTop &&
+           box("alwaysOnTopSwitch")->isChecked() != wasOnTop && box("alwaysOnTopSwitch")->isEnabled();
+  })) << "the list is drawn anew with the switch turned";
+  // The window shown again with its new flag, as a window manager activates it.
+  QApplication::setActiveWindow(&app_.window());
+  ASSERT_TRUE(waitUntil([&] { return focusedName() == "alwaysOnTopSwitch"; }))
+      << "on " << focusedName().toStdString();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([&] {
+    return box("alwaysOnTopSwitch") && box("alwaysOnTopSwitch")->isChecked() == wasOnTop &&
+           box("alwaysOnTopSwitch")->isEnabled();
+  }));
+  QApplication::setActiveWindow(&app_.window());
+
+  QWidget* exportTile = screen()->tile("exportTile");
+  exportTile->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(exportTile, Qt::Key_Return);
+  frame::PasswordFieldEx* field = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    QWidget* sheet = app_.navigator().currentWidget();
+    field = sheet ? sheet->findChild<frame::PasswordFieldEx*>("passwordField") : nullptr;
+    return field && field->isVisible() && apptest::takesInput(field) && field->lineEdit()->hasFocus();
+  }, 30s));
+  QTest::keyClicks(field->lineEdit(), "not-the-password");
+  QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+  const auto& shown = frame::Feedback::instance().current();
+  ASSERT_TRUE(waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Error; }, 60s));
+  EXPECT_EQ(shown->text, frame::tr_("wallet_send_input_password_check_error"));
+  ASSERT_TRUE(waitUntil([&] {
+    return app_.navigator().currentName() == "/settings" && !screen()->controller().isBusy();
+  }));
+  EXPECT_TRUE(waitUntil([&] { return focusedName() == "exportTile"; }))
+      << "on " << focusedName().toStdString();
+}
+
 // The system's viewer, replaced: the files it was handed.
 class RecordingOpener : public frame::DocumentOpener {
  public:
