@@ -199,6 +199,9 @@ WalletCoinOrderEdit::WalletCoinOrderEdit(QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // No Tab stop of its own: it drew no mark, and Tab seemed to stop on
+    // nothing between the back button and the save button.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(grid);
     return scroll;
   };

@@ -1,5 +1,7 @@
 #include "frame/widget/app_window.h"
 
+#include <QPointer>
+
 #include <QEvent>
 #include <QHideEvent>
 #include <QShowEvent>
@@ -48,8 +50,12 @@ bool AppWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::Window
 void AppWindow::setAlwaysOnTop(bool onTop) {
   if (isAlwaysOnTop() == onTop) return;
   const bool visible = isVisible();
+  // The keyboard's place goes with the hidden window: it is given back, so
+  // the switch just turned keeps it once the window shows again.
+  const QPointer<QWidget> focused = focusWidget();
   setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   if (visible) show();  // changing the flags hides a window
+  if (focused && focused->isVisible()) focused->setFocus(Qt::OtherFocusReason);
 }
 
 void AppWindow::setMinimumSize(int width, int height) { QWidget::setMinimumSize(width, height); }

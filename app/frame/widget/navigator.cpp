@@ -1,7 +1,9 @@
 #include "frame/widget/navigator.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 #include <algorithm>
+#include <utility>
 
 #include "common/log.h"
 
@@ -74,6 +76,10 @@ std::shared_ptr<Completion<RouteResult>> Navigator::add(QWidget* widget, const Q
   entry.widget = widget;
   entry.overlay = overlay;
   entry.done = std::make_shared<Completion<RouteResult>>();
+  if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
+    entry.returnFocus = focused;
+    entry.returnFocusName = focused->objectName();
+  }
   stack_.push_back(entry);
   relayout();
   emit routeChanged(name);
@@ -102,6 +108,10 @@ void Navigator::end(size_t index, RouteResult result) {
   Entry entry = stack_[index];
   stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(index));
   logPrint(LogChannel::Main, "[Navigator] end : " + entry.name.toStdString());
+  if (index == stack_.size()) {
+    returnFocus_ = entry.returnFocus;
+    returnFocusName_ = entry.returnFocusName;
+  }
   if (entry.widget) {
     entry.widget->hide();
     entry.widget->deleteLater();
@@ -198,7 +208,17 @@ void Navigator::relayout() {
       widget->hide();
     }
   }
-  if (!stack_.empty()) moveFocusInto(stack_.back().widget);
+  if (stack_.empty()) return;
+  QWidget* top = stack_.back().widget;
+  QPointer<QWidget> back = std::exchange(returnFocus_, nullptr);
+  const QString backName = std::exchange(returnFocusName_, QString());
+  if (!back && top && !backName.isEmpty()) back = top->findChild<QWidget*>(backName);
+  if (back && top && top->isAncestorOf(back) && back->isVisible() && back->isEnabled() &&
+      (back->focusPolicy() & Qt::TabFocus)) {
+    back->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  moveFocusInto(top);
 }
 
 Navigator* appGlobalKey() {

@@ -102,6 +102,12 @@ class Navigator : public QWidget {
     QPointer<QWidget> widget;
     bool overlay = false;
     std::shared_ptr<Completion<RouteResult>> done;
+    // Where the keyboard was when this entry opened: it goes back there when
+    // the entry ends, not to the first control of the screen beneath.
+    QPointer<QWidget> returnFocus;
+    // Its name: a screen that rebuilt its controls meanwhile (the settings
+    // after a change) has the same control again under the same name.
+    QString returnFocusName;
   };
 
   QWidget* build(const QString& name) const;
@@ -112,6 +118,9 @@ class Navigator : public QWidget {
 
   RouteTable routes_;
   std::vector<Entry> stack_;
+  // The ended top entry's `returnFocus`, until the next layout hands it on.
+  QPointer<QWidget> returnFocus_;
+  QString returnFocusName_;
 };
 
 // The application's navigator, registered by the main window. Every read

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +37,26 @@ class Dots : public QWidget {
     for (int i = 0; i < dots.size(); ++i) {
       p.setBrush(view_->dotColor(i));
       p.drawEllipse(dots[i]);
+    }
+    // The view takes Tab for its arrow keys: with the keyboard on it, a ring
+    // around the dots says so (else Tab seemed to stop on nothing).
+    if (view_->hasFocus() && !dots.isEmpty()) {
+      QStyleOptionFocusRect option;
+      option.initFrom(view_);
+      const QRectF row = dots.front().united(dots.back());
+      const int margin = static_cast<int>(std::ceil(row.height())) + 4;
+      option.rect = row.toAlignedRect().adjusted(-margin, -margin, margin, margin);
+      if (view_->dotsHaveRims()) {
+        // Over pictures the look's focus colour may be the picture's own:
+        // the ring takes the active dot's colour inside the dots' dark rim.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor::fromRgba(AppColors::colorBlackA70), 4));
+        p.drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 3, 3);
+        p.setPen(QPen(view_->dotColor(view_->currentIndex()), 2));
+        p.drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 3, 3);
+      } else {
+        view_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, view_);
+      }
     }
   }
 
@@ -157,6 +179,16 @@ QVector<QRectF> PagedView::dotRects() const {
 void PagedView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   place();
+}
+
+void PagedView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  dots_->update();
+}
+
+void PagedView::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  dots_->update();
 }
 
 void PagedView::keyPressEvent(QKeyEvent* event) {

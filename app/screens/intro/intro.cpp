@@ -17,6 +17,7 @@
 #include "frame/widget/icon_label_widget.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/screen_lock_widget.h"
+#include "frame/widget/theme.h"
 
 namespace zw::screens {
 namespace {
@@ -38,8 +39,11 @@ QWidget* makePage(const QString& title, const QString& message, const QString& p
   auto* titleLabel = new QLabel(title, page);
   titleLabel->setObjectName(QStringLiteral("introTitle"));
   titleLabel->setAlignment(Qt::AlignCenter);
-  titleLabel->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; color: %1;")
-                                .arg(QColor::fromRgba(AppColors::primaryColor).name()));
+  // The look's accent for text: the primary colour itself is too dark to
+  // read on the dark look's window.
+  titleLabel->setStyleSheet(
+      QStringLiteral("font-size: 22px; font-weight: 700; color: %1;")
+          .arg(QColor::fromRgba(frame::Theme::colorsAt(*page).accentText).name()));
   column->addWidget(titleLabel);
   auto* messageLabel = new QLabel(message, page);
   messageLabel->setObjectName(QStringLiteral("introMessage"));

@@ -126,7 +126,10 @@ NotificationPopupWidget::NotificationPopupWidget(std::vector<net::Popup> popups,
   // The look's own window behind the button bar: a white bar stood out of
   // the dark look.
   const frame::ThemeColors& colors = frame::Theme::colorsAt(*this);
-  setStyleSheet(QStringLiteral("#notificationPopup { background: %1; }")
+  // The close mark lies on the notice's picture, which may be the look's own
+  // focus colour: with the keyboard on it, it is ringed in white, as the dots.
+  setStyleSheet(QStringLiteral("#notificationPopup { background: %1; } "
+                               "QToolButton#noticeCloseIcon:focus { border: 2px solid white; }")
                     .arg(QColor::fromRgba(colors.window).name()));
   setMaximumSize(kWidth, kPageHeight + kBarHeight);
   setMinimumSize(kWidth / 2, (kPageHeight + kBarHeight) / 2);

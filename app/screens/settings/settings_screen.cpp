@@ -1,5 +1,6 @@
 #include "screens/settings/settings_screen.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/license_registry.h"
@@ -31,16 +34,43 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A tile that reacts to a click anywhere on it.
+// A tile that reacts to a click anywhere on it, and to Enter or Space once
+// Tab has brought the keyboard to it: the export, the import and the
+// documents are reached by keyboard alone too.
 class Tile : public QWidget {
  public:
   explicit Tile(std::function<void()> onTap, QWidget* parent) : QWidget(parent), onTap_(onTap) {
-    if (onTap_) setCursor(Qt::PointingHandCursor);
+    if (!onTap_) return;
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
   }
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (onTap_ && rect().contains(event->position().toPoint())) onTap_();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Space:
+        if (onTap_) {
+          onTap_();
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+  }
+  void paintEvent(QPaintEvent*) override {
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(4, 1, -4, -1);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
   }
 
  private:
@@ -228,6 +258,14 @@ QCheckBox* SettingsScreen::addSwitchTile(const QString& name, const QString& tit
 
 void SettingsScreen::rebuild() {
   const int scrolled = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
+  // The keyboard stays on the switch or tile it was on: the new list has
+  // the same control under the same name. A switch is off while its change
+  // is written, and takes the keyboard back in the list drawn after it.
+  // The window's own record counts while it is not the active one (shown
+  // again after a change of its flags).
+  if (QWidget* focused = window()->focusWidget()) {
+    keepFocus_ = list_ && list_->isAncestorOf(focused) ? focused->objectName() : QString();
+  }
   title_->setText(frame::tr_("settings_title"));
   list_ = new QWidget;
   listLayout_ = new QVBoxLayout(list_);
@@ -324,6 +362,15 @@ void SettingsScreen::rebuild() {
   listLayout_->addStretch();
   scroll_->setWidget(list_);
   if (scroll_->verticalScrollBar()) scroll_->verticalScrollBar()->setValue(scrolled);
+  if (keepFocus_.isEmpty()) return;
+  auto* again = list_->findChild<QWidget*>(keepFocus_);
+  if (!again) {
+    keepFocus_.clear();
+    return;
+  }
+  if (!again->isEnabled()) return;
+  again->setFocus(Qt::OtherFocusReason);
+  keepFocus_.clear();
 }
 
 void SettingsScreen::addDatabaseViewerTiles() {

@@ -55,6 +55,9 @@ class SettingsScreen : public QWidget {
   QToolButton* close_;
   QScrollArea* scroll_;
   QWidget* list_ = nullptr;
+  // The name of the control the keyboard was on when the list was last
+  // drawn anew, until the control is back and enabled.
+  QString keepFocus_;
   QVBoxLayout* listLayout_ = nullptr;
   // A step of a keystore file flow at work.
   frame::ProgressScope progress_;

@@ -6,6 +6,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -587,6 +588,36 @@ TEST_F(HomeEndToEndTest, TheDetailsSendAndReceiveButtonsOpenTheRealSheets) {
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
 
   QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+}
+
+// Tab in the coin order editor stops only on controls that show the mark
+// of the keyboard (the buttons): its two lists' scroll areas took a Tab
+// stop each and showed nothing.
+TEST_F(HomeEndToEndTest, TabInTheCoinOrderEditorStopsOnlyWhereItShows) {
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5; }));
+  QTest::mouseClick(home()->listView()->findChild<QWidget*>("editButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/coin_list_edit"));
+  auto* editor = qobject_cast<WalletCoinOrderEdit*>(app_->navigator().currentPage());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return editor->controller()->loaded(); }));
+  app_->window().activateWindow();
+  QWidget* back = editor->findChild<QToolButton*>("backButton");
+  ASSERT_NE(back, nullptr);
+  back->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == back; }));
+  bool reachedSave = false;
+  for (int step = 0; step < 20; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    if (focused == back) break;
+    EXPECT_NE(qobject_cast<QAbstractButton*>(focused), nullptr)
+        << "a Tab stop without a mark: " << focused->metaObject()->className();
+    reachedSave = reachedSave || focused == editor->saveButton();
+  }
+  EXPECT_TRUE(reachedSave);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
 }
 

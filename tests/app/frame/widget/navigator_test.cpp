@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -168,6 +173,54 @@ TEST_F(NavigatorTest, AnOverlayKeepsThePageBeneathItVisibleAndAPageAboveCoversBo
   navigator_.pop(QVariant("scanned"));
   EXPECT_TRUE(shows("sheet"));
   EXPECT_TRUE(shows("/a"));
+}
+
+// A sheet or a page opened from the third button of a screen: when it ends,
+// the keyboard is on that button again, whichever way it ended, and not on
+// the screen's first control (a person tabbing through had to start over).
+TEST_F(NavigatorTest, TheKeyboardGoesBackToWhereItWasWhenWhatOpenedAboveEnds) {
+  struct Case {
+    const char* what;
+    bool overlay;
+    std::function<void(Navigator&, QWidget* opened)> close;
+  };
+  const std::vector<Case> cases = {
+      {"a sheet finished", true, [](Navigator& n, QWidget* opened) { n.finish(opened); }},
+      {"a sheet popped", true, [](Navigator& n, QWidget*) { n.pop(); }},
+      {"a page popped", false, [](Navigator& n, QWidget*) { n.pop(); }},
+      {"two popped to the screen", false,
+       [this](Navigator& n, QWidget*) {
+         auto* more = new QPushButton("more");
+         outcomes_.watch("more", n.pushOverlay(more, "more"));
+         n.popUntil("screen");
+       }},
+  };
+  QApplication::setActiveWindow(&navigator_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator_));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* screenPage = new QWidget;
+    auto* layout = new QVBoxLayout(screenPage);
+    std::vector<QPushButton*> buttons;
+    for (int i = 0; i < 3; ++i) buttons.push_back(new QPushButton(QString::number(i)));
+    for (QPushButton* button : buttons) layout->addWidget(button);
+    outcomes_.watch("screen", navigator_.pushPage(screenPage, "screen"));
+    buttons[2]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return buttons[2]->hasFocus(); }));
+
+    auto* opened = new QWidget;
+    auto* field = new QLineEdit(opened);
+    if (c.overlay) {
+      outcomes_.watch("opened", navigator_.pushOverlay(opened, "opened"));
+    } else {
+      outcomes_.watch("opened", navigator_.pushPage(opened, "opened"));
+    }
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); })) << "the keyboard moves up";
+    c.close(navigator_, opened);
+    ASSERT_TRUE(waitUntil([&] { return outcomes_.ended("opened"); }));
+    EXPECT_EQ(QApplication::focusWidget(), buttons[2]);
+    navigator_.pop();
+  }
 }
 
 TEST_F(NavigatorTest, ARouteMayPopItselfFromItsOwnHandler) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "frame/widget/theme.h"
@@ -101,6 +103,57 @@ TEST(PagedViewLookTest, TheDotOfThePageShownStandsOutInBothLooks) {
       ASSERT_TRUE(apptest::waitUntil([&] { return view->position() == page; }));
       EXPECT_EQ(apptest::markedDot(window.grab().toImage(), view->dotRects()), page);
     }
+  }
+  Theme::apply(before);
+}
+
+// Tab stops on the view (its arrow keys turn the pages): with the keyboard
+// on it, a ring of the look's focus colour surrounds the dots in both looks,
+// and goes when the keyboard leaves. Tab used to stop on nothing to be seen.
+TEST(PagedViewLookTest, TheKeyboardOnTheViewIsShownAroundTheDots) {
+  const Brightness before = SystemColorScheme::instance().brightness();
+  for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(look == Brightness::Light ? "light" : "dark");
+    Theme::apply(look);
+    QWidget window;
+    window.setAutoFillBackground(true);
+    auto* view = new PagedView(PagedView::Options(), &window);
+    for (int i = 0; i < 2; ++i) view->addPage(new QLabel(QString::number(i)));
+    auto* other = new QPushButton(QStringLiteral("other"), &window);
+    other->move(10, 10);
+    window.resize(400, 600);
+    view->resize(400, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QColor focus = QColor::fromRgba(Theme::colors(look).focus);
+    // The focus colour's pixels in a band around the dots (a ring, not
+    // the dots themselves).
+    const auto ringPixels = [&] {
+      const QImage image = window.grab().toImage();
+      const QRectF row = view->dotRects().front().united(view->dotRects().back());
+      const QRect band = row.toAlignedRect().adjusted(-40, -30, 40, 30);
+      int count = 0;
+      for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = band.left(); x <= band.right(); ++x) {
+          if (row.adjusted(-2, -2, 2, 2).contains(QPointF(x, y))) continue;
+          const QColor pixel = image.pixelColor(x, y);
+          if (std::abs(pixel.red() - focus.red()) + std::abs(pixel.green() - focus.green()) +
+                  std::abs(pixel.blue() - focus.blue()) < 30)
+            ++count;
+        }
+      }
+      return count;
+    };
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(apptest::waitUntil([&] { return other->hasFocus(); }));
+    EXPECT_EQ(ringPixels(), 0) << "no ring while the keyboard is elsewhere";
+    QTest::keyClick(other, Qt::Key_Tab);
+    ASSERT_TRUE(apptest::waitUntil([&] { return view->hasFocus(); })) << "Tab stops on the view";
+    EXPECT_GT(ringPixels(), 40) << "a ring around the dots";
+    QTest::keyClick(view, Qt::Key_Tab);
+    ASSERT_TRUE(apptest::waitUntil([&] { return !view->hasFocus(); }));
+    EXPECT_EQ(ringPixels(), 0) << "the ring goes with the keyboard";
   }
   Theme::apply(before);
 }

@@ -37,6 +37,7 @@
 #include "frame/widget/ports.h"
 #include "frame/widget/screen_lock_widget.h"
 #include "frame/widget/sheet_host.h"
+#include "frame/widget/theme.h"
 
 namespace zw::screens {
 namespace {
@@ -122,6 +123,44 @@ class OnboardingTest : public ::testing::Test {
   }
   apptest::WalletApp app_;
 };
+
+// The introduction's title is read on the window of either look: in the
+// primary colour it stood dark purple on the dark look's near-black window
+// (a contrast of 2.4).
+TEST(IntroLookTest, TheTitleStandsOutOfTheWindowInEitherLook) {
+  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+    frame::Theme::apply(look);
+    QWidget window;
+    window.setAutoFillBackground(true);
+    auto* intro = new Intro(&window);
+    window.resize(460, 800);
+    intro->resize(460, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* title = intro->findChild<QLabel*>("introTitle");
+    ASSERT_NE(title, nullptr);
+    ASSERT_FALSE(title->text().isEmpty());
+    const QImage image = window.grab().toImage();
+    // The title's text, centred between the page arrows (which reach into
+    // its line).
+    const int textWidth = title->fontMetrics().horizontalAdvance(title->text());
+    const QPoint centre = title->mapTo(&window, title->rect().center());
+    const QRect area(centre.x() - textWidth / 2, centre.y() - title->height() / 2, textWidth,
+                     title->height());
+    const QRgb background = frame::Theme::colors(look).window;
+    double strongest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x)
+        strongest = std::max(strongest, apptest::contrastRatio(image.pixel(x, y), background));
+    }
+    fprintf(stderr, "STRONGEST %f area %d,%d %dx%d\n", strongest, area.x(), area.y(), area.width(), area.height()); image.save("/tmp/audit2-newuser-intro.png");
+    // Large bold text: 3 to 1 at least.
+    EXPECT_GE(strongest, 3.0);
+  }
+  frame::Theme::apply(before);
+}
 
 TEST_F(OnboardingTest, AKeyIsRegisteredWaitedForAndSealedUnderItsPassword) {
   startBeside();

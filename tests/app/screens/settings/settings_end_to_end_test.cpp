@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -195,6 +196,95 @@ TEST_F(SettingsEndToEndTest, TheLicencesListEveryShippedLibraryWithItsText) {
   text->setFocus();
   QTest::keyClick(text, Qt::Key_Escape);
   ASSERT_TRUE(app_.waitForRoute("/settings"));
+}
+
+// A person with a keyboard alone: Tab walks the settings from top to bottom
+// and stops on every tile that does something (the tiles took no focus, so
+// the export, the import and the documents were out of reach), and Enter or
+// Space on a tile opens what a click opens.
+TEST_F(SettingsEndToEndTest, TabReachesEveryTileInItsPlaceAndEnterOrSpaceOpensIt) {
+  const QStringList tapped = {"exportTile", "importTile",  "noticesTile", "whitePaperTile",
+                              "userGuideTile", "qnaTile", "licencesTile", "versionTile"};
+  QWidget* start = screen()->findChild<QWidget*>("settingsClose");
+  ASSERT_NE(start, nullptr);
+  start->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == start; }));
+  QStringList visited;
+  int lastTop = -1;
+  for (int step = 0; step < 40; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    if (focused == start) break;
+    ASSERT_TRUE(screen()->isAncestorOf(focused)) << "Tab left the settings";
+    const int top = focused->mapTo(screen(), QPoint(0, 0)).y();
+    EXPECT_GT(top, lastTop) << focused->objectName().toStdString() << " is above the one before";
+    lastTop = top;
+    visited << focused->objectName();
+  }
+  for (const QString& name : tapped)
+    EXPECT_TRUE(visited.contains(name)) << name.toStdString() << " not reached by Tab";
+
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    QWidget* licences = screen()->tile("licencesTile");
+    ASSERT_NE(licences, nullptr);
+    licences->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(licences, key);
+    ASSERT_TRUE(app_.waitForRoute("/settings/licences")) << key;
+    QTest::keyClick(app_.navigator().currentPage(), Qt::Key_Escape);
+    ASSERT_TRUE(app_.waitForRoute("/settings")) << key;
+  }
+}
+
+// The keyboard stays where the person left it while the settings redraw
+// their list after a change: on a switch turned with Space, and on the
+// export tile after its password sheet, answered wrongly, has closed (it
+// landed on the screen's close button, the list being a new one).
+TEST_F(SettingsEndToEndTest, TheKeyboardStaysOnItsTileWhenTheListIsDrawnAnew) {
+  app_.window().activateWindow();
+  const auto focusedName = [] {
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QString();
+  };
+  QCheckBox* onTop = box("alwaysOnTopSwitch");
+  ASSERT_NE(onTop, nullptr);
+  const bool wasOnTop = onTop->isChecked();
+  onTop->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(onTop, Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([&] {
+    return box("alwaysOnTopSwitch") && box("alwaysOnTopSwitch") != onTop &&
+           box("alwaysOnTopSwitch")->isChecked() != wasOnTop && box("alwaysOnTopSwitch")->isEnabled();
+  })) << "the list is drawn anew with the switch turned";
+  // The window shown again with its new flag, as a window manager activates it.
+  QApplication::setActiveWindow(&app_.window());
+  ASSERT_TRUE(waitUntil([&] { return focusedName() == "alwaysOnTopSwitch"; }))
+      << "on " << focusedName().toStdString();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([&] {
+    return box("alwaysOnTopSwitch") && box("alwaysOnTopSwitch")->isChecked() == wasOnTop &&
+           box("alwaysOnTopSwitch")->isEnabled();
+  }));
+  QApplication::setActiveWindow(&app_.window());
+
+  QWidget* exportTile = screen()->tile("exportTile");
+  exportTile->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(exportTile, Qt::Key_Return);
+  frame::PasswordFieldEx* field = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    QWidget* sheet = app_.navigator().currentWidget();
+    field = sheet ? sheet->findChild<frame::PasswordFieldEx*>("passwordField") : nullptr;
+    return field && field->isVisible() && apptest::takesInput(field) && field->lineEdit()->hasFocus();
+  }, 30s));
+  QTest::keyClicks(field->lineEdit(), "not-the-password");
+  QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+  const auto& shown = frame::Feedback::instance().current();
+  ASSERT_TRUE(waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Error; }, 60s));
+  EXPECT_EQ(shown->text, frame::tr_("wallet_send_input_password_check_error"));
+  ASSERT_TRUE(waitUntil([&] {
+    return app_.navigator().currentName() == "/settings" && !screen()->controller().isBusy();
+  }));
+  EXPECT_TRUE(waitUntil([&] { return focusedName() == "exportTile"; }))
+      << "on " << focusedName().toStdString();
 }
 
 // The system's viewer, replaced: the files it was handed.

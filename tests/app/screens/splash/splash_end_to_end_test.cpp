@@ -291,6 +291,66 @@ TEST_F(SplashRouteTest, TheNoticesSitInTheLookAndTheirDotsMarkTheNoticeShown) {
   frame::Theme::apply(before);
 }
 
+// Tab stops on the pages (their arrow keys) and on the close mark, both
+// over the notice's picture: each is marked so as to be seen on it in both
+// looks (the look's focus colour drew the marks purple on the purple
+// picture, and Tab seemed to stop on nothing).
+TEST_F(SplashRouteTest, TheKeyboardsMarkOnTheNoticesPictureStandsOut) {
+  app_.start(QStringLiteral("/coin_list_edit"));
+  const std::vector<net::Popup> notices = {
+      net::Popup::fromJson(test::localNotice(app_.network(), "First", "WEB", "https://a.example/")),
+      net::Popup::fromJson(test::localNotice(app_.network(), "Second", "WEB", "https://b.example/"))};
+  // The pixels of `area` that changed to a colour of contrast 3 or more
+  // against what was there without the mark.
+  const auto marked = [](const QImage& before, const QImage& after, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (apptest::contrastRatio(before.pixel(x, y), after.pixel(x, y)) >= 3.0) ++count;
+      }
+    }
+    return count;
+  };
+  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+    frame::Theme::apply(look);
+    auto* widget = new NotificationPopupWidget(notices, true);
+    auto closed = NoticeDialog::open(widget, 16, &app_.navigator());
+    ASSERT_TRUE(waitUntil([&] { return popup() == widget && widget->isVisible(); }));
+    auto* dialog = qobject_cast<NoticeDialog*>(app_.navigator().currentWidget());
+    ASSERT_NE(dialog, nullptr);
+    app_.window().activateWindow();
+    widget->closeButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return widget->closeButton()->hasFocus(); }));
+    apptest::spin(50ms);
+    const QImage unmarked = widget->grab().toImage();
+    const QRectF dots = widget->pages()->dotRects().front().united(widget->pages()->dotRects().back());
+    struct Stop {
+      const char* name;
+      QWidget* control;
+      QRect area;  // in the pop-up
+    };
+    const std::vector<Stop> stops = {
+        {"the pages", widget->pages(),
+         dots.toAlignedRect().adjusted(-30, -20, 30, 20).translated(widget->pages()->pos())},
+        {"the close mark", widget->closeIcon(),
+         widget->closeIcon()->geometry().adjusted(-2, -2, 2, 2)},
+    };
+    for (const Stop& stop : stops) {
+      SCOPED_TRACE(stop.name);
+      for (int press = 0; press < 10 && QApplication::focusWidget() != stop.control; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), stop.control) << "Tab stops on it";
+      apptest::spin(50ms);
+      EXPECT_GT(marked(unmarked, widget->grab().toImage(), stop.area), 40);
+    }
+    click(widget->closeButton());
+    apptest::await(std::move(closed));
+  }
+  frame::Theme::apply(before);
+}
+
 // Enter in the pop-up, as in a sheet: the button the keyboard's focus is
 // on acts, and with the focus on none of them Close does (Enter did
 // nothing at all).
