@@ -67,7 +67,9 @@ JoinCreateKeyWidget::JoinCreateKeyWidget(QWidget* parent) : QWidget(parent) {
   frame::PasswordFieldEx::Options confirmation;
   confirmation.labelText = frame::tr_("sm10_a20_text_05");
   confirmation.hintText = confirmation.labelText;
-  confirmation.errorText = frame::tr_("wallet_send_input_password_error");
+  // What fails here is the likeness to the first entry; its length is the
+  // first field's to tell.
+  confirmation.errorText = frame::tr_("settings_password_mismatch");
   confirmation.showVisibilityToggle = true;
   confirmation.onChanged = [this](const QString&) { refresh(); };
   confirmation.onSubmitted = [this](const QString&) {

@@ -283,10 +283,13 @@ TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeS
   ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
   QTest::keyClicks(form->nameField()->lineEdit(), "Daily");
   QTest::keyClicks(form->passwordField()->lineEdit(), "abc");
-  EXPECT_TRUE(form->passwordField()->hasError()) << "three characters are too few";
+  EXPECT_EQ(form->passwordField()->errorLine(), "Enter at least four characters.")
+      << "three characters are too few";
   QTest::keyClicks(form->passwordField()->lineEdit(), "d");
+  EXPECT_FALSE(form->passwordField()->hasError());
   QTest::keyClicks(form->confirmationField()->lineEdit(), "abce");
-  EXPECT_TRUE(form->confirmationField()->hasError());
+  // Under a confirmation of the right length that differs, the words say so.
+  EXPECT_EQ(form->confirmationField()->errorLine(), "The two passwords differ.");
   EXPECT_FALSE(form->createButton()->isEnabled());
   QTest::keyClick(form->confirmationField()->lineEdit(), Qt::Key_Backspace);
   QTest::keyClicks(form->confirmationField()->lineEdit(), "d");
