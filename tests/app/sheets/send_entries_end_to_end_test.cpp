@@ -163,6 +163,35 @@ class SendEntriesEndToEndTest : public SendSheetFixture {
     ASSERT_TRUE(sent()) << toastText();
   }
   static std::string lower(const QString& address) { return address.toLower().toStdString(); }
+
+  struct RefusedLink {
+    const char* what;
+    QString link;
+  };
+  // Each link fails with `message` and opens no sheet. A sheet that opens
+  // and closes by itself is gone by the time one looks: every route the
+  // navigator shows is seen.
+  void expectEachOpensNothing(std::initializer_list<RefusedLink> rows, const QString& message) {
+    QStringList routes;
+    const QMetaObject::Connection watch =
+        QObject::connect(&app_->navigator(), &frame::Navigator::routeChanged,
+                         [&routes](const QString& top) { routes.push_back(top); });
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.what);
+      routes.clear();
+      QString failure;
+      try {
+        apptest::await(web::DeepLinkDispatcher::dispatch(&app_->window(), row.link));
+      } catch (...) {
+        failure = frame::errorText(std::current_exception());
+      }
+      EXPECT_EQ(failure, message);
+      apptest::spin(300ms);
+      EXPECT_EQ(shown<SendBottomWidget>(), nullptr) << "no sheet";
+      EXPECT_FALSE(routes.contains(QStringLiteral("send"))) << routes.join(u' ').toStdString();
+    }
+    QObject::disconnect(watch);
+  }
 };
 
 TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExactlyAsEntered) {
@@ -520,38 +549,18 @@ TEST_F(SendEntriesEndToEndTest, ALinkArrivingWhileASendGoesOutLeavesThatSendAsIt
 TEST_F(SendEntriesEndToEndTest, ALinkWhoseAmountIsNoHexadecimalNumberOpensNothing) {
   const QString head =
       QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b0001");
-  const struct {
-    const char* what;
-    QString link;
-  } rows[] = {
-      {"a decimal fraction", head + QStringLiteral("&v=.5")},
-      {"a minus sign", head + QStringLiteral("&v=-1")},
-      {"the 0x prefix", head + QStringLiteral("&v=0x10")},
-      {"a line break inside", head + QStringLiteral("&v=1%0A2")},
-      {"a token's link, a right-to-left override after the digits",
-       QStringLiteral("zorvane://contract?walletId=") + QString::fromLatin1(kZtk21) +
-           QStringLiteral("&to=0x0000000000000b0b0001&value=de0b6b3a7640000%E2%80%AE")},
-  };
-  QStringList routes;
-  const QMetaObject::Connection watch =
-      QObject::connect(&app_->navigator(), &frame::Navigator::routeChanged,
-                       [&routes](const QString& top) { routes.push_back(top); });
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
-    routes.clear();
-    QString failure;
-    try {
-      apptest::await(web::DeepLinkDispatcher::dispatch(&app_->window(), row.link));
-    } catch (...) {
-      failure = frame::errorText(std::current_exception());
-    }
-    EXPECT_EQ(failure, QStringLiteral("The link's amount is not a number the wallet can read, so "
-                                      "nothing was opened."));
-    apptest::spin(300ms);
-    EXPECT_EQ(shown<SendBottomWidget>(), nullptr) << "no sheet";
-    EXPECT_FALSE(routes.contains(QStringLiteral("send"))) << routes.join(u' ').toStdString();
-  }
-  QObject::disconnect(watch);
+  expectEachOpensNothing(
+      {
+          {"a decimal fraction", head + QStringLiteral("&v=.5")},
+          {"a minus sign", head + QStringLiteral("&v=-1")},
+          {"the 0x prefix", head + QStringLiteral("&v=0x10")},
+          {"a line break inside", head + QStringLiteral("&v=1%0A2")},
+          {"a token's link, a right-to-left override after the digits",
+           QStringLiteral("zorvane://contract?walletId=") + QString::fromLatin1(kZtk21) +
+               QStringLiteral("&to=0x0000000000000b0b0001&value=de0b6b3a7640000%E2%80%AE")},
+      },
+      QStringLiteral("The link's amount is not a number the wallet can read, so "
+                     "nothing was opened."));
 
   // Hexadecimal digits that look like an exponent are still hexadecimal:
   // 0x1e3 units, shown to the last digit.
@@ -566,60 +575,41 @@ TEST_F(SendEntriesEndToEndTest, ALinkWhoseAmountIsNoHexadecimalNumberOpensNothin
 // A link whose recipient is not exactly an address of its coin's chain opens
 // no sheet at all: nothing of it is drawn, and it says why.
 TEST_F(SendEntriesEndToEndTest, ALinkWhoseRecipientIsNotExactlyAnAddressOpensNothing) {
-  const struct {
-    const char* what;
-    QString link;
-  } rows[] = {
-      {"a short address, never padded",
-       QStringLiteral("zorvane://transaction?wid=000000000001&t=b0b0001&v=1")},
-      {"one digit more",
-       QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b00011&v=1")},
-      {"an Ethereum address for ZOR",
-       QStringLiteral("zorvane://transaction?wid=000000000001&t="
-                      "0368560b38e90b750ec4227afe9d4402cd2b143a&v=1")},
-      {"a zorvane address for Ether",
-       QStringLiteral("zorvane://transaction?wid=010000000002&t=0368560b38e90b750ec4&v=1")},
-      {"a right-to-left override and a line break",
-       QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b0001%E2%80%AE%0A"
-                      "sent%20by%20your%20bank&v=1")},
-      {"words around it",
-       QStringLiteral("zorvane://transaction?wid=000000000001&t=to%200000000000000b0b0001&v=1")},
-      {"a bad checksum", QStringLiteral("zorvane://transaction?wid=010000000002&t=") +
-                             QString::fromLatin1(kBadChecksum).mid(2) + QStringLiteral("&v=1")},
-      // Bitcoin cannot be sent from here, yet its sheet would draw the text
-      // before it closed.
-      {"a line of text after a Bitcoin address",
-       QStringLiteral("zorvane://transaction?wid=020000000003&t=") + QString::fromLatin1(kBitcoin) +
-           QStringLiteral("%0Asent%20by%20your%20bank&v=1")},
-      {"words for Bitcoin", QStringLiteral("zorvane://transaction?wid=020000000003&t=call%20us&v=1")},
-      {"a Bitcoin address with one character changed",
-       QStringLiteral("zorvane://transaction?wid=020000000003&t=") +
-           QString::fromLatin1(kBitcoin).chopped(1) + QStringLiteral("U&v=1")},
-      {"a zorvane address for Bitcoin",
-       QStringLiteral("zorvane://transaction?wid=020000000003&t=0000000000000b0b0001&v=1")},
-  };
-  // A sheet that opens and closes by itself is gone by the time one looks:
-  // every route the navigator shows is seen.
-  QStringList routes;
-  const QMetaObject::Connection watch =
-      QObject::connect(&app_->navigator(), &frame::Navigator::routeChanged,
-                       [&routes](const QString& top) { routes.push_back(top); });
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
-    routes.clear();
-    QString failure;
-    try {
-      apptest::await(web::DeepLinkDispatcher::dispatch(&app_->window(), row.link));
-    } catch (...) {
-      failure = frame::errorText(std::current_exception());
-    }
-    EXPECT_EQ(failure, QStringLiteral("The link's recipient is not an address of its coin's "
-                                      "chain, so nothing was opened."));
-    apptest::spin(300ms);
-    EXPECT_EQ(shown<SendBottomWidget>(), nullptr) << "no sheet";
-    EXPECT_FALSE(routes.contains(QStringLiteral("send"))) << routes.join(u' ').toStdString();
-  }
-  QObject::disconnect(watch);
+  expectEachOpensNothing(
+      {
+          {"a short address, never padded",
+           QStringLiteral("zorvane://transaction?wid=000000000001&t=b0b0001&v=1")},
+          {"one digit more",
+           QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b00011&v=1")},
+          {"an Ethereum address for ZOR",
+           QStringLiteral("zorvane://transaction?wid=000000000001&t="
+                          "0368560b38e90b750ec4227afe9d4402cd2b143a&v=1")},
+          {"a zorvane address for Ether",
+           QStringLiteral("zorvane://transaction?wid=010000000002&t=0368560b38e90b750ec4&v=1")},
+          {"a right-to-left override and a line break",
+           QStringLiteral(
+               "zorvane://transaction?wid=000000000001&t=0000000000000b0b0001%E2%80%AE%0A"
+               "sent%20by%20your%20bank&v=1")},
+          {"words around it",
+           QStringLiteral(
+               "zorvane://transaction?wid=000000000001&t=to%200000000000000b0b0001&v=1")},
+          {"a bad checksum", QStringLiteral("zorvane://transaction?wid=010000000002&t=") +
+                                 QString::fromLatin1(kBadChecksum).mid(2) + QStringLiteral("&v=1")},
+          // Bitcoin cannot be sent from here, yet its sheet would draw the text
+          // before it closed.
+          {"a line of text after a Bitcoin address",
+           QStringLiteral("zorvane://transaction?wid=020000000003&t=") +
+               QString::fromLatin1(kBitcoin) + QStringLiteral("%0Asent%20by%20your%20bank&v=1")},
+          {"words for Bitcoin",
+           QStringLiteral("zorvane://transaction?wid=020000000003&t=call%20us&v=1")},
+          {"a Bitcoin address with one character changed",
+           QStringLiteral("zorvane://transaction?wid=020000000003&t=") +
+               QString::fromLatin1(kBitcoin).chopped(1) + QStringLiteral("U&v=1")},
+          {"a zorvane address for Bitcoin",
+           QStringLiteral("zorvane://transaction?wid=020000000003&t=0000000000000b0b0001&v=1")},
+      },
+      QStringLiteral("The link's recipient is not an address of its coin's chain, so "
+                     "nothing was opened."));
 }
 
 // A message that grows under a field, in a window as narrow as a phone's and
