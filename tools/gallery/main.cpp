@@ -145,13 +145,26 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     co_return co_await until(opened) ? QString() : scene;
   }
-  if (scene == u"settings") {
+  if (scene == u"settings" || scene == u"settings_focus") {
     QTest::mouseClick(home()->listView()->findChild<QToolButton*>("settingsButton"),
                       Qt::LeftButton);
     const std::function<bool()> settingsShown = [&] {
       return navigator.currentName() == u"/settings";
     };
-    co_return co_await until(settingsShown) ? QString() : scene;
+    if (!co_await until(settingsShown)) co_return scene;
+    if (scene == u"settings") co_return QString();
+    // Tab, as a person goes, until the white paper's tile holds the focus.
+    window->activateWindow();
+    const std::function<bool()> active = [window] { return window->isActiveWindow(); };
+    if (!co_await until(active)) co_return QStringLiteral("an active window");
+    const auto onTile = [window] {
+      return window->focusWidget() && window->focusWidget()->objectName() == u"whitePaperTile";
+    };
+    for (int i = 0; i < 40 && !onTile(); ++i) {
+      QWidget* at = window->focusWidget();
+      QTest::keyClick(at ? at : window, Qt::Key_Tab);
+    }
+    co_return onTile() ? QString() : scene;
   }
 
   home::WalletListItemView* card = zorCard();
@@ -239,7 +252,8 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
   static const QStringList kWalletScenes = {"home",    "focus",   "filter",     "detail",
                                             "token",   "send",    "send_check", "summary",
-                                            "receive", "history", "settings"};
+                                            "receive", "history", "settings",
+                                            "settings_focus"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
