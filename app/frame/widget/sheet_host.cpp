@@ -195,11 +195,13 @@ bool SheetFrame::leave(RouteResult result) {
 }
 
 bool SheetFrame::triggerDefault() {
-  if (options_.defaultAction) {
+  // A button the keyboard's mark is on answers Enter before the sheet's own
+  // default does.
+  if (options_.defaultAction && !focusedButtonIn(content_)) {
     options_.defaultAction();
     return true;
   }
-  return clickDefaultButton(content_);
+  return pressFocusedOrDefaultButton(content_);
 }
 
 void SheetFrame::placePanel() {

@@ -1,7 +1,5 @@
 #include "screens/notification/notice_dialog.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -56,17 +54,6 @@ void NoticeDialog::mousePressEvent(QMouseEvent* event) {
   if (!content_->geometry().contains(event->position().toPoint())) close(this);
 }
 
-bool NoticeDialog::pressFocusedOrDefault() {
-  // Buttons outside a QDialog take no Enter of their own: the one the
-  // keyboard's mark is on acts, else the content's default one.
-  auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-  if (focused && content_->isAncestorOf(focused) && focused->isEnabled()) {
-    focused->click();
-    return true;
-  }
-  return frame::clickDefaultButton(content_);
-}
-
 void NoticeDialog::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
@@ -74,7 +61,7 @@ void NoticeDialog::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (pressFocusedOrDefault()) return;
+      if (frame::pressFocusedOrDefaultButton(content_)) return;
       break;
     default:
       break;

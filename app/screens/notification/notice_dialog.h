@@ -36,7 +36,6 @@ class NoticeDialog : public QWidget {
 
  private:
   void place();
-  bool pressFocusedOrDefault();
 
   QWidget* content_;
   int inset_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QLabel>
 #include <QTest>
 #include <functional>
@@ -99,6 +101,16 @@ class PartnerSigningSheetTest : public ::testing::Test {
     ended_ = true;
   }
 
+  // Tab, as a person presses it, until `target` holds the keyboard.
+  static void tabTo(QWidget* target) {
+    for (int i = 0; i < 10 && !target->hasFocus(); ++i) {
+      QWidget* at = QApplication::focusWidget();
+      ASSERT_NE(at, nullptr);
+      QTest::keyClick(at, Qt::Key_Tab);
+    }
+    ASSERT_TRUE(target->hasFocus());
+  }
+
   frame::Navigator navigator_;
   bool approved_ = false;
   bool ended_ = false;
@@ -111,9 +123,30 @@ TEST_F(PartnerSigningSheetTest, OnlySignApproves) {
     bool approved;
   } ways[] = {
       {"sign", [](PartnerSigningSheet& s) { s.approveButton()->click(); }, true},
-      {"enter", [](PartnerSigningSheet& s) { QTest::keyClick(&s, Qt::Key_Return); }, true},
+      // The sheet opens with the keyboard on "decline", and Enter presses
+      // the button its mark is on: a signature is never one key away.
+      {"enter as it opens",
+       [](PartnerSigningSheet& s) {
+         ASSERT_TRUE(s.declineButton()->hasFocus());
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       },
+       false},
       {"decline", [](PartnerSigningSheet& s) { s.declineButton()->click(); }, false},
       {"escape", [](PartnerSigningSheet& s) { QTest::keyClick(&s, Qt::Key_Escape); }, false},
+      // Enter presses the button the keyboard's mark is on: on "decline" it
+      // never signs (it used to press the default "sign" instead).
+      {"tab to decline, enter",
+       [](PartnerSigningSheet& s) {
+         tabTo(s.declineButton());
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       },
+       false},
+      {"tab to sign, enter",
+       [](PartnerSigningSheet& s) {
+         tabTo(s.approveButton());
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       },
+       true},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
