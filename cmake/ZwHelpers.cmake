@@ -88,6 +88,15 @@ function(zw_add_app_plugin name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
+# zw_install_binary(<target> <destination>)
+# Installs the program or a plugin of it. The Debian package's Depends are
+# made from the libraries of every file installed this way (the global
+# property ZW_PACKAGED_BINARIES; cmake/ZwPackageDepends.cmake).
+function(zw_install_binary target destination)
+  install(TARGETS ${target} RUNTIME DESTINATION ${destination} LIBRARY DESTINATION ${destination})
+  set_property(GLOBAL APPEND PROPERTY ZW_PACKAGED_BINARIES "$<TARGET_FILE:${target}>")
+endfunction()
+
 # Links `target` to its level's Qt libraries and precompiled header.
 function(zw_app_level target core)
   if(core)

@@ -77,6 +77,12 @@ std::string escapeText(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\\') {
+      // Doubled: a backslash and an "n" in the text must not read as a line end.
+      out += "\\\\";
+      ++i;
+      continue;
+    }
     if (c >= 0x20 && c < 0x7f) {
       out.push_back(static_cast<char>(c));
       ++i;

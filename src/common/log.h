@@ -29,7 +29,9 @@ bool isLogEnabled(LogChannel channel);
 // are written as "\n", "\r", "\t", "\x1b", "\xNN" or "\u202e", so that
 // a text from outside (a link given on the command line, a reply) cannot
 // end a line early, forge another, colour the console or reorder what it
-// shows. A backslash is written as it is.
+// shows. A backslash is written doubled ("\\"), so each escape reads back
+// one way only: a text holding a backslash and an "n" is not taken for a
+// line end.
 void logPrint(LogChannel channel, std::string_view text);
 
 // Writes one line whatever the channel's switch says: for the few events a

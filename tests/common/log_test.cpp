@@ -161,6 +161,19 @@ TEST(Log, ALongFailureIsClippedBetweenCharacters) {
                                 std::to_string(kLongestFailureLine - 1 + 6) + " characters)\n");
 }
 
+// The lines `text` gives through a switched channel and an always-written
+// one, as the sink receives them.
+std::vector<std::string> writtenLines(const std::string& text) {
+  std::vector<std::string> lines;
+  setLogSink([&](LogChannel, std::string_view t) { lines.emplace_back(t); });
+  setLogEnabled(LogChannel::Main, true);
+  logPrint(LogChannel::Main, text);
+  logAlways(LogChannel::Btc, text);
+  setLogEnabled(LogChannel::Main, false);
+  setLogSink(nullptr);
+  return lines;
+}
+
 // A link given on the command line is logged as it came: whatever it holds,
 // it stays on its one line and cannot drive the terminal.
 TEST(Log, ControlCharactersAreWrittenEscaped) {
@@ -206,19 +219,41 @@ TEST(Log, ControlCharactersAreWrittenEscaped) {
        "b\xe2\x80\xa9"
        "c",
        R"(a\u2028b\u2029c)"},
-      {"letters of any script and backslashes stay", "지갑 ünïcode \\n \\x1b",
-       "지갑 ünïcode \\n \\x1b"},
+      {"letters of any script stay", "지갑 ünïcode", "지갑 ünïcode"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> lines;
-    setLogSink([&](LogChannel, std::string_view t) { lines.emplace_back(t); });
-    setLogEnabled(LogChannel::Main, true);
-    logPrint(LogChannel::Main, c.text);
-    logAlways(LogChannel::Btc, c.text);
-    setLogEnabled(LogChannel::Main, false);
-    setLogSink(nullptr);
-    EXPECT_EQ(lines, (std::vector<std::string>{c.written, c.written})) << c.what;
+    EXPECT_EQ(writtenLines(c.text), (std::vector<std::string>{c.written, c.written})) << c.what;
   }
+}
+
+// A backslash is doubled, so every escape reads back one way: a text that
+// spells an escape ("\n", "\x1b") is told apart from the character it
+// stands for, whatever follows or precedes the backslash.
+TEST(Log, BackslashesAreWrittenDoubled) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"a line end", "a\nb", R"(a\nb)"},
+      {"a backslash and an n", "a\\nb", R"(a\\nb)"},
+      {"a backslash before a line end", "a\\\nb", R"(a\\\nb)"},
+      {"escapes spelled out", R"(\x1b[2J \u202e \r\n)", R"(\\x1b[2J \\u202e \\r\\n)"},
+      {"a backslash before a control", "a\\\x1b", R"(a\\\x1b)"},
+      {"a backslash before a C1 control", "a\\\xc2\x9b", R"(a\\\u009b)"},
+      {"a backslash before a byte that is not UTF-8", "a\\\xff", R"(a\\\xff)"},
+      {"a quote escaped in JSON", R"({\"to\":\"C:\\tmp\"})", R"({\\"to\\":\\"C:\\\\tmp\\"})"},
+      {"only backslashes, the last one ending the text", "\\\\\\", R"(\\\\\\)"},
+      {"a backslash next to letters of any script", "지\\갑", R"(지\\갑)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(writtenLines(c.text), (std::vector<std::string>{c.written, c.written})) << c.what;
+  }
+  // A failure's line takes the same form after its redaction.
+  ScopedLogCapture capture(LogChannel::Main);
+  logCaughtFailure(LogChannel::Main, "[Tag] ", std::runtime_error("a\\nb\n[main] forged"));
+  EXPECT_EQ(capture.text(), "[Tag] a\\\\nb\\n[main] forged\n");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(HttpTest, PostSetsItsOwnHeadersOverTheCallersAndLogsTheRequest) {
       "[POST] url : " + server_.url("/echo") +
       "\\nheaders : {\"X-Trace\":\"7\",\"Content-Type\":\"application/json\","
       "\"User-Agent\":" +
-      nlohmann::json(ua).dump() + "}" + "\\nbody : \"{\\\"a\\\":1}\"";
+      nlohmann::json(ua).dump() + "}" + R"(\nbody : "{\\"a\\":1}")";
   EXPECT_TRUE(log.contains(expectedLine)) << log.text();
 }
 

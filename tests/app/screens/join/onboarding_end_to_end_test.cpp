@@ -27,7 +27,9 @@
 #include "screens/join/join_create_key_widget.h"
 #include "screens/join/join_terms_widget.h"
 #include "screens/join/key_creation_controller.h"
+#include "screens/notification/notice_dialog.h"
 #include "screens/notification/notice_text.h"
+#include "screens/notification/notification_popup_widget.h"
 #include "screens/onboarding_test_support.h"
 #include "testnet/demo/demo_wallets.h"
 #include "common/documents_directory.h"
@@ -369,6 +371,66 @@ TEST_F(OnboardingTest, AFailedCreationLeavesTheFormReadyForTheNextAttempt) {
       app_.network().network().requestsTo(app_.network().citizenRegistration().path()).size(),
       2u);
 }
+
+// A new wallet restarts the application at the splash, which runs its steps
+// afresh: the start-up request is posted again and the day's notices show
+// again before the home screen, unless the person hid them for today at the
+// first start. (The home screen then asks once more, for its badge.)
+class NoticesAfterANewWalletTest : public OnboardingTest,
+                                   public ::testing::WithParamInterface<bool> {
+ protected:
+  NotificationPopupWidget* popup() {
+    auto* dialog = qobject_cast<NoticeDialog*>(app_.navigator().currentWidget());
+    return dialog ? qobject_cast<NotificationPopupWidget*>(dialog->content()) : nullptr;
+  }
+};
+
+TEST_P(NoticesAfterANewWalletTest, ShowAgainUnlessHiddenForToday) {
+  const bool hiddenForToday = GetParam();
+  test::setNotices(app_, {test::localNotice(app_.network(), "Maintenance", "WEB",
+                                            "https://wallet.example/notice/7")});
+  const std::string initPath = app_.network().appService().initPath();
+  app_.start();
+  ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; })) << "the first start's notices";
+  click(hiddenForToday ? popup()->doNotShowTodayButton() : popup()->closeButton());
+  ASSERT_TRUE(app_.waitForRoute("/intro"));
+  EXPECT_EQ(app_.network().network().requestsTo(initPath).size(), 1u);
+
+  JoinCreateKeyWidget* form = openTheKeyForm();
+  ASSERT_NE(form, nullptr);
+  QTest::keyClicks(form->nameField()->lineEdit(), "Daily");
+  QTest::keyClicks(form->passwordField()->lineEdit(), "abcd");
+  QTest::keyClicks(form->confirmationField()->lineEdit(), "abcd");
+  click(form->createButton());
+
+  // Until the home screen: whether the notices showed on the way.
+  bool shownAgain = false;
+  const auto atHome = [&] {
+    if (popup() != nullptr) {
+      shownAgain = true;
+      return true;
+    }
+    return app_.navigator().routeNames() == QStringList({"/wallet_main"});
+  };
+  ASSERT_TRUE(waitUntil(atHome));
+  EXPECT_EQ(shownAgain, !hiddenForToday);
+  if (shownAgain) {
+    EXPECT_EQ(app_.navigator().routeNames().first(), "/") << "the launch waits for them";
+    EXPECT_EQ(popup()->pages()->count(), 1);
+    EXPECT_EQ(app_.network().network().requestsTo(initPath).size(), 2u)
+        << "the restarted splash asked for them again";
+    click(popup()->closeButton());
+    ASSERT_TRUE(app_.waitForRoute("/wallet_main"));
+  }
+  EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/wallet_main"}));
+  EXPECT_EQ(storedKeystores(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstStart, NoticesAfterANewWalletTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("HiddenForToday")
+                                             : std::string("Closed");
+                         });
 
 TEST_F(OnboardingTest, AStoredKeystoreGetsThePriorityAfterTheLastAndABackupIsCheckedByReading) {
   app_.storeDemoWallets();
