@@ -33,7 +33,10 @@ bool isEnterKey(const QKeyEvent* event) {
 }
 
 QAbstractButton* focusedButtonIn(const QWidget* within) {
-  auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  // The window's focused widget, which is where the window's keys go: the
+  // application's is none while no window of it is active, as when a key
+  // is sent to the window while another has the desktop's focus.
+  auto* focused = qobject_cast<QAbstractButton*>(within->window()->focusWidget());
   return focused && within->isAncestorOf(focused) && focused->isEnabled() ? focused : nullptr;
 }
 

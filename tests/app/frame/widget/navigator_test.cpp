@@ -405,6 +405,19 @@ TEST_F(PageEnterTest, EnterPressesTheButtonTheKeyboardIsOnOnce) {
   }
 }
 
+// A key the window system hands to the window while another window has the
+// desktop's focus (no window of the program is active) goes to the
+// window's focused widget, and presses it there as well.
+TEST_F(PageEnterTest, EnterSentToAnInactiveWindowPressesItsFocusedButton) {
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.send));
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::focusWidget(), nullptr);
+  ASSERT_EQ(navigator_.focusWidget(), page_.send);
+  QTest::keyClick(navigator_.focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(page_.presses[page_.send].clicked, 1);
+  EXPECT_EQ(page_.total(), 3);
+}
+
 // Where the keyboard is on no enabled button, Return and keypad Enter press
 // none; a widget that uses Enter itself keeps both.
 TEST_F(PageEnterTest, EnterPressesNoButtonWhereTheKeyboardIsOnNone) {
