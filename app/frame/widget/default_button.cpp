@@ -1,12 +1,42 @@
 #include "frame/widget/default_button.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 
 namespace zw::frame {
+namespace {
+
+// Where a held Enter still repeats: a field that types a new line with each.
+bool typesNewLines(const QWidget* widget) {
+  return widget->testAttribute(Qt::WA_InputMethodEnabled) &&
+         (widget->inputMethodQuery(Qt::ImHints).toInt() & Qt::ImhMultiLine);
+}
+
+class HeldEnterFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The window passes the key on to its focused widget: decided there.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->isAutoRepeat() && isEnterKey(key) && !typesNewLines(static_cast<QWidget*>(watched));
+  }
+};
+
+}  // namespace
+
+bool isEnterKey(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
 
 QAbstractButton* focusedButtonIn(const QWidget* within) {
-  auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  // The window's focused widget, which is where the window's keys go: the
+  // application's is none while no window of it is active, as when a key
+  // is sent to the window while another has the desktop's focus.
+  auto* focused = qobject_cast<QAbstractButton*>(within->window()->focusWidget());
   return focused && within->isAncestorOf(focused) && focused->isEnabled() ? focused : nullptr;
 }
 
@@ -22,6 +52,13 @@ bool pressFocusedOrDefaultButton(const QWidget* within) {
     }
   }
   return false;
+}
+
+void dropHeldEnterRepeats() {
+  static QPointer<HeldEnterFilter> filter;
+  if (filter || !qApp) return;
+  filter = new HeldEnterFilter(qApp);
+  qApp->installEventFilter(filter);
 }
 
 }  // namespace zw::frame

@@ -1,11 +1,14 @@
 #include "frame/widget/navigator.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <algorithm>
 #include <utility>
 
 #include "common/log.h"
+#include "frame/widget/default_button.h"
+#include "frame/widget/feedback.h"
 
 namespace zw::frame {
 namespace {
@@ -40,6 +43,7 @@ void moveFocusInto(QWidget* top) {
 Navigator::Navigator(RouteTable routes, QWidget* parent)
     : QWidget(parent), routes_(std::move(routes)) {
   setFocusPolicy(Qt::NoFocus);
+  dropHeldEnterRepeats();
 }
 
 Navigator::~Navigator() {
@@ -186,6 +190,25 @@ void Navigator::resizeEvent(QResizeEvent* event) {
   for (const Entry& entry : stack_) {
     if (entry.widget) entry.widget->setGeometry(rect());
   }
+}
+
+void Navigator::keyPressEvent(QKeyEvent* event) {
+  // Reached only by what the focused widget and the screens around it left:
+  // a button outside a dialog takes no Enter of its own unless it is made
+  // the default. An overlay's keys pass here too (what its sheet did not
+  // use), and the keyboard can have been Tabbed out of a sheet onto the
+  // page beneath: only a page on top answers, and not under a masked
+  // progress overlay, which stands in front of every input.
+  QWidget* top = currentWidget();
+  const auto& shown = Feedback::instance().current();
+  const bool veiled = shown && shown->kind == Feedback::Kind::Progress && shown->mask;
+  if (isEnterKey(event) && !event->isAutoRepeat() && top && top == currentPage() && !veiled) {
+    if (QAbstractButton* button = focusedButtonIn(top)) {
+      button->click();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void Navigator::relayout() {

@@ -43,7 +43,15 @@ class UnknownRouteError : public std::invalid_argument {
 //
 // A route removed in any other way (replaced, popUntil, reset, the
 // navigator destroyed) resolves with nothing. Removed widgets are deleted
-// later, so a route may pop itself from its own click handler. GUI thread.
+// later, so a route may pop itself from its own click handler.
+//
+// Enter on a page presses the enabled button that holds the keyboard's
+// focus, once, as it does in a sheet (Qt leaves that to Space outside a
+// dialog). Only the top page's, and only while nothing covers it: with a
+// sheet or pop-up open, or a masked progress overlay up, Enter presses
+// nothing beneath. A widget that uses Enter itself (a field, a list, a card)
+// keeps it. Every navigator also makes a held Enter act once
+// (dropHeldEnterRepeats). GUI thread.
 class Navigator : public QWidget {
   Q_OBJECT
 
@@ -95,6 +103,7 @@ class Navigator : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct Entry {

@@ -32,6 +32,7 @@
 #include "sheets/label_description_box.h"
 #include "sheets/password_bottom_widget.h"
 #include "sheets/receive_bottom_widget.h"
+#include "sheets/receive_controller.h"
 #include "sheets/send_bottom_widget.h"
 #include "home/wallet_btc_detail_view.h"
 #include "home/wallet_coin_order_edit.h"
@@ -43,6 +44,7 @@
 #include "home/wallet_main_controller.h"
 #include "home/wallet_non_selected_view.h"
 #include "support/app_test_support.h"
+#include "support/keyboard.h"
 #include "support/sheet_input.h"
 #include "support/file_drop_support.h"
 #include "support/qr_images.h"
@@ -587,6 +589,68 @@ TEST_F(HomeEndToEndTest, TheDetailsSendAndReceiveButtonsOpenTheRealSheets) {
   QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
 
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+}
+
+// The detail's buttons answer Enter as they do a click: Tab to one, press
+// Return or keypad Enter, and its real sheet opens, once. Held down on
+// "receive", Enter opens the sheet and does nothing in it: its default
+// "share" waits for a press of its own.
+TEST_F(HomeEndToEndTest, TheDetailsButtonsAnswerEnterOnce) {
+  struct RecordingShare : sheets::ShareSheet {
+    int shared = 0;
+    bool share(const QString&, const QString&) override {
+      ++shared;
+      return true;
+    }
+  };
+  auto share = std::make_shared<RecordingShare>();
+  sheets::ShareSheet::install(share);
+  WalletDetailPage* page = nullptr;
+  WalletDetailView* detail = nullptr;
+  openDetailPage("ZOR", page, detail);
+  if (HasFatalFailure()) return;
+  QApplication::setActiveWindow(&app_->window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
+  const QStringList onThePage = app_->navigator().routeNames();
+
+  const struct {
+    const char* what;
+    QPushButton* button;
+    QString sheet;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } ways[] = {
+      {"send by Return", detail->sendButton(), "send", Qt::Key_Return, Qt::NoModifier},
+      {"receive by keypad Enter", detail->receiveButton(), "receive", Qt::Key_Enter,
+       Qt::KeypadModifier},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    ASSERT_NO_FATAL_FAILURE(apptest::tabTo(way.button));
+    apptest::pressKey(way.key, way.modifiers);
+    ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == way.sheet; }));
+    apptest::spin(100ms);
+    EXPECT_EQ(app_->navigator().routeNames(), onThePage + QStringList{way.sheet});
+    apptest::pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+    EXPECT_TRUE(way.button->hasFocus()) << "the keyboard is back where it was";
+  }
+
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(detail->receiveButton()));
+  ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(
+      10, [&] { return app_->navigator().currentName() == QStringLiteral("receive"); }));
+  EXPECT_EQ(app_->navigator().routeNames(), onThePage + QStringList{"receive"});
+  EXPECT_EQ(share->shared, 0) << "a repeat pressed a button of the sheet";
+  auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(frame->findChild<QPushButton*>("share_button")));
+  apptest::pressKey(Qt::Key_Return);
+  EXPECT_EQ(share->shared, 1) << "a new press does";
+  apptest::pressKey(Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+  sheets::ShareSheet::install(nullptr);
   QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
 }

@@ -14,6 +14,7 @@
 #include "frame/widget/sheet_host.h"
 #include "sheets/partner_gui_ports.h"
 #include "support/app_test_support.h"
+#include "support/keyboard.h"
 
 namespace zw::sheets {
 namespace {
@@ -101,16 +102,6 @@ class PartnerSigningSheetTest : public ::testing::Test {
     ended_ = true;
   }
 
-  // Tab, as a person presses it, until `target` holds the keyboard.
-  static void tabTo(QWidget* target) {
-    for (int i = 0; i < 10 && !target->hasFocus(); ++i) {
-      QWidget* at = QApplication::focusWidget();
-      ASSERT_NE(at, nullptr);
-      QTest::keyClick(at, Qt::Key_Tab);
-    }
-    ASSERT_TRUE(target->hasFocus());
-  }
-
   frame::Navigator navigator_;
   bool approved_ = false;
   bool ended_ = false;
@@ -137,13 +128,13 @@ TEST_F(PartnerSigningSheetTest, OnlySignApproves) {
       // never signs (it used to press the default "sign" instead).
       {"tab to decline, enter",
        [](PartnerSigningSheet& s) {
-         tabTo(s.declineButton());
+         apptest::tabTo(s.declineButton());
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
        },
        false},
       {"tab to sign, enter",
        [](PartnerSigningSheet& s) {
-         tabTo(s.approveButton());
+         apptest::tabTo(s.approveButton());
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
        },
        true},

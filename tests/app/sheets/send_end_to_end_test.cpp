@@ -3,6 +3,7 @@
 // sending, and what the chain then holds. Everything a person does here is
 // done with keys, clicks and the clipboard.
 #include "sheets/send_sheet_fixture.h"
+#include "support/keyboard.h"
 
 namespace zw::sheets {
 namespace {
@@ -271,6 +272,56 @@ TEST_F(SendEndToEndTest, ClosingTheSummaryCancelsTheSendWithNothingSigned) {
   }
   EXPECT_EQ(node.sentTransactions().size(), before);
   closeSheets();
+  apptest::await(std::move(task));
+}
+
+// "send" pressed with Enter opens the summary, which a second Enter right
+// after it shows, or the same Enter held down until well after its guard,
+// never confirms: nothing is asked and nothing signed. A new press once it
+// takes input confirms it, and the password is asked.
+TEST_F(SendEndToEndTest, NeitherASecondNorAHeldEnterConfirmsTheSummary) {
+  testnet::ZorNode& node = app_->network().node(1);
+  const size_t before = node.sentTransactions().size();
+  QApplication::setActiveWindow(&app_->window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
+  auto task = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  clickInto(sheet->recipientField());
+  QTest::keyClicks(sheet->recipientField(), QString::fromLatin1(kZorRecipient).mid(2));
+  typeAmount(sheet, QStringLiteral("3"));
+  const auto summaryTakesInput = [] {
+    auto* summary = shown<GasDisplayBottomWidget>();
+    return summary && apptest::takesInput(summary);
+  };
+
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "pressed twice");
+    ASSERT_NO_FATAL_FAILURE(apptest::tabTo(sheet->sendButton()));
+    if (held) {
+      ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(10, summaryTakesInput));
+    } else {
+      apptest::pressKey(Qt::Key_Return);
+      ASSERT_TRUE(waitUntil([] { return shown<GasDisplayBottomWidget>() != nullptr; }));
+      auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+      ASSERT_NE(frame, nullptr);
+      // Pressed the moment it shows, far inside its guard.
+      ASSERT_TRUE(frame->isGuarded());
+      apptest::pressKey(Qt::Key_Return);
+    }
+    apptest::spin(300ms);
+    EXPECT_NE(shown<GasDisplayBottomWidget>(), nullptr) << "the summary is still up";
+    EXPECT_EQ(shown<PasswordBottomWidget>(), nullptr) << "no password is asked";
+    ASSERT_NO_FATAL_FAILURE(closeSummary());
+  }
+
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(sheet->sendButton()));
+  apptest::pressKey(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil(summaryTakesInput));
+  apptest::pressKey(Qt::Key_Return);
+  EXPECT_TRUE(waitUntil([] { return shown<PasswordBottomWidget>() != nullptr; }));
+  closeSheets();
+  EXPECT_EQ(node.sentTransactions().size(), before);
   apptest::await(std::move(task));
 }
 

@@ -3,17 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "frame/widget/feedback.h"
+#include "frame/widget/sheet_host.h"
 #include "support/app_test_support.h"
+#include "support/keyboard.h"
 
 namespace zw::frame {
 namespace {
@@ -265,6 +274,325 @@ TEST_F(NavigatorTest, DestroyingTheNavigatorEndsWhatWaitsOnIt) {
   }
   ASSERT_TRUE(waitUntil([&] { return outcomes.ended("/a"); }));
   EXPECT_EQ(*outcomes.of["/a"], RouteResult());
+}
+
+// Enter on a page. The page holds what a screen holds: a field, a row of a
+// push button and a tool button, a list and a note; each button counts how
+// it was pressed.
+struct EnterPage {
+  struct Presses {
+    int pressed = 0;
+    int released = 0;
+    int clicked = 0;
+  };
+  QWidget* widget = new QWidget;
+  QLineEdit* field = new QLineEdit(widget);
+  QWidget* row = new QWidget(widget);
+  QPushButton* send = new QPushButton("send", row);
+  QToolButton* tool = new QToolButton(row);
+  QListWidget* list = new QListWidget(widget);
+  QPlainTextEdit* note = new QPlainTextEdit(widget);
+  std::map<QAbstractButton*, Presses> presses;
+  int returns = 0;
+  int activated = 0;
+  // What "send" does besides being counted.
+  std::function<void()> onSend;
+
+  EnterPage() {
+    auto* column = new QVBoxLayout(widget);
+    column->addWidget(field);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->addWidget(send);
+    buttons->addWidget(tool);
+    column->addWidget(row);
+    list->addItems({"first", "second"});
+    column->addWidget(list);
+    note->setTabChangesFocus(true);
+    column->addWidget(note);
+    tool->setText("tool");
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(send), static_cast<QAbstractButton*>(tool)}) {
+      QObject::connect(button, &QAbstractButton::pressed, widget,
+                       [this, button] { ++presses[button].pressed; });
+      QObject::connect(button, &QAbstractButton::released, widget,
+                       [this, button] { ++presses[button].released; });
+      QObject::connect(button, &QAbstractButton::clicked, widget,
+                       [this, button] { ++presses[button].clicked; });
+    }
+    QObject::connect(send, &QPushButton::clicked, widget, [this] {
+      if (onSend) onSend();
+    });
+    QObject::connect(field, &QLineEdit::returnPressed, widget, [this] { ++returns; });
+    QObject::connect(list, &QListWidget::activated, widget, [this] { ++activated; });
+  }
+  // Every press, release and click of every button.
+  int total() const {
+    int all = 0;
+    for (const auto& [button, counted] : presses) {
+      all += counted.pressed + counted.released + counted.clicked;
+    }
+    return all;
+  }
+  void forget() {
+    presses.clear();
+    returns = 0;
+    activated = 0;
+    note->clear();
+  }
+};
+
+// A sheet's content: a field and a default "ok" that closes it with "ok".
+struct EnterSheet {
+  QWidget* widget = new QWidget;
+  QLineEdit* field = new QLineEdit(widget);
+  QPushButton* ok = new QPushButton("ok", widget);
+  EnterSheet() {
+    auto* column = new QVBoxLayout(widget);
+    column->addWidget(field);
+    column->addWidget(ok);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, widget,
+                     [w = widget] { SheetHost::close(w, QVariant("ok")); });
+  }
+};
+
+class PageEnterTest : public NavigatorTest {
+ protected:
+  PageEnterTest() {
+    QApplication::setActiveWindow(&navigator_);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&navigator_));
+    outcomes_.watch("page", navigator_.pushPage(page_.widget, "page"));
+    EXPECT_TRUE(waitUntil([&] { return page_.field->hasFocus(); }));
+  }
+  ~PageEnterTest() override { Feedback::instance().dismiss(); }
+
+  // Opens a sheet with `content` over the page, as "send" would.
+  SheetFrame* openSheet(EnterSheet& content, SheetOptions options = SheetOptions("Sheet")) {
+    outcomes_.watch("sheet", SheetHost::open(content.widget, std::move(options), &navigator_));
+    auto* frame = qobject_cast<SheetFrame*>(navigator_.currentWidget());
+    EXPECT_NE(frame, nullptr);
+    return frame;
+  }
+  bool sheetEnded() const { return outcomes_.ended("sheet"); }
+  RouteResult sheetResult() { return *outcomes_.of["sheet"]; }
+
+  EnterPage page_;
+};
+
+TEST_F(PageEnterTest, EnterPressesTheButtonTheKeyboardIsOnOnce) {
+  const struct {
+    const char* what;
+    QAbstractButton* button;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {
+      {"Return on a push button", page_.send, Qt::Key_Return, Qt::NoModifier},
+      {"keypad Enter on a push button", page_.send, Qt::Key_Enter, Qt::KeypadModifier},
+      {"Return on a tool button", page_.tool, Qt::Key_Return, Qt::NoModifier},
+      {"keypad Enter on a tool button", page_.tool, Qt::Key_Enter, Qt::KeypadModifier},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    page_.forget();
+    ASSERT_NO_FATAL_FAILURE(apptest::tabTo(c.button));
+    apptest::pressKey(c.key, c.modifiers);
+    const EnterPage::Presses& counted = page_.presses[c.button];
+    EXPECT_EQ(counted.pressed, 1);
+    EXPECT_EQ(counted.released, 1);
+    EXPECT_EQ(counted.clicked, 1);
+    EXPECT_EQ(page_.total(), 3) << "no other button";
+    EXPECT_EQ(page_.returns, 0);
+  }
+}
+
+// A key the window system hands to the window while another window has the
+// desktop's focus (no window of the program is active) goes to the
+// window's focused widget, and presses it there as well.
+TEST_F(PageEnterTest, EnterSentToAnInactiveWindowPressesItsFocusedButton) {
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.send));
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::focusWidget(), nullptr);
+  ASSERT_EQ(navigator_.focusWidget(), page_.send);
+  QTest::keyClick(navigator_.focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(page_.presses[page_.send].clicked, 1);
+  EXPECT_EQ(page_.total(), 3);
+}
+
+// Where the keyboard is on no enabled button, Return and keypad Enter press
+// none; a widget that uses Enter itself keeps both.
+TEST_F(PageEnterTest, EnterPressesNoButtonWhereTheKeyboardIsOnNone) {
+  const struct {
+    const char* what;
+    std::function<void(EnterPage&)> before;
+    std::function<void(EnterPage&)> check;
+    std::function<void(EnterPage&)> after;
+  } cases[] = {
+      {"a field", [](EnterPage& p) { apptest::tabTo(p.field); },
+       [](EnterPage& p) { EXPECT_EQ(p.returns, 2); }, nullptr},
+      {"a list", [](EnterPage& p) { apptest::tabTo(p.list); },
+       [](EnterPage& p) { EXPECT_EQ(p.activated, 2); }, nullptr},
+      {"a note", [](EnterPage& p) { apptest::tabTo(p.note); },
+       [](EnterPage& p) { EXPECT_EQ(p.note->toPlainText(), "\n\n"); }, nullptr},
+      // The screen turns its buttons off while its work runs.
+      {"a button turned off under the keyboard",
+       [](EnterPage& p) {
+         apptest::tabTo(p.send);
+         p.row->setEnabled(false);
+       },
+       [](EnterPage&) {}, [](EnterPage& p) { p.row->setEnabled(true); }},
+      // A masked progress overlay stands in front of every input while it
+      // shows.
+      {"a button under a masked progress overlay",
+       [](EnterPage& p) {
+         apptest::tabTo(p.send);
+         Feedback::instance().showProgress("working");
+       },
+       [](EnterPage& p) { EXPECT_TRUE(p.send->hasFocus()); },
+       [](EnterPage&) { Feedback::instance().dismiss(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    page_.forget();
+    ASSERT_NO_FATAL_FAILURE(c.before(page_));
+    apptest::pressKey(Qt::Key_Return);
+    apptest::pressKey(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(page_.total(), 0);
+    c.check(page_);
+    if (c.after) c.after(page_);
+  }
+}
+
+// With a sheet or a pop-up open, Enter is the sheet's: wherever the
+// keyboard is, the page beneath presses nothing.
+TEST_F(PageEnterTest, WithASheetOpenEnterActsInTheSheetOnly) {
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.send));
+
+  // Enter in the sheet's field presses the sheet's default button.
+  EnterSheet first;
+  openSheet(first);
+  ASSERT_TRUE(first.field->hasFocus());
+  apptest::pressKey(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return sheetEnded(); }));
+  EXPECT_EQ(sheetResult(), RouteResult(QVariant("ok")));
+  EXPECT_EQ(page_.total(), 0);
+  ASSERT_TRUE(waitUntil([&] { return page_.send->hasFocus(); })) << "back on the page's button";
+
+  // The sheet's default off: Enter goes on past the sheet, and still
+  // presses nothing on the page, not even with the keyboard Tabbed out of
+  // the sheet onto the page's button.
+  EnterSheet second;
+  second.ok->setEnabled(false);
+  SheetFrame* frame = openSheet(second);
+  ASSERT_TRUE(second.field->hasFocus());
+  apptest::pressKey(Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.send));
+  apptest::pressKey(Qt::Key_Return);
+  apptest::pressKey(Qt::Key_Enter, Qt::KeypadModifier);
+  apptest::spin(std::chrono::milliseconds(30));
+  EXPECT_FALSE(sheetEnded());
+  EXPECT_EQ(navigator_.currentWidget(), frame);
+  EXPECT_EQ(page_.total(), 0);
+  navigator_.finish(frame);
+  ASSERT_TRUE(waitUntil([&] { return sheetEnded(); }));
+
+  // A pop-up with nothing in it that takes Enter: the same.
+  auto* popUp = new QLabel("notice");
+  outcomes_.watch("pop-up", navigator_.pushOverlay(popUp, "dialog"));
+  apptest::pressKey(Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.send));
+  apptest::pressKey(Qt::Key_Return);
+  EXPECT_EQ(page_.total(), 0);
+  EXPECT_EQ(navigator_.currentWidget(), popUp);
+}
+
+// A held Enter acts once: its repeats press nothing more, wherever the
+// keyboard went after its first press; only a note takes each as a line.
+TEST_F(PageEnterTest, AHeldEnterActsOnce) {
+  EnterSheet sheet;
+  const struct {
+    const char* what;
+    std::function<void()> before;
+    std::function<void()> check;
+  } cases[] = {
+      {"on a button", [] {}, [] {}},
+      // A push button made the default presses itself on Enter.
+      {"on a default button", [this] { page_.send->setDefault(true); },
+       [this] { page_.send->setDefault(false); }},
+      // The first press opens a sheet, and the keyboard moves into it: the
+      // repeats must not go on to press the sheet's default.
+      {"on a button that opens a sheet",
+       [this, &sheet] { page_.onSend = [this, &sheet] { openSheet(sheet); }; },
+       [this, &sheet] {
+         EXPECT_FALSE(sheetEnded());
+         EXPECT_TRUE(sheet.field->hasFocus());
+         // A new press is no repeat: it presses the default.
+         apptest::pressKey(Qt::Key_Return);
+         ASSERT_TRUE(waitUntil([&] { return sheetEnded(); }));
+         EXPECT_EQ(sheetResult(), RouteResult(QVariant("ok")));
+         page_.onSend = nullptr;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    page_.forget();
+    c.before();
+    ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.send));
+    ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(5));
+    EXPECT_EQ(page_.presses[page_.send].clicked, 1);
+    EXPECT_EQ(page_.total(), 3);
+    c.check();
+  }
+
+  page_.forget();
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.note));
+  ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(3));
+  EXPECT_EQ(page_.note->toPlainText(), "\n\n\n\n") << "a line for the press and each repeat";
+}
+
+// A sheet that confirms, opened by Enter on a page, is guarded: neither a
+// second Enter right after nor the same Enter held down past the guard
+// confirms it. A new press once the guard is over does.
+TEST_F(PageEnterTest, AConfirmationOpenedByEnterTakesNeitherASecondNorAHeldEnter) {
+  constexpr std::chrono::milliseconds guard{300};
+  std::vector<std::unique_ptr<EnterSheet>> confirmations;
+  SheetFrame* frame = nullptr;
+  QElapsedTimer sinceOpen;
+  page_.onSend = [&] {
+    confirmations.push_back(std::make_unique<EnterSheet>());
+    SheetOptions options("Confirm");
+    options.inputGuard = guard;
+    sinceOpen.start();
+    frame = openSheet(*confirmations.back(), options);
+  };
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.send));
+
+  // A double Enter.
+  apptest::pressKey(Qt::Key_Return);
+  ASSERT_NE(frame, nullptr);
+  apptest::pressKey(Qt::Key_Return);
+  apptest::spin(std::chrono::milliseconds(20));
+  if (sinceOpen.elapsed() < guard.count() - 20) {
+    EXPECT_TRUE(frame->isGuarded());
+    EXPECT_FALSE(sheetEnded()) << "the guard took the second Enter";
+  }
+  ASSERT_TRUE(waitUntil([&] { return !frame->isGuarded(); }));
+  EXPECT_FALSE(sheetEnded());
+  apptest::pressKey(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return sheetEnded(); }));
+  EXPECT_EQ(sheetResult(), RouteResult(QVariant("ok")));
+  ASSERT_TRUE(waitUntil([&] { return page_.send->hasFocus(); }));
+
+  // Enter held from the page's button until well after the guard ended.
+  frame = nullptr;
+  ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(20));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_GE(sinceOpen.elapsed(), guard.count() + 200) << "the key was held past the guard";
+  EXPECT_FALSE(frame->isGuarded());
+  EXPECT_FALSE(sheetEnded()) << "no repeat confirmed it";
+  EXPECT_EQ(page_.presses[page_.send].clicked, 2);
+  apptest::pressKey(Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return sheetEnded(); }));
+  EXPECT_EQ(sheetResult(), RouteResult(QVariant("ok")));
 }
 
 }  // namespace

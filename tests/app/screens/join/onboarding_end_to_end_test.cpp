@@ -31,6 +31,7 @@
 #include "screens/notification/notice_text.h"
 #include "screens/notification/notification_popup_widget.h"
 #include "screens/onboarding_test_support.h"
+#include "support/keyboard.h"
 #include "testnet/demo/demo_wallets.h"
 #include "common/documents_directory.h"
 #include "wallet/keystore_io/keystore_export.h"
@@ -70,8 +71,10 @@ class FakeImportPrompts : public ImportPrompts {
   std::deque<QString> passwords;
   std::vector<wallet::PasswordQuestion::Purpose> asked;
   std::vector<bool> askedAgain;
+  int picks = 0;
 
   QCoro::Task<std::optional<std::filesystem::path>> pickFile() override {
+    ++picks;
     // A copy of its own: GCC 12 moves from a member named in co_return.
     std::optional<std::filesystem::path> chosen = file;
     co_return chosen;
@@ -457,6 +460,34 @@ TEST_F(OnboardingTest, AStoredKeystoreGetsThePriorityAfterTheLastAndABackupIsChe
   EXPECT_FALSE(backupHolds(*controller.backupFile(), other));
   EXPECT_FALSE(backupHolds(app_.root() / "missing.zorkey", *keystore));
   ASSERT_TRUE(app_.waitForRoute("/wallet_main")) << "restarted at the splash";
+}
+
+// The introduction's buttons answer Enter from the keyboard as a click:
+// Tab to "import" and Return, and the file dialog opens (closed here: the
+// introduction stays); Tab to "create" and keypad Enter, and the terms
+// follow, once.
+TEST_F(OnboardingTest, TheIntroductionsButtonsAnswerEnter) {
+  startOnTheIntroduction();
+  auto prompts = std::make_shared<FakeImportPrompts>();
+  frame::provide<ImportPrompts>(app_.window(), prompts);
+  auto* intro = test::top<Intro>(app_);
+  ASSERT_NE(intro, nullptr);
+  QApplication::setActiveWindow(&app_.window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_.window()));
+
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(intro->importButton()));
+  apptest::pressKey(Qt::Key_Return);
+  ASSERT_TRUE(apptest::waitUntil([&] { return prompts->picks > 0; }));
+  apptest::spin(std::chrono::milliseconds(100));
+  EXPECT_EQ(prompts->picks, 1);
+  EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/intro"}));
+
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(intro->createButton()));
+  apptest::pressKey(Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_TRUE(app_.waitForRoute("/join"));
+  apptest::spin(std::chrono::milliseconds(100));
+  EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/intro", "/join"}));
+  EXPECT_EQ(prompts->picks, 1);
 }
 
 TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
