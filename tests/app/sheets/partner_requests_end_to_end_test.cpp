@@ -22,6 +22,7 @@
 #include "sheets/partner_signing_sheet.h"
 #include "sheets/sheet_test_support.h"
 #include "support/app_test_support.h"
+#include "support/sheet_input.h"
 #include "temp_dir.h"
 #include "testnet/local_test_network.h"
 #include "testnet/partner_service.h"
@@ -116,7 +117,8 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
           [&] {
             auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
             sheet = frame ? qobject_cast<PartnerSigningSheet*>(frame->content()) : nullptr;
-            return sheet != nullptr && !sheet->property("answered").toBool();
+            return sheet != nullptr && !sheet->property("answered").toBool() &&
+                   apptest::takesInput(sheet);
           },
           std::chrono::seconds(20)));
       if (!sheet) break;

@@ -15,6 +15,7 @@
 #include "sheets/partner_gui_ports.h"
 #include "support/app_test_support.h"
 #include "support/keyboard.h"
+#include "support/sheet_input.h"
 
 namespace zw::sheets {
 namespace {
@@ -89,12 +90,17 @@ class PartnerSigningSheetTest : public ::testing::Test {
     navigator_.reset("/");
     apptest::spin(std::chrono::milliseconds(10));
   }
+  // The sheet once it takes input, as a person meets it; or as it first
+  // shows, still refusing input, with `waitForInput` false.
   template <class Summary>
-  PartnerSigningSheet* open(Summary summary) {
+  PartnerSigningSheet* open(Summary summary, bool waitForInput = true) {
     run(PartnerSigningSheet::ask(std::move(summary), &navigator_));
     auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
     EXPECT_NE(frame, nullptr);
     EXPECT_TRUE(waitUntil([&] { return frame && frame->panel()->isVisible(); }));
+    if (frame && waitForInput) {
+      EXPECT_TRUE(waitUntil([&] { return !frame->isGuarded(); }));
+    }
     return frame ? qobject_cast<PartnerSigningSheet*>(frame->content()) : nullptr;
   }
   QCoro::Task<void> run(QCoro::Task<bool> asked) {
@@ -148,6 +154,45 @@ TEST_F(PartnerSigningSheetTest, OnlySignApproves) {
     way.act(*sheet);
     ASSERT_TRUE(waitUntil([&] { return ended_; }));
     EXPECT_EQ(approved_, way.approved);
+  }
+}
+
+// The second click of the double click that chose the wallet, or an Enter
+// pressed twice, reaches the confirmation as it comes up: it answers
+// neither, and the person still gets to read it.
+TEST_F(PartnerSigningSheetTest, TheClickOrEnterThatOpenedItDoesNotAnswerIt) {
+  const struct {
+    const char* name;
+    std::function<void(PartnerSigningSheet&)> act;
+  } early[] = {
+      {"a click on sign",
+       [](PartnerSigningSheet& s) { QTest::mouseClick(s.approveButton(), Qt::LeftButton); }},
+      {"a double click on sign",
+       [](PartnerSigningSheet& s) { QTest::mouseDClick(s.approveButton(), Qt::LeftButton); }},
+      {"enter",
+       [](PartnerSigningSheet& s) {
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       }},
+  };
+  for (const bool session : {false, true}) {
+    for (const auto& press : early) {
+      SCOPED_TRACE(std::string(session ? "session: " : "signing: ") + press.name);
+      ended_ = false;
+      PartnerSigningSheet* sheet =
+          session ? open(sessionSummary(), false) : open(coinSummary(), false);
+      ASSERT_NE(sheet, nullptr);
+      press.act(*sheet);
+      apptest::spin(std::chrono::milliseconds(50));
+      EXPECT_FALSE(ended_) << "answered before the person could read it";
+      auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->content(), sheet);
+      // Once it takes input, the person's own answer counts.
+      ASSERT_TRUE(waitUntil([&] { return apptest::takesInput(sheet); }));
+      QTest::mouseClick(sheet->declineButton(), Qt::LeftButton);
+      ASSERT_TRUE(waitUntil([&] { return ended_; }));
+      EXPECT_FALSE(approved_);
+    }
   }
 }
 
