@@ -144,6 +144,20 @@ TEST_F(PartnerSigningSheetTest, OnlySignApproves) {
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
        },
        true},
+      // A window can take keys without being the active one (a link handed
+      // over from a browser raises it without activating it): Enter goes to
+      // its focused "decline" and must press that, not the default "sign".
+      {"enter while another window is the active one",
+       [](PartnerSigningSheet& s) {
+         ASSERT_TRUE(s.declineButton()->hasFocus());
+         QWidget other;
+         other.show();
+         other.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         ASSERT_EQ(s.window()->focusWidget(), s.declineButton());
+         QTest::keyClick(s.declineButton(), Qt::Key_Return);
+       },
+       false},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
