@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <thread>
 
@@ -173,16 +174,25 @@ TEST_F(PartnerSigningSheetTest, OnlySignApproves) {
 
 // The second click of the double click that chose the wallet, or an Enter
 // pressed twice, reaches the confirmation as it comes up: it answers
-// neither, and the person still gets to read it.
+// neither, moves nothing, and the person still gets to read it.
 TEST_F(PartnerSigningSheetTest, TheClickOrEnterThatOpenedItDoesNotAnswerIt) {
+  // Clicks as the window system delivers them: to the window, at the
+  // button's place.
+  const auto at = [](QWidget* button) {
+    return button->mapTo(button->window(), button->rect().center());
+  };
   const struct {
     const char* name;
     std::function<void(PartnerSigningSheet&)> act;
   } early[] = {
       {"a click on sign",
-       [](PartnerSigningSheet& s) { QTest::mouseClick(s.approveButton(), Qt::LeftButton); }},
+       [&](PartnerSigningSheet& s) {
+         QTest::mouseClick(s.window()->windowHandle(), Qt::LeftButton, {}, at(s.approveButton()));
+       }},
       {"a double click on sign",
-       [](PartnerSigningSheet& s) { QTest::mouseDClick(s.approveButton(), Qt::LeftButton); }},
+       [&](PartnerSigningSheet& s) {
+         QTest::mouseDClick(s.window()->windowHandle(), Qt::LeftButton, {}, at(s.approveButton()));
+       }},
       {"enter",
        [](PartnerSigningSheet& s) {
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -201,9 +211,12 @@ TEST_F(PartnerSigningSheetTest, TheClickOrEnterThatOpenedItDoesNotAnswerIt) {
       auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
       ASSERT_NE(frame, nullptr);
       EXPECT_EQ(frame->content(), sheet);
-      // Once it takes input, the person's own answer counts.
+      // Nor did it move the keyboard's mark off "decline": once the sheet
+      // takes input, the person's next Enter declines.
       ASSERT_TRUE(waitUntil([&] { return apptest::takesInput(sheet); }));
-      QTest::mouseClick(sheet->declineButton(), Qt::LeftButton);
+      apptest::spin(std::chrono::milliseconds(10));
+      EXPECT_TRUE(sheet->declineButton()->hasFocus());
+      QTest::keyClick(sheet->window()->focusWidget(), Qt::Key_Return);
       ASSERT_TRUE(waitUntil([&] { return ended_; }));
       EXPECT_FALSE(approved_);
     }
