@@ -4,12 +4,14 @@
 #include <QStringList>
 #include <chrono>
 
+#include "bridge/gui_call.h"
 #include "common/log.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "services/partner_service.h"
 #include "sheets/partner_error_text.h"
+#include "sheets/send_turns.h"
 #include "wallet/partner/partner_flows.h"
 
 namespace zw::sheets {
@@ -98,6 +100,13 @@ QCoro::Task<wallet::PartnerFlows::Outcome> PartnerRequests::perform(
   }
   // A request no flow takes does nothing, as before.
   if (!serviceFlow) co_return wallet::PartnerFlows::Outcome();
+  // A request that arrives while a send or another request is under way
+  // waits its turn: its questions stacked over theirs would leave the person
+  // typing a password into a sheet that belongs to another request.
+  QPointer<QObject> alive(context);
+  co_await waitForSendTurn(frame::tr_("external_interface_request_waiting"));
+  if (!alive) throw bridge::GuiGoneError();
+  const SendTurn turn;
   co_return co_await services::PartnerService::run(*serviceFlow, std::move(request),
                                                    std::move(prompts), std::move(overlay), policy);
 }

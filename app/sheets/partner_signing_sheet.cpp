@@ -113,6 +113,9 @@ QCoro::Task<bool> PartnerSigningSheet::askWith(PartnerSigningSheet* sheet, QStri
                                                QString name, frame::Navigator* navigator) {
   frame::SheetOptions options(title);
   options.name = name;
+  // The click that chose the wallet, or the Enter that sent the password
+  // before, must not land on "Sign" as the sheet comes up.
+  options.inputGuard = frame::kConfirmationGuard;
   const frame::RouteResult result = co_await frame::SheetHost::open(sheet, options, navigator);
   co_return result && result->toString() == QString::fromLatin1(kApprove);
 }

@@ -32,11 +32,12 @@ std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary);
 std::vector<SigningLine> sessionLines(const wallet::AuthenticationSummary& summary);
 
 // The sheet a partner's request shows before anything is signed: the
-// summary's lines, "Decline" and "Sign" (the default: Enter). It closes with
+// summary's lines, "Decline" and "Sign" (the default button). It closes with
 // kApprove for "Sign", kDecline for "Decline"; the close control, Esc and
-// the backdrop give nothing, which counts as declined. The same sheet asks,
-// before the password, whether a verified partner may open a session
-// ("Open session" in place of "Sign").
+// the backdrop give nothing, which counts as declined. Like every
+// confirmation it takes no input for a moment after it shows. The same
+// sheet asks, before the password, whether a verified partner may open a
+// session ("Open session" in place of "Sign").
 class PartnerSigningSheet : public QWidget {
   Q_OBJECT
 

@@ -1,5 +1,12 @@
 #include "sheets/send_turns.h"
 
+#include <qcoro/qcorosignal.h>
+
+#include <chrono>
+#include <memory>
+
+#include "frame/widget/feedback.h"
+
 namespace zw::sheets {
 
 SendTurns& SendTurns::instance() {
@@ -12,6 +19,32 @@ SendTurn::SendTurn() { SendTurns::instance().taken_ = true; }
 SendTurn::~SendTurn() {
   SendTurns::instance().taken_ = false;
   emit SendTurns::instance().released();
+}
+
+QCoro::Task<void> waitForSendTurn(QString notice) {
+  if (!SendTurns::instance().taken()) co_return;
+  // The notice waits while a progress overlay or an error shows: put over
+  // the send's progress it would take that overlay's veil away, and with
+  // it what keeps the sheet under it from being used mid-send; put over an
+  // error it would hide why the send failed.
+  frame::Feedback& feedback = frame::Feedback::instance();
+  auto watch = std::make_shared<QMetaObject::Connection>();
+  const auto tell = [watch, notice] {
+    frame::Feedback& shown = frame::Feedback::instance();
+    const auto& current = shown.current();
+    if (current && (current->kind == frame::Feedback::Kind::Progress ||
+                    current->kind == frame::Feedback::Kind::Error)) {
+      return;
+    }
+    QObject::disconnect(*watch);
+    shown.showToast(notice, std::chrono::seconds(3));
+  };
+  *watch = QObject::connect(&feedback, &frame::Feedback::changed, &feedback, tell);
+  tell();
+  while (SendTurns::instance().taken()) {
+    co_await qCoro(&SendTurns::instance(), &SendTurns::released);
+  }
+  QObject::disconnect(*watch);
 }
 
 }  // namespace zw::sheets

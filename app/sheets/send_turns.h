@@ -1,13 +1,17 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
+#include <QString>
 
 namespace zw::sheets {
 
 // One send at a time: a send sheet asked for while another is open (a
 // payment link arriving mid-send) waits until that one is done, never
-// covering it with another coin and recipient. Waiters go in the order they
-// came. GUI thread.
+// covering it with another coin and recipient. A partner's request to sign
+// takes the same turn, so neither its questions nor a send's are ever
+// stacked over the other's. Waiters go in the order they came. GUI thread.
 class SendTurns : public QObject {
   Q_OBJECT
 
@@ -23,7 +27,13 @@ class SendTurns : public QObject {
   bool taken_ = false;
 };
 
-// Holds the turn while a send sheet is open.
+// Returns once no one holds the turn (at once when no one does). While it
+// waits, the toast `notice` (translated) tells the person why what arrived
+// has not opened yet. The caller takes the turn (a SendTurn) right after, before it
+// awaits anything else.
+QCoro::Task<void> waitForSendTurn(QString notice);
+
+// Holds the turn while a send sheet is open, or a partner's request runs.
 class SendTurn {
  public:
   SendTurn();

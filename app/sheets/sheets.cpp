@@ -145,28 +145,7 @@ QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navi
   if (!navigator) navigator = frame::appGlobalKey();
   QPointer<frame::Navigator> host(navigator);
   if (SendTurns::instance().taken()) {
-    // The notice waits while a progress overlay or an error shows: put over
-    // the send's progress it would take that overlay's veil away, and with
-    // it what keeps the sheet under it from being used mid-send; put over an
-    // error it would hide why the send failed.
-    frame::Feedback& feedback = frame::Feedback::instance();
-    auto notice = std::make_shared<QMetaObject::Connection>();
-    const auto tell = [notice] {
-      frame::Feedback& shown = frame::Feedback::instance();
-      const auto& current = shown.current();
-      if (current && (current->kind == frame::Feedback::Kind::Progress ||
-                      current->kind == frame::Feedback::Kind::Error)) {
-        return;
-      }
-      QObject::disconnect(*notice);
-      shown.showToast(frame::tr_("wallet_send_other_link_waiting"), std::chrono::seconds(3));
-    };
-    *notice = QObject::connect(&feedback, &frame::Feedback::changed, &feedback, tell);
-    tell();
-    while (SendTurns::instance().taken()) {
-      co_await qCoro(&SendTurns::instance(), &SendTurns::released);
-    }
-    QObject::disconnect(*notice);
+    co_await waitForSendTurn(frame::tr_("wallet_send_other_link_waiting"));
     if (!host) co_return std::nullopt;
   }
   const SendTurn turn;

@@ -252,13 +252,7 @@ Bytes PartnerService::decipher(const std::string& token, const std::string& acco
 
 PartnerService::PartnerService(TestNetwork& network, ZorNode& node, std::string nodeUrl)
     : network_(network), key_(std::make_unique<Key>()), strangerKey_(std::make_unique<Key>()) {
-  // The citizen record holds the last 20 bytes of SHA3-256 over X || Y.
-  const Bytes xy(key_->publicKey.begin() + 1, key_->publicKey.end());
-  node.setCitizen(kZorId, {{"ca", "0x1"},
-                           {"aKeyPubH", "0x" + toHex(last20(sha3(xy)))},
-                           {"zorId", kZorId},
-                           {"role", "0x2"},
-                           {"status", "0x1"}});
+  registerOn(node);
   network.route("POST", kAuthPath, [this](const RecordedRequest& r) { return authenticate(r); });
   network.route("POST", kEndpointPath, [this](const RecordedRequest& r) { return endpoint(r); });
   network.route("POST", kCallbackPath, [this](const RecordedRequest& r) { return callback(r); });
@@ -267,6 +261,16 @@ PartnerService::PartnerService(TestNetwork& network, ZorNode& node, std::string 
 }
 
 PartnerService::~PartnerService() = default;
+
+void PartnerService::registerOn(ZorNode& node) const {
+  // The citizen record holds the last 20 bytes of SHA3-256 over X || Y.
+  const Bytes xy(key_->publicKey.begin() + 1, key_->publicKey.end());
+  node.setCitizen(kZorId, {{"ca", "0x1"},
+                           {"aKeyPubH", "0x" + toHex(last20(sha3(xy)))},
+                           {"zorId", kZorId},
+                           {"role", "0x2"},
+                           {"status", "0x1"}});
+}
 
 std::string PartnerService::url(const std::string& path) const { return network_.url(path); }
 

@@ -42,6 +42,10 @@ class PartnerService : public RouteModule {
   PartnerService(TestNetwork& network, ZorNode& node, std::string nodeUrl);
   ~PartnerService() override;
 
+  // Registers the partner's citizen record on another node as well (each
+  // node of a test network keeps records of its own).
+  void registerOn(ZorNode& node) const;
+
   std::string url(const std::string& path) const;
   std::string pullUrl(const std::string& id) const { return url("/pull/" + id); }
 

@@ -19,15 +19,22 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "chain_client/utils/hex.h"
+#include "chain_client/utils/rlp.h"
 #include "common/loopback_http.h"
 #include "database/app_support_dir.h"
 #include "network/config/config_dir.h"
 #include "network/config/configuration.h"
 #include "testnet/demo/demo_wallets.h"
 #include "testnet/local_test_network.h"
+#include "testnet/partner_service.h"
+#include "testnet/test_certificate_authority.h"
 
 namespace {
 
@@ -36,11 +43,12 @@ struct Arguments {
   std::filesystem::path dir = "testnet";
   bool demo = false;
   std::filesystem::path demoWallets;
+  bool partner = false;
 };
 
 [[noreturn]] void usage(int code) {
   std::cerr << "usage: zw_testnet [--port N] [--nodes N] [--no-ethereum] [--dir PATH]\n"
-               "                  [--demo] [--demo-wallets DATA]\n"
+               "                  [--demo] [--demo-wallets DATA] [--partner]\n"
                "  --port N       port on 127.0.0.1 (default 0: chosen by the system)\n"
                "  --nodes N      zorvane nodes behind the gateway (default 3)\n"
                "  --no-ethereum  do not start the Ethereum node behind /eth\n"
@@ -49,7 +57,9 @@ struct Arguments {
                "  --demo         serve the data of two demo wallets\n"
                "  --demo-wallets DATA\n"
                "                 store the demo keystores in the wallet's data folder DATA\n"
-               "                 (once; implies --demo)\n";
+               "                 (once; implies --demo)\n"
+               "  --partner      also a partner service of the external interface, with the\n"
+               "                 links that ask the wallet to sign its transfers\n";
   std::exit(code);
 }
 
@@ -81,6 +91,8 @@ Arguments parse(int argc, char** argv) {
     } else if (arg == "--demo-wallets") {
       args.demo = true;
       args.demoWallets = next();
+    } else if (arg == "--partner") {
+      args.partner = true;
     } else if (arg == "--help" || arg == "-h") {
       usage(0);
     } else {
@@ -113,6 +125,63 @@ void storeDemoWallets(const std::filesystem::path& configDir, const std::filesys
   std::cout << "  password of both: " << DemoData::kPassword << "\n";
 }
 
+// A partner service beside the network, on HTTPS under an authority of its
+// own that the wallet's configuration folder names as the extra one to trust.
+struct Partner {
+  zw::testnet::TestCertificateAuthority authority;
+  zw::testnet::TestNetwork network;
+  zw::testnet::PartnerService* service = nullptr;
+
+  Partner(zw::testnet::LocalTestNetwork& local, const std::filesystem::path& configDir)
+      : network(authority.issue()) {
+    network.setRecording(false);
+    zw::testnet::ZorNode& node = local.node(1);
+    service = &network.mount<zw::testnet::PartnerService>(node, node.url());
+    // The wallet asks whichever node it picked for the partner's record.
+    for (int number = 2; number <= local.nodeCount(); ++number) {
+      service->registerOn(local.node(number));
+    }
+    std::filesystem::create_directories(configDir);
+    std::filesystem::copy_file(authority.caFile(), configDir / zw::config::kExtraCaFileName,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+};
+
+// A transfer body as the partner hands it out: recipient, method, amount.
+std::vector<uint8_t> transfer(const std::string& recipientHex, const std::string& amountHex) {
+  return zw::chain::encodeRlp({zw::chain::hex::decode(recipientHex), zw::chain::Bytes{},
+                               zw::chain::hex::decode(amountHex)});
+}
+
+// The transfers the partner hands out, each named by its pull id, and the
+// links that ask for them. A session ("ma") comes first.
+void offerPartnerLinks(Partner& partner) {
+  using zw::testnet::PartnerService;
+  PartnerService& service = *partner.service;
+  const std::string recipient = "0000000000000b0b0001";
+  // One base unit; 1,234,567.891234567891234567 ZOR; 0.000000000000000001
+  // ZOR less than one ZOR (every one of the 18 decimals).
+  service.setPullBody("one-unit", transfer(recipient, "01"));
+  service.setPullBody("many", transfer(recipient, "01056e0f3a98d0f470af07"));
+  service.setPullBody("all-decimals", transfer(recipient, "0de0b6b3a763ffff"));
+  const auto link = [](const std::string& type, const nlohmann::json& request) {
+    return "type=" + type + ";" + request.dump();
+  };
+  const std::string scope = service.url(PartnerService::kAuthPath);
+  const std::string callback = service.url(PartnerService::kCallbackPath);
+  std::cout << "partner service on " << partner.network.origin()
+            << " (its authority is the configuration's " << zw::config::kExtraCaFileName
+            << "); give a link to the running wallet as its argument:\n"
+            << "  " << std::left << std::setw(14) << "session"
+            << link("ma", {{"session", "demo"}, {"scope", scope}, {"callback", callback}}) << "\n";
+  for (const char* id : {"one-unit", "many", "all-decimals"}) {
+    std::cout << "  " << std::left << std::setw(14) << id
+              << link("txDelegate",
+                      {{"session", "demo"}, {"pull", service.pullUrl(id)}, {"callback", callback}})
+              << "\n";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +203,11 @@ int main(int argc, char** argv) {
     zw::testnet::DemoSeed seeded;
     if (args.demo) seeded = zw::testnet::DemoData::seed(local);
     if (!args.demoWallets.empty()) storeDemoWallets(configDir, args.demoWallets, seeded);
+    std::unique_ptr<Partner> partner;
+    if (args.partner) {
+      partner = std::make_unique<Partner>(local, configDir);
+      offerPartnerLinks(*partner);
+    }
 
     std::cout << "local test network on " << local.network().origin() << "\n"
               << "  gateway     " << local.network().url(zw::testnet::Gateway::kNodesPath) << " ("

@@ -4,11 +4,13 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "frame/widget/default_button.h"
@@ -143,6 +145,23 @@ void SheetFrame::endGuard() {
 }
 
 bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
+  // A click is refused at the window, before Qt hands it to the widget under
+  // it: Qt gives that widget the focus before any filter of the widget sees
+  // the click, so a click refused there still moved the keyboard's mark onto
+  // the button it hit, and the Enter after it pressed that button.
+  if (guarding_ && watched == window()->windowHandle()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick: {
+        const QPoint at = mapFrom(window(), static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (rect().contains(at)) return true;
+        break;
+      }
+      default:
+        break;
+    }
+  }
   if (guarding_) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:

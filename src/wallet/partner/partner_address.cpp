@@ -1,5 +1,7 @@
 #include "wallet/partner/partner_address.h"
 
+#include <algorithm>
+
 #include "chain_client/http/uri.h"
 #include "common/loopback_http.h"
 #include "wallet/partner/partner_error.h"
@@ -16,7 +18,13 @@ std::string PartnerAddressPolicy::origin(const std::string& url) const {
   }();
   const bool allowed = uri.scheme() == "https" ||
                        (allowLoopbackHttp && uri.scheme() == "http" && isLoopbackHost(uri.host()));
-  if (!allowed) {
+  // The origin is what the person reads to tell who asks: a host of
+  // anything but printable ASCII (a right-to-left override that turns the
+  // text around, a look-alike letter) could read as another's. A name in
+  // other letters comes in its ASCII form ("xn--...").
+  const bool plain = std::all_of(uri.host().begin(), uri.host().end(),
+                                 [](unsigned char c) { return c > 0x20 && c < 0x7f; });
+  if (!allowed || !plain) {
     throw PartnerError(PartnerError::Kind::AddressRefused, "address refused: " + url);
   }
   return uri.scheme() + "://" + uri.hostPort();

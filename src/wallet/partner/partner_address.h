@@ -12,7 +12,8 @@ struct PartnerAddressPolicy {
   bool allowLoopbackHttp = false;
 
   // "scheme://host:port" of an address the policy allows. PartnerError
-  // AddressRefused for anything else (no URL, another scheme, plain http).
+  // AddressRefused for anything else (no URL, another scheme, plain http, a
+  // host of anything but printable ASCII).
   std::string origin(const std::string& url) const;
   // Refuses an address that is not on `origin`. Absent or empty passes: the
   // flows treat a missing address on their own terms.

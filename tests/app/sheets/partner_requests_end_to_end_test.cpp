@@ -20,8 +20,10 @@
 #include "network/initialize/user_agent.h"
 #include "sheets/partner_requests.h"
 #include "sheets/partner_signing_sheet.h"
+#include "sheets/send_turns.h"
 #include "sheets/sheet_test_support.h"
 #include "support/app_test_support.h"
+#include "support/sheet_input.h"
 #include "temp_dir.h"
 #include "testnet/local_test_network.h"
 #include "testnet/partner_service.h"
@@ -116,7 +118,8 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
           [&] {
             auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
             sheet = frame ? qobject_cast<PartnerSigningSheet*>(frame->content()) : nullptr;
-            return sheet != nullptr && !sheet->property("answered").toBool();
+            return sheet != nullptr && !sheet->property("answered").toBool() &&
+                   apptest::takesInput(sheet);
           },
           std::chrono::seconds(20)));
       if (!sheet) break;
@@ -223,6 +226,63 @@ TEST_F(PartnerRequestsEndToEndTest, TheWindowShowsTheWalletsOwnHashesAndWarnsOfA
   EXPECT_EQ(mass.text, frame::tr_("external_interface_send_mass_transaction_success") + u'\n' +
                            QString::fromStdString(transactions[0].hash) + u'\n' +
                            QString::fromStdString(transactions[1].hash));
+}
+
+// A request that arrives while a send is open, or while another request is
+// under way, waits its turn: nothing of it is asked (its questions would
+// stack over the others', and the password typed would go to the wrong
+// one) until the other is done, and the person is told why.
+TEST_F(PartnerRequestsEndToEndTest, ARequestWaitsWhileASendOrAnotherRequestIsUnderWay) {
+  using namespace std::chrono_literals;
+  const QString waiting = frame::tr_("external_interface_request_waiting");
+  const auto confirmation = [this]() -> PartnerSigningSheet* {
+    PartnerSigningSheet* sheet = nullptr;
+    waitUntil(
+        [&] {
+          auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+          sheet = frame ? qobject_cast<PartnerSigningSheet*>(frame->content()) : nullptr;
+          return sheet != nullptr && apptest::takesInput(sheet);
+        },
+        std::chrono::seconds(20));
+    return sheet;
+  };
+
+  // Behind a send sheet's turn.
+  std::optional<SendTurn> send(std::in_place);
+  start("ma", request({}));
+  apptest::spin(300ms);
+  EXPECT_TRUE(askers_.empty()) << "asked while a send was open";
+  ASSERT_TRUE(frame::Feedback::instance().current().has_value());
+  EXPECT_EQ(frame::Feedback::instance().current()->text, waiting);
+  send.reset();
+  PartnerSigningSheet* first = confirmation();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(askers_.size(), 1u);
+
+  // Behind another request, whose confirmation is open.
+  std::optional<PartnerRequestEnd> secondEnded;
+  auto second = [&]() -> QCoro::Task<void> {
+    secondEnded = co_await PartnerRequests::run("ma", request({}), sheets_, &navigator_);
+  };
+  second();
+  apptest::spin(300ms);
+  EXPECT_EQ(askers_.size(), 1u) << "the second request asked over the first";
+  auto* shown = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->content(), first);
+  QTest::mouseClick(first->declineButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return ended_.has_value(); }));
+  EXPECT_EQ(ended_->text, frame::tr_("external_interface_sign_declined"));
+
+  // Its turn now: asked on its own, and declined as well.
+  PartnerSigningSheet* next = confirmation();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(askers_.size(), 2u);
+  QTest::mouseClick(next->declineButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return secondEnded.has_value(); }));
+  EXPECT_EQ(secondEnded->kind, PartnerRequestEnd::Kind::Failure);
+  EXPECT_FALSE(db::personalizeDb()->findSession("s-1").getSingleOrNull());
+  EXPECT_FALSE(SendTurns::instance().taken());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "sheets/partner_gui_ports.h"
 #include "support/app_test_support.h"
 #include "support/keyboard.h"
+#include "support/sheet_input.h"
 
 namespace zw::sheets {
 namespace {
@@ -89,12 +91,17 @@ class PartnerSigningSheetTest : public ::testing::Test {
     navigator_.reset("/");
     apptest::spin(std::chrono::milliseconds(10));
   }
+  // The sheet once it takes input, as a person meets it; or as it first
+  // shows, still refusing input, with `waitForInput` false.
   template <class Summary>
-  PartnerSigningSheet* open(Summary summary) {
+  PartnerSigningSheet* open(Summary summary, bool waitForInput = true) {
     run(PartnerSigningSheet::ask(std::move(summary), &navigator_));
     auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
     EXPECT_NE(frame, nullptr);
     EXPECT_TRUE(waitUntil([&] { return frame && frame->panel()->isVisible(); }));
+    if (frame && waitForInput) {
+      EXPECT_TRUE(waitUntil([&] { return !frame->isGuarded(); }));
+    }
     return frame ? qobject_cast<PartnerSigningSheet*>(frame->content()) : nullptr;
   }
   QCoro::Task<void> run(QCoro::Task<bool> asked) {
@@ -138,6 +145,20 @@ TEST_F(PartnerSigningSheetTest, OnlySignApproves) {
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
        },
        true},
+      // A window can take keys without being the active one (a link handed
+      // over from a browser raises it without activating it): Enter goes to
+      // its focused "decline" and must press that, not the default "sign".
+      {"enter while another window is the active one",
+       [](PartnerSigningSheet& s) {
+         ASSERT_TRUE(s.declineButton()->hasFocus());
+         QWidget other;
+         other.show();
+         other.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         ASSERT_EQ(s.window()->focusWidget(), s.declineButton());
+         QTest::keyClick(s.declineButton(), Qt::Key_Return);
+       },
+       false},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
@@ -148,6 +169,57 @@ TEST_F(PartnerSigningSheetTest, OnlySignApproves) {
     way.act(*sheet);
     ASSERT_TRUE(waitUntil([&] { return ended_; }));
     EXPECT_EQ(approved_, way.approved);
+  }
+}
+
+// The second click of the double click that chose the wallet, or an Enter
+// pressed twice, reaches the confirmation as it comes up: it answers
+// neither, moves nothing, and the person still gets to read it.
+TEST_F(PartnerSigningSheetTest, TheClickOrEnterThatOpenedItDoesNotAnswerIt) {
+  // Clicks as the window system delivers them: to the window, at the
+  // button's place.
+  const auto at = [](QWidget* button) {
+    return button->mapTo(button->window(), button->rect().center());
+  };
+  const struct {
+    const char* name;
+    std::function<void(PartnerSigningSheet&)> act;
+  } early[] = {
+      {"a click on sign",
+       [&](PartnerSigningSheet& s) {
+         QTest::mouseClick(s.window()->windowHandle(), Qt::LeftButton, {}, at(s.approveButton()));
+       }},
+      {"a double click on sign",
+       [&](PartnerSigningSheet& s) {
+         QTest::mouseDClick(s.window()->windowHandle(), Qt::LeftButton, {}, at(s.approveButton()));
+       }},
+      {"enter",
+       [](PartnerSigningSheet& s) {
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       }},
+  };
+  for (const bool session : {false, true}) {
+    for (const auto& press : early) {
+      SCOPED_TRACE(std::string(session ? "session: " : "signing: ") + press.name);
+      ended_ = false;
+      PartnerSigningSheet* sheet =
+          session ? open(sessionSummary(), false) : open(coinSummary(), false);
+      ASSERT_NE(sheet, nullptr);
+      press.act(*sheet);
+      apptest::spin(std::chrono::milliseconds(50));
+      EXPECT_FALSE(ended_) << "answered before the person could read it";
+      auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->content(), sheet);
+      // Nor did it move the keyboard's mark off "decline": once the sheet
+      // takes input, the person's next Enter declines.
+      ASSERT_TRUE(waitUntil([&] { return apptest::takesInput(sheet); }));
+      apptest::spin(std::chrono::milliseconds(10));
+      EXPECT_TRUE(sheet->declineButton()->hasFocus());
+      QTest::keyClick(sheet->window()->focusWidget(), Qt::Key_Return);
+      ASSERT_TRUE(waitUntil([&] { return ended_; }));
+      EXPECT_FALSE(approved_);
+    }
   }
 }
 

@@ -127,7 +127,7 @@ TEST(DelegatedTransactionsTest, RecoveryIdZeroIsTheByte00HereAnd80InTheOrdinaryS
   EXPECT_TRUE(sawOther);
 }
 
-TEST(PartnerAddressTest, HttpsOnlyAndLoopbackHttpUnderTheSwitch) {
+TEST(PartnerAddressTest, HttpsOnlyPlainHostsAndLoopbackHttpUnderTheSwitch) {
   const struct {
     const char* url;
     bool loopbackSwitch;
@@ -142,6 +142,12 @@ TEST(PartnerAddressTest, HttpsOnlyAndLoopbackHttpUnderTheSwitch) {
       {"ftp://partner.example/x", true, nullptr},
       {"", true, nullptr},
       {"partner.example/auth", false, nullptr},
+      // The origin is shown to the person as who asks: a right-to-left
+      // override would turn "lpmaxe.com" around, a look-alike letter would
+      // pass for another; names in other letters come in their ASCII form.
+      {"https://evil\xe2\x80\xaelpmaxe.com/auth", false, nullptr},
+      {"https://p\xc3\xa4rtner.example/auth", false, nullptr},
+      {"https://xn--prtner-fua.example/auth", false, "https://xn--prtner-fua.example:443"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);

@@ -103,7 +103,8 @@ class PartnerLinksEndToEndTest : public ::testing::Test {
           found = frame && app_->navigator().currentName() == route
                       ? qobject_cast<W*>(frame->content())
                       : nullptr;
-          return found != nullptr && found->isVisible();
+          // As a person waits for the faded confirmation to come up.
+          return found != nullptr && found->isVisible() && apptest::takesInput(found);
         },
         20s);
     return found;
