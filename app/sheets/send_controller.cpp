@@ -335,7 +335,13 @@ QCoro::Task<void> SendController::start() {
   }
   if (noOption) {
     const QString text = tr_("wallet_send_service_unavailable");
-    Feedback::instance().showError(text, kShortToast);
+    // Bitcoin has no fee option at all, so "try again later" alone would
+    // send the person back to a wait that never ends: the reason goes
+    // under it. The sheet's answer stays the one text its callers know.
+    const bool bitcoin = coin_.currencyId.value_or("").starts_with("02");
+    Feedback::instance().showError(
+        bitcoin ? text + QLatin1Char('\n') + tr_("wallet_send_bitcoin_not_sent") : text,
+        kShortToast);
     emit closeRequested(text);
     co_return;
   }

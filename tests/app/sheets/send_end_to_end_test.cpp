@@ -520,10 +520,17 @@ TEST_F(SendEndToEndTest, FailuresEndWithTheirMessageAndNothingSent) {
   }
 }
 
+// Waiting would never help Bitcoin: the person reads why it is not sent.
 TEST_F(SendEndToEndTest, ABitcoinSheetClosesWithServiceUnavailable) {
   SendTarget target(coin("020000000003"), wallet_);
   EXPECT_EQ(apptest::await(openSendSheet(target, &app_->navigator())),
             QStringLiteral("The fee cannot be estimated right now. Please try again later."));
+  EXPECT_NE(std::find(shownTexts_.begin(), shownTexts_.end(),
+                      QStringLiteral("The fee cannot be estimated right now. Please try again "
+                                     "later.\nBitcoin is received and shown in this wallet, but "
+                                     "not sent from it.")),
+            shownTexts_.end())
+      << toastText();
 }
 
 // A node that takes the transaction but answers no hash: the send went, and
