@@ -1,4 +1,5 @@
-// The keyboard under what covers a page: an open sheet or pop-up keeps it.
+// The keyboard under what covers a page: an open sheet or pop-up keeps it,
+// and a masked progress overlay lets no key reach what lies beneath it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -283,6 +284,95 @@ TEST_F(OverlayKeyboardTest, TheKeyboardLandingBeneathAnOpenSheetIsTakenBack) {
     EXPECT_EQ(clicks_.of[page_.send] + clicks_.of[page_.receive], 0);
   }
   EXPECT_FALSE(ended("sheet"));
+}
+
+// While a masked progress overlay shows, no key presses or reaches anything
+// under it, wherever the keyboard is; once the overlay is gone, keys work
+// again. An unmasked progress takes no key.
+TEST_F(OverlayKeyboardTest, AMaskedProgressLetsNoKeyPressWhatItCovers) {
+  Clicks inside;
+  auto* sheetDefault = new QPushButton("sign");
+  sheetDefault->setDefault(true);
+  const Opened opened = column({new QLineEdit, new QPushButton("one"), sheetDefault}, inside);
+  auto* sheetField = static_cast<QLineEdit*>(opened.stops[0]);
+
+  const struct {
+    const char* what;
+    std::function<QWidget*()> placeKeyboard;
+    const Clicks* counted;
+    // Presses Space makes with an unmasked progress up, and Space and
+    // Return together once it is gone.
+    int unmasked;
+    int afterwards;
+  } places[] = {
+      // The navigator presses a page's focused button on Enter.
+      {"a page's button", [&]() -> QWidget* { return page_.send; }, &clicks_, 1, 2},
+      {"the card beside the routes", [&]() -> QWidget* { return notice_; }, &clicks_, 1, 1},
+      {"a sheet's field over its default",
+       [&]() -> QWidget* {
+         open(opened, "sheet");
+         return sheetField;
+       },
+       &inside, 0, 1},
+      {"a sheet's button", [&]() -> QWidget* { return opened.stops[1]; }, &inside, 1, 2},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.what);
+    QWidget* target = place.placeKeyboard();
+    ASSERT_NE(target, nullptr);
+    target->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return target->hasFocus(); }));
+    const int before = place.counted->total();
+    const QString typed = page_.field->text() + sheetField->text();
+
+    Feedback::instance().showProgress("working", true);
+    for (const auto& [key, modifiers] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_Space, Qt::NoModifier},
+             {Qt::Key_Return, Qt::NoModifier},
+             {Qt::Key_Enter, Qt::KeypadModifier},
+             {Qt::Key_Tab, Qt::NoModifier},
+             {Qt::Key_Backtab, Qt::ShiftModifier},
+             {Qt::Key_A, Qt::NoModifier}}) {
+      apptest::pressKey(key, modifiers);
+    }
+    EXPECT_EQ(place.counted->total(), before) << "nothing under the veil was pressed";
+    EXPECT_TRUE(target->hasFocus()) << "the keyboard stayed where it was";
+    EXPECT_EQ(page_.field->text() + sheetField->text(), typed) << "nothing typed";
+
+    Feedback::instance().showProgress("working, unmasked", false);
+    apptest::pressKey(Qt::Key_Space);
+    EXPECT_EQ(place.counted->total() - before, place.unmasked) << "an unmasked one takes none";
+
+    Feedback::instance().dismiss();
+    const int shown = place.counted->total();
+    apptest::pressKey(Qt::Key_Space);
+    apptest::pressKey(Qt::Key_Return);
+    EXPECT_EQ(place.counted->total() - shown, place.afterwards) << "keys work again";
+  }
+  EXPECT_FALSE(ended("sheet"));
+}
+
+// What is stacked above the layer (the screen lock) keeps its keys under a
+// masked progress, and Esc goes where it went without one: here it closes
+// the sheet.
+TEST_F(OverlayKeyboardTest, AMaskedProgressLeavesTheLockAboveItAndEsc) {
+  Clicks inside;
+  const Opened opened = column({new QPushButton("one")}, inside);
+  ASSERT_NO_FATAL_FAILURE(open(opened, "sheet"));
+  Feedback::instance().showProgress("working", true);
+
+  lock_->show();
+  lock_->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(waitUntil([&] { return lock_->hasFocus(); }));
+  QTest::keyClicks(lock_, "1357");
+  EXPECT_EQ(lock_->text(), "1357");
+  // The lock gives the keyboard back where it was.
+  lock_->hide();
+  opened.stops[0]->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(waitUntil([&] { return opened.stops[0]->hasFocus(); }));
+  apptest::pressKey(Qt::Key_Escape);
+  EXPECT_TRUE(waitUntil([&] { return ended("sheet"); }));
+  EXPECT_EQ(inside.total() + clicks_.total(), 0);
 }
 
 }  // namespace
