@@ -208,9 +208,9 @@ void Navigator::keyPressEvent(QKeyEvent* event) {
   // Reached only by what the focused widget and the screens around it left:
   // a button outside a dialog takes no Enter of its own unless it is made
   // the default. An overlay's keys pass here too (what its sheet did not
-  // use), and the keyboard can have been Tabbed out of a sheet onto the
-  // page beneath: only a page on top answers, and not under a masked
-  // progress overlay, which stands in front of every input.
+  // use): only a page on top answers, and not under a masked progress
+  // overlay, which stands in front of every input (its layer, where there
+  // is one, holds the keys back before they get here).
   QWidget* top = currentWidget();
   const auto& shown = Feedback::instance().current();
   const bool veiled = shown && shown->kind == Feedback::Kind::Progress && shown->mask;
