@@ -234,12 +234,14 @@ void FeedbackLayer::follow() {
   } else {
     clearMask();
   }
+  // It stays where its parent stacked it: raised here, it would cover the
+  // screen lock.
   setVisible(message.has_value());
-  if (message) raise();
   const bool error = message && message->kind == Feedback::Kind::Error;
-  if (error != watchingKeys_) {
-    watchingKeys_ = error;
-    if (error) {
+  const bool watch = error || blocks;
+  if (watch != watchingKeys_) {
+    watchingKeys_ = watch;
+    if (watch) {
       QCoreApplication::instance()->installEventFilter(this);
     } else {
       QCoreApplication::instance()->removeEventFilter(this);
@@ -248,21 +250,39 @@ void FeedbackLayer::follow() {
   update();
 }
 
+bool FeedbackLayer::covers(const QWidget* target) const {
+  const QWidget* host = parentWidget();
+  if (!host) return false;
+  const QWidget* branch = target;
+  while (branch && branch->parentWidget() != host) branch = branch->parentWidget();
+  if (!branch || branch == this) return false;
+  // A parent's children are kept in stacking order, bottom first.
+  const QObjectList& stacked = host->children();
+  return stacked.indexOf(branch) < stacked.indexOf(this);
+}
+
 bool FeedbackLayer::eventFilter(QObject* watched, QEvent* event) {
-  // A shortcut that claims Esc is asked first (ShortcutOverride): the error
-  // takes the key before it.
+  // A shortcut that claims a key is asked first (ShortcutOverride): taking
+  // that too keeps the key from any shortcut.
   const QEvent::Type type = event->type();
-  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
-  if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
-  const auto* target = qobject_cast<QWidget*>(watched);
-  const auto& message = Feedback::instance().current();
-  if (!target || target->window() != window() || !isVisible() || !message ||
-      message->kind != Feedback::Kind::Error) {
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) {
     return false;
   }
-  event->accept();
-  if (type == QEvent::KeyPress) Feedback::instance().tap();
-  return true;
+  const auto* target = qobject_cast<QWidget*>(watched);
+  const auto& message = Feedback::instance().current();
+  if (!target || !isVisible() || !message) return false;
+  const bool escape = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+  if (message->kind == Feedback::Kind::Error) {
+    if (!escape || type == QEvent::KeyRelease || target->window() != window()) return false;
+    event->accept();
+    if (type == QEvent::KeyPress) Feedback::instance().tap();
+    return true;
+  }
+  if (message->kind == Feedback::Kind::Progress && message->mask && !escape && covers(target)) {
+    event->accept();
+    return true;
+  }
+  return false;
 }
 
 void FeedbackLayer::resizeEvent(QResizeEvent* event) {

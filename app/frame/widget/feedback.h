@@ -140,9 +140,13 @@ class ProgressPort {
 
 // Draws the current Feedback message over its parent's whole area. Lets
 // every click through except on a toast that a tap dismisses and except
-// while a masked progress overlay shows. While an error shows, Esc pressed
-// anywhere in the layer's window dismisses the error and goes no further
-// (the sheet or page under it stays).
+// while a masked progress overlay shows. While a masked progress overlay
+// shows, no key reaches what lies beneath the layer either (Space, Enter
+// and Tab would press or reach the controls under the veil); Esc still goes
+// where it went, and what is stacked above the layer (the screen lock)
+// takes its keys. While an error shows, Esc pressed anywhere in the layer's
+// window dismisses the error and goes no further (the sheet or page under
+// it stays).
 class FeedbackLayer : public QWidget {
   Q_OBJECT
 
@@ -167,12 +171,16 @@ class FeedbackLayer : public QWidget {
   QSize measured() const;
   QSize bubbleSize() const;
   static QRect iconRect(const QRect& bubble);
+  // Whether `target` lies under the layer: inside its parent, in a sibling
+  // stacked below it.
+  bool covers(const QWidget* target) const;
 
   QTimer spin_;
   int angle_ = 0;
   QSize bubbleSize_;
   // Whether the layer watches the application's keys (only while an error
-  // shows: every event of the application passes a filter).
+  // or a masked progress shows: every event of the application passes a
+  // filter).
   bool watchingKeys_ = false;
 };
 

@@ -15,19 +15,29 @@ namespace {
 
 QPointer<Navigator> gAppNavigator;
 
+// Whether Tab stops at `w` inside `root`, as Qt decides it for a window: a
+// widget that hands its focus to a proxy is passed over (the proxy is a stop
+// of its own).
+bool takesTab(const QWidget* root, const QWidget* w) {
+  return w != root && root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+         !w->focusProxy() && w->isEnabled() && w->isVisibleTo(root);
+}
+
 // The first widget inside `root` that takes focus by Tab, else `root` itself
 // when it does.
 QWidget* firstFocusable(QWidget* root) {
   for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
-    if (!root->isAncestorOf(w)) continue;
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(root)) return w;
+    if (takesTab(root, w)) return w;
   }
   return (root->focusPolicy() & Qt::TabFocus) ? root : nullptr;
 }
 
 void moveFocusInto(QWidget* top) {
   if (!top || !top->isVisible()) return;
-  if (QWidget* focused = top->focusWidget(); focused && top->isAncestorOf(focused)) {
+  // Where the keyboard was in it last, unless that has gone or been turned
+  // off meanwhile.
+  if (QWidget* focused = top->focusWidget();
+      focused && top->isAncestorOf(focused) && focused->isVisible() && focused->isEnabled()) {
     focused->setFocus(Qt::OtherFocusReason);
     return;
   }
@@ -44,6 +54,8 @@ Navigator::Navigator(RouteTable routes, QWidget* parent)
     : QWidget(parent), routes_(std::move(routes)) {
   setFocusPolicy(Qt::NoFocus);
   dropHeldEnterRepeats();
+  connect(qApp, &QApplication::focusChanged, this,
+          [this](QWidget*, QWidget* now) { keepFocusInTopOverlay(now); });
 }
 
 Navigator::~Navigator() {
@@ -196,9 +208,9 @@ void Navigator::keyPressEvent(QKeyEvent* event) {
   // Reached only by what the focused widget and the screens around it left:
   // a button outside a dialog takes no Enter of its own unless it is made
   // the default. An overlay's keys pass here too (what its sheet did not
-  // use), and the keyboard can have been Tabbed out of a sheet onto the
-  // page beneath: only a page on top answers, and not under a masked
-  // progress overlay, which stands in front of every input.
+  // use): only a page on top answers, and not under a masked progress
+  // overlay, which stands in front of every input (its layer, where there
+  // is one, holds the keys back before they get here).
   QWidget* top = currentWidget();
   const auto& shown = Feedback::instance().current();
   const bool veiled = shown && shown->kind == Feedback::Kind::Progress && shown->mask;
@@ -209,6 +221,44 @@ void Navigator::keyPressEvent(QKeyEvent* event) {
     }
   }
   QWidget::keyPressEvent(event);
+}
+
+QWidget* Navigator::topOverlay() const {
+  return !stack_.empty() && stack_.back().overlay ? stack_.back().widget.data() : nullptr;
+}
+
+bool Navigator::focusNextPrevChild(bool next) {
+  QWidget* overlay = topOverlay();
+  if (!overlay || !overlay->isVisible() || !overlay->isEnabled()) {
+    return QWidget::focusNextPrevChild(next);
+  }
+  // Qt would walk the whole window's chain, out of the overlay onto the page
+  // beneath it. The same walk, keeping to the overlay's own stops, comes
+  // round to its first one after its last.
+  QWidget* from = window()->focusWidget();
+  if (!from || !overlay->isAncestorOf(from)) from = overlay;
+  QWidget* to = from;
+  do {
+    to = next ? to->nextInFocusChain() : to->previousInFocusChain();
+  } while (to && to != from && !takesTab(overlay, to));
+  const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+  if (to && takesTab(overlay, to)) {
+    to->setFocus(reason);
+  } else {
+    // Nothing in it takes Tab (or its one stop was just hidden): the
+    // overlay itself holds the keyboard.
+    overlay->setFocus(reason);
+  }
+  return true;
+}
+
+void Navigator::keepFocusInTopOverlay(QWidget* now) {
+  QWidget* overlay = topOverlay();
+  if (!overlay || !now || !isAncestorOf(now) || overlay->isAncestorOf(now)) return;
+  // The screen lock turns everything beneath it off and holds the keyboard
+  // itself meanwhile.
+  if (!overlay->isVisible() || !overlay->isEnabled()) return;
+  moveFocusInto(overlay);
 }
 
 void Navigator::relayout() {

@@ -51,7 +51,15 @@ class UnknownRouteError : public std::invalid_argument {
 // sheet or pop-up open, or a masked progress overlay up, Enter presses
 // nothing beneath. A widget that uses Enter itself (a field, a list, a card)
 // keeps it. Every navigator also makes a held Enter act once
-// (dropHeldEnterRepeats). GUI thread.
+// (dropHeldEnterRepeats).
+//
+// The keyboard stays in the top sheet or pop-up while one is open: Tab from
+// its last control goes to its first and Shift+Tab the other way round, and
+// focus that lands beneath it by any other way (a screen focusing its own
+// field when its work ends, Tab from a layer outside the navigator) is taken
+// back into it, so Space can never press a page's button under a sheet. When
+// it ends, the keyboard goes back to where it was before it opened. GUI
+// thread.
 class Navigator : public QWidget {
   Q_OBJECT
 
@@ -104,6 +112,9 @@ class Navigator : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Every Tab and Shift+Tab in a route climbs to here (and so do the moves
+  // Qt makes when the focused widget is hidden or turned off).
+  bool focusNextPrevChild(bool next) override;
 
  private:
   struct Entry {
@@ -123,6 +134,9 @@ class Navigator : public QWidget {
   std::shared_ptr<Completion<RouteResult>> add(QWidget* widget, const QString& name, bool overlay);
   void end(size_t index, RouteResult result);
   void relayout();
+  // The top route's widget when it is an overlay, else nullptr.
+  QWidget* topOverlay() const;
+  void keepFocusInTopOverlay(QWidget* now);
   static QCoro::Task<RouteResult> waitFor(std::shared_ptr<Completion<RouteResult>> done);
 
   RouteTable routes_;

@@ -478,14 +478,15 @@ TEST_F(PageEnterTest, WithASheetOpenEnterActsInTheSheetOnly) {
   ASSERT_TRUE(waitUntil([&] { return page_.send->hasFocus(); })) << "back on the page's button";
 
   // The sheet's default off: Enter goes on past the sheet, and still
-  // presses nothing on the page, not even with the keyboard Tabbed out of
-  // the sheet onto the page's button.
+  // presses nothing on the page, not even after Tabs, which keep to the
+  // sheet.
   EnterSheet second;
   second.ok->setEnabled(false);
   SheetFrame* frame = openSheet(second);
   ASSERT_TRUE(second.field->hasFocus());
   apptest::pressKey(Qt::Key_Return);
-  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.send));
+  for (int i = 0; i < 5; ++i) apptest::pressKey(Qt::Key_Tab);
+  EXPECT_TRUE(second.field->hasFocus()) << "the sheet's one stop";
   apptest::pressKey(Qt::Key_Return);
   apptest::pressKey(Qt::Key_Enter, Qt::KeypadModifier);
   apptest::spin(std::chrono::milliseconds(30));
@@ -499,7 +500,8 @@ TEST_F(PageEnterTest, WithASheetOpenEnterActsInTheSheetOnly) {
   auto* popUp = new QLabel("notice");
   outcomes_.watch("pop-up", navigator_.pushOverlay(popUp, "dialog"));
   apptest::pressKey(Qt::Key_Return);
-  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.send));
+  for (int i = 0; i < 5; ++i) apptest::pressKey(Qt::Key_Tab);
+  EXPECT_TRUE(popUp->hasFocus());
   apptest::pressKey(Qt::Key_Return);
   EXPECT_EQ(page_.total(), 0);
   EXPECT_EQ(navigator_.currentWidget(), popUp);

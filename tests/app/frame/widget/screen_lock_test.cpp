@@ -11,6 +11,7 @@
 #include "frame/defines/translations.h"
 #include "frame/widget/app_lifecycle.h"
 #include "frame/widget/app_window.h"
+#include "frame/widget/feedback.h"
 #include "frame/widget/screen_lock_controller.h"
 #include "frame/widget/screen_lock_widget.h"
 #include "frame/widget/theme.h"
@@ -374,6 +375,39 @@ TEST_F(ScreenLockTest, TheLockCoversTheRoutesFadesAndGivesTheFocusBack) {
   EXPECT_EQ(lock.pinPad(), nullptr);
   EXPECT_TRUE(field->isEnabled());
   EXPECT_TRUE(field->hasFocus()) << "the focus goes back where it was";
+}
+
+// A progress overlay or a toast that shows while the lock is up (work that
+// started before it still runs) stays beneath the lock: the veil takes
+// neither the pad's clicks nor its keys, and the message shows nothing over
+// the lock.
+TEST_F(ScreenLockTest, WhatTheFeedbackLayerShowsStaysBeneathTheLock) {
+  ScreenLockWidget& lock = app_.window().screenLock();
+  arm(lock.controller(), true);
+  ASSERT_TRUE(lock.isLockShown());
+  PinPad* pad = lock.pinPad();
+  ASSERT_NE(pad, nullptr);
+  const QPoint middle = pad->mapTo(&lock, pad->rect().center());
+  for (const bool masked : {true, false}) {
+    SCOPED_TRACE(masked ? "a masked progress" : "a toast");
+    if (masked) {
+      Feedback::instance().showProgress("working", true);
+    } else {
+      Feedback::instance().showToast("done", 10s);
+    }
+    ASSERT_TRUE(lock.feedbackLayer()->isVisible());
+    const QWidget* hit = lock.childAt(middle);
+    EXPECT_TRUE(hit && lock.findChild<QWidget*>("screenLockLayer")->isAncestorOf(hit))
+        << "the lock is on top";
+    const QPoint bubble = lock.feedbackLayer()->bubbleRect().center();
+    EXPECT_NE(lock.childAt(bubble), lock.feedbackLayer()) << "the message is beneath";
+  }
+  Feedback::instance().showProgress("working", true);
+  ASSERT_TRUE(waitUntil([&] { return pad->hasFocus(); }));
+  QTest::keyClicks(pad, kPin);
+  EXPECT_TRUE(waitUntil([&] { return !lock.controller().isLocked(); }))
+      << "the PIN typed under a masked progress unlocks";
+  Feedback::instance().dismiss();
 }
 
 // The lock comes back when the window was out of sight, and only then:

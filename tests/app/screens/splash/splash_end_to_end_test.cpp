@@ -386,6 +386,11 @@ TEST_F(SplashRouteTest, EnterInTheNoticesPressesTheMarkedButtonOrElseClose) {
       }
       ASSERT_TRUE(hideToday->hasFocus());
     }
+    // The screen beneath loads its coins behind a masked progress overlay
+    // once it first shows (after the first pop-up): no key reaches the
+    // pop-up through that, so the key comes once it is gone, as a person's
+    // would.
+    ASSERT_TRUE(waitUntil([] { return !frame::Feedback::instance().isProgress(); }));
     QWidget* at = QApplication::focusWidget();
     QTest::keyClick(at && dialog->isAncestorOf(at) ? at : dialog, c.key);
     ASSERT_TRUE(waitUntil([&] { return popup() == nullptr; })) << "Enter closes the pop-up";
