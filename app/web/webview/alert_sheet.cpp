@@ -13,6 +13,7 @@
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/default_button.h"
 
 namespace zw::web {
 namespace {
@@ -104,9 +105,11 @@ AlertSheet::AlertSheet(const AlertRequest& request, QWidget* parent) : QWidget(p
 }
 
 void AlertSheet::keyPressEvent(QKeyEvent* event) {
-  // Enter is the positive button; Esc belongs to the sheet host.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    emit positivePressed();
+  // Enter presses the button the keyboard is on, else the positive one: Tab
+  // to the negative button and Enter must never run the page's "yes". Esc
+  // belongs to the sheet host.
+  if (frame::isEnterKey(event)) {
+    if (!frame::pressFocusedOrDefaultButton(this)) emit positivePressed();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -11,6 +12,7 @@
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "support/app_test_support.h"
+#include "support/keyboard.h"
 #include "web/webview/alert_sheet.h"
 #include "web/webview/platform_web_browser.h"
 #include "web_test_env.h"
@@ -302,6 +304,49 @@ TEST_F(ZorWalletWebViewHandlerTest, AlertButtonsCallThePageFunctionTheyNameAndCl
     } else {
       sheet->closeButton()->click();
     }
+    await(std::move(running));
+    EXPECT_EQ(shell_.pops, pops + 1);
+    EXPECT_EQ(view_.scripts, c.scripts);
+  }
+}
+
+// Enter means the button the keyboard is on: Tab to "No" and Enter must
+// never run the page's "yes".
+TEST_F(ZorWalletWebViewHandlerTest, EnterInAnAlertPressesTheButtonTheKeyboardIsOn) {
+  struct Case {
+    const char* what;
+    // The control Tab goes to first: "positive", "negative" or "close".
+    const char* focus;
+    Qt::Key key;
+    std::vector<QString> scripts;
+  };
+  const Case cases[] = {
+      {"Enter on the positive button", "positive", Qt::Key_Return, {QStringLiteral("onYes();")}},
+      {"Enter on the negative button", "negative", Qt::Key_Return, {QStringLiteral("onNo();")}},
+      {"keypad Enter on the negative button", "negative", Qt::Key_Enter, {QStringLiteral("onNo();")}},
+      {"Enter on the close control", "close", Qt::Key_Return, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view_.scripts.clear();
+    const int pops = shell_.pops;
+    auto running = start(QStringLiteral("alert"),
+                         json::array({{{"message", "m"},
+                                       {"pbl", "Yes"},
+                                       {"pcf", "onYes"},
+                                       {"nbl", "No"},
+                                       {"ncf", "onNo"}}}));
+    auto* sheet = qobject_cast<AlertSheet*>(shell_.openSheetOnTop());
+    ASSERT_NE(sheet, nullptr);
+    sheet->show();
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const std::string focus = c.focus;
+    QWidget* target = focus == "positive"   ? static_cast<QWidget*>(sheet->positiveButton())
+                      : focus == "negative" ? static_cast<QWidget*>(sheet->negativeButton())
+                                            : static_cast<QWidget*>(sheet->closeButton());
+    apptest::tabTo(target);
+    apptest::pressKey(c.key);
     await(std::move(running));
     EXPECT_EQ(shell_.pops, pops + 1);
     EXPECT_EQ(view_.scripts, c.scripts);
