@@ -54,11 +54,12 @@ Navigator::Navigator(RouteTable routes, QWidget* parent)
     : QWidget(parent), routes_(std::move(routes)) {
   setFocusPolicy(Qt::NoFocus);
   dropHeldEnterRepeats();
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget*, QWidget* now) { keepFocusInTopOverlay(now); });
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                        [this](QWidget*, QWidget* now) { keepFocusInTopOverlay(now); });
 }
 
 Navigator::~Navigator() {
+  disconnect(focusWatch_);
   // Whoever waits on a route learns that it ended; widgets go with us.
   for (Entry& entry : stack_) entry.done->complete(std::nullopt);
 }

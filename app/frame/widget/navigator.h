@@ -141,6 +141,9 @@ class Navigator : public QWidget {
 
   RouteTable routes_;
   std::vector<Entry> stack_;
+  // Cut first thing on destruction: the children QWidget deletes after our
+  // members are gone move the focus, and the watch must not read stack_.
+  QMetaObject::Connection focusWatch_;
   // The ended top entry's `returnFocus`, until the next layout hands it on.
   QPointer<QWidget> returnFocus_;
   QString returnFocusName_;

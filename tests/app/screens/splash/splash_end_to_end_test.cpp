@@ -323,6 +323,9 @@ TEST_F(SplashRouteTest, TheKeyboardsMarkOnTheNoticesPictureStandsOut) {
     app_.window().activateWindow();
     widget->closeButton()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(waitUntil([&] { return widget->closeButton()->hasFocus(); }));
+    // The home beneath may still load behind its masked progress, which
+    // takes every key: Tab comes once it is gone, as a person's would.
+    ASSERT_TRUE(waitUntil([] { return !frame::Feedback::instance().isProgress(); }));
     apptest::spin(50ms);
     const QImage unmarked = widget->grab().toImage();
     const QRectF dots = widget->pages()->dotRects().front().united(widget->pages()->dotRects().back());
