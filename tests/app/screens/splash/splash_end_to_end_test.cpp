@@ -126,6 +126,13 @@ class SplashRouteTest : public ::testing::Test {
     auto* dialog = qobject_cast<NoticeDialog*>(app_.navigator().currentWidget());
     return dialog ? qobject_cast<NotificationPopupWidget*>(dialog->content()) : nullptr;
   }
+  // A key pressed as a person would over the screen beneath: that screen
+  // loads behind a masked progress, which takes every key, and may start it
+  // again while a pop-up is up, so the key comes once the veil is gone.
+  static void pressUnveiled(QWidget* at, Qt::Key key) {
+    ASSERT_TRUE(waitUntil([] { return !frame::Feedback::instance().isProgress(); }));
+    QTest::keyClick(at, key);
+  }
   apptest::WalletApp app_;
 };
 
@@ -323,9 +330,6 @@ TEST_F(SplashRouteTest, TheKeyboardsMarkOnTheNoticesPictureStandsOut) {
     app_.window().activateWindow();
     widget->closeButton()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(waitUntil([&] { return widget->closeButton()->hasFocus(); }));
-    // The home beneath may still load behind its masked progress, which
-    // takes every key: Tab comes once it is gone, as a person's would.
-    ASSERT_TRUE(waitUntil([] { return !frame::Feedback::instance().isProgress(); }));
     apptest::spin(50ms);
     const QImage unmarked = widget->grab().toImage();
     const QRectF dots = widget->pages()->dotRects().front().united(widget->pages()->dotRects().back());
@@ -343,7 +347,7 @@ TEST_F(SplashRouteTest, TheKeyboardsMarkOnTheNoticesPictureStandsOut) {
     for (const Stop& stop : stops) {
       SCOPED_TRACE(stop.name);
       for (int press = 0; press < 10 && QApplication::focusWidget() != stop.control; ++press)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        pressUnveiled(QApplication::focusWidget(), Qt::Key_Tab);
       ASSERT_EQ(QApplication::focusWidget(), stop.control) << "Tab stops on it";
       apptest::spin(50ms);
       EXPECT_GT(marked(unmarked, widget->grab().toImage(), stop.area), 40);
@@ -385,17 +389,12 @@ TEST_F(SplashRouteTest, EnterInTheNoticesPressesTheMarkedButtonOrElseClose) {
     if (c.tabToHideToday) {
       for (int press = 0; press < 20 && QApplication::focusWidget() != hideToday; ++press) {
         QWidget* at = QApplication::focusWidget();
-        QTest::keyClick(at ? at : dialog, Qt::Key_Tab);
+        pressUnveiled(at ? at : dialog, Qt::Key_Tab);
       }
       ASSERT_TRUE(hideToday->hasFocus());
     }
-    // The screen beneath loads its coins behind a masked progress overlay
-    // once it first shows (after the first pop-up): no key reaches the
-    // pop-up through that, so the key comes once it is gone, as a person's
-    // would.
-    ASSERT_TRUE(waitUntil([] { return !frame::Feedback::instance().isProgress(); }));
     QWidget* at = QApplication::focusWidget();
-    QTest::keyClick(at && dialog->isAncestorOf(at) ? at : dialog, c.key);
+    pressUnveiled(at && dialog->isAncestorOf(at) ? at : dialog, c.key);
     ASSERT_TRUE(waitUntil([&] { return popup() == nullptr; })) << "Enter closes the pop-up";
     apptest::await(std::move(closed));
     EXPECT_EQ(config::getSharedPreferences()->getString(kPrefDoNotShowMeToday).has_value(),
