@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 
+#include "frame/widget/feedback.h"
 #include "support/app_test_support.h"
 
 namespace zw::apptest {
@@ -20,9 +21,20 @@ inline QWidget* keyboardAt() {
   return QApplication::activeWindow();
 }
 
+// Until no masked progress is up: it takes every key, so a person waits for
+// it to go before pressing one. A screen may put it up again at any time
+// while it loads.
+inline void waitUnveiled() {
+  ASSERT_TRUE(waitUntil([] {
+    const auto& shown = frame::Feedback::instance().current();
+    return !shown || shown->kind != frame::Feedback::Kind::Progress || !shown->mask;
+  })) << "a masked progress stayed up";
+}
+
 // Tab, as a person presses it, until `target` holds the keyboard.
 inline void tabTo(QWidget* target) {
   for (int i = 0; i < 20 && !target->hasFocus(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(waitUnveiled());
     QWidget* at = keyboardAt();
     ASSERT_NE(at, nullptr);
     QTest::keyClick(at, Qt::Key_Tab);

@@ -22,6 +22,7 @@
 #include "screens/onboarding_test_support.h"
 #include "screens/splash/splash.h"
 #include "screens/splash/splash_controller.h"
+#include "support/keyboard.h"
 #include "support/page_dots.h"
 #include "testnet/demo/demo_wallets.h"
 #include "testnet/gateway.h"
@@ -130,7 +131,7 @@ class SplashRouteTest : public ::testing::Test {
   // loads behind a masked progress, which takes every key, and may start it
   // again while a pop-up is up, so the key comes once the veil is gone.
   static void pressUnveiled(QWidget* at, Qt::Key key) {
-    ASSERT_TRUE(waitUntil([] { return !frame::Feedback::instance().isProgress(); }));
+    ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
     QTest::keyClick(at, key);
   }
   apptest::WalletApp app_;
