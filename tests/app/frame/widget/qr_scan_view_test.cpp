@@ -71,7 +71,9 @@ class QrScanViewTest : public ::testing::Test {
     result_ = co_await QrScanView::open(std::move(source), &navigator_);
     ended_ = true;
   }
-  bool ended(std::chrono::milliseconds within = 5s) {
+  // Decoding a frame under a sanitizer with every core busy can take
+  // seconds: a view that ends is waited for as long as any other wait.
+  bool ended(std::chrono::milliseconds within = apptest::kPatience) {
     return waitUntil([&] { return ended_; }, within);
   }
 
