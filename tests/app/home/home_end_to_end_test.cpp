@@ -538,12 +538,13 @@ TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
                                              {"status", 1},
                                              {"type", "ORIGINAL"},
                                              {"timestamp", "2024-03-09T10:00:00"}});
+  // A masked progress still up from the page's first loading takes the
+  // click, so it comes once the veil is gone, as a person's would.
+  ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
   QTest::mouseClick(detail->topBlock()->findChild<QToolButton*>("detailRefresh"), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        return !detail->rows().empty() && detail->rows()[0]->model().title == "7 ZOR received";
-      },
-      20s));
+  ASSERT_TRUE(waitUntil([&] {
+    return !detail->rows().empty() && detail->rows()[0]->model().title == "7 ZOR received";
+  }));
   EXPECT_EQ(detail->rows()[0]->model().kind, HistoryRowModel::Kind::Received);
   shot("coin-detail");
 
