@@ -223,7 +223,7 @@ void FeedbackLayer::follow() {
   } else {
     spin_.stop();
   }
-  const bool blocks = message && message->kind == Feedback::Kind::Progress && message->mask;
+  const bool blocks = Feedback::instance().isVeiled();
   const bool tappable =
       message && message->kind != Feedback::Kind::Progress && message->dismissOnTap;
   setAttribute(Qt::WA_TransparentForMouseEvents, !(blocks || tappable));
@@ -278,7 +278,7 @@ bool FeedbackLayer::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::KeyPress) Feedback::instance().tap();
     return true;
   }
-  if (message->kind == Feedback::Kind::Progress && message->mask && !escape && covers(target)) {
+  if (Feedback::instance().isVeiled() && !escape && covers(target)) {
     event->accept();
     return true;
   }
@@ -305,7 +305,7 @@ void FeedbackLayer::paintEvent(QPaintEvent*) {
   if (!message) return;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  if (message->kind == Feedback::Kind::Progress && message->mask) {
+  if (Feedback::instance().isVeiled()) {
     p.fillRect(rect(), QColor::fromRgba(kVeil));
   }
   const QRect bubble = bubbleRect();

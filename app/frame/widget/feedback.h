@@ -65,6 +65,9 @@ class Feedback : public QObject {
 
   bool isShow() const { return current_.has_value(); }
   bool isProgress() const { return current_ && current_->kind == Kind::Progress; }
+  // A progress overlay that veils the window: no click or key reaches what
+  // it covers.
+  bool isVeiled() const { return isProgress() && current_->mask; }
   const std::optional<Message>& current() const { return current_; }
 
  signals:

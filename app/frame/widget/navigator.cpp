@@ -213,8 +213,7 @@ void Navigator::keyPressEvent(QKeyEvent* event) {
   // overlay, which stands in front of every input (its layer, where there
   // is one, holds the keys back before they get here).
   QWidget* top = currentWidget();
-  const auto& shown = Feedback::instance().current();
-  const bool veiled = shown && shown->kind == Feedback::Kind::Progress && shown->mask;
+  const bool veiled = Feedback::instance().isVeiled();
   if (isEnterKey(event) && !event->isAutoRepeat() && top && top == currentPage() && !veiled) {
     if (QAbstractButton* button = focusedButtonIn(top)) {
       button->click();

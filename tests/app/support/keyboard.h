@@ -25,10 +25,8 @@ inline QWidget* keyboardAt() {
 // it to go before pressing one. A screen may put it up again at any time
 // while it loads.
 inline void waitUnveiled() {
-  ASSERT_TRUE(waitUntil([] {
-    const auto& shown = frame::Feedback::instance().current();
-    return !shown || shown->kind != frame::Feedback::Kind::Progress || !shown->mask;
-  })) << "a masked progress stayed up";
+  ASSERT_TRUE(waitUntil([] { return !frame::Feedback::instance().isVeiled(); }))
+      << "a masked progress stayed up";
 }
 
 // Tab, as a person presses it, until `target` holds the keyboard.
