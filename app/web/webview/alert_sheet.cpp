@@ -1,7 +1,6 @@
 #include "web/webview/alert_sheet.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,7 +12,6 @@
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
-#include "frame/widget/default_button.h"
 
 namespace zw::web {
 namespace {
@@ -102,17 +100,6 @@ AlertSheet::AlertSheet(const AlertRequest& request, QWidget* parent) : QWidget(p
 
   connect(positive_, &QPushButton::clicked, this, &AlertSheet::positivePressed);
   connect(close_, &QToolButton::clicked, this, &AlertSheet::closePressed);
-}
-
-void AlertSheet::keyPressEvent(QKeyEvent* event) {
-  // Enter presses the button the keyboard is on, else the positive one: Tab
-  // to the negative button and Enter must never run the page's "yes". Esc
-  // belongs to the sheet host.
-  if (frame::isEnterKey(event)) {
-    if (!frame::pressFocusedOrDefaultButton(this)) emit positivePressed();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void AlertSheet::paintEvent(QPaintEvent*) {

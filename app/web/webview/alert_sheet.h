@@ -33,7 +33,6 @@ class AlertSheet : public QWidget {
   void closePressed();
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -11,6 +11,8 @@
 
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/sheet_host.h"
 #include "support/app_test_support.h"
 #include "support/keyboard.h"
 #include "web/webview/alert_sheet.h"
@@ -311,8 +313,15 @@ TEST_F(ZorWalletWebViewHandlerTest, AlertButtonsCallThePageFunctionTheyNameAndCl
 }
 
 // Enter means the button the keyboard is on: Tab to "No" and Enter must
-// never run the page's "yes".
+// never run the page's "yes". The alert is hosted as the shell hosts it,
+// where Enter is the sheet host's.
 TEST_F(ZorWalletWebViewHandlerTest, EnterInAnAlertPressesTheButtonTheKeyboardIsOn) {
+  frame::Navigator navigator(frame::RouteTable{{"/", [] { return new QLabel("page"); }}});
+  navigator.resize(480, 720);
+  navigator.show();
+  navigator.reset("/");
+  QApplication::setActiveWindow(&navigator);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator));
   struct Case {
     const char* what;
     // The control Tab goes to first: "positive", "negative" or "close".
@@ -323,24 +332,27 @@ TEST_F(ZorWalletWebViewHandlerTest, EnterInAnAlertPressesTheButtonTheKeyboardIsO
   const Case cases[] = {
       {"Enter on the positive button", "positive", Qt::Key_Return, {QStringLiteral("onYes();")}},
       {"Enter on the negative button", "negative", Qt::Key_Return, {QStringLiteral("onNo();")}},
-      {"keypad Enter on the negative button", "negative", Qt::Key_Enter, {QStringLiteral("onNo();")}},
+      {"keypad Enter on the negative button",
+       "negative",
+       Qt::Key_Enter,
+       {QStringLiteral("onNo();")}},
       {"Enter on the close control", "close", Qt::Key_Return, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     view_.scripts.clear();
     const int pops = shell_.pops;
-    auto running = start(QStringLiteral("alert"),
-                         json::array({{{"message", "m"},
-                                       {"pbl", "Yes"},
-                                       {"pcf", "onYes"},
-                                       {"nbl", "No"},
-                                       {"ncf", "onNo"}}}));
+    auto running = start(QStringLiteral("alert"), json::array({{{"message", "m"},
+                                                                {"pbl", "Yes"},
+                                                                {"pcf", "onYes"},
+                                                                {"nbl", "No"},
+                                                                {"ncf", "onNo"}}}));
     auto* sheet = qobject_cast<AlertSheet*>(shell_.openSheetOnTop());
     ASSERT_NE(sheet, nullptr);
-    sheet->show();
-    QApplication::setActiveWindow(sheet);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    frame::SheetOptions options;
+    options.titleRow = false;
+    auto hosted = frame::SheetHost::open(sheet, options, &navigator);
+    ASSERT_TRUE(apptest::waitUntil([&] { return sheet->isVisible(); }));
     const std::string focus = c.focus;
     QWidget* target = focus == "positive"   ? static_cast<QWidget*>(sheet->positiveButton())
                       : focus == "negative" ? static_cast<QWidget*>(sheet->negativeButton())
@@ -350,6 +362,9 @@ TEST_F(ZorWalletWebViewHandlerTest, EnterInAnAlertPressesTheButtonTheKeyboardIsO
     await(std::move(running));
     EXPECT_EQ(shell_.pops, pops + 1);
     EXPECT_EQ(view_.scripts, c.scripts);
+    // The fake shell has deleted the sheet; its host route goes too.
+    navigator.reset("/");
+    await(std::move(hosted));
   }
 }
 
