@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "keystore/screen_lock_pin.h"
 #include "frame/defines/start_up.h"
@@ -34,6 +35,7 @@
 #include "sheets/partner_signing_sheet.h"
 #include "sheets/receive_bottom_widget.h"
 #include "sheets/send_bottom_widget.h"
+#include "sheets/send_turns.h"
 #include "sheets/sheets.h"
 #include "home/qr_file_scan.h"
 #include "home/wallet_detail_page.h"
@@ -43,6 +45,7 @@
 #include "home/wallet_main.h"
 #include "shell/routes.h"
 #include "shell/wiring.h"
+#include "web/scheme/deep_link_dispatcher.h"
 #include "frame/widget/app_window.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
@@ -125,6 +128,23 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   const std::function<bool()> homeShown = [&] { return zorCard() != nullptr; };
   if (!co_await until(homeShown)) co_return QStringLiteral("home");
   if (scene == u"home") co_return QString();
+  const std::function<bool()> toastShown = [] {
+    const auto& shown = frame::Feedback::instance().current();
+    return shown && shown->kind != frame::Feedback::Kind::Progress;
+  };
+  if (scene == u"bitcoin_link") {
+    // A Bitcoin payment link, delivered as from a browser: the wallet says
+    // why it opens nothing.
+    static std::optional<QCoro::Task<bool>> delivered;
+    delivered = web::DeepLinkDispatcher::dispatch(
+        &navigator, QStringLiteral("zorvane://transaction?wid=020000000003"
+                                   "&t=1BoatSLRHtKNngkdXEeobR76b53LETtpyT&v=1"));
+    const std::function<bool()> errorShown = [] {
+      const auto& shown = frame::Feedback::instance().current();
+      return shown && shown->kind == frame::Feedback::Kind::Error;
+    };
+    co_return co_await until(errorShown) ? QString() : scene;
+  }
   if (scene == u"focus") {
     // The keyboard's road, as a person takes it: Tab until the ZOR card
     // holds the focus.
@@ -197,7 +217,8 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       return sheet && !sheet->addressLabel()->text().isEmpty();
     };
     if (!co_await until(receiveShown)) co_return scene;
-  } else if (scene == u"send" || scene == u"summary" || scene == u"send_check") {
+  } else if (scene == u"send" || scene == u"summary" || scene == u"send_check" ||
+             scene == u"request_waiting") {
     QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
     sheets::SendBottomWidget* sheet = nullptr;
     const std::function<bool()> feesShown = [&] {
@@ -222,6 +243,13 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     QTest::keyClicks(sheet->recipientField(), QStringLiteral("0000000000000b0b0001"));
     clickInto(sheet->amountField());
     QTest::keyClicks(sheet->amountField(), QStringLiteral("12.5"));
+    if (scene == u"request_waiting") {
+      // A partner's request arriving during the send: it waits its turn
+      // and says so.
+      static std::optional<QCoro::Task<void>> waiting;
+      waiting = sheets::waitForSendTurn(frame::tr_("external_interface_request_waiting"));
+      if (!co_await until(toastShown)) co_return scene;
+    }
     if (scene == u"summary") {
       QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
       const std::function<bool()> summaryShown = [&] {
@@ -250,10 +278,9 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(50));
   }
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-  static const QStringList kWalletScenes = {"home",    "focus",   "filter",     "detail",
-                                            "token",   "send",    "send_check", "summary",
-                                            "receive", "history", "settings",
-                                            "settings_focus"};
+  static const QStringList kWalletScenes = {
+      "home",    "focus",   "filter",   "detail",   "token",          "send",         "send_check",
+      "summary", "receive", "history",  "settings", "settings_focus", "bitcoin_link", "request_waiting"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
