@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "frame/defines/translations.h"
@@ -90,6 +91,23 @@ void PinnedNoticeLayer::placeIn(const QRect& area) {
   layout()->activate();
   fitDetail();
   setGeometry(x(), y(), width, std::min(heightForWidth(width), area.height() - 2 * kMargin));
+  emit placed();
+}
+
+PinnedNoticeLayer* PinnedNoticeLayer::over(const QWidget* widget) {
+  for (const QWidget* ancestor = widget ? widget->parentWidget() : nullptr; ancestor;
+       ancestor = ancestor->parentWidget()) {
+    if (auto* layer =
+            ancestor->findChild<PinnedNoticeLayer*>(QString(), Qt::FindDirectChildrenOnly)) {
+      return layer;
+    }
+  }
+  return nullptr;
+}
+
+int PinnedNoticeLayer::reachInto(const QWidget* widget) const {
+  if (isHidden() || !parentWidget()) return 0;
+  return std::max(0, widget->mapFrom(parentWidget(), geometry().bottomLeft()).y() + 1);
 }
 
 void PinnedNoticeLayer::follow() {
@@ -98,6 +116,7 @@ void PinnedNoticeLayer::follow() {
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     hide();
     if (hadFocus && parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
+    emit placed();
     return;
   }
   if (!text_) build();
@@ -137,6 +156,19 @@ void PinnedNoticeLayer::keyPressEvent(QKeyEvent* event) {
     default:
       QFrame::keyPressEvent(event);
   }
+}
+
+PinnedNoticeClearance::PinnedNoticeClearance(QWidget* owner, std::function<void()> replace)
+    : owner_(owner), replace_(std::move(replace)) {}
+
+int PinnedNoticeClearance::top() {
+  // Found at the first layout, when the owner has its place among the
+  // routes; an owner made before it is parented finds nothing yet.
+  if (!layer_) {
+    layer_ = PinnedNoticeLayer::over(owner_);
+    if (layer_) QObject::connect(layer_, &PinnedNoticeLayer::placed, owner_, replace_);
+  }
+  return layer_ ? std::min(layer_->reachInto(owner_), owner_->height() / 2) : 0;
 }
 
 }  // namespace zw::frame

@@ -2,7 +2,9 @@
 
 #include <QFrame>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -59,6 +61,17 @@ class PinnedNoticeLayer : public QFrame {
   // None before the first notice.
   QPushButton* okButton() const { return ok_; }
 
+  // The layer whose card is drawn over `widget`: the one beside an
+  // ancestor of `widget`, or none.
+  static PinnedNoticeLayer* over(const QWidget* widget);
+  // How far down `widget` the card reaches, in `widget`'s coordinates: 0
+  // while no card shows.
+  int reachInto(const QWidget* widget) const;
+
+ signals:
+  // The card showed, went, or changed its size.
+  void placed();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +85,27 @@ class PinnedNoticeLayer : public QFrame {
   QTextEdit* detail_ = nullptr;
   QPushButton* ok_ = nullptr;
   QRect area_;
+};
+
+// Keeps what opens over the routes (a sheet, a dialog) clear of the pinned
+// notice's card, which is drawn above them and would hide their title and
+// close control. GUI thread.
+class PinnedNoticeClearance {
+ public:
+  // `replace` lays `owner` out again; it runs whenever the card over
+  // `owner` shows, goes or changes its size.
+  PinnedNoticeClearance(QWidget* owner, std::function<void()> replace);
+
+  // Where the room below the card begins, in the owner's coordinates: 0
+  // while no card shows, and at most half the owner's height, so that a
+  // card in a small window never squeezes what opens to nothing (the card
+  // can be put away).
+  int top();
+
+ private:
+  QWidget* owner_;
+  std::function<void()> replace_;
+  QPointer<PinnedNoticeLayer> layer_;
 };
 
 }  // namespace zw::frame

@@ -20,6 +20,8 @@ namespace {
 
 constexpr QRgb kBackdrop = 0x8A000000;
 constexpr int kPadding = 16;
+// Between a pinned notice's card and the top of a sheet kept below it.
+constexpr int kCardGap = 12;
 
 // The sheet's surface: the window colour with rounded top corners.
 class SheetPanel : public QWidget {
@@ -80,7 +82,10 @@ bool SheetHost::close(const QWidget* inside, RouteResult result) {
 }
 
 SheetFrame::SheetFrame(QWidget* content, SheetOptions options)
-    : options_(std::move(options)), content_(content), panel_(new SheetPanel(this)) {
+    : options_(std::move(options)),
+      content_(content),
+      panel_(new SheetPanel(this)),
+      clearance_(this, [this] { placePanel(); }) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_NoSystemBackground);
   auto* column = new QVBoxLayout(panel_);
@@ -225,7 +230,8 @@ bool SheetFrame::triggerDefault() {
 
 void SheetFrame::placePanel() {
   const int width = SheetHost::sheetWidth(this->width());
-  const int room = std::max(0, height() - SheetHost::kTopGap);
+  const int room =
+      std::max(0, height() - std::max(SheetHost::kTopGap, clearance_.top() + kCardGap));
   auto* column = static_cast<QVBoxLayout*>(panel_->layout());
   const QMargins margins = column->contentsMargins();
   const int inner = width - margins.left() - margins.right();

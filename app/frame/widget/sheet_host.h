@@ -12,6 +12,7 @@
 
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/pinned_notice.h"
 
 class QScrollArea;
 
@@ -57,7 +58,9 @@ inline constexpr std::chrono::milliseconds kConfirmationGuard{700};
 // from a sheet shows above it. It ends with the value its content closes it
 // with (SheetHost::close), or with nothing when Esc is pressed or the
 // backdrop is clicked (the sheet is dragged away); the close control gives
-// SheetOptions::closeResult. Content taller than the window scrolls.
+// SheetOptions::closeResult. Content taller than the window scrolls; a
+// pinned notice's card above the routes leaves the sheet less room, so that
+// it never covers the sheet's title and close control.
 class SheetHost {
  public:
   static constexpr int kMinWidth = 320;
@@ -124,6 +127,7 @@ class SheetFrame : public QWidget {
   // The guard holds once, from the first show.
   bool guardStarted_ = false;
   bool guarding_ = false;
+  PinnedNoticeClearance clearance_;
 };
 
 }  // namespace zw::frame

@@ -3,12 +3,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "frame/widget/default_button.h"
 
 namespace zw::screens {
 
-NoticeDialog::NoticeDialog(QWidget* content, int inset) : content_(content), inset_(inset) {
+NoticeDialog::NoticeDialog(QWidget* content, int inset)
+    : content_(content), inset_(inset), clearance_(this, [this] { place(); }) {
   setObjectName(QStringLiteral("noticeDialog"));
   setFocusPolicy(Qt::StrongFocus);
   content_->setParent(this);
@@ -41,7 +43,8 @@ void NoticeDialog::paintEvent(QPaintEvent*) {
 void NoticeDialog::resizeEvent(QResizeEvent*) { place(); }
 
 void NoticeDialog::place() {
-  const QRect room = rect().adjusted(inset_, inset_, -inset_, -inset_);
+  QRect room = rect().adjusted(inset_, inset_, -inset_, -inset_);
+  room.setTop(std::max(room.top(), clearance_.top() + inset_));
   QSize size = content_->sizeHint();
   if (content_->maximumWidth() < QWIDGETSIZE_MAX) size.setWidth(content_->maximumWidth());
   if (content_->maximumHeight() < QWIDGETSIZE_MAX) size.setHeight(content_->maximumHeight());

@@ -5,15 +5,16 @@
 #include <QWidget>
 
 #include "frame/widget/navigator.h"
+#include "frame/widget/pinned_notice.h"
 
 namespace zw::screens {
 
 // A dialog over the current route: the content centred on a dimmed
-// backdrop, kept `inset` away from every edge of the window (shrunk, never
-// grown, when the window is small). Esc and a click on the backdrop close
-// it with nothing; Enter presses the button the keyboard's focus is on, or
-// else the content's default button; the content closes it with
-// NoticeDialog::close.
+// backdrop, kept `inset` away from every edge of the window and below a
+// pinned notice's card (shrunk, never grown, when the window is small).
+// Esc and a click on the backdrop close it with nothing; Enter presses the
+// button the keyboard's focus is on, or else the content's default button;
+// the content closes it with NoticeDialog::close.
 class NoticeDialog : public QWidget {
   Q_OBJECT
  public:
@@ -39,6 +40,7 @@ class NoticeDialog : public QWidget {
 
   QWidget* content_;
   int inset_;
+  frame::PinnedNoticeClearance clearance_;
 };
 
 }  // namespace zw::screens

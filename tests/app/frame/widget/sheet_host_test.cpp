@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "frame/widget/pinned_notice.h"
 #include "support/app_test_support.h"
 
 namespace zw::frame {
@@ -99,6 +100,32 @@ TEST_F(SheetHostTest, ContentTallerThanTheWindowIsLimitedToIt) {
   form_.widget->setMinimumHeight(2000);
   SheetFrame* frame = open();
   EXPECT_EQ(frame->panel()->height(), 720 - SheetHost::kTopGap);
+}
+
+// A pinned notice's card is drawn above every route: a sheet keeps its
+// title and close control below the card while it shows, and takes the
+// room back when it goes.
+TEST_F(SheetHostTest, ASheetStaysBelowAPinnedNoticesCardWhileItShows) {
+  form_.widget->setMinimumHeight(2000);
+  auto* card = new PinnedNoticeLayer(&navigator_);
+  card->placeIn(navigator_.rect());
+  SheetFrame* frame = open();
+  ASSERT_NE(frame, nullptr);
+  card->raise();
+  EXPECT_EQ(frame->panel()->height(), 720 - SheetHost::kTopGap);
+
+  PinnedNotice::instance().show("A backup of the new wallet was written.",
+                                "/home/person/.local/share/zorwallet/exports/backup_1.json");
+  ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }));
+  const QRect panel(frame->mapTo(&navigator_, frame->panel()->geometry().topLeft()),
+                    frame->panel()->size());
+  EXPECT_GT(panel.top(), card->geometry().bottom()) << "the card covered the sheet's title";
+  EXPECT_EQ(panel.bottom(), 719) << "the sheet still stands on the window's bottom";
+
+  QTest::mouseClick(card->okButton(), Qt::LeftButton);
+  EXPECT_FALSE(card->isVisible());
+  EXPECT_EQ(frame->panel()->height(), 720 - SheetHost::kTopGap);
+  PinnedNotice::instance().dismiss();
 }
 
 // Each way out of a sheet and what it ends with.

@@ -11,6 +11,7 @@
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/pinned_notice.h"
 #include "frame/widget/ports.h"
 #include "frame/widget/theme.h"
 #include "network/config/configuration.h"
@@ -297,6 +298,47 @@ TEST_F(SplashRouteTest, TheNoticesSitInTheLookAndTheirDotsMarkTheNoticeShown) {
     apptest::await(std::move(closed));
   }
   frame::Theme::apply(before);
+}
+
+// After a new wallet the splash shows the notices while the card saying
+// where the backup went is still pinned above every route: the notices
+// open below the card, their title and close mark in sight, and take the
+// middle of the window again once the card is put away.
+TEST_F(SplashRouteTest, TheNoticesOpenBelowAPinnedNoticesCard) {
+  app_.start(QStringLiteral("/coin_list_edit"));
+  // The window's least size, where the notices fill most of its height.
+  app_.window().resize(400, 600);
+  ASSERT_TRUE(waitUntil([&] { return app_.window().size() == QSize(400, 600); }));
+  frame::PinnedNoticeLayer* card = app_.window().screenLock().noticeLayer();
+  // The card a new wallet leaves.
+  frame::PinnedNotice::instance().show(
+      frame::tr_("join_backup_written", {{"file", "backup_20261215_140712.json"}}),
+      "/home/person/Documents/Kesto Exports/backup_20261215_140712.json");
+  ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }));
+  auto* widget = new NotificationPopupWidget(
+      {net::Popup::fromJson(
+          test::localNotice(app_.network(), "Maintenance", "WEB", "https://wallet.example/n"))},
+      true);
+  auto closed = NoticeDialog::open(widget, 16, &app_.navigator());
+  ASSERT_TRUE(waitUntil([&] { return popup() == widget && widget->isVisible(); }));
+  const auto shown = [&] {
+    return QRect(widget->mapTo(card->parentWidget(), QPoint(0, 0)), widget->size());
+  };
+  EXPECT_FALSE(shown().intersects(card->geometry()))
+      << "the card hid the notice's top: " << shown().top() << " over "
+      << card->geometry().bottom();
+  EXPECT_FALSE(QRect(widget->closeIcon()->mapTo(card->parentWidget(), QPoint(0, 0)),
+                     widget->closeIcon()->size())
+                   .intersects(card->geometry()));
+
+  QTest::mouseClick(card->okButton(), Qt::LeftButton);
+  ASSERT_FALSE(card->isVisible());
+  auto* dialog = qobject_cast<NoticeDialog*>(app_.navigator().currentWidget());
+  ASSERT_NE(dialog, nullptr);
+  const QRect backdrop(dialog->mapTo(card->parentWidget(), QPoint(0, 0)), dialog->size());
+  EXPECT_LE(std::abs(shown().center().y() - backdrop.center().y()), 1) << "back in the middle";
+  click(widget->closeButton());
+  apptest::await(std::move(closed));
 }
 
 // Tab stops on the pages (their arrow keys) and on the close mark, both
