@@ -32,9 +32,12 @@ std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary) {
       continue;
     }
     lines.push_back({frame::tr_("external_interface_confirm_recipient"), text(item.recipient)});
-    lines.push_back(
-        {frame::tr_("external_interface_confirm_amount"),
-         item.amount ? pattern.formatUnits(*item.amount, kDecimals) : QStringLiteral("-")});
+    // A token's amount is in the token's units, named by the contract on
+    // the token line; the coin's carries its symbol, as the fee does.
+    QString amount =
+        item.amount ? pattern.formatUnits(*item.amount, kDecimals) : QStringLiteral("-");
+    if (item.amount && !summary.contract) amount += QStringLiteral(" ZOR");
+    lines.push_back({frame::tr_("external_interface_confirm_amount"), amount});
   }
   lines.push_back({frame::tr_("external_interface_confirm_fee"),
                    pattern.formatUnits(summary.fee, kDecimals) + QStringLiteral(" ZOR")});

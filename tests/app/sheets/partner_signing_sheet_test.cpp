@@ -38,9 +38,9 @@ TEST(SigningLinesTest, ShowOriginCoinEachTransferFeeAndCount) {
       {frame::tr_("external_interface_confirm_origin"), "https://shop.example:443"},
       {frame::tr_("external_interface_confirm_token"), "ZOR"},
       {frame::tr_("external_interface_confirm_recipient"), "0x0000000000000b0b0001"},
-      {frame::tr_("external_interface_confirm_amount"), "1.5"},
+      {frame::tr_("external_interface_confirm_amount"), "1.5 ZOR"},
       {frame::tr_("external_interface_confirm_recipient"), "0x0000000000000b0b0002"},
-      {frame::tr_("external_interface_confirm_amount"), "20"},
+      {frame::tr_("external_interface_confirm_amount"), "20 ZOR"},
       {frame::tr_("external_interface_confirm_fee"), "0.0098 ZOR"},
       {frame::tr_("external_interface_confirm_count"), "2"},
   };
