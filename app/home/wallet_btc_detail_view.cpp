@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "bridge/tasks.h"
@@ -92,9 +91,13 @@ WalletBtcDetailView::WalletBtcDetailView(const db::KeystoreData& keystoreData,
   buttonRow->addWidget(keyButton_);
   column->addLayout(buttonRow);
 
-  panel_ = new QStackedWidget(body);
-  panel_->addWidget(message(panel_));
-  auto* open = new QWidget(panel_);
+  // The warning alone while the key is hidden, with the codes while it
+  // shows: a hidden part takes no room, so the warning stays under the
+  // button (a stacked widget kept the room of the codes and floated the
+  // warning in the middle of it).
+  closed_ = message(body);
+  open_ = new QWidget(body);
+  auto* open = open_;
   auto* openColumn = new QVBoxLayout(open);
   openColumn->addWidget(message(open));
   const auto addTitle = [open, openColumn](const char* key) {
@@ -123,8 +126,9 @@ WalletBtcDetailView::WalletBtcDetailView(const db::KeystoreData& keystoreData,
   copy->setObjectName("copyKey");
   connect(copy, &QPushButton::clicked, this, &WalletBtcDetailView::copyKey);
   openColumn->addWidget(copy, 0, Qt::AlignHCenter);
-  panel_->addWidget(open);
-  column->addWidget(panel_);
+  open->hide();
+  column->addWidget(closed_);
+  column->addWidget(open);
   column->addStretch(1);
   scroll->setWidget(body);
   outer->addWidget(scroll);
@@ -219,7 +223,8 @@ void WalletBtcDetailView::showKey(SecretBuffer wif) {
   keyCode_->setText(shownWif_);
   keyText_->setText(shownWif_);
   keyButton_->setText(frame::tr_("close"));
-  panel_->setCurrentIndex(1);
+  closed_->hide();
+  open_->show();
 }
 
 void WalletBtcDetailView::closeKey() {
@@ -233,7 +238,8 @@ void WalletBtcDetailView::closeKey() {
   keyText_->setText({});
   wif_.clear();
   keyButton_->setText(frame::tr_("wallet_btc_wif"));
-  panel_->setCurrentIndex(0);
+  open_->hide();
+  closed_->show();
 }
 
 void WalletBtcDetailView::copyKey() {

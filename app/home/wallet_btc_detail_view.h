@@ -12,7 +12,6 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 namespace zw::frame {
 class QrCodeWidget;
@@ -70,7 +69,8 @@ class WalletBtcDetailView : public frame::LifecycleState {
   WalletDetailController* controller_;
   DetailTopBlock* top_;
   QPushButton* keyButton_;
-  QStackedWidget* panel_;
+  QWidget* closed_;
+  QWidget* open_;
   frame::QrCodeWidget* addressCode_;
   frame::QrCodeWidget* keyCode_;
   QLabel* addressText_;

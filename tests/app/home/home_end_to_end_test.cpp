@@ -909,6 +909,19 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
   ASSERT_TRUE(waitUntil([&] { return qobject_cast<WalletBtcDetailView*>(home()->detailPane()); }));
   auto* view = qobject_cast<WalletBtcDetailView*>(home()->detailPane());
   const auto& wallet = testnet::DemoData::wallets()[0];
+  // Closed, the warning sits under the button, not in the middle of the
+  // room the shown key would take.
+  const auto warningGap = [&] {
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+      if (label->isVisible() && label->text() == frame::tr_("wallet_btc_wif_message")) {
+        return label->mapTo(view, QPoint(0, label->height() / 2)).y() -
+               view->keyButton()->mapTo(view, QPoint(0, view->keyButton()->height())).y();
+      }
+    }
+    return -1;
+  };
+  ASSERT_TRUE(waitUntil([&] { return warningGap() >= 0; }));
+  EXPECT_LT(warningGap(), 48) << "the warning's middle, below the button";
   EXPECT_EQ(view->topBlock()->addressLabel()->text().toStdString(), wallet.btcAddress);
 
   // The password as a person gives it: on the application's password sheet,
