@@ -91,8 +91,9 @@ TEST_F(QrScanViewTest, AnotherBarcodeIsPassedOverAndAQrCodeEndsTheViewWithItsLin
   frames->feed(apptest::productCodeImage());
   EXPECT_FALSE(ended(700ms));
   EXPECT_TRUE(frames->running);
-  frames->feed(apptest::qrImage("0x3c44cdddb6a900fa2b585dd299e03d12fa4293bc"));
-  ASSERT_TRUE(ended());
+  ASSERT_TRUE(apptest::feedUntil(frames,
+                                 apptest::qrImage("0x3c44cdddb6a900fa2b585dd299e03d12fa4293bc"),
+                                 [&] { return ended_; }));
   EXPECT_EQ(result_, "zorvane://extinterface?payload=0x3c44cdddb6a900fa2b585dd299e03d12fa4293bc");
   EXPECT_TRUE(!frames || !frames->running);
 }

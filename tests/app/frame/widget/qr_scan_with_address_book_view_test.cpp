@@ -199,8 +199,9 @@ TEST_F(QrScanWithAddressBookViewTest, AScannedCodeIsReturnedExactlyAsReadAndCanc
   frames_->feed(apptest::productCodeImage());
   spin(300ms);
   EXPECT_FALSE(ended_);
-  frames_->feed(apptest::qrImage("0x3c44cdddb6a900fa2b585dd299e03d12fa4293bc"));
-  ASSERT_TRUE(ended());
+  ASSERT_TRUE(apptest::feedUntil(frames_,
+                                 apptest::qrImage("0x3c44cdddb6a900fa2b585dd299e03d12fa4293bc"),
+                                 [&] { return ended_; }));
   EXPECT_EQ(result_, "0x3c44cdddb6a900fa2b585dd299e03d12fa4293bc");
 
   ended_ = false;
