@@ -13,10 +13,10 @@
 #include <qcoro/qcorotimer.h>
 
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -25,34 +25,39 @@
 #include <functional>
 #include <optional>
 
-#include "keystore/screen_lock_pin.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
-#include "network/config/configuration.h"
+#include "frame/widget/app_window.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/file_drop_widget_window.h"
+#include "frame/widget/password_field_ex.h"
+#include "frame/widget/pinned_notice.h"
+#include "frame/widget/sheet_host.h"
+#include "frame/widget/theme.h"
+#include "frame/widget/variable_ink_splash.h"
 #include "home/detail_top_block.h"
 #include "home/history_row_view.h"
+#include "home/qr_file_scan.h"
+#include "home/wallet_btc_detail_view.h"
+#include "home/wallet_detail_page.h"
+#include "home/wallet_detail_view.h"
+#include "home/wallet_list_item_view.h"
+#include "home/wallet_list_view.h"
+#include "home/wallet_main.h"
+#include "keystore/screen_lock_pin.h"
+#include "network/config/configuration.h"
+#include "network/initialize/popup.h"
+#include "screens/notification/notice_dialog.h"
+#include "screens/notification/notification_popup_widget.h"
 #include "sheets/gas_display_bottom_widget.h"
 #include "sheets/partner_signing_sheet.h"
 #include "sheets/receive_bottom_widget.h"
 #include "sheets/send_bottom_widget.h"
 #include "sheets/send_turns.h"
 #include "sheets/sheets.h"
-#include "home/qr_file_scan.h"
-#include "home/wallet_detail_page.h"
-#include "home/wallet_detail_view.h"
-#include "home/wallet_list_item_view.h"
-#include "home/wallet_list_view.h"
-#include "home/wallet_main.h"
 #include "shell/routes.h"
 #include "shell/wiring.h"
 #include "web/scheme/deep_link_dispatcher.h"
-#include "frame/widget/app_window.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/file_drop_widget_window.h"
-#include "frame/widget/password_field_ex.h"
-#include "frame/widget/sheet_host.h"
-#include "frame/widget/theme.h"
-#include "frame/widget/variable_ink_splash.h"
 
 namespace {
 
@@ -112,7 +117,8 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   frame::Navigator& navigator = window->navigator();
   const auto home = [&navigator] { return qobject_cast<home::WalletMain*>(navigator.currentPage()); };
   const bool token = scene == u"token";
-  const std::string symbol = token ? "ZUSD" : "ZOR";
+  const bool bitcoin = scene == u"bitcoin";
+  const std::string symbol = token ? "ZUSD" : bitcoin ? "BTC" : "ZOR";
   const auto zorCard = [&home, &symbol]() -> home::WalletListItemView* {
     if (!home()) return nullptr;
     for (auto* card : home()->listView()->cards()) {
@@ -192,6 +198,14 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   const std::function<bool()> expanded = [&] { return card->expansion() == 1.0; };
   if (!co_await until(expanded)) co_return QStringLiteral("card");
   QTest::mouseClick(card->keystoreRow(0), Qt::LeftButton);
+  if (bitcoin) {
+    const std::function<bool()> bitcoinShown = [&] {
+      auto* page = qobject_cast<home::WalletDetailPage*>(navigator.currentPage());
+      auto* view = page ? qobject_cast<home::WalletBtcDetailView*>(page->view()) : nullptr;
+      return view && !view->topBlock()->balanceLabel()->text().isEmpty();
+    };
+    co_return co_await until(bitcoinShown) ? QString() : scene;
+  }
   home::WalletDetailView* detail = nullptr;
   const std::function<bool()> detailShown = [&] {
     auto* page = qobject_cast<home::WalletDetailPage*>(navigator.currentPage());
@@ -279,8 +293,9 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
   }
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
   static const QStringList kWalletScenes = {
-      "home",    "focus",   "filter",   "detail",   "token",          "send",         "send_check",
-      "summary", "receive", "history",  "settings", "settings_focus", "bitcoin_link", "request_waiting"};
+      "home",     "focus",          "filter",       "detail",          "token",
+      "send",     "send_check",     "summary",      "receive",         "history",
+      "settings", "settings_focus", "bitcoin_link", "request_waiting", "bitcoin"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
@@ -293,6 +308,19 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     frame::SheetOptions options(frame::tr_("wallet_send_input_password_title"));
     options.icon = frame::Glyph::Lock;
     frame::SheetHost::open(passwordForm(), options);
+  } else if (scene == u"backup_card") {
+    // A new wallet's first minutes: the card naming its backup file stays
+    // pinned while the splash shows the day's notices, below it.
+    frame::PinnedNotice::instance().show(
+        frame::tr_("join_backup_written", {{"file", "backup_20261215140712.zorkey"}}),
+        QStringLiteral("/home/person/Documents/Kesto Exports/backup_20261215140712.zorkey"));
+    std::vector<net::Popup> notices = {net::Popup::fromJson(
+        {{"title", "Welcome"},
+         {"contents",
+          "<p>This wallet runs on the local test network. Coins here have no value.</p>"},
+         {"seq", "1"},
+         {"create_dt", "2026-12-01 10:00:00"}})};
+    screens::NoticeDialog::open(new screens::NotificationPopupWidget(std::move(notices), true), 16);
   } else if (scene == u"toast") {
     frame::Feedback::instance().showSuccess(frame::tr_("load_complete"), std::chrono::hours(1));
   } else if (scene == u"progress") {
