@@ -9,6 +9,7 @@
 
 #include "bridge/hand_over.h"
 #include "frame/widget/glyph.h"
+#include "frame/widget/sheet_host.h"
 
 namespace zw::frame {
 namespace {
@@ -204,19 +205,40 @@ QSize FeedbackLayer::measured() const {
   return {std::max(w, 48), h};
 }
 
-QRect FeedbackLayer::bubbleRect() const {
+std::optional<int> FeedbackLayer::sheetTop() const {
+  const QWidget* host = parentWidget();
+  if (!host) return std::nullopt;
+  std::optional<int> top;
+  for (const SheetFrame* sheet : host->findChildren<SheetFrame*>()) {
+    if (!sheet->isVisible() || !sheet->panel()->isVisible()) continue;
+    const int y = mapFrom(window(), sheet->panel()->mapTo(window(), QPoint(0, 0))).y();
+    top = top ? std::min(*top, y) : y;
+  }
+  return top;
+}
+
+QRect FeedbackLayer::place() const {
   const auto& message = Feedback::instance().current();
   if (!message) return {};
   const QSize size = bubbleSize();
   const int x = (width() - size.width()) / 2;
-  // A plain toast sits low, like a snack bar; the others in the middle.
-  const int y = message->kind == Feedback::Kind::Toast ? height() - size.height() - height() / 8
-                                                       : (height() - size.height()) / 2;
+  if (message->kind != Feedback::Kind::Toast) {
+    return QRect(QPoint(x, (height() - size.height()) / 2), size);
+  }
+  // A plain toast sits low, like a snack bar. Over an open bottom sheet
+  // that is where the person is typing (a send's amount and fee), so there
+  // it rides just above the sheet, or at the top when the sheet leaves no
+  // room above it.
+  int y = height() - size.height() - height() / 8;
+  if (const std::optional<int> top = sheetTop()) {
+    y = std::max(kPadding, *top - kPadding - size.height());
+  }
   return QRect(QPoint(x, y), size);
 }
 
 void FeedbackLayer::follow() {
   measure();
+  bubble_ = place();
   const auto& message = Feedback::instance().current();
   if (message && message->kind == Feedback::Kind::Progress) {
     spin_.start();

@@ -156,8 +156,10 @@ class FeedbackLayer : public QWidget {
  public:
   explicit FeedbackLayer(QWidget* parent = nullptr);
 
-  // Where the message is drawn (empty when nothing shows).
-  QRect bubbleRect() const;
+  // Where the message is drawn (empty when nothing shows). Placed when the
+  // message, the font or the layer's size changes, so the drawing and the
+  // area that takes taps always agree.
+  QRect bubbleRect() const { return bubble_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -173,6 +175,9 @@ class FeedbackLayer : public QWidget {
   void measure();
   QSize measured() const;
   QSize bubbleSize() const;
+  QRect place() const;
+  // The top of the highest open sheet's panel in the layer, if one shows.
+  std::optional<int> sheetTop() const;
   static QRect iconRect(const QRect& bubble);
   // Whether `target` lies under the layer: inside its parent, in a sibling
   // stacked below it.
@@ -181,6 +186,7 @@ class FeedbackLayer : public QWidget {
   QTimer spin_;
   int angle_ = 0;
   QSize bubbleSize_;
+  QRect bubble_;
   // Whether the layer watches the application's keys (only while an error
   // or a masked progress shows: every event of the application passes a
   // filter).

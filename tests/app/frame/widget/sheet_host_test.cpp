@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "frame/widget/feedback.h"
 #include "frame/widget/pinned_notice.h"
 #include "support/app_test_support.h"
 
@@ -126,6 +127,50 @@ TEST_F(SheetHostTest, ASheetStaysBelowAPinnedNoticesCardWhileItShows) {
   EXPECT_FALSE(card->isVisible());
   EXPECT_EQ(frame->panel()->height(), 720 - SheetHost::kTopGap);
   PinnedNotice::instance().dismiss();
+}
+
+// A plain toast sits low in the window, where a bottom sheet has its
+// fields: over an open sheet it shows above the panel (or at the top when
+// the panel leaves no room), and a tap where it is drawn still takes it.
+TEST_F(SheetHostTest, AToastOverAnOpenSheetLeavesThePanelFree) {
+  using namespace std::chrono_literals;
+  auto* layer = new FeedbackLayer(&navigator_);
+  layer->setGeometry(navigator_.rect());
+  layer->raise();
+  const auto inNavigator = [&](SheetFrame* frame) {
+    return QRect(frame->mapTo(&navigator_, frame->panel()->geometry().topLeft()),
+                 frame->panel()->size());
+  };
+  const QString text = "A payment link arrived. It opens when this send is finished or cancelled.";
+
+  Feedback::instance().showToast(text, 10s);
+  EXPECT_GT(layer->bubbleRect().top(), 720 / 2) << "without a sheet a toast sits low";
+
+  SheetFrame* frame = open();
+  ASSERT_NE(frame, nullptr);
+  Feedback::instance().showToast(text, 10s);
+  const QRect panel = inNavigator(frame);
+  ASSERT_GT(panel.top(), layer->bubbleRect().height()) << "the form leaves room above it";
+  EXPECT_FALSE(layer->bubbleRect().intersects(panel)) << "the toast covered the sheet";
+  EXPECT_GE(layer->bubbleRect().top(), 0);
+  frame->closeWith(std::nullopt);
+  ASSERT_TRUE(waitEnded());
+
+  form_.widget->setMinimumHeight(2000);
+  ended_ = false;
+  frame = open();
+  ASSERT_NE(frame, nullptr);
+  layer->raise();  // in the window the layer lies above every route
+  Feedback::instance().showToast(text, 10s);
+  const QRect bubble = layer->bubbleRect();
+  EXPECT_LT(bubble.bottom(), inNavigator(frame).top() + inNavigator(frame).height() / 4)
+      << "a sheet as tall as the window has the toast at its top, away from its fields";
+  EXPECT_GE(bubble.top(), 0);
+  ASSERT_EQ(navigator_.childAt(bubble.center()), layer) << "the toast takes no tap where drawn";
+  QTest::mouseClick(layer, Qt::LeftButton, {}, bubble.center());
+  EXPECT_FALSE(Feedback::instance().isShow());
+  EXPECT_TRUE(frame->isVisible());
+  Feedback::instance().dismiss();
 }
 
 // Each way out of a sheet and what it ends with.
