@@ -1,5 +1,6 @@
 #include "frame/widget/feedback.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -251,6 +252,7 @@ void FeedbackLayer::follow() {
   setAttribute(Qt::WA_TransparentForMouseEvents, !(blocks || tappable));
   if (blocks) {
     clearMask();
+    letGoOfHeldButtons();
   } else if (tappable) {
     setMask(bubbleRect());
   } else {
@@ -270,6 +272,17 @@ void FeedbackLayer::follow() {
     }
   }
   update();
+}
+
+void FeedbackLayer::letGoOfHeldButtons() {
+  QWidget* host = parentWidget();
+  if (!host) return;
+  // A button pressed just before the veil came would be clicked by its
+  // release, which goes to it under the veil, and would stay drawn pressed.
+  // Letting go of it is not a click.
+  for (QAbstractButton* button : host->findChildren<QAbstractButton*>()) {
+    if (button->isDown() && covers(button)) button->setDown(false);
+  }
 }
 
 bool FeedbackLayer::covers(const QWidget* target) const {

@@ -182,6 +182,7 @@ class FeedbackLayer : public QWidget {
   // Whether `target` lies under the layer: inside its parent, in a sibling
   // stacked below it.
   bool covers(const QWidget* target) const;
+  void letGoOfHeldButtons();
 
   QTimer spin_;
   int angle_ = 0;

@@ -352,6 +352,39 @@ TEST_F(OverlayKeyboardTest, AMaskedProgressLetsNoKeyPressWhatItCovers) {
   EXPECT_FALSE(ended("sheet"));
 }
 
+// A button held down by a key or the mouse when a masked progress comes is
+// let go: its release under the veil clicks nothing, and it is not left
+// drawn pressed. Once the veil is gone it works as before.
+TEST_F(OverlayKeyboardTest, AButtonHeldDownWhenAMaskedProgressComesIsLetGo) {
+  QPushButton* button = page_.send;
+  const struct {
+    const char* what;
+    std::function<void()> press;
+    std::function<void()> release;
+  } holds[] = {
+      {"Space", [&] { QTest::keyPress(button, Qt::Key_Space); },
+       [&] { QTest::keyRelease(button, Qt::Key_Space); }},
+      {"the mouse", [&] { QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5)); },
+       [&] { QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5)); }},
+  };
+  for (const auto& hold : holds) {
+    SCOPED_TRACE(hold.what);
+    button->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return button->hasFocus(); }));
+    hold.press();
+    ASSERT_TRUE(button->isDown());
+    Feedback::instance().showProgress("working", true);
+    EXPECT_FALSE(button->isDown()) << "still drawn pressed under the veil";
+    hold.release();
+    EXPECT_EQ(clicks_.of[button], 0) << "the release under the veil clicked";
+    Feedback::instance().dismiss();
+    hold.press();
+    hold.release();
+    EXPECT_EQ(clicks_.of[button], 1) << "the button works again";
+    clicks_.of[button] = 0;
+  }
+}
+
 // What is stacked above the layer (the screen lock) keeps its keys under a
 // masked progress, and Esc goes where it went without one: here it closes
 // the sheet.
