@@ -1,6 +1,7 @@
 #include "frame/widget/feedback.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -252,7 +253,7 @@ void FeedbackLayer::follow() {
   setAttribute(Qt::WA_TransparentForMouseEvents, !(blocks || tappable));
   if (blocks) {
     clearMask();
-    letGoOfHeldButtons();
+    letGoOfWhatIsHeld();
   } else if (tappable) {
     setMask(bubbleRect());
   } else {
@@ -274,7 +275,7 @@ void FeedbackLayer::follow() {
   update();
 }
 
-void FeedbackLayer::letGoOfHeldButtons() {
+void FeedbackLayer::letGoOfWhatIsHeld() {
   QWidget* host = parentWidget();
   if (!host) return;
   // A button pressed just before the veil came would be clicked by its
@@ -282,6 +283,14 @@ void FeedbackLayer::letGoOfHeldButtons() {
   // Letting go of it is not a click.
   for (QAbstractButton* button : host->findChildren<QAbstractButton*>()) {
     if (button->isDown() && covers(button)) button->setDown(false);
+  }
+  // A list or menu opened from beneath is a window of its own, which the
+  // veil does not cover and whose keys and clicks it never sees.
+  QWidget* closed = nullptr;
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    if (popup == closed || !covers(popup->parentWidget())) break;
+    popup->close();
+    closed = popup;
   }
 }
 

@@ -182,7 +182,9 @@ class FeedbackLayer : public QWidget {
   // Whether `target` lies under the layer: inside its parent, in a sibling
   // stacked below it.
   bool covers(const QWidget* target) const;
-  void letGoOfHeldButtons();
+  // When the veil comes: what the person holds beneath it (a pressed
+  // button, an open list) is let go, so nothing under it is chosen.
+  void letGoOfWhatIsHeld();
 
   QTimer spin_;
   int angle_ = 0;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -383,6 +384,41 @@ TEST_F(OverlayKeyboardTest, AButtonHeldDownWhenAMaskedProgressComesIsLetGo) {
     EXPECT_EQ(clicks_.of[button], 1) << "the button works again";
     clicks_.of[button] = 0;
   }
+}
+
+// A combo box's list is a window of its own, beyond the veil's reach: one
+// left open when a masked progress comes is closed, so no key or click
+// under the veil picks another entry (a send's wallet while it goes out).
+TEST_F(OverlayKeyboardTest, AListLeftOpenWhenAMaskedProgressComesIsClosed) {
+  Clicks inside;
+  auto* choice = new QComboBox;
+  choice->addItems({"Demo wallet 1", "Demo wallet 2"});
+  const Opened opened = column({choice}, inside);
+  ASSERT_NO_FATAL_FAILURE(open(opened, "sheet"));
+  QTest::mouseClick(choice, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+
+  Feedback::instance().showProgress("working", true);
+  EXPECT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }))
+      << "the list stayed open over the veil";
+  // The keys and the click go where a person's would: to the list while it
+  // is open.
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return}) {
+    const bool listOpen = QApplication::activePopupWidget() != nullptr;
+    QTest::keyClick(listOpen ? choice->view() : QApplication::focusWidget(), key);
+  }
+  if (QApplication::activePopupWidget()) {
+    const QRect second = choice->view()->visualRect(choice->model()->index(1, 0));
+    QTest::mouseClick(choice->view()->viewport(), Qt::LeftButton, {}, second.center());
+  }
+  EXPECT_EQ(choice->currentIndex(), 0) << "an entry was picked under the veil";
+
+  Feedback::instance().dismiss();
+  QTest::mouseClick(choice, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+  QTest::keyClick(choice->view(), Qt::Key_Down);
+  QTest::keyClick(choice->view(), Qt::Key_Return);
+  EXPECT_EQ(choice->currentIndex(), 1) << "the list works again";
 }
 
 // What is stacked above the layer (the screen lock) keeps its keys under a
