@@ -11,6 +11,8 @@
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/error_feedback.h"
+#include "frame/widget/feedback.h"
 #include "home/coin_text.h"
 #include "services/app_updaters.h"
 #include "services/wallet_data_service.h"
@@ -88,6 +90,30 @@ void WalletDetailController::update() {
   log("reloadHistory");
   frame::detach(services::updateHistories({keystoreData_}, coinRows()),
                 "wallet_detail_controller: updateHistories");
+}
+
+QCoro::Task<void> WalletDetailController::refresh() {
+  QPointer<WalletDetailController> self(this);
+  const std::string key =
+      net::BalanceMap::keyOf(coin_.currencyId.value_or(""), keystoreData_.pubHash);
+  log("reloadBalance");
+  QCoro::Task<net::BalanceMap> balances = services::updateBalance({keystoreData_}, coinRows());
+  log("reloadHistory");
+  frame::detach(services::updateHistories({keystoreData_}, coinRows()),
+                "wallet_detail_controller: updateHistories");
+  try {
+    const net::BalanceMap stored = co_await std::move(balances);
+    if (self && !stored.find(key)) {
+      // The updater keeps what a node failed with to itself: the person
+      // hears that the refresh did not go through, not why.
+      const QString text = frame::tr_("error_network");
+      frame::Feedback::instance().showError(text, frame::Feedback::errorDuration(text));
+    }
+  } catch (...) {
+    if (self) {
+      frame::showFailure("updateBalance", std::current_exception(), std::chrono::seconds(2));
+    }
+  }
 }
 
 QCoro::Task<void> WalletDetailController::checkGrant() {

@@ -58,6 +58,10 @@ class WalletDetailController : public QObject {
   // Starts the balance and the history update of this coin and returns
   // without waiting for them.
   void update();
+  // The same update when the person asks for it: when the wallet's balance
+  // of this coin does not come back (no node answered), an error says so;
+  // the balance shown stays.
+  QCoro::Task<void> refresh();
   // Whether the wallet created or owns the coin's token contract (asked of
   // a zorvane node once); false for a coin without a contract.
   QCoro::Task<void> checkGrant();

@@ -64,7 +64,8 @@ WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
   scroll_->setWidget(body);
   outer->addWidget(scroll_);
 
-  connect(top_, &DetailTopBlock::refreshRequested, controller_, &WalletDetailController::update);
+  connect(top_, &DetailTopBlock::refreshRequested, this,
+          [this] { frame::detach(controller_->refresh(), "wallet_detail_view: refresh"); });
   connect(send_, &QPushButton::clicked, this,
           [this] { frame::detach(send(), "wallet_detail_view: send"); });
   connect(receive_, &QPushButton::clicked, this,

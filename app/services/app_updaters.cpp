@@ -63,12 +63,12 @@ QCoro::Task<void> refreshData() {
   co_await bridge::Tasks::run(bridge::Lane::Pool, refresh);
 }
 
-QCoro::Task<void> updateBalance(std::vector<db::KeystoreData> wallets,
-                                std::vector<db::CoinInfoData> coins) {
+QCoro::Task<net::BalanceMap> updateBalance(std::vector<db::KeystoreData> wallets,
+                                           std::vector<db::CoinInfoData> coins) {
   auto update = [wallets = std::move(wallets), coins = std::move(coins)] {
-    AppUpdaters::balances()->updateBalance(wallets, coins);
+    return AppUpdaters::balances()->updateBalance(wallets, coins);
   };
-  co_await bridge::Tasks::run(bridge::Lane::Pool, update);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, update);
 }
 
 QCoro::Task<void> updateHistories(std::vector<db::KeystoreData> wallets,

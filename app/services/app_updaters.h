@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/coin_service_info.h"
+#include "network/updater/balance_map.h"
 
 namespace zw::db {
 struct KeystoreData;
@@ -40,9 +41,11 @@ QCoro::Task<std::vector<data::CoinServiceInfo>> updateCoinList();
 // The node list, the coin list and the balances, in a row, on a worker.
 QCoro::Task<void> refreshData();
 // The balances and the histories of some wallets in some coins, each on a
-// worker.
-QCoro::Task<void> updateBalance(std::vector<db::KeystoreData> wallets,
-                                std::vector<db::CoinInfoData> coins);
+// worker. The balance update answers with the rows it stored: a pair whose
+// node could not be asked or answered nonsense is missing there (its old
+// row stays).
+QCoro::Task<net::BalanceMap> updateBalance(std::vector<db::KeystoreData> wallets,
+                                           std::vector<db::CoinInfoData> coins);
 QCoro::Task<void> updateHistories(std::vector<db::KeystoreData> wallets,
                                   std::vector<db::CoinInfoData> coins);
 

@@ -558,6 +558,79 @@ TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
 }
 
+// A refresh the person asks for on a coin's detail that no node answers
+// says so and keeps the balance shown; once the nodes answer again the
+// same refresh says nothing.
+TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalance) {
+  testnet::LocalTestNetwork& local = app_->network();
+  testnet::TestNetwork& net = local.network();
+  std::vector<std::string> zorNodes;
+  for (int i = 1; i <= local.nodeCount(); ++i) zorNodes.push_back(local.node(i).path());
+  const std::vector<std::string> ethNode{testnet::LocalTestNetwork::kEthPath};
+  // Until no request has come for a while: the detail's own refresh at
+  // its start is done and cannot be joined by the one under test.
+  const auto settle = [&net] {
+    size_t seen = net.requests().size();
+    for (int quiet = 0; quiet < 5;) {
+      apptest::spin(100ms);
+      const size_t now = net.requests().size();
+      quiet = now == seen ? quiet + 1 : 0;
+      seen = now;
+    }
+  };
+  const auto errorShown = [] {
+    const auto& shown = frame::Feedback::instance().current();
+    return shown && shown->kind == frame::Feedback::Kind::Error;
+  };
+  struct Case {
+    const char* what;
+    const char* symbol;
+    const std::vector<std::string>& paths;
+    testnet::Fault fault;
+  };
+  const Case cases[] = {
+      {"the zorvane nodes fail", "ZOR", zorNodes, testnet::Fault::httpStatus(503)},
+      {"the zorvane nodes answer no JSON", "ZOR", zorNodes, testnet::Fault::rawBody("<html>")},
+      {"the Ethereum node fails", "ETH", ethNode, testnet::Fault::httpStatus(503)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WalletDetailPage* page = nullptr;
+    WalletDetailView* detail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openDetailPage(c.symbol, page, detail));
+    ASSERT_TRUE(waitUntil([&] { return detail->controller()->balance().has_value(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
+    settle();
+    const QString before = detail->topBlock()->balanceLabel()->text();
+    auto* refresh = detail->topBlock()->findChild<QToolButton*>("detailRefresh");
+    ASSERT_NE(refresh, nullptr);
+    frame::Feedback::instance().dismiss();
+
+    for (const std::string& path : c.paths) net.injectFault(path, c.fault);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(errorShown, 20s)) << "the failed refresh shows nothing";
+    EXPECT_EQ(frame::Feedback::instance().current()->text, frame::tr_("error_network"));
+    EXPECT_EQ(detail->topBlock()->balanceLabel()->text(), before);
+
+    net.clearFaults();
+    frame::Feedback::instance().dismiss();
+    net.clearRequests();
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+      for (const std::string& path : c.paths) {
+        if (!net.requestsTo(path).empty()) return true;
+      }
+      return false;
+    }));
+    settle();
+    EXPECT_FALSE(errorShown()) << frame::Feedback::instance().current()->text.toStdString();
+    EXPECT_EQ(detail->topBlock()->balanceLabel()->text(), before);
+
+    QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+    ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  }
+}
+
 // The detail's buttons reach the program's real transaction sheets: the
 // send sheet of the coin's account, empty, and the receive sheet with its
 // address.
