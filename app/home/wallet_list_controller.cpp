@@ -6,6 +6,9 @@
 #include "bridge/session.h"
 #include "common/app_config.h"
 #include "common/log.h"
+#include "frame/defines/translations.h"
+#include "frame/widget/error_feedback.h"
+#include "frame/widget/feedback.h"
 #include "network/config/origin_table.h"
 #include "services/config_service.h"
 #include "services/wallet_data_service.h"
@@ -46,16 +49,29 @@ QCoro::Task<void> WalletListController::updateListState(int index) {
   co_await services::WalletDataService::setInstantValue(kSelectedKey, std::move(value));
 }
 
-QCoro::Task<bool> WalletListController::updateNotificationCount() {
+QCoro::Task<bool> WalletListController::updateNotificationCount(bool reportFailure) {
   QPointer<WalletListController> self(this);
   using services::ConfigService;
   std::optional<std::vector<net::Popup>> popups;
   try {
     popups = co_await ConfigService::notices(ConfigService::NoticeAsker::WalletList);
   } catch (const std::exception&) {
-    logCaughtFailure(LogChannel::Main, "start-up request failed: ");
+    if (self && reportFailure) {
+      frame::showFailure("start-up request", std::current_exception(), std::chrono::seconds(2));
+    } else {
+      logCaughtFailure(LogChannel::Main, "start-up request failed: ");
+    }
+    co_return false;
   }
-  if (!self || !popups) co_return false;
+  if (!self) co_return false;
+  if (!popups) {
+    // A reply other than 200: the service answered, with nothing to show.
+    if (reportFailure) {
+      const QString text = frame::tr_("error_server_reply");
+      frame::Feedback::instance().showError(text, frame::Feedback::errorDuration(text));
+    }
+    co_return false;
+  }
   popups_ = std::move(*popups);
   notificationCount_ = static_cast<int>(popups_.size());
   emit notificationCountChanged(notificationCount_);

@@ -31,8 +31,10 @@ class WalletListController : public QObject {
   QCoro::Task<void> updateListState(int index);
 
   // Posts the start-up request on a worker and counts its notices. False
-  // when no reply with status 200 came (the count stays as it was).
-  QCoro::Task<bool> updateNotificationCount();
+  // when no reply with status 200 came (the count stays as it was); with
+  // `reportFailure` (the person asked for the notices) an error then says
+  // why, else the failure is only logged.
+  QCoro::Task<bool> updateNotificationCount(bool reportFailure = false);
   int notificationCount() const { return notificationCount_; }
   // The notices of the last reply.
   const std::vector<net::Popup>& popups() const { return popups_; }

@@ -218,7 +218,7 @@ QCoro::Task<void> WalletListView::openNotices() {
   bool replied = false;
   {
     frame::ProgressScope progress(frame::tr_("now_loading"));
-    replied = co_await list_->updateNotificationCount();
+    replied = co_await list_->updateNotificationCount(true);
   }
   if (!self || !replied) co_return;
   const auto& popups = list_->popups();

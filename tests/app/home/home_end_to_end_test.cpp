@@ -631,6 +631,51 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
   }
 }
 
+// The notices the person asks for with the bell: when the start-up request
+// fails, an error says so and nothing opens; once it answers, the notices
+// open.
+TEST_F(HomeEndToEndTest, TheBellSaysWhenTheNoticesCannotBeFetched) {
+  testnet::TestNetwork& net = app_->network().network();
+  const std::string initPath = app_->network().appService().initPath();
+  const auto errorText = [] {
+    const auto& shown = frame::Feedback::instance().current();
+    return shown && shown->kind == frame::Feedback::Kind::Error ? shown->text : QString();
+  };
+  // `key`: the message expected; none where any error will do.
+  struct Case {
+    const char* what;
+    testnet::Fault fault;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"the service fails", testnet::Fault::httpStatus(503), "error_server_reply"},
+      {"the service answers no JSON", testnet::Fault::rawBody("<html>"), nullptr},
+  };
+  auto* bell = home()->findChild<QToolButton*>("noticeButton");
+  ASSERT_NE(bell, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
+    frame::Feedback::instance().dismiss();
+    net.injectFault(initPath, c.fault);
+    QTest::mouseClick(bell, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !errorText().isEmpty(); }, 20s))
+        << "the failed request shows nothing";
+    if (c.key) {
+      EXPECT_EQ(errorText(), frame::tr_(c.key));
+    }
+    EXPECT_EQ(app_->navigator().currentName(), "/wallet_main") << "nothing opens";
+    net.clearFaults();
+  }
+
+  frame::Feedback::instance().dismiss();
+  QTest::mouseClick(bell, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "dialog"; }, 20s));
+  EXPECT_TRUE(errorText().isEmpty());
+  QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+}
+
 // The detail's buttons reach the program's real transaction sheets: the
 // send sheet of the coin's account, empty, and the receive sheet with its
 // address.
