@@ -259,6 +259,12 @@ void FeedbackLayer::follow() {
   } else {
     clearMask();
   }
+  if (veiled_ && !blocks) {
+    // Later, not now: a progress is also taken down from destructors, while
+    // the widgets beneath are being deleted.
+    QMetaObject::invokeMethod(this, &FeedbackLayer::redrawWhatWasVeiled, Qt::QueuedConnection);
+  }
+  veiled_ = blocks;
   // It stays where its parent stacked it: raised here, it would cover the
   // screen lock.
   setVisible(message.has_value());
@@ -273,6 +279,18 @@ void FeedbackLayer::follow() {
     }
   }
   update();
+}
+
+void FeedbackLayer::redrawWhatWasVeiled() {
+  QWidget* host = parentWidget();
+  if (!host) return;
+  // When the veil gives way to a toast, the layer's new mask has Qt redraw
+  // the host beneath it, but under X11 that did not reach the widgets inside
+  // a scroll area's viewport: a list stayed dimmed around the toast, and its
+  // rounded corners showed the list bright. Each covered widget is asked.
+  for (QWidget* child : host->findChildren<QWidget*>()) {
+    if (child->isVisible() && covers(child)) child->update();
+  }
 }
 
 void FeedbackLayer::letGoOfWhatIsHeld() {

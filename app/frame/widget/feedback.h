@@ -185,6 +185,8 @@ class FeedbackLayer : public QWidget {
   // When the veil comes: what the person holds beneath it (a pressed
   // button, an open list) is let go, so nothing under it is chosen.
   void letGoOfWhatIsHeld();
+  // When the veil goes: what it covered is drawn again.
+  void redrawWhatWasVeiled();
 
   QTimer spin_;
   int angle_ = 0;
@@ -194,6 +196,8 @@ class FeedbackLayer : public QWidget {
   // or a masked progress shows: every event of the application passes a
   // filter).
   bool watchingKeys_ = false;
+  // Whether the last message veiled the window.
+  bool veiled_ = false;
 };
 
 }  // namespace zw::frame

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -661,6 +663,20 @@ TEST_F(HomeEndToEndTest, TheBellSaysWhenTheNoticesCannotBeFetched) {
     QTest::mouseClick(bell, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !errorText().isEmpty(); }, 20s))
         << "the failed request shows nothing";
+    // The loading veil gave way to the error: the list beside the error's
+    // bubble is on screen as the window draws it, not left dimmed.
+    QWidget* window = bell->window();
+    auto* viewport = home()->findChild<QScrollArea*>()->viewport();
+    const QPoint beside = viewport->mapTo(window, QPoint(2, viewport->height() - 3));
+    auto* layer = window->findChild<frame::FeedbackLayer*>();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_FALSE(layer->bubbleRect().contains(layer->mapFrom(window, beside)));
+    const QRgb drawn = window->grab().toImage().pixel(beside);
+    EXPECT_TRUE(waitUntil([&] {
+      const QPixmap onScreen = QGuiApplication::primaryScreen()->grabWindow(window->winId());
+      return onScreen.toImage().pixel(beside) == drawn;
+    }, 1s)) << "the list stayed dimmed around the error";
+    ASSERT_FALSE(errorText().isEmpty()) << "the error went before the list was seen";
     if (c.key) {
       EXPECT_EQ(errorText(), frame::tr_(c.key));
     }
