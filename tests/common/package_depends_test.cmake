@@ -50,6 +50,9 @@ merges("an upper bound and an alternative stay as written, once"
   "libbaz (<< 2), dbus-x11 | dbus-user-session"
   "libbaz (<< 2), libbaz (>= 1), dbus-x11 | dbus-user-session"
   WANT "libbaz (<< 2), dbus-x11 | dbus-user-session, libbaz (>= 1)")
+merges("a package qualified by its architecture"
+  "perl:any (>= 5.32), libc6" "perl:any (>= 5.36)"
+  WANT "perl:any (>= 5.36), libc6")
 merges("an empty list" "" "libc6 (>= 2.34)" WANT "libc6 (>= 2.34)")
 
 # The package as cpack makes it: the configured Depends and those of the
