@@ -47,16 +47,19 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
   QTest::keyClick(at, key, modifiers);
 }
 
-// Return held down: its press, then auto-repeats (a release and a press
-// each, marked so, as a keyboard sends them about 30 ms apart, each to
-// wherever the keyboard is by then) until `until` holds, if given, and
-// `repeats` more; then its release.
-inline void holdEnter(int repeats, const std::function<bool()>& until = nullptr) {
+// Return, or the keypad's Enter (`keypad`), held down: its press, then
+// auto-repeats (a release and a press each, marked so, as a keyboard sends
+// them about 30 ms apart, each to wherever the keyboard is by then) until
+// `until` holds, if given, and `repeats` more; then its release.
+inline void holdEnter(int repeats, const std::function<bool()>& until = nullptr,
+                      bool keypad = false) {
   const QString text = QStringLiteral("\r");
+  const Qt::Key key = keypad ? Qt::Key_Enter : Qt::Key_Return;
+  const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
   auto send = [&](bool press, bool repeat) {
     QWidget* at = keyboardAt();
     ASSERT_NE(at, nullptr);
-    QTest::simulateEvent(at, press, Qt::Key_Return, Qt::NoModifier, text, repeat);
+    QTest::simulateEvent(at, press, key, modifiers, text, repeat);
   };
   auto repeat = [&] {
     spin(std::chrono::milliseconds(30));

@@ -192,6 +192,9 @@ TEST_F(NavigatorTest, TheKeyboardGoesBackToWhereItWasWhenWhatOpenedAboveEnds) {
     const char* what;
     bool overlay;
     std::function<void(Navigator&, QWidget* opened)> close;
+    // The screen turns its button off while what it opened is up: the
+    // keyboard then starts at the screen's first control.
+    bool openerTurnedOff = false;
   };
   const std::vector<Case> cases = {
       {"a sheet finished", true, [](Navigator& n, QWidget* opened) { n.finish(opened); }},
@@ -203,6 +206,8 @@ TEST_F(NavigatorTest, TheKeyboardGoesBackToWhereItWasWhenWhatOpenedAboveEnds) {
          outcomes_.watch("more", n.pushOverlay(more, "more"));
          n.popUntil("screen");
        }},
+      {"a sheet whose opener was turned off meanwhile", true,
+       [](Navigator& n, QWidget* opened) { n.finish(opened); }, true},
   };
   QApplication::setActiveWindow(&navigator_);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator_));
@@ -225,9 +230,10 @@ TEST_F(NavigatorTest, TheKeyboardGoesBackToWhereItWasWhenWhatOpenedAboveEnds) {
       outcomes_.watch("opened", navigator_.pushPage(opened, "opened"));
     }
     ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); })) << "the keyboard moves up";
+    if (c.openerTurnedOff) buttons[2]->setEnabled(false);
     c.close(navigator_, opened);
     ASSERT_TRUE(waitUntil([&] { return outcomes_.ended("opened"); }));
-    EXPECT_EQ(QApplication::focusWidget(), buttons[2]);
+    EXPECT_EQ(QApplication::focusWidget(), c.openerTurnedOff ? buttons[0] : buttons[2]);
     navigator_.pop();
   }
 }
@@ -507,48 +513,60 @@ TEST_F(PageEnterTest, WithASheetOpenEnterActsInTheSheetOnly) {
   EXPECT_EQ(navigator_.currentWidget(), popUp);
 }
 
-// A held Enter acts once: its repeats press nothing more, wherever the
-// keyboard went after its first press; only a note takes each as a line.
+// A held Enter, Return or the keypad's, acts once: its repeats press
+// nothing more, wherever the keyboard went after its first press; only a
+// note takes each as a line.
 TEST_F(PageEnterTest, AHeldEnterActsOnce) {
-  EnterSheet sheet;
+  std::vector<std::unique_ptr<EnterSheet>> sheets;
+  // The first press opens a sheet, and the keyboard moves into it: the
+  // repeats must not go on to press the sheet's default.
+  const auto opensSheet = [this, &sheets] {
+    sheets.push_back(std::make_unique<EnterSheet>());
+    page_.onSend = [this, sheet = sheets.back().get()] { openSheet(*sheet); };
+  };
+  const auto sheetStaysOpen = [this, &sheets] {
+    EXPECT_FALSE(sheetEnded());
+    EXPECT_TRUE(sheets.back()->field->hasFocus());
+    // A new press is no repeat: it presses the default.
+    apptest::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sheetEnded(); }));
+    EXPECT_EQ(sheetResult(), RouteResult(QVariant("ok")));
+    page_.onSend = nullptr;
+  };
   const struct {
     const char* what;
+    bool keypad;
     std::function<void()> before;
     std::function<void()> check;
   } cases[] = {
-      {"on a button", [] {}, [] {}},
+      {"on a button", false, [] {}, [] {}},
       // A push button made the default presses itself on Enter.
-      {"on a default button", [this] { page_.send->setDefault(true); },
+      {"on a default button", false, [this] { page_.send->setDefault(true); },
        [this] { page_.send->setDefault(false); }},
-      // The first press opens a sheet, and the keyboard moves into it: the
-      // repeats must not go on to press the sheet's default.
-      {"on a button that opens a sheet",
-       [this, &sheet] { page_.onSend = [this, &sheet] { openSheet(sheet); }; },
-       [this, &sheet] {
-         EXPECT_FALSE(sheetEnded());
-         EXPECT_TRUE(sheet.field->hasFocus());
-         // A new press is no repeat: it presses the default.
-         apptest::pressKey(Qt::Key_Return);
-         ASSERT_TRUE(waitUntil([&] { return sheetEnded(); }));
-         EXPECT_EQ(sheetResult(), RouteResult(QVariant("ok")));
-         page_.onSend = nullptr;
-       }},
+      {"on a button that opens a sheet", false, opensSheet, sheetStaysOpen},
+      {"keypad Enter on a button", true, [] {}, [] {}},
+      {"keypad Enter on a default button", true, [this] { page_.send->setDefault(true); },
+       [this] { page_.send->setDefault(false); }},
+      {"keypad Enter on a button that opens a sheet", true, opensSheet, sheetStaysOpen},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     page_.forget();
     c.before();
     ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.send));
-    ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(5));
+    ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(5, nullptr, c.keypad));
     EXPECT_EQ(page_.presses[page_.send].clicked, 1);
     EXPECT_EQ(page_.total(), 3);
     c.check();
   }
 
-  page_.forget();
-  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.note));
-  ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(3));
-  EXPECT_EQ(page_.note->toPlainText(), "\n\n\n\n") << "a line for the press and each repeat";
+  for (const bool keypad : {false, true}) {
+    SCOPED_TRACE(keypad ? "keypad Enter in a note" : "Return in a note");
+    page_.forget();
+    ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.note));
+    ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(3, nullptr, keypad));
+    EXPECT_EQ(page_.note->toPlainText(), "\n\n\n\n") << "a line for the press and each repeat";
+  }
 }
 
 // A sheet that confirms, opened by Enter on a page, is guarded: neither a
