@@ -14,6 +14,7 @@
 #include "frame/widget/feedback.h"
 #include "frame/widget/pinned_notice.h"
 #include "support/app_test_support.h"
+#include "support/keyboard.h"
 
 namespace zw::frame {
 namespace {
@@ -173,6 +174,27 @@ TEST_F(SheetHostTest, AToastOverAnOpenSheetLeavesThePanelFree) {
   Feedback::instance().dismiss();
 }
 
+// In a small window a card with a long detail reaches far down: the sheet
+// still keeps the window's lower half, less the gap under the card, rather
+// than being squeezed to nothing (the card can be put away).
+TEST_F(SheetHostTest, ACardTallerThanHalfASmallWindowLeavesTheSheetTheLowerHalf) {
+  navigator_.resize(480, 360);
+  form_.widget->setMinimumHeight(2000);
+  auto* card = new PinnedNoticeLayer(&navigator_);
+  QStringList lines;
+  for (int i = 0; i < 30; ++i) lines << QStringLiteral("/home/person/exports/backup_%1.json").arg(i);
+  PinnedNotice::instance().show("A backup of the new wallet was written.", lines.join('\n'));
+  card->placeIn(navigator_.rect());
+  card->raise();
+  ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }));
+  ASSERT_GT(card->geometry().bottom(), 360 / 2) << "the card reaches past the middle";
+  SheetFrame* frame = open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_GE(frame->panel()->height(), 360 / 2 - 12);
+  EXPECT_EQ(frame->panel()->geometry().bottom(), 359);
+  PinnedNotice::instance().dismiss();
+}
+
 // Each way out of a sheet and what it ends with.
 struct Way {
   const char* name;
@@ -212,12 +234,20 @@ INSTANTIATE_TEST_SUITE_P(
             RouteResult(QVariant("ok"))}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SheetHostTest, AClickOnThePanelOrADisabledDefaultLeavesTheSheetOpen) {
+TEST_F(SheetHostTest, AClickOnThePanelOrADisabledOrHiddenDefaultLeavesTheSheetOpen) {
   SheetFrame* frame = open();
   const QPoint inside = frame->panel()->geometry().center();
   QTest::mouseClick(frame, Qt::LeftButton, {}, inside);
   form_.ok->setEnabled(false);
   QTest::keyClick(form_.field, Qt::Key_Enter);
+  apptest::spin(std::chrono::milliseconds(30));
+  EXPECT_FALSE(ended_);
+  EXPECT_EQ(navigator_.currentWidget(), frame);
+  // A face of the content that is put away (its "ok" hidden while another
+  // shows) takes no Enter either.
+  form_.ok->setEnabled(true);
+  form_.ok->hide();
+  QTest::keyClick(form_.field, Qt::Key_Return);
   apptest::spin(std::chrono::milliseconds(30));
   EXPECT_FALSE(ended_);
   EXPECT_EQ(navigator_.currentWidget(), frame);
@@ -326,6 +356,14 @@ TEST_F(SheetHostTest, TheDefaultActionTakesEnterBeforeAnyButton) {
   QTest::keyClick(form_.field, Qt::Key_Return);
   EXPECT_EQ(actions, 1);
   EXPECT_FALSE(ended_) << "the default button was not clicked";
+
+  // Save for a button the keyboard is on: Enter presses that one.
+  int others = 0;
+  QObject::connect(form_.other, &QPushButton::clicked, form_.other, [&] { ++others; });
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(form_.other));
+  apptest::pressKey(Qt::Key_Return);
+  EXPECT_EQ(others, 1);
+  EXPECT_EQ(actions, 1) << "the default action took the Enter of a focused button";
 }
 
 TEST_F(SheetHostTest, APageOpenedFromASheetShowsAboveItAndHandsItsValueBack) {
