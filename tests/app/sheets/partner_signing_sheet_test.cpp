@@ -197,6 +197,11 @@ TEST_F(PartnerSigningSheetTest, TheClickOrEnterThatOpenedItDoesNotAnswerIt) {
        [](PartnerSigningSheet& s) {
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
        }},
+      // Beside the sheet, where a click once taken puts the sheet away.
+      {"a click on the dimmed page beside it",
+       [](PartnerSigningSheet& s) {
+         QTest::mouseClick(s.window()->windowHandle(), Qt::LeftButton, {}, QPoint(4, 4));
+       }},
   };
   for (const bool session : {false, true}) {
     for (const auto& press : early) {
