@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <algorithm>
 #include <condition_variable>
@@ -360,6 +362,36 @@ TEST_F(PasswordSheetOnNavigatorTest, AskPasswordGivesWhatWasTypedOrNothing) {
     QTest::keyClick(frame(), Qt::Key_Escape);
     EXPECT_EQ(plain(apptest::await(std::move(task))), std::nullopt);
   }
+}
+
+// The password sheet comes up right after the send's summary was confirmed:
+// the second click of that double click, or a second Enter, must land on
+// nothing. For longer than a double click it takes no key (nor Esc), then
+// it takes them as before.
+TEST_F(PasswordSheetOnNavigatorTest, AsItComesUpThePasswordSheetTakesNoKeyForLongerThanADoubleClick) {
+  const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  QElapsedTimer sinceOpen;
+  sinceOpen.start();
+  PasswordSheetOptions options;
+  auto task = askPassword(options, &navigator_);
+  frame::SheetFrame* opened = frame();
+  ASSERT_NE(opened, nullptr);
+  auto* sheet = qobject_cast<PasswordBottomWidget*>(opened->content());
+  ASSERT_NE(sheet, nullptr);
+  QLineEdit* field = sheet->passwordField()->lineEdit();
+  QTest::keyClicks(field, "early");
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(field, Qt::Key_Escape);
+  apptest::spin(std::chrono::milliseconds(20));
+  if (sinceOpen.elapsed() < doubleClick - 50) {
+    EXPECT_EQ(navigator_.currentWidget(), opened) << "an early key closed it";
+    EXPECT_TRUE(field->text().isEmpty()) << "an early key was typed";
+  }
+  ASSERT_TRUE(waitUntil([&] { return apptest::takesInput(sheet); }));
+  EXPECT_GE(sinceOpen.elapsed(), doubleClick);
+  QTest::keyClicks(field, "pass word");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(plain(apptest::await(std::move(task))), "pass word");
 }
 
 // Every block a SecretBuffer released, as it was at the moment of release.
