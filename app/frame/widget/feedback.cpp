@@ -285,9 +285,9 @@ void FeedbackLayer::redrawWhatWasVeiled() {
   QWidget* host = parentWidget();
   if (!host) return;
   // When the veil gives way to a toast, the layer's new mask has Qt redraw
-  // the host beneath it, but under X11 that did not reach the widgets inside
-  // a scroll area's viewport: a list stayed dimmed around the toast, and its
-  // rounded corners showed the list bright. Each covered widget is asked.
+  // the host beneath it, but that did not reach the widgets inside a scroll
+  // area's viewport: a list stayed dimmed around the toast, and its rounded
+  // corners showed the list bright. Each covered widget is asked.
   for (QWidget* child : host->findChildren<QWidget*>()) {
     if (child->isVisible() && covers(child)) child->update();
   }
