@@ -106,8 +106,7 @@ QCoro::Task<void> WalletDetailController::refresh() {
     if (self && !stored.find(key)) {
       // The updater keeps what a node failed with to itself: the person
       // hears that the refresh did not go through, not why.
-      const QString text = frame::tr_("error_network");
-      frame::Feedback::instance().showError(text, frame::Feedback::errorDuration(text));
+      frame::Feedback::instance().showError(frame::tr_("error_network"), std::chrono::seconds(2));
     }
   } catch (...) {
     if (self) {

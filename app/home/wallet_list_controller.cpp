@@ -67,8 +67,8 @@ QCoro::Task<bool> WalletListController::updateNotificationCount(bool reportFailu
   if (!popups) {
     // A reply other than 200: the service answered, with nothing to show.
     if (reportFailure) {
-      const QString text = frame::tr_("error_server_reply");
-      frame::Feedback::instance().showError(text, frame::Feedback::errorDuration(text));
+      frame::Feedback::instance().showError(frame::tr_("error_server_reply"),
+                                            std::chrono::seconds(2));
     }
     co_return false;
   }
