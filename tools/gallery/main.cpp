@@ -12,6 +12,7 @@
 // step that did not come and ends.
 #include <qcoro/qcorotimer.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -109,6 +110,10 @@ void clickInto(QWidget* area) {
   QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 2, area->height() / 2));
 }
 
+// The network gone, as a person meets it: every request the program makes
+// from now on goes through a proxy that nothing answers on.
+void goOffline() { qputenv("http_proxy", "http://127.0.0.1:9"); }
+
 // The wallet's screens, reached from the home with clicks and keys: the
 // first demo wallet's ZOR detail, its sheets and the settings, and its ZUSD
 // token's detail with the token's links. The step that did not come, or
@@ -133,7 +138,16 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   // with captures written inside a co_await expression.
   const std::function<bool()> homeShown = [&] { return zorCard() != nullptr; };
   if (!co_await until(homeShown)) co_return QStringLiteral("home");
+  const std::function<bool()> errorShown = [] {
+    const auto& shown = frame::Feedback::instance().current();
+    return shown && shown->kind == frame::Feedback::Kind::Error;
+  };
   if (scene == u"home") co_return QString();
+  if (scene == u"bell_offline") {
+    goOffline();
+    QTest::mouseClick(home()->findChild<QToolButton*>("noticeButton"), Qt::LeftButton);
+    co_return co_await until(errorShown) ? QString() : scene;
+  }
   const std::function<bool()> toastShown = [] {
     const auto& shown = frame::Feedback::instance().current();
     return shown && shown->kind != frame::Feedback::Kind::Progress;
@@ -217,6 +231,12 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   };
   if (!co_await until(detailShown)) co_return QStringLiteral("detail");
   if (scene == u"detail" || token) co_return QString();
+  if (scene == u"refresh_failed") {
+    goOffline();
+    QTest::mouseClick(detail->topBlock()->findChild<QAbstractButton*>("detailRefresh"),
+                      Qt::LeftButton);
+    co_return co_await until(errorShown) ? QString() : scene;
+  }
 
   if (scene == u"history") {
     QTest::mouseClick(detail->rows()[0], Qt::LeftButton);
@@ -295,7 +315,8 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
   static const QStringList kWalletScenes = {
       "home",     "focus",          "filter",       "detail",          "token",
       "send",     "send_check",     "summary",      "receive",         "history",
-      "settings", "settings_focus", "bitcoin_link", "request_waiting", "bitcoin"};
+      "settings", "settings_focus", "bitcoin_link", "request_waiting", "bitcoin",
+      "bell_offline", "refresh_failed"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
