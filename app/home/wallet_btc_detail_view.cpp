@@ -133,7 +133,8 @@ WalletBtcDetailView::WalletBtcDetailView(const db::KeystoreData& keystoreData,
   scroll->setWidget(body);
   outer->addWidget(scroll);
 
-  connect(top_, &DetailTopBlock::refreshRequested, controller_, &WalletDetailController::update);
+  connect(top_, &DetailTopBlock::refreshRequested, this,
+          [this] { frame::detach(controller_->refresh(), "wallet_btc_detail_view: refresh"); });
   connect(keyButton_, &QPushButton::clicked, this,
           [this] { frame::detach(toggleKey(), "wallet_btc_detail_view: toggleKey"); });
 }

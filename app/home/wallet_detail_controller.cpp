@@ -103,7 +103,8 @@ QCoro::Task<void> WalletDetailController::refresh() {
                 "wallet_detail_controller: updateHistories");
   try {
     const net::BalanceMap stored = co_await std::move(balances);
-    if (self && !stored.find(key)) {
+    if (self && !stored.find(key) &&
+        services::balanceIsAsked(coin_.currencyId.value_or(""))) {
       // The updater keeps what a node failed with to itself: the person
       // hears that the refresh did not go through, not why.
       frame::Feedback::instance().showError(frame::tr_("error_network"), std::chrono::seconds(2));

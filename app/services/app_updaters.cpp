@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "bridge/tasks.h"
+#include "common/app_config.h"
 #include "network/config/configuration.h"
 #include "network/updater/balance_updater.h"
 #include "network/updater/coin_list_updater.h"
@@ -77,6 +78,10 @@ QCoro::Task<void> updateHistories(std::vector<db::KeystoreData> wallets,
     AppUpdaters::histories()->updateHistories(wallets, coins);
   };
   co_await bridge::Tasks::run(bridge::Lane::Pool, update);
+}
+
+bool balanceIsAsked(std::string_view currencyId) {
+  return net::asksBalanceOf(currencyId, config::network());
 }
 
 }  // namespace zw::services

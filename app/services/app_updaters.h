@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "data/coin_service_info.h"
@@ -48,5 +49,10 @@ QCoro::Task<net::BalanceMap> updateBalance(std::vector<db::KeystoreData> wallets
                                            std::vector<db::CoinInfoData> coins);
 QCoro::Task<void> updateHistories(std::vector<db::KeystoreData> wallets,
                                   std::vector<db::CoinInfoData> coins);
+// Whether the balance update asks any source for the coin with this
+// currency identifier on the current network: a refresh of a coin that is
+// not asked (Bitcoin away from the main network) brings no row and did
+// not fail.
+bool balanceIsAsked(std::string_view currencyId);
 
 }  // namespace zw::services

@@ -564,8 +564,8 @@ int repliesOf(const Coin& coin) {
   return coin.family == CoinFamily::Ethereum && coin.contract ? 2 : 1;
 }
 
-bool isQueried(const Coin& coin, Network network) {
-  switch (coin.family) {
+bool isQueried(updater::CoinFamily family, Network network) {
+  switch (family) {
     case CoinFamily::Zorvane:
     case CoinFamily::Ethereum:
       return true;
@@ -629,6 +629,10 @@ class PairOutcomes {
 
 }  // namespace
 
+bool asksBalanceOf(std::string_view currencyId, Network network) {
+  return isQueried(updater::coinFamily(currencyId), network);
+}
+
 BalanceMap runBalanceUpdate(const UpdaterContext& context,
                             const std::vector<db::KeystoreData>& wallets,
                             const std::vector<db::CoinInfoData>& coins) {
@@ -643,7 +647,7 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
   for (const db::CoinInfoData& coinRow : coins) {
     try {
       Coin coin = updater::readCoinRow(coinRow);
-      if (isQueried(coin, context.network)) queried.push_back(std::move(coin));
+      if (isQueried(coin.family, context.network)) queried.push_back(std::move(coin));
     } catch (...) {
       coinFailure = std::current_exception();
       break;

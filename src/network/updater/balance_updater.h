@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/personalize_db.h"
@@ -33,6 +34,11 @@ namespace zw::net {
 BalanceMap runBalanceUpdate(const UpdaterContext& context,
                             const std::vector<db::KeystoreData>& wallets,
                             const std::vector<db::CoinInfoData>& coins);
+
+// Whether a run asks any source for the balance of the coin with this
+// currency identifier on the network (the rule above), so that a missing
+// row can be told apart from a coin that is not asked.
+bool asksBalanceOf(std::string_view currencyId, Network network);
 
 // The balance updater of the application: the run above, single-flight.
 // A call made while a run with the same wallets and coins is under way

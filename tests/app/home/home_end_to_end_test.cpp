@@ -154,13 +154,30 @@ class HomeEndToEndTest : public ::testing::Test {
         waitUntil([&] { return detail->topBlock()->balanceLabel()->text() == "1,250.5"; }, 20s));
   }
   void openDetailPage(const char* symbol, WalletDetailPage*& page, WalletDetailView*& detail) {
+    ASSERT_NO_FATAL_FAILURE(openPage(symbol, page));
+    detail = qobject_cast<WalletDetailView*>(page->view());
+    ASSERT_NE(detail, nullptr);
+  }
+  // The same for any coin, Bitcoin's detail included: what both details
+  // have, their controller and top block.
+  void openAnyDetailPage(const char* symbol, WalletDetailPage*& page,
+                         WalletDetailController*& controller, DetailTopBlock*& top) {
+    ASSERT_NO_FATAL_FAILURE(openPage(symbol, page));
+    if (auto* detail = qobject_cast<WalletDetailView*>(page->view())) {
+      controller = detail->controller();
+      top = detail->topBlock();
+    } else if (auto* bitcoin = qobject_cast<WalletBtcDetailView*>(page->view())) {
+      controller = bitcoin->controller();
+      top = bitcoin->topBlock();
+    }
+    ASSERT_NE(controller, nullptr);
+  }
+  void openPage(const char* symbol, WalletDetailPage*& page) {
     resize(500, 800);
     openCoin(symbol);
     ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
     page = qobject_cast<WalletDetailPage*>(app_->navigator().currentPage());
     ASSERT_NE(page, nullptr);
-    detail = qobject_cast<WalletDetailView*>(page->view());
-    ASSERT_NE(detail, nullptr);
   }
 
   static apptest::WalletApp* app_;
@@ -569,6 +586,7 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
   std::vector<std::string> zorNodes;
   for (int i = 1; i <= local.nodeCount(); ++i) zorNodes.push_back(local.node(i).path());
   const std::vector<std::string> ethNode{testnet::LocalTestNetwork::kEthPath};
+  const std::vector<std::string> bitcoinService{testnet::BitcoinBalanceService::kBalancePath};
   // Until no request has come for a while: the detail's own refresh at
   // its start is done and cannot be joined by the one under test.
   const auto settle = [&net] {
@@ -594,17 +612,20 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
       {"the zorvane nodes fail", "ZOR", zorNodes, testnet::Fault::httpStatus(503)},
       {"the zorvane nodes answer no JSON", "ZOR", zorNodes, testnet::Fault::rawBody("<html>")},
       {"the Ethereum node fails", "ETH", ethNode, testnet::Fault::httpStatus(503)},
+      {"the Bitcoin balance service fails", "BTC", bitcoinService,
+       testnet::Fault::httpStatus(503)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WalletDetailPage* page = nullptr;
-    WalletDetailView* detail = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openDetailPage(c.symbol, page, detail));
-    ASSERT_TRUE(waitUntil([&] { return detail->controller()->balance().has_value(); }, 20s));
+    WalletDetailController* controller = nullptr;
+    DetailTopBlock* top = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openAnyDetailPage(c.symbol, page, controller, top));
+    ASSERT_TRUE(waitUntil([&] { return controller->balance().has_value(); }, 20s));
     ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
     settle();
-    const QString before = detail->topBlock()->balanceLabel()->text();
-    auto* refresh = detail->topBlock()->findChild<QToolButton*>("detailRefresh");
+    const QString before = top->balanceLabel()->text();
+    auto* refresh = top->findChild<QToolButton*>("detailRefresh");
     ASSERT_NE(refresh, nullptr);
     frame::Feedback::instance().dismiss();
 
@@ -612,7 +633,7 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
     QTest::mouseClick(refresh, Qt::LeftButton);
     ASSERT_TRUE(waitUntil(errorShown, 20s)) << "the failed refresh shows nothing";
     EXPECT_EQ(frame::Feedback::instance().current()->text, frame::tr_("error_network"));
-    EXPECT_EQ(detail->topBlock()->balanceLabel()->text(), before);
+    EXPECT_EQ(top->balanceLabel()->text(), before);
 
     net.clearFaults();
     frame::Feedback::instance().dismiss();
@@ -626,7 +647,7 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
     }));
     settle();
     EXPECT_FALSE(errorShown()) << frame::Feedback::instance().current()->text.toStdString();
-    EXPECT_EQ(detail->topBlock()->balanceLabel()->text(), before);
+    EXPECT_EQ(top->balanceLabel()->text(), before);
 
     QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
     ASSERT_TRUE(app_->waitForRoute("/wallet_main"));

@@ -629,7 +629,12 @@ TEST_F(BalanceUpdaterTest, BitcoinOnlyOnTheMainNetwork) {
     EXPECT_TRUE(bed_->network.requestsTo(testnet::BitcoinBalanceService::kBalancePath).empty());
     EXPECT_EQ(storedByKey().at(BalanceMap::keyOf(kBitcoin, w1_.pubHash)).balance, 42.0);
     EXPECT_EQ(storedByKey().count(BalanceMap::keyOf(kBitcoin, w2_.pubHash)), 0u);
+    // What a refresh that gets no Bitcoin row goes by to tell "not asked"
+    // from "failed".
+    EXPECT_FALSE(asksBalanceOf(kBitcoin, network));
+    EXPECT_TRUE(asksBalanceOf(kZor, network));
   }
+  EXPECT_TRUE(asksBalanceOf(kBitcoin, Network::MAIN_NET));
 }
 
 TEST_F(BalanceUpdaterTest, WhatEndsTheRunKeepsTheRowsBeforeIt) {
