@@ -88,8 +88,8 @@ screenshots: deps
 
 # The program as a person uses it every day: a Release build installed under
 # PREFIX (this user's ~/.local by default; /usr/local or /usr when chosen,
-# as root), with its assets, its desktop entry and icon; for the user's own
-# prefix it also becomes the opener of "zorvane:" links.
+# as root), with its assets, its desktop entry and icon and its manual page;
+# for the user's own prefix it also becomes the opener of "zorvane:" links.
 PREFIX ?= $(HOME)/.local
 RELEASE_BUILD := build-release
 release: deps
