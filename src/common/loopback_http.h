@@ -8,8 +8,8 @@ namespace zw {
 // reaches its services and shows pages over https. The one exception is the
 // local test network, which serves plain http on this machine's loopback
 // interface: http is allowed there, and only while the developer test
-// switch is on. The web view and the service origins ("origins.json")
-// follow this same rule.
+// switch is on. The web view, the service origins ("origins.json") and the
+// server lists follow this same rule.
 
 // The names the local test network is reached by: "localhost" (letter
 // case ignored), 127.0.0.1 and ::1 (with or without its brackets). Other

@@ -1,5 +1,7 @@
 #include "network/initialize/api_list.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -7,10 +9,12 @@
 #include "common/app_config.h"
 #include "common/json_reader.h"
 #include "common/log.h"
+#include "common/loopback_http.h"
 #include "network/config/asset_bundle.h"
 #include "network/config/atomic_file.h"
 #include "network/config/config_dir.h"
 #include "network/config/not_initialized_error.h"
+#include "network/config/origin.h"
 #include "network/initialize/api_json.h"
 
 namespace zw::net {
@@ -19,6 +23,47 @@ namespace {
 std::mutex g_mutex;
 std::optional<ZorVaneApi> g_zorVaneApi;
 std::optional<EthereumApi> g_ethereumApi;
+
+// A deployment's file could otherwise send balances and transactions in
+// clear text: plain http only for the local test network, as in
+// "origins.json". Read without the HTTP client's URL parser, which would
+// load libcurl before the window shows; a plain http address whose host
+// does not read as a host is refused with the rest.
+void refusePlainHttp(const nlohmann::json& doc, const std::string& source) {
+  constexpr std::string_view kHttp = "http://";
+  for (const char* section : {"zorvane", "ethereum"}) {
+    const auto found = doc.find(section);
+    if (found == doc.end() || !found->is_object()) continue;
+    for (const auto& [key, value] : found->items()) {
+      if (!value.is_string()) continue;
+      const std::string& text = value.get_ref<const std::string&>();
+      std::string scheme = text.substr(0, kHttp.size());
+      std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (scheme != kHttp) continue;
+      const std::string authority =
+          text.substr(kHttp.size(), text.find_first_of("/?#", kHttp.size()) - kHttp.size());
+      bool allowed = false;
+      if (authority.starts_with('[')) {
+        // An IPv6 literal, "[::1]" or "[::1]:port".
+        const size_t close = authority.find(']');
+        const bool portOnly = close != std::string::npos &&
+                              (close + 1 == authority.size() || authority[close + 1] == ':');
+        allowed = portOnly && isAllowedWebScheme("http", authority.substr(0, close + 1));
+      } else {
+        try {
+          allowed = isAllowedWebScheme("http", config::Origin::parse("http://" + authority).host);
+        } catch (const config::OriginError&) {
+        }
+      }
+      if (!allowed) {
+        throw ApiListError(source + ": \"" + section + "." + key +
+                           "\" is plain http outside the loopback host or without " +
+                           "ZW_LOOPBACK_HTTP=1: " + text);
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -44,6 +89,7 @@ void loadApiList() {
     throw ApiListError(source + " is not JSON: " + e.what());
   }
   if (!doc.is_object()) throw ApiListError(source + " does not hold a JSON object");
+  refusePlainHttp(doc, source);
 
   // Both records are built before either is stored, so a broken asset leaves
   // the pair of the previous reset intact.

@@ -19,8 +19,10 @@ std::string_view apiListAsset(Network network);
 // ("mainnet_info.json", "testnet_info.json") when it exists, which is how a
 // deployment or a test network points an installed program at its servers
 // (as "origins.json" does for the origin table), else the asset shipped
-// with the program. Throws AssetError, FileError or ApiListError; the
-// records loaded before stay then.
+// with the program. A plain http address is refused outside the loopback
+// host and without the developer test switch, as in "origins.json". Throws
+// AssetError, FileError or ApiListError; the records loaded before stay
+// then.
 void loadApiList();
 
 // The records of the last loadApiList. Throw NotInitializedError before.

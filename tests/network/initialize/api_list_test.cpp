@@ -7,6 +7,7 @@
 
 #include "common/app_config.h"
 #include "common/log.h"
+#include "common/loopback_http.h"
 #include "network/config/asset_bundle.h"
 #include "network/config/config_dir.h"
 #include "network/initialize/api_list_error.h"
@@ -143,6 +144,51 @@ TEST_F(ApiListTest, TheConfigurationFoldersServerListTakesThePlaceOfTheShippedOn
         << e.what();
   }
   EXPECT_EQ(zorVaneApi().service.api, "http://127.0.0.1:8600/app");
+}
+
+// A server list in the configuration folder can point the wallet anywhere:
+// plain http only at the local test network's loopback host, with the
+// developer test switch on, as for "origins.json".
+TEST_F(ApiListTest, APlainHttpServerIsRefusedOutsideTheLocalTestNetwork) {
+  writeAssets(R"({"zorvane": {"api": "https://main.example"}})", "{}");
+  struct Case {
+    const char* entry;
+    bool switchOn;
+    bool taken;
+  };
+  const Case cases[] = {
+      {R"("zorvane": {"api": "https://api.example:8443/app"})", false, true},
+      {R"("zorvane": {"api": "http://127.0.0.1:8600/app"})", true, true},
+      {R"("zorvane": {"api": "http://[::1]:8600/app"})", true, true},
+      {R"("zorvane": {"api": "http://[::1]@api.example/app"})", true, false},
+      {R"("zorvane": {"api": "http://127.0.0.1:8600/app"})", false, false},
+      {R"("zorvane": {"api": "http://api.example/app"})", true, false},
+      {R"("zorvane": {"api": "HTTP://api.example/app"})", true, false},
+      {R"("zorvane": {"api": "http://127.0.0.2:8600/app"})", true, false},
+      {R"("zorvane": {"api": "http://127.0.0.1@api.example/app"})", true, false},
+      {R"("zorvane": {"api": "http://127.0.0.1:8600@api.example/app"})", true, false},
+      {R"("ethereum": {"infuraJsonRpc": "http://node.example:8545"})", true, false},
+      {R"("zorvane": {"registrationEmail": "citizen@example.org"})", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + (c.switchOn ? " switch on" : " switch off"));
+    std::filesystem::remove(config_ / "mainnet_info.json");
+    loadApiList();
+    setLoopbackHttpAllowed(c.switchOn);
+    config_.write("mainnet_info.json", std::string("{") + c.entry + "}");
+    if (c.taken) {
+      EXPECT_NO_THROW(loadApiList());
+    } else {
+      try {
+        loadApiList();
+        ADD_FAILURE() << "a plain http server was taken";
+      } catch (const ApiListError& e) {
+        EXPECT_NE(std::string(e.what()).find("plain http"), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(zorVaneApi().service.api, "https://main.example") << "the last list stays";
+    }
+  }
+  setLoopbackHttpAllowed(true);
 }
 
 TEST(ApiListAssets, ShippedAssetsHoldEveryEntryAndPointOnlyAtPlaceholderHosts) {
