@@ -12,8 +12,10 @@
 #include "common/private_folder.h"
 #include "database/database_error.h"
 #include "network/config/atomic_file.h"
+#include "network/config/origin.h"
 #include "network/config/shared_preferences.h"
 #include "network/explorer/not_support_exception.h"
+#include "network/initialize/api_list_error.h"
 #include "network/initialize/node_list.h"
 #include "network/updater/coin_list_updater.h"
 
@@ -211,6 +213,12 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
     return "error_folder_unusable";
   } catch (const db::DatabaseError&) {
     return "error_database";
+  } catch (const config::OriginError&) {
+    // A service address or server list that cannot be used: trying again
+    // reads the same file.
+    return "error_server_settings";
+  } catch (const net::ApiListError&) {
+    return "error_server_settings";
   } catch (const config::FileError&) {
     return "error_file";
   } catch (const config::PreferencesError&) {

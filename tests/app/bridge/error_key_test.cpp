@@ -17,7 +17,9 @@
 #include "keystore/keystore_error.h"
 #include "network/config/atomic_file.h"
 #include "network/config/not_initialized_error.h"
+#include "network/config/origin.h"
 #include "network/explorer/not_support_exception.h"
+#include "network/initialize/api_list_error.h"
 #include "network/initialize/node_list.h"
 #include "network/updater/coin_list_updater.h"
 #include "support/app_test_support.h"
@@ -80,6 +82,10 @@ std::vector<Case> cases() {
       {"schema", [] { return failure<db::SchemaVersionError>("newer"); }, "error_database"},
       {"file", [] { return failure<config::FileError>("cannot write"); }, "error_file"},
       {"export file", [] { return failure<FileExistsError>("exists"); }, "error_file"},
+      {"service address", [] { return failure<config::OriginError>("origins: plain http"); },
+       "error_server_settings"},
+      {"server list", [] { return failure<net::ApiListError>("server list: plain http"); },
+       "error_server_settings"},
       {"explorer", [] { return failure<net::NotSupportException>(); }, "not_supported"},
       {"worded by the application", [] { return failure<KeyedError>("deep_link_invalid"); },
        "deep_link_invalid"},
