@@ -11,6 +11,7 @@
 #include "data/coin_service_info.h"
 #include "database/personalize_records.h"
 #include "database/services_records.h"
+#include "network/updater/balance_map.h"
 #include "services/subscription.h"
 
 namespace zw::home {
@@ -50,8 +51,9 @@ class WalletMainController : public QObject {
   // without waiting for the next coin result) and refreshes.
   void setNetworkSymbolFilter(std::optional<std::string> filter);
 
-  // The node list, the coin list and the balances, on a worker. A failure
-  // is logged and, when `reportFailure`, shown as an error toast.
+  // The node list, the coin list and the balances, on a worker. A failure,
+  // or a balance a node did not bring, is logged and, when
+  // `reportFailure`, shown as an error toast.
   QCoro::Task<void> refresh(bool reportFailure = false);
 
   // The wide layout's selection: choosing the selected pair again clears it.
@@ -71,6 +73,9 @@ class WalletMainController : public QObject {
 
  private:
   void applyFilter();
+  // Whether a wallet's balance in a shown coin that the refresh asks for is
+  // missing from what it stored.
+  bool missesAskedBalance(const net::BalanceMap& stored) const;
 
   std::vector<db::KeystoreData> keystores_;
   std::vector<db::CoinInfoData> coinRows_;

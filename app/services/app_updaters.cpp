@@ -59,9 +59,9 @@ QCoro::Task<std::vector<data::CoinServiceInfo>> updateCoinList() {
   co_return co_await bridge::Tasks::run(bridge::Lane::Pool, update);
 }
 
-QCoro::Task<void> refreshData() {
-  auto refresh = [] { AppUpdaters::dataRefresh()->refreshData(); };
-  co_await bridge::Tasks::run(bridge::Lane::Pool, refresh);
+QCoro::Task<net::BalanceMap> refreshData() {
+  auto refresh = [] { return AppUpdaters::dataRefresh()->refreshData(); };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, refresh);
 }
 
 QCoro::Task<net::BalanceMap> updateBalance(std::vector<db::KeystoreData> wallets,

@@ -39,8 +39,9 @@ class AppUpdaters {
 // The coin list (and its exchange ratios), on a worker; what the update
 // throws is rethrown here.
 QCoro::Task<std::vector<data::CoinServiceInfo>> updateCoinList();
-// The node list, the coin list and the balances, in a row, on a worker.
-QCoro::Task<void> refreshData();
+// The node list, the coin list and the balances, in a row, on a worker;
+// answers with the balance rows stored, as updateBalance does.
+QCoro::Task<net::BalanceMap> refreshData();
 // The balances and the histories of some wallets in some coins, each on a
 // worker. The balance update answers with the rows it stored: a pair whose
 // node could not be asked or answered nonsense is missing there (its old

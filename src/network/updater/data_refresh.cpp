@@ -7,8 +7,8 @@
 
 namespace zw::net {
 
-void runDataRefresh(const UpdaterContext& context, CoinListUpdater& coinLists,
-                    BalanceUpdater& balances) {
+BalanceMap runDataRefresh(const UpdaterContext& context, CoinListUpdater& coinLists,
+                          BalanceUpdater& balances) {
   const auto nodes = context.updateNodeList();
   const auto coins = coinLists.updateCoinList();
   const BalanceMap balanceMap = balances.allUpdateBalance();
@@ -17,6 +17,7 @@ void runDataRefresh(const UpdaterContext& context, CoinListUpdater& coinLists,
   logPrint(LogChannel::Main,
            "[refreshData] reload balance map[" + std::to_string(balanceMap.size()) + "]");
   logPrint(LogChannel::Main, "[refreshData] done refresh data.");
+  return balanceMap;
 }
 
 DataRefresh::DataRefresh(std::shared_ptr<const UpdaterContext> context,
@@ -24,8 +25,8 @@ DataRefresh::DataRefresh(std::shared_ptr<const UpdaterContext> context,
                          std::shared_ptr<BalanceUpdater> balances)
     : context_(std::move(context)), coinLists_(std::move(coinLists)), balances_(std::move(balances)) {}
 
-void DataRefresh::refreshData() {
-  flight_.run(0, [this] { runDataRefresh(*context_, *coinLists_, *balances_); });
+BalanceMap DataRefresh::refreshData() {
+  return flight_.run(0, [this] { return runDataRefresh(*context_, *coinLists_, *balances_); });
 }
 
 }  // namespace zw::net

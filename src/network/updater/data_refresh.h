@@ -12,8 +12,10 @@ namespace zw::net {
 // Refreshes the node list, the coin list and the balances, each step
 // finished before the next, then logs what each step brought. Nothing is
 // caught: a failing step ends the refresh and the later steps do not run.
-void runDataRefresh(const UpdaterContext& context, CoinListUpdater& coinLists,
-                    BalanceUpdater& balances);
+// Answers with the balance step's stored rows: a pair whose source failed is
+// missing there, since the balance step keeps such failures to itself.
+BalanceMap runDataRefresh(const UpdaterContext& context, CoinListUpdater& coinLists,
+                          BalanceUpdater& balances);
 
 // The refresh of the home screen, single-flight: a refresh asked for while
 // one runs joins it (and its outcome) instead of starting another.
@@ -22,13 +24,13 @@ class DataRefresh {
   DataRefresh(std::shared_ptr<const UpdaterContext> context,
               std::shared_ptr<CoinListUpdater> coinLists, std::shared_ptr<BalanceUpdater> balances);
 
-  void refreshData();
+  BalanceMap refreshData();
 
  private:
   std::shared_ptr<const UpdaterContext> context_;
   std::shared_ptr<CoinListUpdater> coinLists_;
   std::shared_ptr<BalanceUpdater> balances_;
-  SingleFlight<int, void> flight_;
+  SingleFlight<int, BalanceMap> flight_;
 };
 
 }  // namespace zw::net

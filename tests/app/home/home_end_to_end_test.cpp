@@ -654,6 +654,84 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
   }
 }
 
+// The home's own refresh button, with the node list and the coin list
+// answering but a chain's balance source failing: the refresh used to end
+// without a word. An error says so and every card keeps its total; once
+// the source answers again, the same button brings no error.
+TEST_F(HomeEndToEndTest, TheHomeRefreshThatABalanceSourceFailsSaysSoAndKeepsTheTotals) {
+  testnet::LocalTestNetwork& local = app_->network();
+  testnet::TestNetwork& net = local.network();
+  std::vector<std::string> zorNodes;
+  for (int i = 1; i <= local.nodeCount(); ++i) zorNodes.push_back(local.node(i).path());
+  const std::vector<std::string> ethNode{testnet::LocalTestNetwork::kEthPath};
+  const std::vector<std::string> bitcoinService{testnet::BitcoinBalanceService::kBalancePath};
+  // Until no request has come for a while: no refresh still under way can
+  // be joined by the one under test.
+  const auto settle = [&net] {
+    size_t seen = net.requests().size();
+    for (int quiet = 0; quiet < 5;) {
+      apptest::spin(100ms);
+      const size_t now = net.requests().size();
+      quiet = now == seen ? quiet + 1 : 0;
+      seen = now;
+    }
+  };
+  const auto errorShown = [] {
+    const auto& shown = frame::Feedback::instance().current();
+    return shown && shown->kind == frame::Feedback::Kind::Error;
+  };
+  const auto totals = [this] {
+    std::map<std::string, QString> out;
+    for (auto* view : home()->listView()->cards()) {
+      out[view->data().coin.dappSymbol.value_or("")] = view->totalLabel()->text();
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    const std::vector<std::string>& paths;
+    testnet::Fault fault;
+  };
+  const Case cases[] = {
+      {"the zorvane nodes fail", zorNodes, testnet::Fault::httpStatus(503)},
+      {"the zorvane nodes answer no JSON", zorNodes, testnet::Fault::rawBody("<html>")},
+      {"the Ethereum node fails", ethNode, testnet::Fault::httpStatus(503)},
+      {"the Bitcoin balance service fails", bitcoinService, testnet::Fault::httpStatus(503)},
+  };
+  resize(500, 800);
+  ASSERT_TRUE(
+      waitUntil([&] { return card("ETH") && card("ETH")->totalLabel()->text() == "5"; }, 30s));
+  auto* refresh = home()->findChild<QToolButton*>("refreshButton");
+  ASSERT_NE(refresh, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
+    settle();
+    const auto before = totals();
+    frame::Feedback::instance().dismiss();
+
+    for (const std::string& path : c.paths) net.injectFault(path, c.fault);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(errorShown, 20s)) << "the failed refresh shows nothing";
+    EXPECT_EQ(frame::Feedback::instance().current()->text, frame::tr_("error_network"));
+    EXPECT_EQ(totals(), before);
+
+    net.clearFaults();
+    frame::Feedback::instance().dismiss();
+    net.clearRequests();
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+      for (const std::string& path : c.paths) {
+        if (!net.requestsTo(path).empty()) return true;
+      }
+      return false;
+    }));
+    settle();
+    EXPECT_FALSE(errorShown()) << frame::Feedback::instance().current()->text.toStdString();
+    EXPECT_EQ(totals(), before);
+  }
+}
+
 // The notices the person asks for with the bell: when the start-up request
 // fails, an error says so and nothing opens; once it answers, the notices
 // open.

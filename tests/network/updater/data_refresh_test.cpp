@@ -74,7 +74,7 @@ class DataRefreshTest : public zw::testing::ServicesFixture {
 
 TEST_F(DataRefreshTest, NodesThenCoinsThenBalances) {
   const ScopedLogCapture log(LogChannel::Main);
-  refresh_->refreshData();
+  const BalanceMap stored = refresh_->refreshData();
 
   EXPECT_EQ(db::memoryDb()->allNodes().get().size(), 1u);
   EXPECT_EQ(db::serviceDb()->allCoinInfoList().get().size(), 2u);
@@ -84,6 +84,9 @@ TEST_F(DataRefreshTest, NodesThenCoinsThenBalances) {
   EXPECT_EQ(balances[0].currencyId, "000000000001");
   EXPECT_EQ(balances[0].balance, 1.0);
   EXPECT_EQ(requestsTo(testnet::BitcoinBalanceService::kBalancePath), 0u);
+  // The caller learns which pairs the balance step stored.
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_NE(stored.find(BalanceMap::keyOf("000000000001", balances[0].pubHash)), nullptr);
 
   const std::string text = log.text();
   const auto at = [&](const char* line) { return text.find(line); };
