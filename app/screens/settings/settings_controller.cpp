@@ -129,23 +129,47 @@ QCoro::Task<void> SettingsController::readAlwaysOnTop() {
 
 QCoro::Task<void> SettingsController::setAlwaysOnTop(bool onTop) {
   QPointer<SettingsController> self(this);
+  bool stored = true;
   try {
     co_await frame::DisplayMetricUtils::setAlwaysOnTop(ports_->windowControl(), onTop);
   } catch (...) {
     logCaughtFailure(LogChannel::Main, "[Settings] setting always-on-top failed: ");
+    stored = false;
   }
   if (!self) co_return;
+  if (!stored) {
+    co_await restoreAlwaysOnTop();
+    co_return;
+  }
   co_await readAlwaysOnTop();
+}
+
+QCoro::Task<void> SettingsController::restoreAlwaysOnTop() {
+  // Back to what is stored, so that the window, the switch and the next
+  // start agree; reading the window again would try the write once more.
+  QPointer<SettingsController> self(this);
+  const bool onTop =
+      co_await frame::DisplayMetricUtils::restoreAlwaysOnTop(ports_->windowControl());
+  if (!self) co_return;
+  alwaysOnTop_ = onTop;
+  emit changed();
+  emit message(QStringLiteral("preference_store_failed"), MessageKind::Error);
 }
 
 QCoro::Task<void> SettingsController::toggleAlwaysOnTop() {
   QPointer<SettingsController> self(this);
+  bool stored = true;
   try {
     co_await frame::DisplayMetricUtils::toggleAlwaysOnTop(ports_->windowControl());
   } catch (...) {
     logCaughtFailure(LogChannel::Main, "[Settings] toggling always-on-top failed: ");
+    stored = false;
   }
   if (!self) co_return;
+  if (!stored) {
+    co_await restoreAlwaysOnTop();
+    co_return;
+  }
   co_await readAlwaysOnTop();
 }
 
@@ -153,14 +177,18 @@ QCoro::Task<void> SettingsController::switchDebugMode(bool on) {
   if (on == config::isDebugMode()) co_return;
   QPointer<SettingsController> self(this);
   auto store = [on] { preferences()->setBool(config::kPrefDebugMode, on); };
+  bool stored = true;
   try {
     co_await Tasks::run(Lane::Preferences, store);
   } catch (...) {
     logCaughtFailure(LogChannel::Main, "[Settings] storing debug mode failed: ");
+    stored = false;
   }
   if (!self) co_return;
   reload();
-  if (debugMode_ == on) {
+  if (!stored) {
+    emit message(QStringLiteral("preference_store_failed"), MessageKind::Error);
+  } else if (debugMode_ == on) {
     emit message(on ? QStringLiteral("settings_dev_debug_mode_activate")
                     : QStringLiteral("settings_dev_debug_mode_deactivate"),
                  MessageKind::Info);
@@ -221,12 +249,21 @@ QCoro::Task<void> SettingsController::setLogSwitch(std::string_view key, bool on
       preferences()->remove(s->key);
     }
   };
+  bool stored = true;
   try {
     co_await Tasks::run(Lane::Preferences, store);
   } catch (...) {
     logCaughtFailure(LogChannel::Main, "[Settings] storing a log switch failed: ");
+    stored = false;
   }
-  if (self) emit changed();
+  if (!self) co_return;
+  if (!stored) {
+    // The switch reads the stored value: the channel follows it back, so
+    // what the screen shows is what is logged.
+    setLogEnabled(s->channel, preferences()->getBool(s->key).value_or(false));
+    emit message(QStringLiteral("preference_store_failed"), MessageKind::Error);
+  }
+  emit changed();
 }
 
 QCoro::Task<bool> SettingsController::clearDatabases() {

@@ -105,6 +105,9 @@ class SettingsController : public QObject {
   void progressDone();
 
  private:
+  // An always-on-top change that could not be stored: the window goes back
+  // to the stored state and the person is told.
+  QCoro::Task<void> restoreAlwaysOnTop();
   // The hidden entry's code was accepted: the touch-speed screen after
   // three presses of the extra key, debug mode otherwise.
   QCoro::Task<void> afterAccessCode(PinAnswer answer);

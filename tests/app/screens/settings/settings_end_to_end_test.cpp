@@ -124,6 +124,60 @@ TEST_F(SettingsEndToEndTest, TheHiddenEntryThenTheTestNetworkAndBack) {
   EXPECT_FALSE(db::serviceDb()->allKeystoreList().get().empty()) << "the demo wallets are back";
 }
 
+// A switch whose setting cannot be written (the preferences file's place
+// taken by a folder) used to go back or stay without a word: the person
+// now reads that it was not saved, the file keeps what it held, and the
+// box shows what is in effect.
+TEST_F(SettingsEndToEndTest, ASwitchWhoseSettingCannotBeSavedSaysSo) {
+  namespace fs = std::filesystem;
+  for (int tap = 0; tap < 10; ++tap)
+    QTest::mouseClick(screen()->tile("versionTile"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
+  QTest::keyClicks(pad()->pad(), "7310");
+  ASSERT_TRUE(waitUntil([&] { return box("debugModeSwitch") != nullptr; }));
+  frame::Feedback::instance().dismiss();
+
+  const fs::path file = config::getSharedPreferences()->file();
+  const fs::path kept = file.string() + ".kept";
+  ASSERT_TRUE(fs::is_regular_file(file));
+  const auto contents = [](const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = contents(file);
+  // `checked`: the box after the failed click, as the setting is in effect.
+  struct Case {
+    const char* box;
+    bool checked;
+    std::function<bool()> inEffect;
+  };
+  const Case cases[] = {
+      {"alwaysOnTopSwitch", false, [&] { return app_.window().isAlwaysOnTop(); }},
+      {"log_print_web3_eth", false, [] { return isLogEnabled(LogChannel::Web3Eth); }},
+      {"debugModeSwitch", true, [] { return config::isDebugMode(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    fs::rename(file, kept);
+    fs::create_directories(file / "taken");
+    QCheckBox* target = box(c.box);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton);
+    const auto& shown = frame::Feedback::instance().current();
+    ASSERT_TRUE(
+        waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Error; }, 10s))
+        << "the setting that was not saved says nothing";
+    EXPECT_EQ(shown->text, frame::tr_("preference_store_failed"));
+    ASSERT_TRUE(waitUntil([&] { return box(c.box) && !screen()->controller().isBusy(); }));
+    EXPECT_EQ(box(c.box)->isChecked(), c.checked);
+    EXPECT_EQ(c.inEffect(), c.checked);
+    fs::remove_all(file);
+    fs::rename(kept, file);
+    EXPECT_EQ(contents(file), before);
+    frame::Feedback::instance().dismiss();
+  }
+}
+
 // Three presses of the pad's faceless key before the code: the touch-speed
 // test opens above the pad, which closes only when the person comes back.
 TEST_F(SettingsEndToEndTest, TheHiddenEntryLeadsToTheTouchSpeedTestAboveItsPad) {
