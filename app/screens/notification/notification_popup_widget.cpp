@@ -244,6 +244,11 @@ QCoro::Task<void> NotificationPopupWidget::hideForToday() {
     co_await bridge::Tasks::run(bridge::Lane::Preferences, store);
   } catch (const std::exception&) {
     logCaughtFailure(LogChannel::Main, "[NotificationPopup] cannot store the day: ");
+    // The notices still go; the person learns they will be back next time.
+    if (self) {
+      frame::Feedback::instance().showError(frame::tr_("preference_store_failed"),
+                                            std::chrono::seconds(2));
+    }
   }
   if (self) NoticeDialog::close(self);
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
@@ -156,6 +157,33 @@ TEST_F(SplashRouteTest, NoWalletLeadsToTheIntroductionAfterTheNoticesUnlessHidde
   app_.navigator().reset("/");
   ASSERT_TRUE(app_.waitForRoute("/intro"));
   EXPECT_EQ(popup(), nullptr);
+}
+
+// "Do not show me today" whose day cannot be written (the preferences
+// file's place taken by a folder) used to close the notices as if it had
+// been kept: the person now reads that it was not saved, and the launch
+// goes on.
+TEST_F(SplashRouteTest, HidingTheNoticesForTodayThatCannotBeSavedSaysSo) {
+  namespace fs = std::filesystem;
+  test::setNotices(app_,
+                   {test::localNotice(app_.network(), "First", "WEB", "https://a.example/1")});
+  app_.start();
+  ASSERT_TRUE(waitUntil([&] { return popup() != nullptr; })) << "the notices show";
+  ASSERT_NE(popup()->doNotShowTodayButton(), nullptr);
+  const fs::path file = config::getSharedPreferences()->file();
+  const fs::path kept = file.string() + ".kept";
+  const bool existed = fs::exists(file);
+  if (existed) fs::rename(file, kept);
+  fs::create_directories(file / "taken");
+  click(popup()->doNotShowTodayButton());
+  const auto& shown = frame::Feedback::instance().current();
+  ASSERT_TRUE(waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Error; }))
+      << "the day that was not saved says nothing";
+  EXPECT_EQ(shown->text, frame::tr_("preference_store_failed"));
+  ASSERT_TRUE(app_.waitForRoute("/intro"));
+  EXPECT_FALSE(config::getSharedPreferences()->getString(kPrefDoNotShowMeToday));
+  fs::remove_all(file);
+  if (existed) fs::rename(kept, file);
 }
 
 TEST_F(SplashRouteTest, StoredWalletsLeadToTheHomeScreen) {
