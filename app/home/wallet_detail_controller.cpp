@@ -99,20 +99,30 @@ QCoro::Task<void> WalletDetailController::refresh() {
   log("reloadBalance");
   QCoro::Task<net::BalanceMap> balances = services::updateBalance({keystoreData_}, coinRows());
   log("reloadHistory");
-  frame::detach(services::updateHistories({keystoreData_}, coinRows()),
-                "wallet_detail_controller: updateHistories");
+  QCoro::Task<bool> histories = services::updateHistories({keystoreData_}, coinRows());
+  // Both run at once; each is awaited to its end, whatever the other did.
+  std::exception_ptr failure;
+  bool balanceMissing = false;
   try {
     const net::BalanceMap stored = co_await std::move(balances);
-    if (self && !stored.find(key) &&
-        services::balanceIsAsked(coin_.currencyId.value_or(""))) {
-      // The updater keeps what a node failed with to itself: the person
-      // hears that the refresh did not go through, not why.
-      frame::Feedback::instance().showError(frame::tr_("error_network"), std::chrono::seconds(2));
-    }
+    balanceMissing = !stored.find(key) && services::balanceIsAsked(coin_.currencyId.value_or(""));
   } catch (...) {
-    if (self) {
-      frame::showFailure("updateBalance", std::current_exception(), std::chrono::seconds(2));
-    }
+    failure = std::current_exception();
+  }
+  bool historyAnswered = true;
+  try {
+    historyAnswered = co_await std::move(histories);
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (!self) co_return;
+  if (failure) {
+    frame::showFailure("refresh", failure, std::chrono::seconds(2));
+  } else if (balanceMissing || !historyAnswered) {
+    // The updaters keep what a node or an explorer failed with to
+    // themselves: the person hears that the refresh did not go through,
+    // not why.
+    frame::Feedback::instance().showError(frame::tr_("error_network"), std::chrono::seconds(2));
   }
 }
 

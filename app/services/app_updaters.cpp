@@ -72,12 +72,12 @@ QCoro::Task<net::BalanceMap> updateBalance(std::vector<db::KeystoreData> wallets
   co_return co_await bridge::Tasks::run(bridge::Lane::Pool, update);
 }
 
-QCoro::Task<void> updateHistories(std::vector<db::KeystoreData> wallets,
+QCoro::Task<bool> updateHistories(std::vector<db::KeystoreData> wallets,
                                   std::vector<db::CoinInfoData> coins) {
   auto update = [wallets = std::move(wallets), coins = std::move(coins)] {
-    AppUpdaters::histories()->updateHistories(wallets, coins);
+    return AppUpdaters::histories()->updateHistories(wallets, coins);
   };
-  co_await bridge::Tasks::run(bridge::Lane::Pool, update);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, update);
 }
 
 bool balanceIsAsked(std::string_view currencyId) {

@@ -45,10 +45,10 @@ QCoro::Task<net::BalanceMap> refreshData();
 // The balances and the histories of some wallets in some coins, each on a
 // worker. The balance update answers with the rows it stored: a pair whose
 // node could not be asked or answered nonsense is missing there (its old
-// row stays).
+// row stays). The history update answers whether every pair was answered.
 QCoro::Task<net::BalanceMap> updateBalance(std::vector<db::KeystoreData> wallets,
                                            std::vector<db::CoinInfoData> coins);
-QCoro::Task<void> updateHistories(std::vector<db::KeystoreData> wallets,
+QCoro::Task<bool> updateHistories(std::vector<db::KeystoreData> wallets,
                                   std::vector<db::CoinInfoData> coins);
 // Whether the balance update asks any source for the coin with this
 // currency identifier on the current network: a refresh of a coin that is

@@ -217,9 +217,10 @@ void collectEthereum(const UpdaterContext& context, chain::HttpClient& http, con
 
 }  // namespace
 
-void runHistoryUpdate(const UpdaterContext& context, const std::vector<db::KeystoreData>& wallets,
+bool runHistoryUpdate(const UpdaterContext& context, const std::vector<db::KeystoreData>& wallets,
                       const std::vector<db::CoinInfoData>& coins) {
   std::vector<db::HistoryData> rows;
+  bool answered = true;
   for (const db::CoinInfoData& coinRow : coins) {
     const CoinRef coin = updater::readCoinRow(coinRow);
     if (coin.family != CoinFamily::Zorvane && coin.family != CoinFamily::Ethereum) continue;
@@ -233,6 +234,7 @@ void runHistoryUpdate(const UpdaterContext& context, const std::vector<db::Keyst
         }
       } catch (const std::exception&) {
         logCaughtFailure(LogChannel::Web3Zor, "");
+        answered = false;
       }
     }
   }
@@ -242,15 +244,16 @@ void runHistoryUpdate(const UpdaterContext& context, const std::vector<db::Keyst
     personalizeDb->batch(
         [&](db::Batch& batch) { batch.insertOrUpdateAll(personalizeDb->history(), rows); });
   }
+  return answered;
 }
 
 HistoryUpdater::HistoryUpdater(std::shared_ptr<const UpdaterContext> context)
     : context_(std::move(context)) {}
 
-void HistoryUpdater::updateHistories(const std::vector<db::KeystoreData>& wallets,
+bool HistoryUpdater::updateHistories(const std::vector<db::KeystoreData>& wallets,
                                      const std::vector<db::CoinInfoData>& coins) {
-  flight_.run(updater::argumentKey(wallets, coins),
-              [&] { runHistoryUpdate(*context_, wallets, coins); });
+  return flight_.run(updater::argumentKey(wallets, coins),
+                     [&] { return runHistoryUpdate(*context_, wallets, coins); });
 }
 
 }  // namespace zw::net

@@ -21,8 +21,9 @@ namespace zw::net {
 // The work for one wallet and coin is guarded: a failure there is logged and
 // the call goes on with the next wallet, keeping the rows already built. A
 // wallet or coin body that does not read, or a failed final write, ends the
-// call and nothing of it is stored.
-void runHistoryUpdate(const UpdaterContext& context, const std::vector<db::KeystoreData>& wallets,
+// call and nothing of it is stored. Answers whether every wallet and coin
+// asked was answered: false when one of them failed and was skipped.
+bool runHistoryUpdate(const UpdaterContext& context, const std::vector<db::KeystoreData>& wallets,
                       const std::vector<db::CoinInfoData>& coins);
 
 // The history updater of the application, single-flight per wallets and
@@ -31,12 +32,13 @@ class HistoryUpdater {
  public:
   explicit HistoryUpdater(std::shared_ptr<const UpdaterContext> context);
 
-  void updateHistories(const std::vector<db::KeystoreData>& wallets,
+  // As runHistoryUpdate.
+  bool updateHistories(const std::vector<db::KeystoreData>& wallets,
                        const std::vector<db::CoinInfoData>& coins);
 
  private:
   std::shared_ptr<const UpdaterContext> context_;
-  SingleFlight<std::string, void> flight_;
+  SingleFlight<std::string, bool> flight_;
 };
 
 }  // namespace zw::net

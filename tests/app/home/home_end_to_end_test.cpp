@@ -587,6 +587,10 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
   for (int i = 1; i <= local.nodeCount(); ++i) zorNodes.push_back(local.node(i).path());
   const std::vector<std::string> ethNode{testnet::LocalTestNetwork::kEthPath};
   const std::vector<std::string> bitcoinService{testnet::BitcoinBalanceService::kBalancePath};
+  // The histories' sources: a refresh whose balance came but whose history
+  // did not is no more a success than the other way round.
+  const std::vector<std::string> zorExplorer{"/main/txs"};
+  const std::vector<std::string> ethExplorer{"/ethscan/api"};
   // Until no request has come for a while: the detail's own refresh at
   // its start is done and cannot be joined by the one under test.
   const auto settle = [&net] {
@@ -612,8 +616,10 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
       {"the zorvane nodes fail", "ZOR", zorNodes, testnet::Fault::httpStatus(503)},
       {"the zorvane nodes answer no JSON", "ZOR", zorNodes, testnet::Fault::rawBody("<html>")},
       {"the Ethereum node fails", "ETH", ethNode, testnet::Fault::httpStatus(503)},
-      {"the Bitcoin balance service fails", "BTC", bitcoinService,
-       testnet::Fault::httpStatus(503)},
+      {"the Bitcoin balance service fails", "BTC", bitcoinService, testnet::Fault::httpStatus(503)},
+      {"the zorvane explorer answers no JSON", "ZOR", zorExplorer,
+       testnet::Fault::rawBody("<html>")},
+      {"the Ethereum explorer fails", "ETH", ethExplorer, testnet::Fault::httpStatus(503)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -137,10 +137,11 @@ class HistoryUpdaterTest : public ::testing::Test {
     config::installOrigins(origins);
   }
 
-  void run(const std::vector<TestWallet>& wallets, const std::vector<db::CoinInfoData>& coins) {
+  // Whether every wallet and coin was answered.
+  bool run(const std::vector<TestWallet>& wallets, const std::vector<db::CoinInfoData>& coins) {
     std::vector<db::KeystoreData> rows;
     for (const auto& w : wallets) rows.push_back(w.row);
-    runHistoryUpdate(*bed_.context, rows, coins);
+    return runHistoryUpdate(*bed_.context, rows, coins);
   }
 
   std::vector<db::HistoryData> rowsOf(const TestWallet& w, const std::string& coin) const {
@@ -325,12 +326,14 @@ TEST_F(HistoryUpdaterTest, AWalletWhoseExplorerAnswerFailsLeavesTheOthersStored)
     return testnet::Reply::json(
         {{"status", "0"}, {"message", "NOTOK"}, {"result", "Max rate limit reached"}});
   });
-  run({a_, b_}, {coinRow(kZor, "ZOR")});
+  // The caller learns that the call was not whole.
+  EXPECT_FALSE(run({a_, b_}, {coinRow(kZor, "ZOR")}));
   EXPECT_TRUE(rowsOf(a_, kZor).empty());
   EXPECT_EQ(rowsOf(b_, kZor).size(), 1u);
+  EXPECT_TRUE(run({b_}, {coinRow(kZor, "ZOR")})) << "the wallet whose answer reads";
 
   bed_.context->ethereumExplorerUrl = bed_.network.url("/broken-eth/api");
-  run({a_, b_}, {coinRow(kEther, "ETH")});
+  EXPECT_FALSE(run({a_, b_}, {coinRow(kEther, "ETH")}));
   EXPECT_TRUE(rowsOf(b_, kEther).empty());
 }
 
