@@ -11,8 +11,11 @@
 #include "data/coin_service_info.h"
 #include "database/personalize_records.h"
 #include "database/services_records.h"
-#include "network/updater/balance_map.h"
 #include "services/subscription.h"
+
+namespace zw::net {
+class BalanceMap;
+}  // namespace zw::net
 
 namespace zw::home {
 
