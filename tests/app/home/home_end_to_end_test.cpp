@@ -172,6 +172,20 @@ class HomeEndToEndTest : public ::testing::Test {
     }
     ASSERT_NE(controller, nullptr);
   }
+  // Until no request has reached the test network for half a second: a
+  // refresh the screen started by itself is done, and the one under test
+  // cannot join it (a refresh asked for while the same one runs joins it
+  // and brings what it brings).
+  static void waitForQuietNetwork() {
+    const testnet::TestNetwork& net = app_->network().network();
+    size_t seen = net.requests().size();
+    for (int quiet = 0; quiet < 5;) {
+      apptest::spin(100ms);
+      const size_t now = net.requests().size();
+      quiet = now == seen ? quiet + 1 : 0;
+      seen = now;
+    }
+  }
   void openPage(const char* symbol, WalletDetailPage*& page) {
     resize(500, 800);
     openCoin(symbol);
@@ -540,6 +554,9 @@ TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
   openZorDetailAtItsBalance(page, detail);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(waitUntil([&] { return detail->rows().size() >= 2; }));
+  // The rows may be an earlier test's: the detail's own first update may
+  // still be under way, and a click now would join it.
+  waitForQuietNetwork();
 
   const auto& wallet = testnet::DemoData::wallets()[0];
   const auto& other = testnet::DemoData::wallets()[1];
@@ -591,17 +608,6 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
   // did not is no more a success than the other way round.
   const std::vector<std::string> zorExplorer{"/main/txs"};
   const std::vector<std::string> ethExplorer{"/ethscan/api"};
-  // Until no request has come for a while: the detail's own refresh at
-  // its start is done and cannot be joined by the one under test.
-  const auto settle = [&net] {
-    size_t seen = net.requests().size();
-    for (int quiet = 0; quiet < 5;) {
-      apptest::spin(100ms);
-      const size_t now = net.requests().size();
-      quiet = now == seen ? quiet + 1 : 0;
-      seen = now;
-    }
-  };
   const auto errorShown = [] {
     const auto& shown = frame::Feedback::instance().current();
     return shown && shown->kind == frame::Feedback::Kind::Error;
@@ -629,7 +635,7 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
     ASSERT_NO_FATAL_FAILURE(openAnyDetailPage(c.symbol, page, controller, top));
     ASSERT_TRUE(waitUntil([&] { return controller->balance().has_value(); }, 20s));
     ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
-    settle();
+    waitForQuietNetwork();
     const QString before = top->balanceLabel()->text();
     auto* refresh = top->findChild<QToolButton*>("detailRefresh");
     ASSERT_NE(refresh, nullptr);
@@ -651,7 +657,7 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
       }
       return false;
     }));
-    settle();
+    waitForQuietNetwork();
     EXPECT_FALSE(errorShown()) << frame::Feedback::instance().current()->text.toStdString();
     EXPECT_EQ(top->balanceLabel()->text(), before);
 
@@ -671,17 +677,6 @@ TEST_F(HomeEndToEndTest, TheHomeRefreshThatABalanceSourceFailsSaysSoAndKeepsTheT
   for (int i = 1; i <= local.nodeCount(); ++i) zorNodes.push_back(local.node(i).path());
   const std::vector<std::string> ethNode{testnet::LocalTestNetwork::kEthPath};
   const std::vector<std::string> bitcoinService{testnet::BitcoinBalanceService::kBalancePath};
-  // Until no request has come for a while: no refresh still under way can
-  // be joined by the one under test.
-  const auto settle = [&net] {
-    size_t seen = net.requests().size();
-    for (int quiet = 0; quiet < 5;) {
-      apptest::spin(100ms);
-      const size_t now = net.requests().size();
-      quiet = now == seen ? quiet + 1 : 0;
-      seen = now;
-    }
-  };
   const auto errorShown = [] {
     const auto& shown = frame::Feedback::instance().current();
     return shown && shown->kind == frame::Feedback::Kind::Error;
@@ -712,7 +707,7 @@ TEST_F(HomeEndToEndTest, TheHomeRefreshThatABalanceSourceFailsSaysSoAndKeepsTheT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
-    settle();
+    waitForQuietNetwork();
     const auto before = totals();
     frame::Feedback::instance().dismiss();
 
@@ -732,7 +727,7 @@ TEST_F(HomeEndToEndTest, TheHomeRefreshThatABalanceSourceFailsSaysSoAndKeepsTheT
       }
       return false;
     }));
-    settle();
+    waitForQuietNetwork();
     EXPECT_FALSE(errorShown()) << frame::Feedback::instance().current()->text.toStdString();
     EXPECT_EQ(totals(), before);
   }
