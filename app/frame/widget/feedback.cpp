@@ -181,13 +181,6 @@ FeedbackLayer::FeedbackLayer(QWidget* parent) : QWidget(parent) {
     update(iconRect(bubbleRect()));
   });
   connect(&Feedback::instance(), &Feedback::changed, this, &FeedbackLayer::follow);
-  // Queued: a sheet tells of a move before its panel is shown or placed.
-  connect(
-      &Feedback::instance(), &Feedback::sheetMoved, this,
-      [this] {
-        if (place() != bubble_) follow();
-      },
-      Qt::QueuedConnection);
   follow();
 }
 

@@ -70,13 +70,8 @@ class Feedback : public QObject {
   bool isVeiled() const { return isProgress() && current_->mask; }
   const std::optional<Message>& current() const { return current_; }
 
-  // A sheet opened, closed or changed its height: where a toast is drawn
-  // depends on it.
-  void noteSheetMoved() { emit sheetMoved(); }
-
  signals:
   void changed();
-  void sheetMoved();
 
  private:
   Feedback();
@@ -162,8 +157,8 @@ class FeedbackLayer : public QWidget {
   explicit FeedbackLayer(QWidget* parent = nullptr);
 
   // Where the message is drawn (empty when nothing shows). Placed when the
-  // message, the font, the layer's size or an open sheet changes, so the
-  // drawing and the area that takes taps always agree.
+  // message, the font or the layer's size changes, so the drawing and the
+  // area that takes taps always agree.
   QRect bubbleRect() const { return bubble_; }
 
  protected:

@@ -14,7 +14,6 @@
 #include <algorithm>
 
 #include "frame/widget/default_button.h"
-#include "frame/widget/feedback.h"
 
 namespace zw::frame {
 namespace {
@@ -129,7 +128,6 @@ SheetFrame::SheetFrame(QWidget* content, SheetOptions options)
 
 void SheetFrame::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  Feedback::instance().noteSheetMoved();
   if (guardStarted_ || options_.inputGuard.count() <= 0) return;
   guardStarted_ = true;
   guarding_ = true;
@@ -256,12 +254,6 @@ void SheetFrame::placePanel() {
   scroll_->setVerticalScrollBarPolicy(wanted <= room ? Qt::ScrollBarAlwaysOff
                                                      : Qt::ScrollBarAsNeeded);
   panel_->setGeometry((this->width() - width) / 2, this->height() - height, width, height);
-  Feedback::instance().noteSheetMoved();
-}
-
-void SheetFrame::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  Feedback::instance().noteSheetMoved();
 }
 
 void SheetFrame::resizeEvent(QResizeEvent* event) {

@@ -174,45 +174,6 @@ TEST_F(SheetHostTest, AToastOverAnOpenSheetLeavesThePanelFree) {
   Feedback::instance().dismiss();
 }
 
-// A toast already up when a sheet opens, grows or closes moves with it:
-// it never stays over the sheet's fields, and sits low again once the
-// sheet is gone.
-TEST_F(SheetHostTest, AToastAlreadyUpMovesWhenASheetOpensGrowsOrCloses) {
-  using namespace std::chrono_literals;
-  auto* layer = new FeedbackLayer(&navigator_);
-  layer->setGeometry(navigator_.rect());
-  layer->raise();
-  const auto panelIn = [&](SheetFrame* frame) {
-    return QRect(frame->mapTo(&navigator_, frame->panel()->geometry().topLeft()),
-                 frame->panel()->size());
-  };
-  // Still up, and clear of the sheet.
-  const auto clearOf = [&](SheetFrame* frame) {
-    return layer->bubbleRect().isValid() && !layer->bubbleRect().intersects(panelIn(frame));
-  };
-  Feedback::instance().showToast("Copied.", 10s);
-  const QRect low = layer->bubbleRect();
-  ASSERT_GT(low.top(), 720 / 2);
-
-  SheetFrame* frame = open();
-  ASSERT_NE(frame, nullptr);
-  layer->raise();
-  ASSERT_TRUE(low.intersects(panelIn(frame))) << "the form reaches where the toast sat";
-  EXPECT_TRUE(waitUntil([&] { return clearOf(frame); })) << "the sheet opened under the toast";
-
-  auto* grown = new QLabel("An error line under the field", form_.widget);
-  grown->setMinimumHeight(300);
-  form_.widget->layout()->addWidget(grown);
-  ASSERT_TRUE(waitUntil([&] { return panelIn(frame).top() < 720 - 300; })) << "the sheet grew";
-  EXPECT_TRUE(waitUntil([&] { return clearOf(frame); })) << "the sheet grew under the toast";
-
-  frame->closeWith(std::nullopt);
-  ASSERT_TRUE(waitEnded());
-  EXPECT_TRUE(waitUntil([&] { return layer->bubbleRect() == low; }))
-      << "the toast stayed high after the sheet closed";
-  Feedback::instance().dismiss();
-}
-
 // In a small window a card with a long detail reaches far down: the sheet
 // still keeps the window's lower half, less the gap under the card, rather
 // than being squeezed to nothing (the card can be put away).
