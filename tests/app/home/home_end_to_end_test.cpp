@@ -186,6 +186,41 @@ class HomeEndToEndTest : public ::testing::Test {
       seen = now;
     }
   }
+  // A refresh the person asks for while `fault` is on every one of `paths`:
+  // the error shows and what `shown` reads stays; with the faults gone the
+  // same click brings no error and `shown` still reads the same.
+  template <class Read>
+  static void expectRefreshSaysSoThenRecovers(QAbstractButton* refresh,
+                                              const std::vector<std::string>& paths,
+                                              const testnet::Fault& fault, Read shown) {
+    testnet::TestNetwork& net = app_->network().network();
+    const auto errorShown = [] {
+      const auto& current = frame::Feedback::instance().current();
+      return current && current->kind == frame::Feedback::Kind::Error;
+    };
+    const auto before = shown();
+    frame::Feedback::instance().dismiss();
+
+    for (const std::string& path : paths) net.injectFault(path, fault);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(errorShown, 20s)) << "the failed refresh shows nothing";
+    EXPECT_EQ(frame::Feedback::instance().current()->text, frame::tr_("error_network"));
+    EXPECT_EQ(shown(), before);
+
+    net.clearFaults();
+    frame::Feedback::instance().dismiss();
+    net.clearRequests();
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+      for (const std::string& path : paths) {
+        if (!net.requestsTo(path).empty()) return true;
+      }
+      return false;
+    }));
+    waitForQuietNetwork();
+    EXPECT_FALSE(errorShown()) << frame::Feedback::instance().current()->text.toStdString();
+    EXPECT_EQ(shown(), before);
+  }
   void openPage(const char* symbol, WalletDetailPage*& page) {
     resize(500, 800);
     openCoin(symbol);
@@ -599,7 +634,6 @@ TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
 // same refresh says nothing.
 TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalance) {
   testnet::LocalTestNetwork& local = app_->network();
-  testnet::TestNetwork& net = local.network();
   std::vector<std::string> zorNodes;
   for (int i = 1; i <= local.nodeCount(); ++i) zorNodes.push_back(local.node(i).path());
   const std::vector<std::string> ethNode{testnet::LocalTestNetwork::kEthPath};
@@ -608,10 +642,6 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
   // did not is no more a success than the other way round.
   const std::vector<std::string> zorExplorer{"/main/txs"};
   const std::vector<std::string> ethExplorer{"/ethscan/api"};
-  const auto errorShown = [] {
-    const auto& shown = frame::Feedback::instance().current();
-    return shown && shown->kind == frame::Feedback::Kind::Error;
-  };
   struct Case {
     const char* what;
     const char* symbol;
@@ -636,30 +666,10 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
     ASSERT_TRUE(waitUntil([&] { return controller->balance().has_value(); }, 20s));
     ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
     waitForQuietNetwork();
-    const QString before = top->balanceLabel()->text();
     auto* refresh = top->findChild<QToolButton*>("detailRefresh");
     ASSERT_NE(refresh, nullptr);
-    frame::Feedback::instance().dismiss();
-
-    for (const std::string& path : c.paths) net.injectFault(path, c.fault);
-    QTest::mouseClick(refresh, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil(errorShown, 20s)) << "the failed refresh shows nothing";
-    EXPECT_EQ(frame::Feedback::instance().current()->text, frame::tr_("error_network"));
-    EXPECT_EQ(top->balanceLabel()->text(), before);
-
-    net.clearFaults();
-    frame::Feedback::instance().dismiss();
-    net.clearRequests();
-    QTest::mouseClick(refresh, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-      for (const std::string& path : c.paths) {
-        if (!net.requestsTo(path).empty()) return true;
-      }
-      return false;
-    }));
-    waitForQuietNetwork();
-    EXPECT_FALSE(errorShown()) << frame::Feedback::instance().current()->text.toStdString();
-    EXPECT_EQ(top->balanceLabel()->text(), before);
+    ASSERT_NO_FATAL_FAILURE(expectRefreshSaysSoThenRecovers(
+        refresh, c.paths, c.fault, [top] { return top->balanceLabel()->text(); }));
 
     QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
     ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
@@ -672,15 +682,10 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
 // the source answers again, the same button brings no error.
 TEST_F(HomeEndToEndTest, TheHomeRefreshThatABalanceSourceFailsSaysSoAndKeepsTheTotals) {
   testnet::LocalTestNetwork& local = app_->network();
-  testnet::TestNetwork& net = local.network();
   std::vector<std::string> zorNodes;
   for (int i = 1; i <= local.nodeCount(); ++i) zorNodes.push_back(local.node(i).path());
   const std::vector<std::string> ethNode{testnet::LocalTestNetwork::kEthPath};
   const std::vector<std::string> bitcoinService{testnet::BitcoinBalanceService::kBalancePath};
-  const auto errorShown = [] {
-    const auto& shown = frame::Feedback::instance().current();
-    return shown && shown->kind == frame::Feedback::Kind::Error;
-  };
   const auto totals = [this] {
     std::map<std::string, QString> out;
     for (auto* view : home()->listView()->cards()) {
@@ -708,28 +713,7 @@ TEST_F(HomeEndToEndTest, TheHomeRefreshThatABalanceSourceFailsSaysSoAndKeepsTheT
     SCOPED_TRACE(c.what);
     ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
     waitForQuietNetwork();
-    const auto before = totals();
-    frame::Feedback::instance().dismiss();
-
-    for (const std::string& path : c.paths) net.injectFault(path, c.fault);
-    QTest::mouseClick(refresh, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil(errorShown, 20s)) << "the failed refresh shows nothing";
-    EXPECT_EQ(frame::Feedback::instance().current()->text, frame::tr_("error_network"));
-    EXPECT_EQ(totals(), before);
-
-    net.clearFaults();
-    frame::Feedback::instance().dismiss();
-    net.clearRequests();
-    QTest::mouseClick(refresh, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-      for (const std::string& path : c.paths) {
-        if (!net.requestsTo(path).empty()) return true;
-      }
-      return false;
-    }));
-    waitForQuietNetwork();
-    EXPECT_FALSE(errorShown()) << frame::Feedback::instance().current()->text.toStdString();
-    EXPECT_EQ(totals(), before);
+    ASSERT_NO_FATAL_FAILURE(expectRefreshSaysSoThenRecovers(refresh, c.paths, c.fault, totals));
   }
 }
 
