@@ -94,8 +94,6 @@ void WalletDetailController::update() {
 
 QCoro::Task<void> WalletDetailController::refresh() {
   QPointer<WalletDetailController> self(this);
-  const std::string key =
-      net::BalanceMap::keyOf(coin_.currencyId.value_or(""), keystoreData_.pubHash);
   log("reloadBalance");
   QCoro::Task<net::BalanceMap> balances = services::updateBalance({keystoreData_}, coinRows());
   log("reloadHistory");
@@ -105,7 +103,7 @@ QCoro::Task<void> WalletDetailController::refresh() {
   bool balanceMissing = false;
   try {
     const net::BalanceMap stored = co_await std::move(balances);
-    balanceMissing = !stored.find(key) && services::balanceIsAsked(coin_.currencyId.value_or(""));
+    balanceMissing = services::missesAskedBalance(stored, {keystoreData_}, coinRows());
   } catch (...) {
     failure = std::current_exception();
   }

@@ -83,21 +83,12 @@ void WalletMainController::setNetworkSymbolFilter(std::optional<std::string> fil
   frame::detach(refresh(), "wallet_main_controller: refresh");
 }
 
-bool WalletMainController::missesAskedBalance(const net::BalanceMap& stored) const {
-  for (const db::KeystoreData& keystore : keystores_) {
-    for (const db::CoinInfoData& coin : coinRows_) {
-      if (!services::balanceIsAsked(coin.currencyId)) continue;
-      if (!stored.find(net::BalanceMap::keyOf(coin.currencyId, keystore.pubHash))) return true;
-    }
-  }
-  return false;
-}
-
 QCoro::Task<void> WalletMainController::refresh(bool reportFailure) {
   QPointer<WalletMainController> self(this);
   try {
     const net::BalanceMap stored = co_await services::refreshData();
-    if (self && reportFailure && missesAskedBalance(stored)) {
+    if (self && reportFailure &&
+        services::missesAskedBalance(stored, keystores_, coinRows_)) {
       // The balance step keeps what a node failed with to itself: the
       // person hears that the refresh did not bring every balance.
       frame::Feedback::instance().showError(frame::tr_("error_network"), std::chrono::seconds(2));

@@ -13,10 +13,6 @@
 #include "database/services_records.h"
 #include "services/subscription.h"
 
-namespace zw::net {
-class BalanceMap;
-}  // namespace zw::net
-
 namespace zw::home {
 
 // The data of the home screen: every keystore, the shown coins after the
@@ -76,9 +72,6 @@ class WalletMainController : public QObject {
 
  private:
   void applyFilter();
-  // Whether a wallet's balance in a shown coin that the refresh asks for is
-  // missing from what it stored.
-  bool missesAskedBalance(const net::BalanceMap& stored) const;
 
   std::vector<db::KeystoreData> keystores_;
   std::vector<db::CoinInfoData> coinRows_;

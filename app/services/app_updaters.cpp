@@ -80,8 +80,16 @@ QCoro::Task<bool> updateHistories(std::vector<db::KeystoreData> wallets,
   co_return co_await bridge::Tasks::run(bridge::Lane::Pool, update);
 }
 
-bool balanceIsAsked(std::string_view currencyId) {
-  return net::asksBalanceOf(currencyId, config::network());
+bool missesAskedBalance(const net::BalanceMap& stored, const std::vector<db::KeystoreData>& wallets,
+                        const std::vector<db::CoinInfoData>& coins) {
+  const Network network = config::network();
+  for (const db::CoinInfoData& coin : coins) {
+    if (!net::asksBalanceOf(coin.currencyId, network)) continue;
+    for (const db::KeystoreData& wallet : wallets) {
+      if (!stored.find(net::BalanceMap::keyOf(coin.currencyId, wallet.pubHash))) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace zw::services

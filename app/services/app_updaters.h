@@ -3,7 +3,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "data/coin_service_info.h"
@@ -50,10 +49,12 @@ QCoro::Task<net::BalanceMap> updateBalance(std::vector<db::KeystoreData> wallets
                                            std::vector<db::CoinInfoData> coins);
 QCoro::Task<bool> updateHistories(std::vector<db::KeystoreData> wallets,
                                   std::vector<db::CoinInfoData> coins);
-// Whether the balance update asks any source for the coin with this
-// currency identifier on the current network: a refresh of a coin that is
-// not asked (Bitcoin away from the main network) brings no row and did
-// not fail.
-bool balanceIsAsked(std::string_view currencyId);
+// Whether a balance update of `wallets` in `coins` that stored `stored`
+// left out a pair it asks for, that is, whether a source failed (the
+// updater keeps such failures to itself). A coin the update does not ask on
+// the current network (Bitcoin away from the main network) brings no row
+// and did not fail.
+bool missesAskedBalance(const net::BalanceMap& stored, const std::vector<db::KeystoreData>& wallets,
+                        const std::vector<db::CoinInfoData>& coins);
 
 }  // namespace zw::services
