@@ -22,7 +22,7 @@ class DocumentsDirectory {
   static std::filesystem::path documentsDir(const Environment& environment = processEnvironment());
 
   // The documents directory's "Kesto Exports" folder, or the folder set by
-  // setExportFolderOverride (the program's own settings and the tests).
+  // setExportFolderOverride (tests keep their exports in their own folder).
   static std::filesystem::path exportFolder(const Environment& environment = processEnvironment());
 
   // Replaces the export folder for the whole process; nothing resets it.
