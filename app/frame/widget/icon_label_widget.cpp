@@ -183,8 +183,16 @@ void IconLabelWidget::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor::fromRgba(Theme::colorsAt(*this).focus), 2));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    p.drawRoundedRect(focusFrame(), 4, 4);
   }
+}
+
+QRectF IconLabelWidget::focusFrame() const {
+  // A tab stretched over its share of a rail (half the window's height with
+  // two tabs) is marked around what it shows, not over its whole share.
+  const QRect around =
+      image_->geometry().united(label_->geometry()).adjusted(-12, -6, 12, 6).intersected(rect());
+  return QRectF(around).adjusted(1, 1, -1, -1);
 }
 
 void IconLabelWidget::tap() {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QMargins>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QVariant>
@@ -117,6 +118,7 @@ class IconLabelWidget : public QWidget {
  private:
   void rebuild();
   void tap();
+  QRectF focusFrame() const;
 
   Options options_;
   QWidget* image_ = nullptr;

@@ -419,7 +419,11 @@ TEST_F(HomeEndToEndTest, TabWalksTheHomeAsItReadsAndMarksWhereItStands) {
       if (!at) continue;
       names << stopName(at);
       const QImage unfocused = seen(at);
-      EXPECT_GE(markPixels(unfocused, focused), at->width() + at->height())
+      // A stop stretched over more than it shows (a rail's tab over half
+      // the window's height) is marked around what it shows.
+      const QSize marked =
+          at->sizeHint().isValid() ? at->size().boundedTo(at->sizeHint()) : at->size();
+      EXPECT_GE(markPixels(unfocused, focused), marked.width() + marked.height())
           << stopName(at).toStdString() << " shows no mark of its focus";
     }
     return names;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTest>
+
+#include "frame/widget/theme.h"
+#include "support/app_test_support.h"
 
 namespace zw::frame {
 namespace {
@@ -109,6 +114,44 @@ TEST(IconLabelWidgetTest, TapsReachTheCallerWithTheValueByMouseOrKey) {
   IconLabelWidget still(item(QVariant("x")));
   EXPECT_EQ(still.focusPolicy(), Qt::NoFocus) << "without onTap it takes no taps";
   EXPECT_EQ(widget.labelWidget()->textFormat(), Qt::PlainText);
+}
+
+TEST(IconLabelWidgetTest, TheFocusMarkStaysAroundWhatATallTabShows) {
+  // A rail's tab gets an equal share of the window's height: the mark that
+  // says keys act on it surrounds its icon and label, not half the window.
+  const Brightness lookBefore = SystemColorScheme::instance().brightness();
+  for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(look == Brightness::Light ? "light" : "dark");
+    Theme::apply(look);
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    before->setGeometry(70, 10, 80, 30);
+    auto options = item(QVariant(1));
+    options.onTap = [](const QVariant&) {};
+    auto* tab = new IconLabelWidget(options, &window);
+    tab->setGeometry(0, 0, 64, 450);
+    window.resize(160, 450);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(apptest::waitUntil([&] { return tab->hasFocus(); }));
+
+    const QColor focus = QColor::fromRgba(Theme::colors(look).focus);
+    const QImage picture = tab->grab().toImage();
+    QRect marked;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        if (picture.pixelColor(x, y) == focus) marked |= QRect(x, y, 1, 1);
+      }
+    }
+    const QRect shown = tab->imageWidget()->geometry().united(tab->labelWidget()->geometry());
+    EXPECT_TRUE(marked.contains(shown)) << "the mark surrounds the icon and the label";
+    EXPECT_TRUE(shown.adjusted(-14, -8, 14, 8).contains(marked))
+        << "and stays close to them: marked " << marked.height() << " px of the tab's 450";
+  }
+  Theme::apply(lookBefore);
 }
 
 }  // namespace
