@@ -1,7 +1,6 @@
 #include "frame/defines/pdf_file_cache.h"
 
 #include <QCryptographicHash>
-#include <QProcess>
 #include <fstream>
 #include <mutex>
 #include <system_error>
@@ -10,6 +9,7 @@
 #include "common/log.h"
 #include "common/loopback_http.h"
 #include "database/app_support_dir.h"
+#include "frame/defines/desktop_opener.h"
 #include "network/config/atomic_file.h"
 #include "services/download_service.h"
 
@@ -29,25 +29,7 @@ fs::path& folderSetting() {
 class XdgDocumentOpener : public DocumentOpener {
  public:
   void open(const QString& path, std::function<void()> failed) override {
-    // No parent: a wallet that quits leaves a viewer still open alone (a
-    // process object destroyed while its program runs would kill it). It
-    // goes when its program ends.
-    auto* process = new QProcess;
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, failed](QProcess::ProcessError error) {
-                       if (error != QProcess::FailedToStart) return;
-                       failed();
-                       process->deleteLater();
-                     });
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, failed](int code, QProcess::ExitStatus status) {
-                       if (status != QProcess::NormalExit || code != 0) failed();
-                       process->deleteLater();
-                     });
-    // An argument list, never a command line: the path reaches no shell.
-    process->start(QStringLiteral("xdg-open"), {path});
+    openWithDesktop(path, std::move(failed));
   }
 };
 

@@ -53,9 +53,9 @@ class DocumentOpener {
   virtual void open(const QString& path, std::function<void()> failed) = 0;
 };
 
-// "xdg-open" with the path as its one argument (no shell); it fails when
-// the program is missing or ends with a failure (it found no program for
-// PDF documents, or the one it started could not show the file).
+// The desktop's opener (openWithDesktop) with the path: it fails when the
+// program is missing or soon ends in failure (it found no program for PDF
+// documents, or the one it started could not show the file).
 std::shared_ptr<DocumentOpener> systemDocumentOpener();
 
 }  // namespace zw::frame

@@ -1,10 +1,9 @@
 #include "frame/defines/web_page_launch.h"
 
-#include <QDesktopServices>
-
 #include "common/app_config.h"
 #include "common/log.h"
 #include "common/log_redaction.h"
+#include "frame/defines/desktop_opener.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/error_feedback.h"
 #include "frame/widget/pinned_notice.h"
@@ -15,9 +14,26 @@
 namespace zw::frame {
 namespace {
 
+void sayNoBrowserTookIt(const QUrl& url) {
+  logPrint(LogChannel::Main, "webPageLaunch: no browser took the page");
+  PinnedNotice::instance().show(tr_("browser_not_opened"), url.toString(QUrl::FullyEncoded));
+}
+
+// The desktop's opener is heard out, where QDesktopServices would only start
+// it: xdg-open finding no browser ends in failure a moment later, and the
+// click would have done nothing at all.
 class DesktopUrlOpener : public UrlOpener {
  public:
-  bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+  explicit DesktopUrlOpener(std::chrono::milliseconds verdict) : verdict_(verdict) {}
+
+  bool open(const QUrl& url) override {
+    openWithDesktop(
+        url.toString(QUrl::FullyEncoded), [url] { sayNoBrowserTookIt(url); }, verdict_);
+    return true;
+  }
+
+ private:
+  std::chrono::milliseconds verdict_;
 };
 
 QString explorerUrl(config::OriginKey key, Network network, std::string_view path,
@@ -27,7 +43,9 @@ QString explorerUrl(config::OriginKey key, Network network, std::string_view pat
 
 }  // namespace
 
-std::shared_ptr<UrlOpener> systemUrlOpener() { return std::make_shared<DesktopUrlOpener>(); }
+std::shared_ptr<UrlOpener> systemUrlOpener(std::chrono::milliseconds verdict) {
+  return std::make_shared<DesktopUrlOpener>(verdict);
+}
 
 bool webPageLaunch(const QWidget* from, const std::optional<QString>& url) {
   if (!url) return false;
@@ -44,9 +62,7 @@ bool webPageLaunch(const QWidget* from, const std::optional<QString>& url) {
     if (portOf<UrlOpener>(from)->open(parsed)) return true;
     // No browser took it: say so, with the address to copy, rather than
     // leave a click that does nothing.
-    logPrint(LogChannel::Main, "webPageLaunch: no browser took the page");
-    PinnedNotice::instance().show(tr_("browser_not_opened"),
-                                  parsed.toString(QUrl::FullyEncoded));
+    sayNoBrowserTookIt(parsed);
     return false;
   } catch (const MissingPortError&) {
     showFailure("webPageLaunch", std::current_exception(), std::chrono::seconds(2));

@@ -2,12 +2,14 @@
 
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "common/network_type.h"
+#include "frame/defines/desktop_opener.h"
 
 class QWidget;
 
@@ -18,12 +20,16 @@ namespace zw::frame {
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
-  // True when the page was handed to a browser.
+  // True when the page was handed on to be opened; false when no browser
+  // took it.
   virtual bool open(const QUrl& url) = 0;
 };
 
-// The system browser (QDesktopServices).
-std::shared_ptr<UrlOpener> systemUrlOpener();
+// The system browser, through the desktop's opener (openWithDesktop):
+// starting it counts as handing the page on, and when it cannot be started
+// or finds no browser within `verdict`, the notice webPageLaunch shows for a
+// page no browser took follows. GUI thread.
+std::shared_ptr<UrlOpener> systemUrlOpener(std::chrono::milliseconds verdict = kOpenerVerdict);
 
 // Where a build that shows the wallet's own pages inside the wallet takes
 // them, a port of the window the web layer provides: given each page

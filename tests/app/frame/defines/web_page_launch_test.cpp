@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "frame/widget/pinned_notice.h"
 #include "frame/widget/ports.h"
 #include "network/config/origin_table.h"
+#include "support/app_test_support.h"
 
 namespace zw::frame {
 namespace {
@@ -181,6 +184,65 @@ TEST_F(WebPageLaunchTest, LaunchersOpenThePageOfTheSelectedNetwork) {
                                   QStringLiteral("https://rinkeby.eth.test/token/0x03"),
                                   QStringLiteral("https://scan.zor.test/v2/ztk_token/ZTK21/0x04"),
                                   QStringLiteral("https://eth.test/block/5")}));
+}
+
+// The desktop's opener is heard out: one that finds no browser (xdg-open
+// exits with 3), is missing or dies leaves the notice with the address; one
+// that opened the page, or ends only after the verdict (the browser it
+// waited for was closed), leaves nothing. A script stands in for it.
+TEST(SystemUrlOpenerTest, AnOpenerThatTakesNoPageIsSaidAndOneThatDoesIsNot) {
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QString args = bin.filePath(QStringLiteral("args"));
+  const QString done = bin.filePath(QStringLiteral("done"));
+  // Characters a shell would act on stay inside the one argument.
+  const QString page = QStringLiteral("https://example.org/notice?id=3&x=%3Cb%3E&y=$(id)");
+  struct Row {
+    const char* name;
+    const char* script;  // none: no xdg-open at all
+    bool said;
+  };
+  const Row rows[] = {
+      {"opens the page", "printf '%s|%s' \"$#\" \"$1\" > \"$ARGS\"; touch \"$DONE\"", false},
+      {"finds no browser", "touch \"$DONE\"; exit 3", true},
+      {"missing", nullptr, true},
+      {"dies", "touch \"$DONE\"; kill -9 $$", true},
+      {"fails after the verdict", "sleep 1; touch \"$DONE\"; exit 1", false},
+  };
+  const QByteArray path = qgetenv("PATH");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PinnedNotice::instance().dismiss();
+    QFile::remove(done);
+    QFile::remove(bin.filePath(QStringLiteral("xdg-open")));
+    if (row.script) {
+      QFile script(bin.filePath(QStringLiteral("xdg-open")));
+      ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+      // Its PATH is the test's folder alone; touch and sleep live elsewhere.
+      script.write(QByteArray("#!/bin/sh\nPATH=/usr/bin:/bin\nARGS='") + args.toUtf8() +
+                   "'\nDONE='" + done.toUtf8() + "'\n" + row.script + "\n");
+      script.close();
+      script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", bin.path().toUtf8());
+    EXPECT_TRUE(systemUrlOpener(std::chrono::milliseconds(500))->open(QUrl(page, QUrl::StrictMode)))
+        << "handed on once started";
+    qputenv("PATH", path);
+    if (row.said) {
+      ASSERT_TRUE(
+          apptest::waitUntil([] { return PinnedNotice::instance().current().has_value(); }));
+      EXPECT_EQ(PinnedNotice::instance().current()->text, tr_("browser_not_opened"));
+      EXPECT_EQ(PinnedNotice::instance().current()->detail, page);
+      continue;
+    }
+    ASSERT_TRUE(apptest::waitUntil([&] { return QFile::exists(done); }, std::chrono::seconds(5)));
+    apptest::spin(std::chrono::milliseconds(300));  // its end heard, were it taken for a failure
+    EXPECT_FALSE(PinnedNotice::instance().current().has_value());
+  }
+  QFile given(args);
+  ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(given.readAll()), QStringLiteral("1|") + page);
+  PinnedNotice::instance().dismiss();
 }
 
 }  // namespace
