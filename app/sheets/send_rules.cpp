@@ -22,6 +22,19 @@ chain::BigInt pow10(unsigned exponent) {
 constexpr int kZorvaneDigits = 20;
 constexpr int kEthereumDigits = 40;
 
+// 2^256 - 1, the most units a transfer carries, has 78 digits: an amount
+// with more whole digits is more than any transfer or balance can hold,
+// whatever the coin's decimals. Told apart by counting, since scaling a
+// pasted text of a million digits would hold the sheet for minutes.
+constexpr size_t kMostWholeDigits = 78;
+
+// The digits of a plain amount's whole part, its leading zeros aside.
+size_t wholeDigits(const std::string& plain) {
+  const size_t end = std::min(plain.find('.'), plain.size());
+  const size_t first = plain.find_first_not_of('0');
+  return first == std::string::npos || first >= end ? 0 : end - first;
+}
+
 }  // namespace
 
 std::optional<int> SendRules::addressDigits(const std::string& currencyId) {
@@ -163,6 +176,7 @@ std::optional<chain::BigInt> SendRules::amountUnits(const QString& text, unsigne
     const size_t digits = last > point ? last - point : 0;
     if (digits > decimals) return std::nullopt;
   }
+  if (wholeDigits(read.plain) > kMostWholeDigits) return std::nullopt;
   return wallet::ValueConverter::tryDecimalToBigInt(read.plain, decimals);
 }
 
@@ -180,6 +194,7 @@ SendRules::Amount SendRules::checkAmount(const QString& text, const frame::Decim
   const ReadAmount read = readAmount(text, format);
   if (read.form == AmountForm::Empty) return Amount::Empty;
   if (read.form != AmountForm::Plain) return Amount::NotPlain;
+  if (wholeDigits(read.plain) > kMostWholeDigits) return Amount::ExceedsBalance;
   const std::optional<chain::BigInt> units = amountUnits(text, funds.decimals, format);
   if (!units) return Amount::TooPrecise;
   if (*units == 0) return Amount::Zero;

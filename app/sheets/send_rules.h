@@ -97,8 +97,9 @@ class SendRules {
   // "5." is 5. Blanks around it do not count.
   static ReadAmount readAmount(const QString& text, const frame::DecimalFormat& format);
   // The typed amount in units of 10^-decimals, exactly: nothing for a text
-  // that is no plain amount, and for one finer than that unit (never rounded
-  // into another amount than the one typed).
+  // that is no plain amount, for one finer than that unit (never rounded
+  // into another amount than the one typed), and for one of more whole
+  // digits than any transfer carries (2^256 - 1 units has 78).
   static std::optional<chain::BigInt> amountUnits(const QString& text, unsigned decimals,
                                                   const frame::DecimalFormat& format);
   // The amount against what the wallet holds: a chain's coin pays the

@@ -179,6 +179,16 @@ TEST(SendRulesTest, TheAmountIsScaledByTheCoinsDecimalsExactlyOrNotAtAll) {
       EXPECT_EQ(units, std::nullopt) << c.text << " with " << c.decimals;
     }
   }
+  // 2^256 - 1 units, the most a transfer carries, has 78 digits: a whole
+  // part longer than that is no amount (and is not scaled, however long the
+  // paste); leading zeros are no digits of it.
+  const std::string most(78, '9');
+  EXPECT_EQ(SendRules::amountUnits(QString::fromStdString(most), 0, english), chain::BigInt(most));
+  EXPECT_EQ(SendRules::amountUnits(QString::fromStdString("1" + std::string(78, '0')), 0, english),
+            std::nullopt);
+  EXPECT_EQ(SendRules::amountUnits(QString::fromStdString(std::string(40000, '0') + "1.5"), 6,
+                                   english),
+            chain::BigInt(1500000));
 }
 
 TEST(SendRulesTest, AnAmountIsCheckedAgainstTheBalancesBeforeAnythingIsAsked) {
@@ -222,6 +232,9 @@ TEST(SendRulesTest, AnAmountIsCheckedAgainstTheBalancesBeforeAnythingIsAsked) {
     EXPECT_EQ(SendRules::checkAmount(QString::fromLatin1(c.text), english, c.funds), c.expected)
         << c.what;
   }
+  // A pasted page of digits: more than any balance, said at once.
+  EXPECT_EQ(SendRules::checkAmount(QString(1000000, u'9'), english, zor), Amount::ExceedsBalance);
+  EXPECT_EQ(SendRules::checkAmount(QString(1000000, u'9'), english, token), Amount::ExceedsBalance);
   EXPECT_EQ(SendRules::balanceUnits(1250.5), chain::BigInt("1250500000000000000000"));
   EXPECT_EQ(SendRules::balanceUnits(0.1), chain::BigInt("100000000000000000")) << "no binary noise";
   EXPECT_EQ(SendRules::balanceUnits(-3), 0);
