@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/decimal_pattern.h"
@@ -151,7 +152,10 @@ QWidget* SendBottomWidget::buildForm() {
   amount_ = new QLineEdit(form);
   amount_->setObjectName(QStringLiteral("amountField"));
   // What is typed stays as typed: the line under it says what keeps it
-  // from being sent.
+  // from being sent. Whole, too: a line edit keeps only the first 32,767
+  // characters of a longer paste, and what is left can read as another
+  // amount ("0…015" cut to "0…01").
+  amount_->setMaxLength(std::numeric_limits<int>::max());
   amount_->setText(controller_->amountText());
   amount_->setPlaceholderText(QStringLiteral("0"));
   amountLine->addWidget(amount_, 1);

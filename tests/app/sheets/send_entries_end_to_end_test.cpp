@@ -280,7 +280,7 @@ TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyA
     SCOPED_TRACE(sent.what);
     const struct {
       const char* what;
-      const char* entered;
+      std::string entered;
       bool pasted;
       const char* message;
     } rows[] = {
@@ -297,6 +297,11 @@ TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyA
          "Only the digits 0–9 and one decimal point “.” can be in an amount."},
         {"full-width digits", "１２", true,
          "Only the digits 0–9 and one decimal point “.” can be in an amount."},
+        // A line edit keeps the first 32,767 characters of a paste: "0…01",
+        // one coin, without the unit that makes it no amount.
+        {"a unit after a paste longer than a line edit keeps",
+         std::string(32766, '0') + "1 ZOR", true,
+         "Only the digits 0–9 and one decimal point “.” can be in an amount."},
     };
     auto task = openSend(coin(sent.id));
     SendBottomWidget* sheet = shown<SendBottomWidget>();
@@ -304,13 +309,14 @@ TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyA
     pasteRecipient(sheet, sent.address);
     for (const auto& row : rows) {
       SCOPED_TRACE(row.what);
-      const QString entered = QString::fromUtf8(row.entered);
+      const QString entered = QString::fromStdString(row.entered);
       if (row.pasted) {
         pasteAmount(sheet, entered);
       } else {
         typeAmount(sheet, entered);
       }
-      EXPECT_EQ(sheet->amountField()->text(), entered) << "what was typed, as typed";
+      EXPECT_EQ(sheet->amountField()->text().toStdString(), row.entered)
+          << "what was typed, as typed";
       EXPECT_EQ(amountSays(sheet), QString::fromUtf8(row.message));
       EXPECT_FALSE(sheet->sendButton()->isEnabled());
     }
