@@ -8,6 +8,7 @@
 #include <QDBusVariant>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
@@ -88,6 +89,10 @@ class ThemeStyle : public QProxyStyle {
         drawCheckBox(option, painter, colorsFor(option, widget));
         return;
       case PE_FrameFocusRect: {
+        // A push button's focus is the ring the style sheet draws around
+        // it. A mark inside would lie on its label's bounds, across the
+        // glyphs of a button no wider than its text ("전액 보내기").
+        if (qobject_cast<const QPushButton*>(widget)) return;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(QColor::fromRgba(colorsFor(option, widget).focus), 2));

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -194,6 +195,40 @@ TEST(ThemeTest, ComboBoxesDrawTheirArrowInTheLooksTextColour) {
     const QImage off = combo->grab().toImage();
     EXPECT_EQ(pixelsOf(off, dropDown, c.text), 0);
     EXPECT_TRUE(pointsDown(off, dropDown, c.disabledText)) << "a disabled box's arrow";
+  }
+  Theme::apply(before);
+}
+
+// A focused push button is marked by a ring of the text colour around it,
+// and by nothing inside: a mark there lay on its label's bounds, across the
+// glyphs of a button no wider than its text.
+TEST(ThemeTest, AFocusedButtonIsMarkedAroundItsLabelNotAcrossIt) {
+  const Brightness before = SystemColorScheme::instance().brightness();
+  for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(brightness == Brightness::Light ? "light" : "dark");
+    Theme::apply(brightness);
+    const ThemeColors& c = Theme::colors(brightness);
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(10, 10, 200, 36);
+    auto* button = new QPushButton(QStringLiteral("전액 보내기"), &window);
+    button->adjustSize();
+    button->move(10, 56);
+    window.resize(220, 70 + button->height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(field, Qt::LeftButton);
+    const QImage idle = button->grab().toImage();
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(apptest::waitUntil([&] { return button->hasFocus(); }));
+    const QImage focused = button->grab().toImage();
+    // Inside the 2-pixel border, past its rounded corners: the label and
+    // the fill, as without focus.
+    const QRect inside = button->rect().adjusted(8, 2, -8, -2);
+    EXPECT_EQ(focused.copy(inside), idle.copy(inside)) << "a mark drawn inside the button";
+    const QRect leftEdge(0, 8, 2, button->height() - 16);
+    EXPECT_GE(pixelsOf(focused, leftEdge, c.text), leftEdge.height()) << "the ring around it";
   }
   Theme::apply(before);
 }
