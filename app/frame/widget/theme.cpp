@@ -89,15 +89,27 @@ class ThemeStyle : public QProxyStyle {
         drawCheckBox(option, painter, colorsFor(option, widget));
         return;
       case PE_FrameFocusRect: {
-        // A push button's focus is the ring the style sheet draws around
-        // it. A mark inside would lie on its label's bounds, across the
-        // glyphs of a button no wider than its text ("전액 보내기").
-        if (qobject_cast<const QPushButton*>(widget)) return;
+        QRectF mark = QRectF(option->rect).adjusted(1, 1, -1, -1);
+        QColor color = QColor::fromRgba(colorsFor(option, widget).focus);
+        if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+          // A push button's focus is the ring a style sheet draws around it.
+          // The mark asked for here would lie on its label's bounds, across
+          // the glyphs of a button no wider than its text ("전액 보내기"), so
+          // a button whose own style draws no ring is marked just inside its
+          // edge instead, in its text's colour: the focus colour would
+          // vanish into a button filled with the look's primary colour.
+          if (button->styleSheet().isEmpty() ||
+              button->styleSheet().contains(QLatin1String(":focus"))) {
+            return;
+          }
+          mark = QRectF(button->rect()).adjusted(2, 2, -2, -2);
+          color = option->palette.color(QPalette::ButtonText);
+        }
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(QColor::fromRgba(colorsFor(option, widget).focus), 2));
+        painter->setPen(QPen(color, 2));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 3, 3);
+        painter->drawRoundedRect(mark, 3, 3);
         painter->restore();
         return;
       }

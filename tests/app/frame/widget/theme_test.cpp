@@ -229,6 +229,27 @@ TEST(ThemeTest, AFocusedButtonIsMarkedAroundItsLabelNotAcrossIt) {
     EXPECT_EQ(focused.copy(inside), idle.copy(inside)) << "a mark drawn inside the button";
     const QRect leftEdge(0, 8, 2, button->height() - 16);
     EXPECT_GE(pixelsOf(focused, leftEdge, c.text), leftEdge.height()) << "the ring around it";
+
+    // A button of a style of its own that draws no ring (the introduction's,
+    // an alert's) is marked just inside its edge, still clear of its label,
+    // in its text's colour (the focus colour is lost on a primary fill).
+    auto* own = new QPushButton(QStringLiteral("전액 보내기"), &window);
+    own->setStyleSheet(
+        QStringLiteral("QPushButton { background: #503BBB; color: white;"
+                       " border: none; border-radius: 4px; padding: 10px; }"));
+    own->adjustSize();
+    own->move(10, 60 + button->height());
+    own->show();
+    window.resize(220, 80 + button->height() + own->height());
+    const QImage ownIdle = own->grab().toImage();
+    QTest::keyClick(button, Qt::Key_Tab);
+    ASSERT_TRUE(apptest::waitUntil([&] { return own->hasFocus(); }));
+    const QImage ownFocused = own->grab().toImage();
+    const QRect label = own->rect().adjusted(6, 6, -6, -6);
+    EXPECT_EQ(ownFocused.copy(label), ownIdle.copy(label)) << "a mark across its label";
+    const QRect ownLeft(2, 8, 2, own->height() - 16);
+    EXPECT_GE(pixelsOf(ownFocused, ownLeft, QColor(Qt::white).rgb()), ownLeft.height())
+        << "a mark inside its edge";
   }
   Theme::apply(before);
 }
