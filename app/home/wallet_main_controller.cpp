@@ -1,6 +1,7 @@
 #include "home/wallet_main_controller.h"
 
 #include <QPointer>
+#include <algorithm>
 
 #include "bridge/session.h"
 #include "common/log.h"
@@ -24,10 +25,22 @@ WalletMainController::~WalletMainController() = default;
 
 void WalletMainController::subscribe() {
   using services::WalletDataService;
+  keystoresHeard_ = false;
   keystoreWatch_ =
       WalletDataService::watchKeystores(this, [this](const std::vector<db::KeystoreData>& rows) {
+        // A wallet that comes while the home is up (an import, say) has no
+        // balances yet: they are fetched now rather than read as 0 until
+        // the next refresh.
+        const bool added =
+            keystoresHeard_ && std::any_of(rows.begin(), rows.end(), [this](const auto& row) {
+              return std::none_of(keystores_.begin(), keystores_.end(), [&row](const auto& known) {
+                return known.pubHash == row.pubHash;
+              });
+            });
         keystores_ = rows;
+        keystoresHeard_ = true;
         emit changed();
+        if (added) frame::detach(refresh(), "wallet_main_controller: refresh for a new wallet");
       });
   coinWatch_ =
       WalletDataService::watchShownCoins(this, [this](const std::vector<db::CoinInfoData>& rows) {

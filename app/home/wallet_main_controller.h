@@ -74,6 +74,8 @@ class WalletMainController : public QObject {
   void applyFilter();
 
   std::vector<db::KeystoreData> keystores_;
+  // The first list of a subscription came: later lists may add a wallet.
+  bool keystoresHeard_ = false;
   std::vector<db::CoinInfoData> coinRows_;
   std::vector<data::CoinServiceInfo> coins_;
   BalanceMap balances_;

@@ -724,6 +724,39 @@ TEST_F(HomeEndToEndTest, TheHomeRefreshThatABalanceSourceFailsSaysSoAndKeepsTheT
 // The notices the person asks for with the bell: when the start-up request
 // fails, an error says so and nothing opens; once it answers, the notices
 // open.
+// A wallet that comes while the home is up (an import from the settings,
+// say) has its balances asked for at once: the home once showed its coins
+// at 0 until the person pressed refresh.
+TEST_F(HomeEndToEndTest, AWalletThatComesWhileTheHomeIsUpHasItsBalancesFetched) {
+  const auto& second = testnet::DemoData::wallets()[1];
+  auto services = db::serviceDb();
+  const auto rows = services->allKeystoreList().get();
+  const auto stored = std::find_if(rows.begin(), rows.end(),
+                                   [&](const auto& row) { return row.pubHash == second.pubHash; });
+  ASSERT_NE(stored, rows.end());
+  const db::KeystoreData row = *stored;
+  services->keystore().deleteRow(row);
+  ASSERT_TRUE(
+      waitUntil([&] { return home()->controller()->keystores().size() == rows.size() - 1; }));
+  waitForQuietNetwork();
+  const testnet::TestNetwork& net = app_->network().network();
+  const size_t before = net.requests().size();
+  const auto askedFor = [&] {
+    const auto requests = net.requests();
+    return std::any_of(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+                       [&](const testnet::RecordedRequest& request) {
+                         return request.body.find(second.zorAccount) != std::string::npos;
+                       });
+  };
+  apptest::spin(500ms);
+  EXPECT_FALSE(askedFor()) << "nothing asked while no wallet came";
+
+  services->keystore().insertOrUpdate(row);
+  ASSERT_TRUE(waitUntil([&] { return home()->controller()->keystores().size() == rows.size(); }));
+  EXPECT_TRUE(waitUntil(askedFor, 10s)) << "the new wallet's balance was not asked for";
+  waitForQuietNetwork();
+}
+
 TEST_F(HomeEndToEndTest, TheBellSaysWhenTheNoticesCannotBeFetched) {
   testnet::TestNetwork& net = app_->network().network();
   const std::string initPath = app_->network().appService().initPath();
