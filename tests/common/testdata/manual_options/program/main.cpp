@@ -17,5 +17,6 @@ int main(int argc, char** argv) {
   parser.process(app);
   const QStringList rest = parser.positionalArguments();
   const bool safe = !rest.isEmpty() && rest[0] == u"--safe-mode";
-  return safe ? 0 : 1;
+  const bool configured = !rest.isEmpty() && rest.back().startsWith(u"--config=");
+  return safe || configured ? 0 : 1;
 }
