@@ -31,20 +31,24 @@ std::optional<EthereumApi> g_ethereumApi;
 // does not read as a host is refused with the rest.
 void refusePlainHttp(const nlohmann::json& doc, const std::string& source) {
   constexpr std::string_view kHttp = "http://";
+  constexpr std::string_view kHttpScheme = "http:";
   for (const char* section : {"zorvane", "ethereum"}) {
     const auto found = doc.find(section);
     if (found == doc.end() || !found->is_object()) continue;
     for (const auto& [key, value] : found->items()) {
       if (!value.is_string()) continue;
       const std::string& text = value.get_ref<const std::string&>();
-      std::string scheme = text.substr(0, kHttp.size());
+      std::string scheme = text.substr(0, kHttpScheme.size());
       std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (scheme != kHttp) continue;
+      if (scheme != kHttpScheme) continue;
       const std::string authority =
           text.substr(kHttp.size(), text.find_first_of("/?#", kHttp.size()) - kHttp.size());
       bool allowed = false;
-      if (authority.starts_with('[')) {
+      if (text.compare(kHttpScheme.size(), 2, "//") != 0) {
+        // The HTTP client reads "http:/host" (and "http:///host") as
+        // http://host: only the written-out form can be checked.
+      } else if (authority.starts_with('[')) {
         // An IPv6 literal, "[::1]" or "[::1]:port".
         const size_t close = authority.find(']');
         const bool portOnly = close != std::string::npos &&

@@ -168,6 +168,10 @@ TEST_F(ApiListTest, APlainHttpServerIsRefusedOutsideTheLocalTestNetwork) {
       {R"("zorvane": {"api": "http://127.0.0.1:8600/app"})", false, false},
       {R"("zorvane": {"api": "http://api.example/app"})", true, false},
       {R"("zorvane": {"api": "HTTP://api.example/app"})", true, false},
+      // The HTTP client reads these as http://api.example.
+      {R"("zorvane": {"api": "http:/api.example/app"})", true, false},
+      {R"("zorvane": {"api": "HTTP:/api.example/app"})", true, false},
+      {R"("zorvane": {"api": "http:///api.example/app"})", true, false},
       {R"("zorvane": {"api": "http://127.0.0.2:8600/app"})", true, false},
       {R"("zorvane": {"api": "http://127.0.0.1.evil.example/app"})", true, false},
       {R"("zorvane": {"api": "http://localhost.evil.example/app"})", true, false},
