@@ -721,6 +721,60 @@ TEST_F(HomeEndToEndTest, TheHomeRefreshThatABalanceSourceFailsSaysSoAndKeepsTheT
   }
 }
 
+// The refreshes the screens start by themselves (a chain filter picked, a
+// detail opened) stay quiet while the balance nodes
+// and the explorers fail: only a refresh the person asked for says so.
+TEST_F(HomeEndToEndTest, RefreshesTheScreensStartThemselvesStayQuietWhenSourcesFail) {
+  testnet::LocalTestNetwork& local = app_->network();
+  testnet::TestNetwork& net = local.network();
+  std::vector<std::string> paths{testnet::LocalTestNetwork::kEthPath, "/main/txs", "/ethscan/api"};
+  for (int i = 1; i <= local.nodeCount(); ++i) paths.push_back(local.node(i).path());
+  const auto errorShown = [] {
+    const auto& current = frame::Feedback::instance().current();
+    return current && current->kind == frame::Feedback::Kind::Error;
+  };
+  // Until the failing sources were asked and every request is over.
+  const auto settleAfterFailures = [&] {
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return !net.requestsTo(paths[0]).empty() && !net.requestsTo(paths.back()).empty();
+        },
+        20s))
+        << "the screen did not refresh";
+    waitForQuietNetwork();
+  };
+  resize(500, 800);
+  ASSERT_TRUE(
+      waitUntil([&] { return card("ETH") && card("ETH")->totalLabel()->text() == "5"; }, 30s));
+  ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
+  waitForQuietNetwork();
+  frame::Feedback::instance().dismiss();
+  struct ClearFaults {
+    testnet::TestNetwork& net;
+    ~ClearFaults() { net.clearFaults(); }
+  } clearFaults{net};
+  for (const std::string& path : paths) net.injectFault(path, testnet::Fault::httpStatus(503));
+
+  SCOPED_TRACE("a chain filter picked");
+  net.clearRequests();
+  QComboBox* filter = home()->listView()->filterBox();
+  ASSERT_NO_FATAL_FAILURE(pickFilter(filter, filter->findData(QStringLiteral("ETH"))));
+  ASSERT_NO_FATAL_FAILURE(settleAfterFailures());
+  EXPECT_FALSE(errorShown()) << frame::Feedback::instance().current()->text.toStdString();
+  ASSERT_NO_FATAL_FAILURE(pickFilter(filter, 0));
+  waitForQuietNetwork();
+
+  SCOPED_TRACE("a detail opened");
+  net.clearRequests();
+  WalletDetailPage* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openPage("ZOR", page));
+  ASSERT_TRUE(waitUntil([&] { return !net.requestsTo("/main/txs").empty(); }, 20s));
+  waitForQuietNetwork();
+  EXPECT_FALSE(errorShown()) << frame::Feedback::instance().current()->text.toStdString();
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+}
+
 // The notices the person asks for with the bell: when the start-up request
 // fails, an error says so and nothing opens; once it answers, the notices
 // open.
