@@ -7,6 +7,7 @@
 #include <QThread>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 
 #include "bridge/tasks.h"
 #include "common/log.h"
@@ -132,6 +133,39 @@ TEST_F(SettingsControllerTest, EachSwitchIsWrittenAndReadBack) {
   EXPECT_EQ(c.sections().size(), 3u);
   EXPECT_EQ(messages(spy), (std::vector<QString>{"settings_dev_debug_mode_activate",
                                                  "settings_dev_debug_mode_deactivate"}));
+}
+
+// Always-on-top, set or toggled, that cannot be stored (the preferences
+// file's place taken by a folder): the window, the controller and the next
+// start stay with what is stored, and the person is told.
+TEST_F(SettingsControllerTest, AnAlwaysOnTopChangeThatCannotBeStoredGoesBackAndSaysSo) {
+  namespace fs = std::filesystem;
+  SettingsController& c = *controller_;
+  struct Case {
+    const char* what;
+    std::function<QCoro::Task<void>()> change;
+  };
+  const Case cases[] = {
+      {"set", [&c] { return c.setAlwaysOnTop(true); }},
+      {"toggled", [&c] { return c.toggleAlwaysOnTop(); }},
+  };
+  await(c.setAlwaysOnTop(false));
+  ASSERT_FALSE(app_.window().isAlwaysOnTop());
+  const fs::path file = prefs()->file();
+  const fs::path kept = file.string() + ".kept";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fs::rename(file, kept);
+    fs::create_directories(file / "taken");
+    QSignalSpy spy(&c, &SettingsController::message);
+    await(k.change());
+    fs::remove_all(file);
+    fs::rename(kept, file);
+    EXPECT_EQ(messages(spy), std::vector<QString>{"preference_store_failed"});
+    EXPECT_FALSE(c.isAlwaysOnTop());
+    EXPECT_FALSE(app_.window().isAlwaysOnTop());
+    EXPECT_EQ(prefs()->getBool(frame::DisplayMetricUtils::kPrefAlwaysOnTop), false);
+  }
 }
 
 TEST_F(SettingsControllerTest, PreferenceWritesWaitOnTheirLaneWhileTheGuiThreadGoesOn) {
