@@ -147,11 +147,15 @@ TEST_F(SplashRouteTest, NoWalletLeadsToTheIntroductionAfterTheNoticesUnlessHidde
   EXPECT_EQ(popup()->pages()->count(), 2);
   ASSERT_NE(popup()->doNotShowTodayButton(), nullptr);
   EXPECT_EQ(app_.navigator().routeNames().first(), "/") << "the launch waits for the notices";
+  frame::Feedback::instance().dismiss();
   click(popup()->doNotShowTodayButton());
   ASSERT_TRUE(app_.waitForRoute("/intro"));
   EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/intro"}));
   EXPECT_EQ(config::getSharedPreferences()->getString(kPrefDoNotShowMeToday),
             todayStamp().toStdString());
+  // The day was kept: nothing says otherwise.
+  const auto& shown = frame::Feedback::instance().current();
+  EXPECT_FALSE(shown && shown->kind == frame::Feedback::Kind::Error) << shown->text.toStdString();
 
   // Back at "/" the same day: the notices stay hidden.
   app_.navigator().reset("/");
