@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
@@ -95,13 +96,13 @@ class ThemeStyle : public QProxyStyle {
           // A push button's focus is the ring a style sheet draws around it.
           // The mark asked for here would lie on its label's bounds, across
           // the glyphs of a button no wider than its text ("전액 보내기"), so
-          // a button whose own style draws no ring is marked just inside its
-          // edge instead, in its text's colour: the focus colour would
-          // vanish into a button filled with the look's primary colour.
-          if (button->styleSheet().isEmpty() ||
-              button->styleSheet().contains(QLatin1String(":focus"))) {
-            return;
-          }
+          // a button whose own style replaces the window's border and draws
+          // no ring of its own is marked just inside its edge instead, in its
+          // text's colour: the focus colour would vanish into a button
+          // filled with the look's primary colour.
+          static const QRegularExpression ownBorder(QStringLiteral("(^|[\\s;{])border\\s*:"));
+          const QString own = button->styleSheet();
+          if (!own.contains(ownBorder) || own.contains(QLatin1String(":focus"))) return;
           mark = QRectF(button->rect()).adjusted(2, 2, -2, -2);
           color = option->palette.color(QPalette::ButtonText);
         }

@@ -250,6 +250,23 @@ TEST(ThemeTest, AFocusedButtonIsMarkedAroundItsLabelNotAcrossIt) {
     const QRect ownLeft(2, 8, 2, own->height() - 16);
     EXPECT_GE(pixelsOf(ownFocused, ownLeft, QColor(Qt::white).rgb()), ownLeft.height())
         << "a mark inside its edge";
+
+    // One whose own style keeps the window's border (the join screens', the
+    // PIN pad's) shows the window's ring alone.
+    auto* kept = new QPushButton(QStringLiteral("전액 보내기"), &window);
+    kept->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; border-radius: 4px; }"));
+    kept->adjustSize();
+    kept->move(10, 70 + button->height() + own->height());
+    kept->show();
+    window.resize(220, 90 + button->height() + own->height() + kept->height());
+    const QImage keptIdle = kept->grab().toImage();
+    QTest::keyClick(own, Qt::Key_Tab);
+    ASSERT_TRUE(apptest::waitUntil([&] { return kept->hasFocus(); }));
+    const QImage keptFocused = kept->grab().toImage();
+    const QRect keptInside = kept->rect().adjusted(8, 2, -8, -2);
+    EXPECT_EQ(keptFocused.copy(keptInside), keptIdle.copy(keptInside)) << "a second mark inside";
+    const QRect keptLeft(0, 8, 2, kept->height() - 16);
+    EXPECT_GE(pixelsOf(keptFocused, keptLeft, c.text), keptLeft.height()) << "the window's ring";
   }
   Theme::apply(before);
 }
