@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "support/app_test_support.h"
@@ -199,74 +200,59 @@ TEST(ThemeTest, ComboBoxesDrawTheirArrowInTheLooksTextColour) {
   Theme::apply(before);
 }
 
-// A focused push button is marked by a ring of the text colour around it,
-// and by nothing inside: a mark there lay on its label's bounds, across the
-// glyphs of a button no wider than its text.
+// A focused push button is marked by a ring around it and by nothing across
+// its label: a mark on the label's bounds crossed the glyphs of a button no
+// wider than its text. The window's style rings it in the text colour, and
+// so does an own style that keeps the window's border (the join screens',
+// the PIN pad's). One that replaces the border and draws no ring (the
+// introduction's, an alert's) is marked just inside its edge, in its text's
+// colour: the focus colour is lost on a primary fill.
 TEST(ThemeTest, AFocusedButtonIsMarkedAroundItsLabelNotAcrossIt) {
+  struct Row {
+    const char* name;
+    const char* styleSheet;
+    QMargins unmarked;  // inside these, the button looks as without focus
+    int markColumn;     // the first of the two columns the mark fills
+    std::optional<QRgb> markColour;  // none: the look's text colour
+  };
+  const Row rows[] = {
+      {"the window's style", "", QMargins(8, 2, 8, 2), 0, std::nullopt},
+      {"its own, without a border",
+       "QPushButton { background: #503BBB; color: white; border: none; border-radius: 4px;"
+       " padding: 10px; }",
+       QMargins(6, 6, 6, 6), 2, QColor(Qt::white).rgb()},
+      {"its own, keeping the window's border",
+       "QPushButton { font-size: 14px; border-radius: 4px; }", QMargins(8, 2, 8, 2), 0,
+       std::nullopt},
+  };
   const Brightness before = SystemColorScheme::instance().brightness();
   for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-    SCOPED_TRACE(brightness == Brightness::Light ? "light" : "dark");
     Theme::apply(brightness);
     const ThemeColors& c = Theme::colors(brightness);
-    QWidget window;
-    auto* field = new QLineEdit(&window);
-    field->setGeometry(10, 10, 200, 36);
-    auto* button = new QPushButton(QStringLiteral("전액 보내기"), &window);
-    button->adjustSize();
-    button->move(10, 56);
-    window.resize(220, 70 + button->height());
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTest::mouseClick(field, Qt::LeftButton);
-    const QImage idle = button->grab().toImage();
-    QTest::keyClick(field, Qt::Key_Tab);
-    ASSERT_TRUE(apptest::waitUntil([&] { return button->hasFocus(); }));
-    const QImage focused = button->grab().toImage();
-    // Inside the 2-pixel border, past its rounded corners: the label and
-    // the fill, as without focus.
-    const QRect inside = button->rect().adjusted(8, 2, -8, -2);
-    EXPECT_EQ(focused.copy(inside), idle.copy(inside)) << "a mark drawn inside the button";
-    const QRect leftEdge(0, 8, 2, button->height() - 16);
-    EXPECT_GE(pixelsOf(focused, leftEdge, c.text), leftEdge.height()) << "the ring around it";
-
-    // A button of a style of its own that draws no ring (the introduction's,
-    // an alert's) is marked just inside its edge, still clear of its label,
-    // in its text's colour (the focus colour is lost on a primary fill).
-    auto* own = new QPushButton(QStringLiteral("전액 보내기"), &window);
-    own->setStyleSheet(
-        QStringLiteral("QPushButton { background: #503BBB; color: white;"
-                       " border: none; border-radius: 4px; padding: 10px; }"));
-    own->adjustSize();
-    own->move(10, 60 + button->height());
-    own->show();
-    window.resize(220, 80 + button->height() + own->height());
-    const QImage ownIdle = own->grab().toImage();
-    QTest::keyClick(button, Qt::Key_Tab);
-    ASSERT_TRUE(apptest::waitUntil([&] { return own->hasFocus(); }));
-    const QImage ownFocused = own->grab().toImage();
-    const QRect label = own->rect().adjusted(6, 6, -6, -6);
-    EXPECT_EQ(ownFocused.copy(label), ownIdle.copy(label)) << "a mark across its label";
-    const QRect ownLeft(2, 8, 2, own->height() - 16);
-    EXPECT_GE(pixelsOf(ownFocused, ownLeft, QColor(Qt::white).rgb()), ownLeft.height())
-        << "a mark inside its edge";
-
-    // One whose own style keeps the window's border (the join screens', the
-    // PIN pad's) shows the window's ring alone.
-    auto* kept = new QPushButton(QStringLiteral("전액 보내기"), &window);
-    kept->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; border-radius: 4px; }"));
-    kept->adjustSize();
-    kept->move(10, 70 + button->height() + own->height());
-    kept->show();
-    window.resize(220, 90 + button->height() + own->height() + kept->height());
-    const QImage keptIdle = kept->grab().toImage();
-    QTest::keyClick(own, Qt::Key_Tab);
-    ASSERT_TRUE(apptest::waitUntil([&] { return kept->hasFocus(); }));
-    const QImage keptFocused = kept->grab().toImage();
-    const QRect keptInside = kept->rect().adjusted(8, 2, -8, -2);
-    EXPECT_EQ(keptFocused.copy(keptInside), keptIdle.copy(keptInside)) << "a second mark inside";
-    const QRect keptLeft(0, 8, 2, kept->height() - 16);
-    EXPECT_GE(pixelsOf(keptFocused, keptLeft, c.text), keptLeft.height()) << "the window's ring";
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(brightness == Brightness::Light ? "light, " : "dark, ") + row.name);
+      QWidget window;
+      auto* field = new QLineEdit(&window);
+      field->setGeometry(10, 10, 200, 36);
+      auto* button = new QPushButton(QStringLiteral("전액 보내기"), &window);
+      button->setStyleSheet(QString::fromUtf8(row.styleSheet));
+      button->adjustSize();
+      button->move(10, 56);
+      window.resize(220, 70 + button->height());
+      window.show();
+      QApplication::setActiveWindow(&window);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+      QTest::mouseClick(field, Qt::LeftButton);
+      const QImage idle = button->grab().toImage();
+      QTest::keyClick(field, Qt::Key_Tab);
+      ASSERT_TRUE(apptest::waitUntil([&] { return button->hasFocus(); }));
+      const QImage focused = button->grab().toImage();
+      const QRect unmarked = button->rect().marginsRemoved(row.unmarked);
+      EXPECT_EQ(focused.copy(unmarked), idle.copy(unmarked)) << "a mark across the label";
+      const QRect edge(row.markColumn, 8, 2, button->height() - 16);
+      EXPECT_GE(pixelsOf(focused, edge, row.markColour.value_or(c.text)), edge.height())
+          << "no mark along its edge";
+    }
   }
   Theme::apply(before);
 }
