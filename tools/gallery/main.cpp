@@ -15,9 +15,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -105,6 +107,28 @@ W* shownSheet(frame::Navigator& navigator) {
   return frame ? qobject_cast<W*>(frame->content()) : nullptr;
 }
 
+// The keyboard's road, as a person takes it: Tab from wherever the focus is
+// until `target` holds it. False when it never does.
+QCoro::Task<bool> tabTo(frame::AppWindow* window, QWidget* target) {
+  window->activateWindow();
+  const std::function<bool()> active = [window] { return window->isActiveWindow(); };
+  if (!co_await until(active)) co_return false;
+  for (int i = 0; i < 40 && window->focusWidget() != target; ++i) {
+    QWidget* at = window->focusWidget();
+    QTest::keyClick(at ? at : window, Qt::Key_Tab);
+  }
+  co_return target->hasFocus();
+}
+
+// The one of a window's widgets named `name` that shows (a tab is made for
+// both the narrow layout's bar and the wide one's rail).
+QWidget* shownNamed(QWidget* in, const char* name) {
+  for (QWidget* widget : in->findChildren<QWidget*>(QString::fromLatin1(name))) {
+    if (widget->isVisible()) return widget;
+  }
+  return nullptr;
+}
+
 // Clicks at the end of a field, where a person clicks to type into it.
 void clickInto(QWidget* area) {
   QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 2, area->height() / 2));
@@ -166,17 +190,31 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     co_return co_await until(errorShown) ? QString() : scene;
   }
   if (scene == u"focus") {
-    // The keyboard's road, as a person takes it: Tab until the ZOR card
-    // holds the focus.
+    // Tab until the ZOR card holds the focus.
     QWidget* well = zorCard()->findChild<QWidget*>("walletCard");
-    window->activateWindow();
-    const std::function<bool()> active = [window] { return window->isActiveWindow(); };
-    if (!co_await until(active)) co_return QStringLiteral("an active window");
-    for (int i = 0; i < 40 && window->focusWidget() != well; ++i) {
-      QWidget* at = window->focusWidget();
-      QTest::keyClick(at ? at : window, Qt::Key_Tab);
-    }
-    co_return well->hasFocus() ? QString() : scene;
+    co_return co_await tabTo(window, well) ? QString() : scene;
+  }
+  if (scene == u"rail_focus") {
+    // The wide layout: its side rail's Wallet tab reached with Tab.
+    window->resize(760, 800);
+    QWidget* tab = nullptr;
+    const std::function<bool()> railShown = [&] {
+      return (tab = shownNamed(home(), "tab_wallet")) != nullptr &&
+             shownNamed(home(), "tab_notice") != nullptr && tab->width() < 100;
+    };
+    if (!co_await until(railShown)) co_return scene;
+    co_return co_await tabTo(window, tab) ? QString() : scene;
+  }
+  if (scene == u"no_browser") {
+    // A desktop with no program to open a page with: the Notices tab says
+    // so, with the page's address.
+    static QTemporaryDir nowhere;
+    qputenv("PATH", QFile::encodeName(nowhere.path()));
+    QTest::mouseClick(shownNamed(home(), "tab_notice"), Qt::LeftButton);
+    const std::function<bool()> noticeShown = [] {
+      return frame::PinnedNotice::instance().current().has_value();
+    };
+    co_return co_await until(noticeShown) ? QString() : scene;
   }
   if (scene == u"filter") {
     QTest::mouseClick(home()->listView()->filterBox(), Qt::LeftButton);
@@ -316,11 +354,24 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
       "home",     "focus",          "filter",       "detail",          "token",
       "send",     "send_check",     "summary",      "receive",         "history",
       "settings", "settings_focus", "bitcoin_link", "request_waiting", "bitcoin",
-      "bell_offline", "refresh_failed"};
+      "bell_offline", "refresh_failed", "rail_focus", "no_browser"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
       std::printf("[Gallery] failed: %s\n", qPrintable(missing));
+      std::fflush(stdout);
+      QCoreApplication::exit(1);
+      co_return;
+    }
+  } else if (scene == u"intro_focus") {
+    // A first start's introduction, its Create button reached with Tab.
+    QPushButton* create = nullptr;
+    const std::function<bool()> introShown = [&] {
+      create = window->findChild<QPushButton*>(QStringLiteral("introCreate"));
+      return create && create->isVisible();
+    };
+    if (!co_await until(introShown) || !co_await tabTo(window, create)) {
+      std::printf("[Gallery] failed: %s\n", qPrintable(scene));
       std::fflush(stdout);
       QCoreApplication::exit(1);
       co_return;
