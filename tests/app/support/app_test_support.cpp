@@ -58,10 +58,14 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 void spin(std::chrono::milliseconds duration) {
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < duration.count()) {
+  // At least one round however late the thread runs: on a loaded machine
+  // the whole duration can pass before the first look at the clock, and
+  // what was posted just before (a closed sheet's resumption) would then be
+  // delivered only after the caller has gone.
+  do {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QThread::msleep(2);
-  }
+  } while (timer.elapsed() < duration.count());
 }
 
 void settleEvents() {

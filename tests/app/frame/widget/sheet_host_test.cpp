@@ -57,10 +57,12 @@ class SheetHostTest : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&navigator_));
     navigator_.reset("/");
   }
-  // An open sheet ends, and its waiting flow resumes, while the fixture lives.
+  // An open sheet ends, and its waiting flow resumes, while the fixture lives:
+  // the flow writes into the fixture, and under load its resumption may come
+  // well after the reset.
   ~SheetHostTest() override {
     navigator_.reset("/");
-    apptest::spin(std::chrono::milliseconds(10));
+    EXPECT_TRUE(waitUntil([&] { return running_ == 0; })) << "a sheet's flow never ended";
   }
 
   // Opens the form's sheet and records how it ends.
@@ -72,8 +74,10 @@ class SheetHostTest : public ::testing::Test {
     return frame;
   }
   QCoro::Task<void> run(QCoro::Task<RouteResult> sheet) {
+    ++running_;
     result_ = co_await sheet;
     ended_ = true;
+    --running_;
   }
   bool waitEnded() {
     return waitUntil([&] { return ended_; });
@@ -83,6 +87,7 @@ class SheetHostTest : public ::testing::Test {
   Form form_;
   RouteResult result_;
   bool ended_ = false;
+  int running_ = 0;
 };
 
 TEST_F(SheetHostTest, ASheetSitsAtTheBottomInTheMiddleOverTheVisiblePage) {
