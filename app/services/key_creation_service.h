@@ -27,7 +27,6 @@ class KeyCreationService {
     return net::key_creation::canCreate(name, password, confirmation);
   }
   static constexpr const char* kNamePattern = net::key_creation::kNamePattern;
-  static constexpr const char* kPasswordPattern = net::key_creation::kPasswordPattern;
 
   // The registered identity and the chain's record of the citizen.
   struct Registration {

@@ -10,8 +10,10 @@ namespace {
 
 using Face = PasswordSheetController::Face;
 
-// Four characters other than a line break, anywhere in the text.
-const QString kPasswordPattern = QStringLiteral("[^\\n]{4}");
+// As many characters as a wallet password needs, none a line break, anywhere
+// in the text.
+const QString kPasswordPattern =
+    QStringLiteral("[^\\n]{%1}").arg(PasswordSheetController::kMinimumLength);
 
 frame::PasswordFieldEx::Options fieldOptions(const char* key, const std::optional<QString>& label,
                                              int minimumLength) {

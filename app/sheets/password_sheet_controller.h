@@ -11,8 +11,9 @@
 #include <string>
 
 #include "common/secure_memory.h"
-#include "sheets/device_unlock.h"
+#include "keystore/password_rule.h"
 #include "network/config/remembered_password.h"
+#include "sheets/device_unlock.h"
 
 namespace zw::sheets {
 
@@ -42,7 +43,7 @@ class PasswordSheetController : public QObject {
     std::function<QCoro::Task<void>(bool paused)> pauseScreenLock;
   };
 
-  static constexpr int kMinimumLength = 4;
+  static constexpr int kMinimumLength = int(keystore::kMinimumPasswordLength);
   static constexpr std::chrono::milliseconds kDeviceCheckWait{2000};
 
   explicit PasswordSheetController(Setup setup, QObject* parent = nullptr);

@@ -7,9 +7,10 @@
 
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
-#include "screens/join/join_style.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
+#include "keystore/password_rule.h"
+#include "screens/join/join_style.h"
 
 namespace zw::screens {
 namespace {
@@ -52,7 +53,7 @@ JoinCreateKeyWidget::JoinCreateKeyWidget(QWidget* parent) : QWidget(parent) {
   name_->setObjectName(QStringLiteral("walletName"));
 
   frame::PasswordFieldEx::Options password;
-  password.pattern = QString::fromLatin1(services::KeyCreationService::kPasswordPattern);
+  password.pattern = QStringLiteral(".{%1,}").arg(keystore::kMinimumPasswordLength);
   password.labelText = frame::tr_("sm10_a20_text_04");
   password.hintText = password.labelText;
   password.errorText = frame::tr_("wallet_send_input_password_error");

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "frame/defines/translations.h"
+#include "keystore/password_rule.h"
 #include "wallet/keystore_io/keystore_export.h"
 
 namespace zw::settings {
@@ -35,7 +36,7 @@ sheets::PasswordSheetOptions keystoreFileSheet(const wallet::PasswordQuestion& q
   // or an imported wallet's new one) follows the wallet password's rule.
   const bool made = question.purpose == wallet::PasswordQuestion::Purpose::ExportNewPassword ||
                     question.purpose == wallet::PasswordQuestion::Purpose::ImportNewWalletPassword;
-  options.minimumLength = made ? int(wallet::KeystoreExport::kMinimumPasswordLength) : 1;
+  options.minimumLength = made ? int(keystore::kMinimumPasswordLength) : 1;
   options.enterText = frame::tr_("ok");
   if (question.askedAgain) {
     // The look's style sheet colours this name as an error.

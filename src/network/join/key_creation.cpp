@@ -5,6 +5,7 @@
 #include "common/hex_prefix.h"
 #include "common/json_reader.h"
 #include "common/log.h"
+#include "keystore/password_rule.h"
 #include "network/initialize/api_list.h"
 #include "network/initialize/http.h"
 #include "network/initialize/web3_provider.h"
@@ -20,7 +21,7 @@ constexpr int64_t kDefaultAccountNumber = 2;
 
 bool canCreate(std::u16string_view name, std::u16string_view password,
                std::u16string_view confirmation) {
-  return !name.empty() && password.size() >= 4 && confirmation == password;
+  return !name.empty() && keystore::meetsPasswordRule(password) && confirmation == password;
 }
 
 std::optional<keystore::ZorId> registeredZorId(std::string_view zorId) {

@@ -16,11 +16,11 @@
 namespace zw::net::key_creation {
 
 // The name, the password and its confirmation allow a creation: a name, a
-// password of at least four characters, and the same password again.
+// password that meets the rule of keystore/password_rule.h, and the same
+// password again.
 bool canCreate(std::u16string_view name, std::u16string_view password,
                std::u16string_view confirmation);
 inline constexpr const char* kNamePattern = ".{1,}";
-inline constexpr const char* kPasswordPattern = ".{4,}";
 
 // The citizen identity of a registered zorId Z ("0x" optional): the first 16
 // characters are the citizen id, the rest the account number in

@@ -24,15 +24,6 @@ std::string describe(const std::vector<keystore::Keystore>& keystores) {
   return text;
 }
 
-// Characters as a person counts them: UTF-8 sequences, not bytes.
-size_t characterCount(const std::string& text) {
-  size_t count = 0;
-  for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 KeystoreExport::KeystoreExport() : writer_(DocumentsDirectory::exportFolder()) {}
@@ -78,9 +69,8 @@ KeystoreFileResult KeystoreExport::exportUnder(const std::vector<keystore::Keyst
   }
   // The file carries every wallet's key: its password is held to at least
   // the rule a wallet's own password follows.
-  if (!exportPassword.withString([](const std::string& text) {
-        return characterCount(text) >= kMinimumPasswordLength;
-      })) {
+  if (!exportPassword.withString(
+          [](const std::string& text) { return keystore::meetsPasswordRule(text); })) {
     return endedEarly(Outcome::PasswordShort);
   }
   std::string wallet(walletPassword.view());

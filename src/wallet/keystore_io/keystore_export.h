@@ -4,6 +4,7 @@
 
 #include "common/secure_memory.h"
 #include "keystore/keystore.h"
+#include "keystore/password_rule.h"
 #include "wallet/keystore_io/export_file_writer.h"
 #include "wallet/keystore_io/flow_progress.h"
 #include "wallet/keystore_io/keystore_file_result.h"
@@ -40,12 +41,11 @@ class KeystoreExport {
   // Whether `walletPassword` opens the first keystore (one derivation).
   static bool checkWalletPassword(const std::vector<keystore::Keystore>& keystores,
                                   const SecretBuffer& walletPassword);
-  // The fewest characters a wallet's password has, and so an export file's.
-  static constexpr size_t kMinimumPasswordLength = 4;
 
   // Everything after the questions: EmptyList and PasswordEmpty as above,
-  // PasswordShort for an export password of fewer than
-  // kMinimumPasswordLength characters, then re-encryption and the file.
+  // PasswordShort for an export password that does not meet a wallet
+  // password's rule (keystore/password_rule.h), then re-encryption and the
+  // file.
   KeystoreFileResult exportUnder(const std::vector<keystore::Keystore>& keystores,
                                  const SecretBuffer& walletPassword,
                                  const SecretBuffer& exportPassword,

@@ -53,6 +53,8 @@ TEST(KeyCreation, CreateNeedsANameFourCharactersAndTheSamePasswordAgain) {
       {u"main", u".*.*", u"anything", false},
       {u"main", u"a+b(c", u"a+b(c", true},
       {u"지갑", u"비밀번호", u"비밀번호", true},
+      // Characters, not UTF-16 units: two emoji are two.
+      {u"main", u"\U0001F600\U0001F600", u"\U0001F600\U0001F600", false},
   };
   for (const Row& row : table) {
     EXPECT_EQ(key_creation::canCreate(row.name, row.password, row.confirmation), row.allowed)
