@@ -1,5 +1,6 @@
 #include "common/log_redaction.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zw {
@@ -11,10 +12,11 @@ constexpr std::string_view kMask = "***";
 constexpr int kMaxLinkDepth = 4;
 constexpr size_t kLongestHex = 64;
 
-constexpr std::array<std::string_view, 18> kSecretNames = {
-    "session",    "session_id", "sessionid",     "token",         "access_token", "refresh_token",
-    "auth_key",   "authkey",    "authorization", "private_key",   "privatekey",   "password",
-    "passphrase", "pin",        "secret",        "client_secret", "mnemonic",     "seed"};
+constexpr std::array<std::string_view, 20> kSecretNames = {
+    "session",       "session_id", "sessionid",  "token",         "access_token",
+    "refresh_token", "auth_key",   "authkey",    "authorization", "private_key",
+    "privatekey",    "password",   "passphrase", "pin",           "secret",
+    "client_secret", "mnemonic",   "seed",       "push_token",    "v_push_token"};
 
 bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -216,6 +218,19 @@ std::string encodeComponent(std::string_view part) {
 
 std::string redact(std::string_view text, int depth);
 
+// A link's part before its query with the name and password in front of its
+// host ("https://user:password@host/") replaced.
+std::string withoutUserInfo(std::string_view head) {
+  std::string out(head);
+  const size_t slashes = head.find("://");
+  if (slashes == std::string_view::npos) return out;
+  const size_t start = slashes + 3;
+  const size_t stop = std::min(head.find_first_of("/#", start), head.size());
+  const size_t at = head.substr(start, stop - start).rfind('@');
+  if (at != std::string_view::npos) out.replace(start, at, kMask);
+  return out;
+}
+
 // The query of a link, each value redacted on its own.
 std::string redactQuery(std::string_view query, int depth) {
   std::string out;
@@ -246,7 +261,8 @@ std::string redactQuery(std::string_view query, int depth) {
   return out;
 }
 
-// Every link's query redacted; the rest of the text as it is.
+// Every link's query and user information redacted; the rest of the text as
+// it is.
 std::string redactLinks(std::string_view text, int depth) {
   std::string out;
   out.reserve(text.size());
@@ -266,11 +282,11 @@ std::string redactLinks(std::string_view text, int depth) {
     const std::string_view link = text.substr(i, end - i);
     const size_t question = link.find('?');
     if (question == std::string_view::npos) {
-      out.append(link);
+      out.append(withoutUserInfo(link));
     } else {
       size_t hash = link.find('#', question);
       if (hash == std::string_view::npos) hash = link.size();
-      out.append(link.substr(0, question + 1));
+      out.append(withoutUserInfo(link.substr(0, question))).push_back('?');
       out.append(redactQuery(link.substr(question + 1, hash - question - 1), depth));
       out.append(link.substr(hash));
     }

@@ -13,7 +13,9 @@ namespace zw {
 // - In every link of the text (a scheme, ":" and what follows up to a blank
 //   or a quote), each query value is redacted on its own, decoded first so
 //   that a payload's JSON or a link nested in a parameter is seen; the value
-//   of a parameter whose name is a secret's name is replaced whole.
+//   of a parameter whose name is a secret's name is replaced whole. A user
+//   name and password before a link's host ("https://user:pw@host") are
+//   replaced.
 // - In any text, the value after a secret's name ("session": "...",
 //   token=..., privateKey: ..., \"password\":\"...\", Authorization: Bearer
 //   ...) is replaced; a quoted value that never closes is replaced to the
@@ -25,7 +27,7 @@ namespace zw {
 // Secrets' names, letter case ignored: session, session_id, sessionId,
 // token, access_token, refresh_token, auth_key, authKey, authorization,
 // private_key, privateKey, password, passphrase, pin, secret, client_secret,
-// mnemonic, seed.
+// mnemonic, seed, push_token, v_push_token.
 // A name matches only as a whole word: "tokens" or "mysession" do not.
 //
 // Addresses (40 hexadecimal digits), shorter hashes and share links carry

@@ -25,8 +25,11 @@ QCoro::Task<std::optional<QVariant>> BackgroundChannel::handleCall(QString metho
   logPrint(LogChannel::Main, "[background channel] thread : [" +
                                  thread->objectName().toStdString() + ":" +
                                  std::to_string(reinterpret_cast<quintptr>(thread)) + "]");
-  logPrint(LogChannel::Main, "Background Channel : [" + method.toStdString() + "] " +
-                                 redactForLog(argument.toString().toStdString()));
+  // A push token is a bare secret no redaction can recognise: its length only.
+  const std::string shown = method == u"pushToken"
+                                ? "(" + std::to_string(argument.toString().size()) + " characters)"
+                                : redactForLog(argument.toString().toStdString());
+  logPrint(LogChannel::Main, "Background Channel : [" + method.toStdString() + "] " + shown);
   const std::optional<QString> text = textOf(argument);
   if (method == u"initialize") {
     logPrint(LogChannel::Main,

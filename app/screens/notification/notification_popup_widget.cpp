@@ -9,6 +9,7 @@
 
 #include "bridge/tasks.h"
 #include "common/log.h"
+#include "common/log_redaction.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
@@ -211,7 +212,7 @@ QCoro::Task<void> NotificationPopupWidget::followLink(int index) {
       const DeepLinkDispatcher dispatch = hook ? hook->dispatch : DeepLinkDispatcher();
       if (!dispatch) {
         logPrint(LogChannel::Main, "[NotificationPopup] no deep-link dispatcher for " +
-                                       popup.linkPath().value_or(""));
+                                       redactForLog(popup.linkPath().value_or("")));
         co_return;
       }
       try {

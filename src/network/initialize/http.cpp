@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/log.h"
+#include "common/log_redaction.h"
 #include "network/initialize/user_agent.h"
 
 namespace zw::net {
@@ -73,8 +74,10 @@ HttpResponse sendOnce(chain::HttpRequest request) {
 
 HttpResponse post(const std::string& url, const std::string& body, HttpHeaders& headers) {
   prepare(headers);
-  logPrint(LogChannel::Main, "[POST] url : " + url + "\nheaders : " + headersText(headers) +
-                                 "\nbody : " + quoted(body));
+  // A body or a header may carry a token (the start-up's push token, a
+  // partner's session); the line is redacted as outside text is.
+  logPrint(LogChannel::Main, redactForLog("[POST] url : " + url + "\nheaders : " +
+                                          headersText(headers) + "\nbody : " + quoted(body)));
   return sendOnce({"POST", url, headers, body});
 }
 
@@ -85,7 +88,8 @@ HttpResponse post(const std::string& url, const std::string& body) {
 
 HttpResponse get(const std::string& url, HttpHeaders& headers) {
   prepare(headers);
-  logPrint(LogChannel::Main, "[GET] url : " + url + "\nheaders : " + headersText(headers));
+  logPrint(LogChannel::Main,
+           redactForLog("[GET] url : " + url + "\nheaders : " + headersText(headers)));
   return sendOnce({"GET", url, headers, {}});
 }
 

@@ -56,6 +56,22 @@ TEST_F(HttpTest, PostSetsItsOwnHeadersOverTheCallersAndLogsTheRequest) {
   EXPECT_TRUE(log.contains(expectedLine)) << log.text();
 }
 
+// The start-up's push token and a header's credential go to the server as
+// given and reach the log masked.
+TEST_F(HttpTest, TokensReachTheServerButNotTheLog) {
+  HttpHeaders headers{{"Authorization", "Bearer tk-1"}};
+  ScopedLogCapture log(LogChannel::Main);
+  const std::string body = R"({"v_push_token":"pt-1","a":1})";
+  EXPECT_EQ(post(server_.url("/echo"), body, headers).status, 200);
+  const RecordedRequest sent = server_.requestsTo("/echo").at(0);
+  EXPECT_EQ(sent.body, body);
+  EXPECT_EQ(sent.header("Authorization"), "Bearer tk-1");
+  EXPECT_TRUE(log.contains("[POST] url : " + server_.url("/echo"))) << log.text();
+  EXPECT_FALSE(log.contains("pt-1")) << log.text();
+  EXPECT_FALSE(log.contains("tk-1")) << log.text();
+  EXPECT_TRUE(log.contains(R"(\\"a\\":1)")) << log.text();
+}
+
 TEST_F(HttpTest, GetCarriesTheSameHeadersAndLogsWithoutABody) {
   ScopedLogCapture log(LogChannel::Main);
   EXPECT_EQ(get(server_.url("/echo")).status, 200);
