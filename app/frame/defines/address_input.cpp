@@ -71,6 +71,13 @@ bool AddressInput::isHexDigit(QChar c) {
 
 bool AddressInput::isHidden(char32_t c) {
   if (c == U'\t' || c == U'\n' || c == U'\r') return false;
+  // Unicode's default-ignorable characters outside the format category:
+  // they draw as nothing too.
+  if (c == 0x034F || c == 0x115F || c == 0x1160 || (c >= 0x17B4 && c <= 0x17B5) ||
+      (c >= 0x180B && c <= 0x180F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0 ||
+      (c >= 0xE0100 && c <= 0xE01EF)) {
+    return true;
+  }
   switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Other_Format:

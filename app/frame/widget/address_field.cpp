@@ -1,6 +1,7 @@
 #include "frame/widget/address_field.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -65,6 +66,22 @@ void AddressField::keyPressEvent(QKeyEvent* event) {
     return;
   }
   FittedTextEdit::keyPressEvent(event);
+}
+
+// A paste or a drop brings its plain text only. Qt reads a Markdown form
+// that leads the formats even with rich text switched off, and its inline
+// HTML could draw part of an address too small or too faint to see, or a
+// different text than the plain one that would be signed.
+bool AddressField::canInsertFromMimeData(const QMimeData* source) const {
+  return source && source->hasText();
+}
+
+void AddressField::insertFromMimeData(const QMimeData* source) {
+  if (!canInsertFromMimeData(source)) return;
+  QTextCursor cursor = textCursor();
+  cursor.insertText(source->text(), QTextCharFormat());
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 void AddressField::focusInEvent(QFocusEvent* event) {

@@ -102,6 +102,13 @@ TEST(AddressInputTest, TextThatDrawsAsSomethingElseIsRefusedWhole) {
       {"an escape sequence", zor + QStringLiteral("\x1b[2K")},
       {"a soft hyphen", zor.left(4) + QChar(0x00AD) + zor.mid(4)},
       {"an isolate around it", QChar(0x2066) + zor + QChar(0x2069)},
+      // Characters Unicode says to draw as nothing, though no format
+      // character: a variation selector, a Hangul filler, a combining
+      // grapheme joiner, one of the supplement's selectors.
+      {"a variation selector after it", zor + QChar(0xFE0F)},
+      {"a Hangul filler inside", zor.left(6) + QChar(0x3164) + zor.mid(6)},
+      {"a combining grapheme joiner", zor.left(3) + QChar(0x034F) + zor.mid(3)},
+      {"a supplementary variation selector", zor + QString::fromUcs4(U"\U000E0100", 1)},
   };
   const V before = caretAt(QStringLiteral("0x12"), 4);
   for (const auto& c : cases) {

@@ -74,5 +74,57 @@ TEST(AddressFieldTest, PasteDropAndGivenTextAreShownAsEnteredOrRefusedWhole) {
   }
 }
 
+// A paste or drop that also carries a rich form (Markdown leading the
+// formats, HTML) is taken as its plain text and drawn as plain text: inline
+// HTML could shrink or hide part of an address, or show another than the
+// plain one the field would sign.
+TEST(AddressFieldTest, ARichPasteOrDropIsTakenAsItsPlainTextAlone) {
+  const QString hidden = kAddress.left(6) + "<span style=\"font-size:1px; color:#fefefe\">" +
+                         kAddress.mid(6, 8) + "</span>" + kAddress.mid(14);
+  const struct {
+    const char* what;
+    const char* format;
+    QString rich;
+  } forms[] = {
+      {"Markdown with inline HTML", "text/markdown", hidden},
+      {"HTML", "text/html", hidden},
+      {"Markdown showing another address", "text/markdown", "0x0368560b38e90b750ec5"},
+  };
+  AddressField plain;
+  plain.resize(320, 60);
+  plain.show();
+  plain.setFocus();
+  paste(plain, kAddress);
+  for (const auto& form : forms) {
+    for (const bool dropped : {false, true}) {
+      SCOPED_TRACE(std::string(form.what) + (dropped ? ", dropped" : ", pasted"));
+      auto* data = new QMimeData;
+      data->setData(QString::fromLatin1(form.format), form.rich.toUtf8());
+      data->setText(kAddress);
+      AddressField field;
+      field.resize(320, 60);
+      field.show();
+      field.setFocus();
+      if (dropped) {
+        QWidget* area = field.viewport();
+        const QPoint at(area->width() - 2, area->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &drop);
+        delete data;
+      } else {
+        QGuiApplication::clipboard()->setMimeData(data);  // the clipboard owns it
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+      }
+      EXPECT_EQ(field.text().toStdString(), kAddress.toStdString());
+      EXPECT_EQ(field.document()->toHtml().toStdString(), plain.document()->toHtml().toStdString())
+          << "drawn exactly as the plain text is";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zw::frame
