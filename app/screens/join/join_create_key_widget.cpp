@@ -121,7 +121,7 @@ QCoro::Task<void> JoinCreateKeyWidget::create() {
   const QString name = name_->text();
   // The passwords leave the fields here; the controller wipes its copy.
   QString password = password_->takeText();
-  confirmation_->takeText();
+  confirmation_->wipe();
   std::optional<keystore::Keystore> keystore;
   {
     frame::ProgressScope progress(frame::tr_("processing"));
