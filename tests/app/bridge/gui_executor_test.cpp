@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
 #include <QThread>
 #include <memory>
 #include <thread>
@@ -49,6 +50,31 @@ TEST(GuiExecutorTest, ATaskStillQueuedWhenItsContextGoesIsDropped) {
   executor([&] { ran = true; });  // after the context is gone: nothing at all
   spin(50ms);
   EXPECT_FALSE(ran);
+}
+
+// A task another thread queued and that never runs is still freed, on the
+// context's thread, after the queue's hand-over: under the thread sanitizer
+// its captures' release reads as ordered after the worker built them. The
+// worker says it has queued through a Qt semaphore, which, like Qt's own
+// queue, gives no order the sanitizer sees.
+TEST(GuiExecutorTest, ATaskFromAnotherThreadDroppedWithItsContextIsFreedUnrun) {
+  auto context = std::make_unique<QObject>();
+  auto executor = guiExecutor(context.get());
+  auto captured = std::make_shared<std::vector<int>>(64, 7);
+  const std::weak_ptr<std::vector<int>> watch = captured;
+  bool ran = false;
+  QSemaphore queued;
+  std::thread worker([&, held = std::move(captured)]() mutable {
+    executor([&ran, held = std::move(held)] { ran = !held->empty(); });
+    queued.release();
+  });
+  queued.acquire();
+  EXPECT_FALSE(watch.expired()) << "queued, holding its capture";
+  context.reset();
+  spin(20ms);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(watch.expired()) << "freed when its context went";
+  worker.join();
 }
 
 TEST(GuiExecutorTest, AWatchedQueryDeliversOnTheGuiThread) {
