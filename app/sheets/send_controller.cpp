@@ -377,18 +377,22 @@ bool SendController::applyScan(const QString& text, const QString& walletWebHost
     return false;
   };
   if (ShareData::isShareLink(text, walletWebHost)) {
-    try {
-      const ShareData link = ShareData::fromUri(QUrl(text));
-      // A recipient padded or cut to an address's length is another address.
-      const QString t = QString::fromStdString(link.givenRecipient());
-      const QString given = t.startsWith(u"0x") ? t : QStringLiteral("0x") + t;
-      if (!exact(given)) return refuse();
-      recipientText_ = frame::AddressInput::fromText(given).shown.text;
-      // Every digit of the link's amount: a rounded one would be sent.
-      amountText_ = initialAmountText(link.value(), wallet::ValueConverter::kDefaultDecimals);
-    } catch (const ShareDataError&) {
-      logCaughtFailure(LogChannel::Main, "[applyScan] ");
-      return false;
+    // Read as an opened link is: a field named twice, or an amount that is
+    // no number, fills nothing rather than one of them or 0.
+    const ShareData::Fields link = ShareData::readFields(QUrl(text));
+    if (!link.wid || !link.t || link.repeatedRecipient || link.unreadableAmount()) {
+      return refuse();
+    }
+    // A recipient padded or cut to an address's length is another address;
+    // blanks around it are no part of it either.
+    const QString t = QString::fromStdString(*link.t);
+    const QString given = t.startsWith(u"0x") ? t : QStringLiteral("0x") + t;
+    if (given != given.trimmed() || !exact(given)) return refuse();
+    recipientText_ = frame::AddressInput::fromText(given).shown.text;
+    // Every digit of the link's amount: a rounded one would be sent. A link
+    // without one leaves the amount, as a bare address does.
+    if (const auto amount = link.amount()) {
+      amountText_ = initialAmountText(*amount, wallet::ValueConverter::kDefaultDecimals);
     }
   } else {
     static const QRegularExpression zor(QStringLiteral("^(0x)?([0-9A-Fa-f]{20})$"));

@@ -67,8 +67,55 @@ std::map<std::string, std::string> ShareData::toJson() const {
 
 chain::BigInt ShareData::value() const { return readHex(v_).value_or(0); }
 
-bool ShareData::isUnreadableAmount(const std::string& v) {
-  return !v.empty() && !readHex(v);
+std::optional<chain::BigInt> ShareData::readAmount(const std::string& v) { return readHex(v); }
+
+QList<std::pair<QString, QString>> ShareData::formItems(const QUrl& link) {
+  QList<std::pair<QString, QString>> items;
+  if (!link.hasQuery()) return items;
+  auto decode = [](QString part) {
+    part.replace(u'+', u' ');
+    return QUrl::fromPercentEncoding(part.toUtf8());
+  };
+  for (const QString& part : link.query(QUrl::FullyEncoded).split(u'&', Qt::SkipEmptyParts)) {
+    const qsizetype eq = part.indexOf(u'=');
+    if (eq < 0) {
+      items.append({decode(part), QString()});
+    } else {
+      items.append({decode(part.left(eq)), decode(part.mid(eq + 1))});
+    }
+  }
+  return items;
+}
+
+ShareData::Fields ShareData::readFields(const QUrl& link, bool longNames) {
+  Fields fields;
+  // Each name the field goes by, and whether it came more than once.
+  auto take = [longNames](const QString& name, const char* shortName, const char* longName,
+                          const QString& value, std::optional<std::string>& into) {
+    if (name != QLatin1String(shortName) && !(longNames && name == QLatin1String(longName))) {
+      return false;
+    }
+    const bool again = into.has_value();
+    into = value.toStdString();
+    return again;
+  };
+  for (const auto& [name, value] : formItems(link)) {
+    if (take(name, "wid", "walletId", value, fields.wid) ||
+        take(name, "t", "to", value, fields.t)) {
+      fields.repeatedRecipient = true;
+    }
+    if (take(name, "v", "value", value, fields.v)) fields.repeatedAmount = true;
+  }
+  return fields;
+}
+
+std::optional<chain::BigInt> ShareData::Fields::amount() const {
+  if (!v || repeatedAmount) return std::nullopt;
+  return readHex(*v);
+}
+
+bool ShareData::Fields::unreadableAmount() const {
+  return repeatedAmount || (v && !v->empty() && !readHex(*v));
 }
 
 QUrl ShareData::toUri(const QString& host) const {
@@ -96,10 +143,13 @@ bool ShareData::isShareLink(const QString& text, const QString& host) {
 }
 
 ShareData ShareData::fromUri(const QUrl& uri) {
+  const Fields fields = readFields(uri);
+  if (fields.repeatedRecipient) throw ShareDataError("wid or t is given more than once.");
+  if (fields.repeatedAmount) throw ShareDataError("v is given more than once.");
   std::map<std::string, std::string> query;
-  for (const auto& [key, value] : QUrlQuery(uri).queryItems(QUrl::FullyDecoded)) {
-    query.emplace(key.toStdString(), value.toStdString());
-  }
+  if (fields.wid) query.emplace("wid", *fields.wid);
+  if (fields.t) query.emplace("t", *fields.t);
+  if (fields.v) query.emplace("v", *fields.v);
   return fromJson(query);
 }
 

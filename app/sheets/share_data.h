@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <map>
@@ -11,7 +12,7 @@
 
 namespace zw::sheets {
 
-// A share link that lacks "wid" or "t".
+// A share link that lacks "wid" or "t", or names one of its fields twice.
 class ShareDataError : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
@@ -32,9 +33,37 @@ class ShareData {
   // "0" when absent. Padding never shortens.
   static ShareData instance(const std::string& currencyId, const std::string& address,
                             const std::optional<chain::BigInt>& value = std::nullopt);
-  // From a link's query parameters. ShareDataError without "wid" or "t"; a
-  // "v" that is not hexadecimal counts as no amount.
+  // From the parameters the writer gives (toJson). ShareDataError without
+  // "wid" or "t"; a "v" that is not hexadecimal counts as no amount.
   static ShareData fromJson(const std::map<std::string, std::string>& query);
+
+  // A link's query as a form decodes it, every pair in its order: "+" is a
+  // blank, percent escapes are UTF-8, a name without "=" has the empty value.
+  static QList<std::pair<QString, QString>> formItems(const QUrl& link);
+
+  // What a payment link's query says, read alike on every road a link takes
+  // (opened, scanned, handed over). Each of the three is taken as given,
+  // never padded or read as 0; one named more than once, under either of
+  // its names, is ambiguous: which value was meant cannot be told, and
+  // neither is chosen.
+  struct Fields {
+    std::optional<std::string> wid;
+    std::optional<std::string> t;
+    std::optional<std::string> v;
+    // "wid" or "t" given more than once.
+    bool repeatedRecipient = false;
+    // "v" given more than once.
+    bool repeatedAmount = false;
+
+    // The amount the link names; none when "v" is absent or empty.
+    std::optional<chain::BigInt> amount() const;
+    // "v" names something that is no hexadecimal number, or is repeated:
+    // the link's amount cannot be read.
+    bool unreadableAmount() const;
+  };
+  // `longNames`: the custom scheme's links, which may also call them
+  // "walletId", "to" and "value".
+  static Fields readFields(const QUrl& link, bool longNames = false);
 
   // The parameters in the order wid, t, v.
   std::map<std::string, std::string> toJson() const;
@@ -45,7 +74,8 @@ class ShareData {
   // Whether `text` is a share link of `host`: "http://" or "https://",
   // exactly that host, then the path "/share".
   static bool isShareLink(const QString& text, const QString& host);
-  // The link's data; ShareDataError when it lacks "wid" or "t".
+  // The link's data; ShareDataError when it lacks "wid" or "t", or repeats
+  // one of the three.
   static ShareData fromUri(const QUrl& uri);
 
   const std::string& wid() const { return wid_; }
@@ -57,9 +87,9 @@ class ShareData {
   const std::string& givenRecipient() const { return givenT_; }
   // `v` read as a number (0 when it is not hexadecimal).
   chain::BigInt value() const;
-  // Whether a link's "v" names an amount that is no hexadecimal number (an
-  // empty one names none): read as 0, it would be an amount never given.
-  static bool isUnreadableAmount(const std::string& v);
+  // A link's "v" as a number: hexadecimal digits only, anything else (a
+  // "0x" prefix, a sign, blanks, nothing) is none.
+  static std::optional<chain::BigInt> readAmount(const std::string& v);
 
  private:
   std::string wid_;

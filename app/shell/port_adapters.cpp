@@ -25,7 +25,7 @@ Result withText(const char* key, const std::optional<std::string>& text) {
 
 QCoro::Task<void> SheetsForWeb::openSendSheet(web::SendSheetRequest request) {
   // The sheet reads the network coin from the coin list itself, and takes
-  // the amount exactly as the link or the page gave it.
+  // the amount exactly as the link or the page gave it, or none.
   sheets::SendTarget target(std::move(request.coin), std::move(request.keystore));
   target.recipient = std::move(request.recipient);
   target.value = request.value;

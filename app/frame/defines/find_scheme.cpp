@@ -1,5 +1,7 @@
 #include "frame/defines/find_scheme.h"
 
+#include <algorithm>
+
 #include "common/log.h"
 #include "common/log_redaction.h"
 #include "network/config/origin_table.h"
@@ -51,8 +53,19 @@ bool isSchemeLink(const QString& text, const SchemeHosts& hosts) {
 
 bool isSchemeLink(const QString& text) { return isSchemeLink(text, SchemeHosts::current()); }
 
+bool hasControlCharacter(const QString& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 std::optional<QString> findScheme(const QStringList& args, const SchemeHosts& hosts) {
   if (args.isEmpty() || !isSchemeLink(args.front(), hosts)) return std::nullopt;
+  if (hasControlCharacter(args.front())) {
+    logCaughtFailure(LogChannel::Main,
+                     "link refused, it holds a control character: ", args.front().toStdString(),
+                     LogWhen::Always);
+    return std::nullopt;
+  }
   logPrint(LogChannel::Main, "firstArg : " + redactForLog(args.front().toStdString()));
   return args.front();
 }

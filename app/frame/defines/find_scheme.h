@@ -22,12 +22,18 @@ struct SchemeHosts {
 // "http://" or "https://" followed by exactly one of the two hosts (the host
 // ends there: a port, path, query, fragment or the end follows). Only the
 // first text is ever looked at; nothing for an empty list or an empty first
-// text.
+// text. A link holding a control character (a line break, a tab, an escape)
+// is refused and logged, redacted: handed to a running wallet, its second
+// line would be read as another link.
 std::optional<QString> findScheme(const QStringList& args, const SchemeHosts& hosts);
 std::optional<QString> findScheme(const QStringList& args);
 
-// The same test for one text, without the log line: for texts that must not
-// reach the log, such as what a QR code held (it may be a private key).
+// Whether `text` holds a control character (C0, DEL or C1).
+bool hasControlCharacter(const QString& text);
+
+// The same test for one text, without the log line and the refusal of
+// control characters: for texts that must not reach the log, such as what a
+// QR code held (it may be a private key).
 bool isSchemeLink(const QString& text, const SchemeHosts& hosts);
 bool isSchemeLink(const QString& text);
 

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QStringList>
 #include <cerrno>
 #include <cstring>
 
@@ -44,17 +43,6 @@ void ensureFile(const fs::path& path) {
   ::close(fd);
 }
 
-// The lines as a reader of lines sees them: a final line end ends the last
-// line rather than starting an empty one.
-QStringList linesOf(QString content) {
-  content.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QStringList lines = content.split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.back().isEmpty() && content.endsWith(QLatin1Char('\n'))) {
-    lines.removeLast();
-  }
-  return lines;
-}
-
 qsizetype leadingDigits(const QString& text) {
   qsizetype n = 0;
   while (n < text.size() && text[n] >= u'0' && text[n] <= u'9') ++n;
@@ -89,25 +77,37 @@ std::unique_ptr<InstanceLock> SingleInstanceGuard::tryLock(const fs::path& dir) 
   }
 }
 
-void SingleInstanceGuard::handOver(const fs::path& dir, const QString& tag, const QString& link) {
-  const QByteArray line = (tag + QLatin1Char(':') + link).toUtf8();
-  AtomicFileWriter::write(dir / kHandOverFileName, std::string_view(line.data(), line.size()));
+bool SingleInstanceGuard::handOver(const fs::path& dir, const QString& tag, const QString& link) {
+  const QString line = tag + QLatin1Char(':') + link;
+  if (hasControlCharacter(line)) {
+    logCaughtFailure(LogChannel::Main,
+                     "[FileWatcher] not handed over, a control character in : ", line.toStdString(),
+                     LogWhen::Always);
+    return false;
+  }
+  const QByteArray bytes = line.toUtf8();
+  AtomicFileWriter::write(dir / kHandOverFileName, std::string_view(bytes.data(), bytes.size()));
+  return true;
 }
 
 std::optional<QString> SingleInstanceGuard::linkFromHandOver(const QString& content,
                                                              const QString& ownTag) {
-  const QStringList lines = linesOf(content);
-  const QString line = lines.isEmpty() ? QString() : lines.back();
-  if (line.isEmpty()) return std::nullopt;
-  const qsizetype digits = leadingDigits(line);
-  if (!ownTag.isEmpty() && digits == ownTag.size() && line.startsWith(ownTag)) {
+  if (content.isEmpty()) return std::nullopt;
+  if (hasControlCharacter(content)) {
+    logCaughtFailure(LogChannel::Main,
+                     "[FileWatcher] refused, a control character in : ", content.toStdString(),
+                     LogWhen::Always);
+    return std::nullopt;
+  }
+  const qsizetype digits = leadingDigits(content);
+  if (!ownTag.isEmpty() && digits == ownTag.size() && content.startsWith(ownTag)) {
     logPrint(LogChannel::Main, "[FileWatcher] self call");
     return std::nullopt;
   }
   logPrint(LogChannel::Main,
-           "[FileWatcher] receive scheme : [" + redactForLog(line.toStdString()) + "]");
-  const bool tagged = digits > 0 && digits < line.size() && line[digits] == u':';
-  return findScheme({tagged ? line.mid(digits + 1) : line});
+           "[FileWatcher] receive scheme : [" + redactForLog(content.toStdString()) + "]");
+  const bool tagged = digits > 0 && digits < content.size() && content[digits] == u':';
+  return findScheme({tagged ? content.mid(digits + 1) : content});
 }
 
 HandOverWatcher::HandOverWatcher(const fs::path& dir, QString ownTag, QObject* parent)

@@ -49,17 +49,22 @@ class SingleInstanceGuard {
   static std::unique_ptr<InstanceLock> tryLock(const std::filesystem::path& dir);
 
   // Writes "tag:link" as the whole content of "app.ipc": a temporary file
-  // renamed over it, so the primary never reads half a line.
-  static void handOver(const std::filesystem::path& dir, const QString& tag, const QString& link);
+  // renamed over it, so the primary never reads half a line. A link holding
+  // a control character is not one line: it is refused (logged, redacted)
+  // and nothing is written; false then.
+  static bool handOver(const std::filesystem::path& dir, const QString& tag, const QString& link);
 
-  // The link a primary takes from the content of "app.ipc": the last line,
+  // The link a primary takes from the content of "app.ipc": its one line,
   // unless it is empty or was written by the primary itself (its tag); the
   // leading "digits:" tag removed; then only if findScheme accepts it.
+  // Content of more than one line, or holding any other control character
+  // (a final line end included), is refused whole: no writer of the file
+  // writes it, and no one of its lines can be told to be the link meant.
   static std::optional<QString> linkFromHandOver(const QString& content, const QString& ownTag);
 };
 
 // In the primary: looks at "app.ipc" every 100 ms and reports each link a
-// later instance hands over (once per written line).
+// later instance hands over (once per write).
 class HandOverWatcher : public QObject {
   Q_OBJECT
 

@@ -113,7 +113,7 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
     printLine("another instance is running");
     if (auto link = findScheme(options.arguments)) {
       printLine("scheme deliver");
-      SingleInstanceGuard::handOver(dir, gInstanceId, *link);
+      if (!SingleInstanceGuard::handOver(dir, gInstanceId, *link)) printLine("scheme refused");
     }
     printLine("[FileWatcher] before instance find >> exit");
     co_return StartUpResult{false, 0};

@@ -149,6 +149,9 @@ QCoro::Task<bool> DeepLinkDispatcher::dispatch(const QWidget* from, std::optiona
     case LinkKind::Invalid:
       throw FlowError("deep_link_invalid");
     case LinkKind::SendSheet:
+      // Two coins or two recipients: whichever were chosen, the link may
+      // have meant the other.
+      if (action.repeatedRecipient) throw FlowError("deep_link_bad_recipient");
       if (!action.currencyId) {
         throw FlowError(action.missingRecipient ? "deep_link_no_recipient"
                                                 : "deep_link_unknown_coin");

@@ -31,37 +31,28 @@ bool isHost(const QUrl& url, const QString& hostPort) {
   return port < 0 ? linkPort == defaultPort(url.scheme()) : linkPort == port;
 }
 
-// A payment link's parameters as a share link names them: `name`, else
-// `alternative` (the custom scheme's long names); absent when neither is.
-void copyParam(const QMap<QString, QString>& query, std::map<std::string, std::string>& into,
-               const char* name, const char* alternative = nullptr) {
-  auto it = query.find(QString::fromLatin1(name));
-  if (it == query.end() && alternative) it = query.find(QString::fromLatin1(alternative));
-  if (it != query.end()) into[name] = it->toStdString();
-}
-
-// Every payment link is read by the one reader of share links, so both roads
-// pad and check alike.
-LinkAction sendSheet(const std::map<std::string, std::string>& parameters) {
+// Every payment link is read by the one reader of share links, so every
+// road reads alike: nothing padded, nothing repeated, no amount made up.
+LinkAction sendSheet(const QUrl& url, bool longNames) {
+  const sheets::ShareData::Fields fields = sheets::ShareData::readFields(url, longNames);
   LinkAction action;
   action.kind = LinkKind::SendSheet;
   action.taken = true;
-  if (!parameters.contains("wid")) return action;
-  if (!parameters.contains("t")) {
+  // Neither of two coins or recipients is passed on.
+  action.repeatedRecipient = fields.repeatedRecipient;
+  if (action.repeatedRecipient || !fields.wid) return action;
+  if (!fields.t) {
     action.missingRecipient = true;
     return action;
   }
-  const sheets::ShareData link = sheets::ShareData::fromJson(parameters);
-  action.currencyId = QString::fromStdString(link.wid());
+  // The currency identifier padded as every share link's.
+  action.currencyId = QString::fromStdString(sheets::ShareData::instance(*fields.wid, "").wid());
   // The link's own recipient, never padded: a recipient padded to an
   // address's length is another address, and the dispatcher refuses one
   // that is not exactly an address.
-  action.recipient =
-      QStringLiteral("0x") + QString::fromStdString(withoutHexPrefix(link.givenRecipient()));
-  action.amount = link.value();
-  const auto amount = parameters.find("v");
-  action.unreadableAmount =
-      amount != parameters.end() && sheets::ShareData::isUnreadableAmount(amount->second);
+  action.recipient = QStringLiteral("0x") + QString::fromStdString(withoutHexPrefix(*fields.t));
+  action.amount = fields.amount();
+  action.unreadableAmount = fields.unreadableAmount();
   return action;
 }
 
@@ -100,29 +91,14 @@ PartnerRequest partnerRequestFor(const QString& type) {
   return PartnerRequest::NotSupported;
 }
 
-chain::BigInt parseHexAmount(const QString& digits) {
-  // Anchored to the very end: "$" alone lets a final line break through,
-  // which the number's reader then throws on.
-  static const QRegularExpression hex(
-      QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-fA-F]+")));
-  if (!hex.match(digits).hasMatch()) return 0;
-  return chain::parseHexBigInt(digits.toStdString());
+std::optional<chain::BigInt> parseHexAmount(const QString& digits) {
+  return sheets::ShareData::readAmount(digits.toStdString());
 }
 
 QMap<QString, QString> queryParameters(const QUrl& url) {
   QMap<QString, QString> parameters;
-  if (!url.hasQuery()) return parameters;
-  auto decode = [](QString part) {
-    part.replace(u'+', u' ');
-    return QUrl::fromPercentEncoding(part.toUtf8());
-  };
-  for (const QString& part : url.query(QUrl::FullyEncoded).split(u'&', Qt::SkipEmptyParts)) {
-    const qsizetype eq = part.indexOf(u'=');
-    if (eq < 0) {
-      parameters.insert(decode(part), QString());
-    } else {
-      parameters.insert(decode(part.left(eq)), decode(part.mid(eq + 1)));
-    }
+  for (const auto& [name, value] : sheets::ShareData::formItems(url)) {
+    parameters.insert(name, value);
   }
   return parameters;
 }
@@ -148,14 +124,10 @@ LinkAction classifyLink(const std::optional<QString>& text, const frame::SchemeH
              scheme == u"http" || scheme == u"https") {
     const auto query = queryParameters(url);
     if (isHost(url, hosts.walletWeb)) {
-      static const QRegularExpression share(QStringLiteral("^/?share"));
-      if (share.match(url.path()).hasMatch()) {
-        std::map<std::string, std::string> parameters;
-        copyParam(query, parameters, "wid");
-        copyParam(query, parameters, "t");
-        copyParam(query, parameters, "v");
-        action = sendSheet(parameters);
-      }
+      // The share page itself, as a scanned share link must name it: not
+      // "/shared" or "/shares".
+      const QString path = url.path();
+      if (path == u"/share" || path.startsWith(u"/share/")) action = sendSheet(url, false);
     } else if (isHost(url, hosts.deepLink)) {
       action.kind = LinkKind::Redirect;
       action.taken = true;
@@ -166,11 +138,7 @@ LinkAction classifyLink(const std::optional<QString>& text, const frame::SchemeH
     const auto query = queryParameters(url);
     const QString host = url.host().toLower();
     if (host == u"transaction" || host == u"contract") {
-      std::map<std::string, std::string> parameters;
-      copyParam(query, parameters, "wid", "walletId");
-      copyParam(query, parameters, "t", "to");
-      copyParam(query, parameters, "v", "value");
-      action = sendSheet(parameters);
+      action = sendSheet(url, true);
     } else if (host == u"extinterface" && query.contains(QStringLiteral("payload"))) {
       action = partner(query.value(QStringLiteral("payload")));
     } else {

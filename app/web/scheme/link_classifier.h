@@ -47,17 +47,22 @@ struct LinkAction {
   std::optional<QString> rewritten;
 
   // SendSheet: what the link asks for, read as every share link is
-  // (padded currency identifier and address, the amount in base units).
-  // Without "wid" or "t" (or, on the custom scheme, "walletId" or "to")
-  // there is no currency identifier, and the dispatch fails: for want of
-  // the coin, or of the recipient when `missingRecipient` says so.
+  // (padded currency identifier, the recipient as given, the amount in base
+  // units). Without "wid" or "t" (or, on the custom scheme, "walletId" or
+  // "to") there is no currency identifier, and the dispatch fails: for want
+  // of the coin, or of the recipient when `missingRecipient` says so.
   std::optional<QString> currencyId;
   QString recipient;
-  chain::BigInt amount = 0;
+  // None when the link names no amount (no "v", or an empty one): the sheet
+  // leaves its field empty.
+  std::optional<chain::BigInt> amount;
   bool missingRecipient = false;
+  // The coin or the recipient is named more than once (under either name):
+  // the dispatch fails rather than choose one.
+  bool repeatedRecipient = false;
   // The link names an amount that is no hexadecimal number ("-1", ".5",
-  // "0x10"): the dispatch fails rather than open a sheet with an amount the
-  // link never gave.
+  // "0x10"), or names one twice: the dispatch fails rather than open a
+  // sheet with an amount the link never gave.
   bool unreadableAmount = false;
 
   // Redirect: the link it carries, when it carries one.
@@ -78,13 +83,14 @@ struct LinkAction {
 // "host:port"); a link's host must equal one exactly, port included.
 LinkAction classifyLink(const std::optional<QString>& text, const frame::SchemeHosts& hosts);
 
-// A base-16 amount of a link or a page: hexadecimal digits only, anything
-// else (a "0x" prefix, a sign, blanks, nothing) counts as 0.
-chain::BigInt parseHexAmount(const QString& digits);
+// A base-16 amount of a link or a page: hexadecimal digits only; anything
+// else (a "0x" prefix, a sign, blanks, nothing) is none, never 0.
+std::optional<chain::BigInt> parseHexAmount(const QString& digits);
 
 // The query parameters of a link as a form decodes them: "+" is a blank,
 // percent escapes are UTF-8, a name without "=" has the empty value, and a
-// later value of the same name replaces an earlier one.
+// later value of the same name replaces an earlier one. Not for a payment
+// link's fields, where a repeated name is refused (ShareData::readFields).
 QMap<QString, QString> queryParameters(const QUrl& url);
 
 // The link of the custom scheme that carries `payload` ("type=...").

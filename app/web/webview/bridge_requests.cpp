@@ -73,7 +73,9 @@ SendTransactionRequest SendTransactionRequest::fromArguments(const json& argumen
   if (!currencyId) throw BridgeArgumentError("\"currency_id\" is missing");
   request.currencyId = *currencyId;
   request.to = optionalText(object, "to").value_or(QString());
-  request.value = parseHexAmount(optionalText(object, "value").value_or(QString()));
+  const QString value = optionalText(object, "value").value_or(QString());
+  request.value = parseHexAmount(value);
+  request.unreadableValue = !value.isEmpty() && !request.value;
   return request;
 }
 

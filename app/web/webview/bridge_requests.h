@@ -28,12 +28,14 @@ QString toastText(const nlohmann::json& arguments);
 std::optional<QString> progressStatus(const nlohmann::json& arguments);
 
 // "sendTransaction": {"currency_id", "to", "value"}; "currency_id" is
-// required, an absent "to" is empty, "value" is base-16 digits (anything
-// else, a "0x" prefix included, and an absent value count as 0).
+// required, an absent "to" is empty, "value" is base-16 digits. An absent or
+// empty value names no amount; anything else that is not hexadecimal digits
+// (a "0x" prefix, a sign, a fraction) is unreadable, never 0.
 struct SendTransactionRequest {
   QString currencyId;
   QString to;
-  chain::BigInt value = 0;
+  std::optional<chain::BigInt> value;
+  bool unreadableValue = false;
   static SendTransactionRequest fromArguments(const nlohmann::json& arguments);
 };
 

@@ -60,7 +60,7 @@ class SendSheetRequest {
  public:
   SendSheetRequest(data::CoinServiceInfo networkCoin, data::CoinServiceInfo coin,
                    keystore::Keystore keystore, std::string recipient, double value,
-                   chain::BigInt baseUnits, unsigned baseUnitDecimals)
+                   std::optional<chain::BigInt> baseUnits, unsigned baseUnitDecimals)
       : networkCoin(std::move(networkCoin)),
         coin(std::move(coin)),
         keystore(std::move(keystore)),
@@ -69,12 +69,14 @@ class SendSheetRequest {
         baseUnits(std::move(baseUnits)),
         baseUnitDecimals(baseUnitDecimals) {}
 
-  data::CoinServiceInfo networkCoin;  // of the coin's chain; all empty for an unknown chain
+  data::CoinServiceInfo networkCoin;  // of the coin's chain
   data::CoinServiceInfo coin;
   keystore::Keystore keystore;
   std::string recipient;
-  double value;             // whole coins
-  chain::BigInt baseUnits;  // the amount as the link or page gave it
+  double value;  // whole coins; 0 when none was given
+  // The amount as the link or page gave it; none when it gave none (the
+  // sheet's field then stays empty).
+  std::optional<chain::BigInt> baseUnits;
   unsigned baseUnitDecimals;  // baseUnits are 10^-baseUnitDecimals of a coin
 };
 

@@ -104,8 +104,7 @@ JavaScriptHandlers ZorWalletWebViewHandler::handlerMap() {
   });
   map.emplace_back(QStringLiteral("sendTransaction"), [self](const json& arguments) {
     auto request = SendTransactionRequest::fromArguments(arguments);
-    return openSendBottomSheet(self ? self->host() : nullptr, request.currencyId, request.to,
-                               request.value);
+    return sendTransaction(self ? self->host() : nullptr, std::move(request));
   });
   map.emplace_back(QStringLiteral("selectKeystore"), [self](const json& arguments) {
     auto request = SelectKeystoreRequest::fromArguments(arguments);
@@ -116,13 +115,17 @@ JavaScriptHandlers ZorWalletWebViewHandler::handlerMap() {
 
 QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(const QWidget* from,
                                                                QString currencyId, QString to,
-                                                               chain::BigInt value) {
+                                                               std::optional<chain::BigInt> value) {
   // The window may go while the rows load.
   const QPointer<const QWidget> window(from);
   std::optional<std::string> networkCoinId;
   std::string recipient = to.toStdString();
-  unsigned exponent = 1;
+  unsigned exponent = 0;
   const QString chain = currencyId.left(2);
+  // The checks below look past blanks around an address, as a person's
+  // entry may have them; a link's or a page's may not: the sheet would draw
+  // what follows a line break.
+  if (to != to.trimmed()) throw FlowError("deep_link_bad_recipient");
   if (chain == u"00" || chain == u"01") {
     // Exactly one address of the coin's chain, or no sheet at all: a sheet
     // would draw what the link holds, and the send must go where the link
@@ -152,18 +155,29 @@ QCoro::Task<void> ZorWalletWebViewHandler::openSendBottomSheet(const QWidget* fr
   }
   const services::WebPageService::SendRows rows =
       co_await services::WebPageService::sendRows(networkCoinId, currencyId.toStdString());
-  std::optional<std::string> networkCoinBody;
-  if (networkCoinId) networkCoinBody = coinBody(rows.networkCoin);
   const std::string coinText = coinBody(rows.coin);
+  // A listed coin of no chain the wallet knows: nothing tells an address of
+  // it from any other text.
+  if (!networkCoinId) throw FlowError("deep_link_bad_recipient");
+  const std::string networkCoinText = coinBody(rows.networkCoin);
   if (!rows.keystore) throw FlowError("deep_link_no_keystore");
-  const auto networkCoin =
-      data::CoinServiceInfo::fromJson(json::parse(networkCoinBody.value_or("{}")));
+  const auto networkCoin = data::CoinServiceInfo::fromJson(json::parse(networkCoinText));
   const auto coin = data::CoinServiceInfo::fromJson(json::parse(coinText));
   const auto keystore = keystore::Keystore::fromJson(json::parse(rows.keystore->body));
-  const double whole = chain::wholeCoins(value, exponent);
-  SendSheetRequest request(networkCoin, coin, keystore, recipient, whole, value, exponent);
+  const double whole = value ? chain::wholeCoins(*value, exponent) : 0.0;
+  SendSheetRequest request(networkCoin, coin, keystore, recipient, whole, std::move(value),
+                           exponent);
   auto opener = sheetOpener(window);
   co_await opener->openSendSheet(std::move(request));
+}
+
+QCoro::Task<void> ZorWalletWebViewHandler::sendTransaction(const QWidget* from,
+                                                           SendTransactionRequest request) {
+  // As for a link's: an amount the page gave but that cannot be read opens
+  // nothing, rather than a sheet with an amount the page never gave.
+  if (request.unreadableValue) throw FlowError("deep_link_bad_amount");
+  co_await openSendBottomSheet(from, std::move(request.currencyId), std::move(request.to),
+                               std::move(request.value));
 }
 
 QCoro::Task<std::optional<keystore::Keystore>> ZorWalletWebViewHandler::selectKeystore(

@@ -55,12 +55,14 @@ class ZorWalletWebViewHandler : public QObject {
 
   // Each of these acts in the window of `from`, through the ports provided
   // there.
-  // Opens the send sheet for `value` base units of `currencyId` to `to`,
-  // from the first stored keystore; completes once the sheet is on screen.
-  // Fails (and opens nothing) when the coin, the network coin of its chain
-  // or a keystore is missing.
+  // Opens the send sheet for `value` base units of `currencyId` to `to`
+  // (no value: the amount field stays empty), from the first stored
+  // keystore; completes once the sheet is on screen. Fails (and opens
+  // nothing) when `to` is not exactly one address of the coin's chain (blanks
+  // around it included), the chain is none the wallet knows, or the coin,
+  // the network coin of its chain or a keystore is missing.
   static QCoro::Task<void> openSendBottomSheet(const QWidget* from, QString currencyId, QString to,
-                                               chain::BigInt value);
+                                               std::optional<chain::BigInt> value);
   // The keystore selector; the chosen keystore, or none.
   static QCoro::Task<std::optional<keystore::Keystore>> selectKeystore(const QWidget* from);
   // The "not supported" toast, for one second.
@@ -77,7 +79,9 @@ class ZorWalletWebViewHandler : public QObject {
   const QWidget* host() const { return qobject_cast<const QWidget*>(parent()); }
   JavaScriptHandlers handlerMap();
   QCoro::Task<void> loadUrl(LoadUrlRequest request);
-  QCoro::Task<void> sendTransaction(SendTransactionRequest request);
+  // The page's "sendTransaction": fails with the bad-amount message when
+  // its value cannot be read.
+  static QCoro::Task<void> sendTransaction(const QWidget* from, SendTransactionRequest request);
   QCoro::Task<void> answerSelectKeystore(SelectKeystoreRequest request);
   QCoro::Task<void> alert(AlertRequest request);
   // Runs `script` in the page when it still shows the origin of `asker`.

@@ -135,6 +135,34 @@ TEST(SendControllerTest, AScanFillsFromAShareLinkOrAnAddressOfTheChain) {
                                 QString::fromLatin1(kHost)));
     EXPECT_EQ(zor->recipientText(), QStringLiteral("0x0001000000000001a2b3"));
   }
+  {
+    // A share link read as an opened one is: a field named twice, an amount
+    // that is no number, or anything around the address fills nothing.
+    for (const char* query : {"wid=000000000001&t=0001000000000001a2b3&t=0001000000000001c4d5&v=1",
+                              "wid=000000000001&wid=010000000002&t=0001000000000001c4d5&v=1",
+                              "wid=000000000001&t=0001000000000001c4d5&v=1&v=2",
+                              "wid=000000000001&t=0001000000000001c4d5&v=0x10",
+                              "wid=000000000001&t=0001000000000001c4d5%0A&v=1",
+                              "wid=000000000001&t=0001000000000001c4d5+&v=1"}) {
+      SCOPED_TRACE(query);
+      frame::Feedback::instance().dismiss();
+      auto zor = controllerFor("000000000001", "000000000001", "", 3);
+      EXPECT_FALSE(zor->applyScan(
+          QStringLiteral("https://wallet.example/share?") + QString::fromLatin1(query),
+          QString::fromLatin1(kHost)));
+      EXPECT_EQ(zor->recipientText(), QString());
+      EXPECT_EQ(zor->amountText(), QStringLiteral("3"));
+      const auto& shown = frame::Feedback::instance().current();
+      EXPECT_EQ(shown ? shown->text : QString(), QStringLiteral("This file cannot be used."));
+    }
+    // No amount in it leaves the one entered, as a bare address does.
+    auto zor = controllerFor("000000000001", "000000000001", "", 3);
+    ASSERT_TRUE(zor->applyScan(
+        QStringLiteral("https://wallet.example/share?wid=000000000001&t=0001000000000001c4d5"),
+        QString::fromLatin1(kHost)));
+    EXPECT_EQ(zor->recipientText(), QStringLiteral("0x0001000000000001c4d5"));
+    EXPECT_EQ(zor->amountText(), QStringLiteral("3"));
+  }
   frame::Feedback::instance().dismiss();
 }
 

@@ -11,6 +11,7 @@
 
 #include "chain_client/utils/hex.h"
 #include "frame/defines/error_text.h"
+#include "frame/defines/find_scheme.h"
 #include "frame/widget/theme.h"
 #include "sheets/send_sheet_fixture.h"
 #include "web/webview/web_ports.h"
@@ -163,6 +164,12 @@ class SendEntriesEndToEndTest : public SendSheetFixture {
     ASSERT_TRUE(sent()) << toastText();
   }
   static std::string lower(const QString& address) { return address.toLower().toStdString(); }
+
+  // A share link of the wallet web host the program runs against.
+  static QString shareLink(const QString& query) {
+    return QStringLiteral("https://") + frame::SchemeHosts::current().walletWeb +
+           QStringLiteral("/share?") + query;
+  }
 
   struct RefusedLink {
     const char* what;
@@ -564,6 +571,11 @@ TEST_F(SendEntriesEndToEndTest, ALinkWhoseAmountIsNoHexadecimalNumberOpensNothin
           {"a token's link, a right-to-left override after the digits",
            QStringLiteral("zorvane://contract?walletId=") + QString::fromLatin1(kZtk21) +
                QStringLiteral("&to=0x0000000000000b0b0001&value=de0b6b3a7640000%E2%80%AE")},
+          // Two amounts: whichever were shown, the link may have meant the other.
+          {"the amount twice", head + QStringLiteral("&v=1&v=de0b6b3a7640000")},
+          {"the amount under both names", head + QStringLiteral("&value=1&v=2")},
+          {"a share link's amount twice",
+           shareLink(QStringLiteral("wid=000000000001&t=0000000000000b0b0001&v=1&v=ffff"))},
       },
       QStringLiteral("The link's amount is not a number the wallet can read, so "
                      "nothing was opened."));
@@ -576,6 +588,26 @@ TEST_F(SendEntriesEndToEndTest, ALinkWhoseAmountIsNoHexadecimalNumberOpensNothin
   EXPECT_EQ(shown<SendBottomWidget>()->amountField()->text(),
             QStringLiteral("0.000000000000000483"));
   closeSheets();
+}
+
+// A link that names no amount opens the sheet with the amount field empty,
+// its grey placeholder showing: never a 0 the link did not give.
+TEST_F(SendEntriesEndToEndTest, ALinkWithoutAnAmountLeavesTheAmountFieldEmpty) {
+  const QString links[] = {
+      QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b0001"),
+      QStringLiteral("zorvane://contract?walletId=000000000001&to=0000000000000b0b0001&value="),
+      shareLink(QStringLiteral("wid=000000000001&t=0000000000000b0b0001")),
+  };
+  for (const QString& link : links) {
+    SCOPED_TRACE(link.toStdString());
+    ASSERT_TRUE(apptest::await(web::DeepLinkDispatcher::dispatch(&app_->window(), link)));
+    ASSERT_TRUE(sendSheetReady()) << toastText();
+    SendBottomWidget* sheet = shown<SendBottomWidget>();
+    EXPECT_EQ(sheet->recipientField()->text(), QStringLiteral("0x0000000000000b0b0001"));
+    EXPECT_EQ(sheet->amountField()->text(), QString());
+    EXPECT_EQ(sheet->amountField()->placeholderText(), QStringLiteral("0"));
+    closeSheets();
+  }
 }
 
 // A link whose recipient is not exactly an address of its coin's chain opens
@@ -613,6 +645,21 @@ TEST_F(SendEntriesEndToEndTest, ALinkWhoseRecipientIsNotExactlyAnAddressOpensNot
                QString::fromLatin1(kBitcoin).chopped(1) + QStringLiteral("U&v=1")},
           {"a zorvane address for Bitcoin",
            QStringLiteral("zorvane://transaction?wid=020000000003&t=0000000000000b0b0001&v=1")},
+          // Two recipients or two coins: neither is chosen.
+          {"the recipient under both names",
+           QStringLiteral("zorvane://transaction?wid=000000000001&to=0000000000000b0b0001"
+                          "&t=0000000000000b0b0002&v=1")},
+          {"a share link's recipient twice",
+           shareLink(QStringLiteral(
+               "wid=000000000001&t=0000000000000b0b0001&t=0000000000000b0b0002&v=1"))},
+          {"the coin under both names",
+           QStringLiteral("zorvane://transaction?walletId=010000000002&wid=000000000001"
+                          "&t=0000000000000b0b0001&v=1")},
+          // Whatever follows an address is no part of it.
+          {"a line break after the address",
+           QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b0001%0A&v=1")},
+          {"a blank after the address",
+           shareLink(QStringLiteral("wid=000000000001&t=0000000000000b0b0001+&v=1"))},
       },
       QStringLiteral("The link's recipient is not an address of its coin's chain, so "
                      "nothing was opened."));

@@ -72,6 +72,56 @@ TEST(ShareDataTest, TheLinkCarriesTheThreeKeysInOrderAndReadsBack) {
   EXPECT_EQ(two.t(), std::string(40, 'b'));
 }
 
+// One reader for every road a payment link takes: each field as given,
+// and a field named twice, under either of its names, marked rather than
+// chosen.
+TEST(ShareDataTest, ALinksFieldsAreReadOnceEach) {
+  struct Case {
+    const char* link;
+    bool longNames;
+    std::optional<std::string> wid = std::nullopt, t = std::nullopt, v = std::nullopt;
+    bool repeatedRecipient = false;
+    bool repeatedAmount = false;
+    std::optional<chain::BigInt> amount = std::nullopt;
+    bool unreadableAmount = false;
+  };
+  const Case cases[] = {
+      {"https://w.example/share?wid=1&t=ab&v=ff", false, "1", "ab", "ff", false, false, 255},
+      {"https://w.example/share?wid=1&t=a+b%2B", false, "1", "a b+", std::nullopt},
+      {"https://w.example/share?wid=1&t=ab&v=", false, "1", "ab", ""},
+      {"https://w.example/share?wid=1&t=ab&v=0", false, "1", "ab", "0", false, false, 0},
+      {"https://w.example/share?wid=1&t=ab&v=0x10", false, "1", "ab", "0x10", false, false,
+       std::nullopt, true},
+      // The share link's names only: the long ones are other parameters.
+      {"https://w.example/share?walletId=1&to=ab&value=1", false},
+      {"zorvane://transaction?walletId=1&to=ab&value=1", true, "1", "ab", "1", false, false, 1},
+      {"https://w.example/share?wid=1&t=ab&t=cd", false, "1", "cd", std::nullopt, true},
+      {"https://w.example/share?wid=1&wid=2&t=ab", false, "2", "ab", std::nullopt, true},
+      {"zorvane://transaction?wid=1&to=ab&t=ab", true, "1", "ab", std::nullopt, true},
+      {"zorvane://transaction?walletId=1&wid=1&t=ab", true, "1", "ab", std::nullopt, true},
+      {"zorvane://transaction?wid=1&t=ab&v=1&value=1", true, "1", "ab", "1", false, true,
+       std::nullopt, true},
+      {"https://w.example/share?wid=1&t=ab&v=&v=", false, "1", "ab", "", false, true, std::nullopt,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    const auto fields = ShareData::readFields(QUrl(QString::fromLatin1(c.link)), c.longNames);
+    EXPECT_EQ(fields.wid, c.wid);
+    EXPECT_EQ(fields.t, c.t);
+    EXPECT_EQ(fields.v, c.v);
+    EXPECT_EQ(fields.repeatedRecipient, c.repeatedRecipient);
+    EXPECT_EQ(fields.repeatedAmount, c.repeatedAmount);
+    EXPECT_EQ(fields.amount(), c.amount);
+    EXPECT_EQ(fields.unreadableAmount(), c.unreadableAmount);
+  }
+  EXPECT_THROW(ShareData::fromUri(QUrl(QStringLiteral("https://w.example/share?wid=1&t=a&t=b"))),
+               ShareDataError);
+  EXPECT_THROW(
+      ShareData::fromUri(QUrl(QStringLiteral("https://w.example/share?wid=1&t=a&v=1&v=1"))),
+      ShareDataError);
+}
+
 TEST(ShareDataTest, OnlyTheWalletHostsSharePathIsAShareLink) {
   const QString host = QStringLiteral("wallet.example:8443");
   const std::pair<const char*, bool> cases[] = {

@@ -52,11 +52,20 @@ TEST(FindSchemeTest, OnlyTheFirstArgumentAndOnlyTheWalletsOwnLinks) {
       {{"ftp://wallet.example.com/share"}, std::nullopt},
       {{"Type=cc"}, std::nullopt},
       {{" zorvane://transaction"}, std::nullopt},
+      // A control character anywhere: handed to a running wallet, what
+      // follows a line break would be read as a link of its own.
+      {{"zorvane://transaction?wid=000000000001&t=ab&v=1\n"
+        "zorvane://transaction?wid=000000000001&t=cd&v=ffff"},
+       std::nullopt},
+      {{"https://wallet.example.com/share?wid=000000000001&t=ab\r"}, std::nullopt},
+      {{"type=cc;{\"session\":\t\"s\"}"}, std::nullopt},
+      {{"zorvane://transaction?wid=000000000001&t=ab\x7f"}, std::nullopt},
+      {{"zorvane://transaction?wid=000000000001&t=ab\u0085"}, std::nullopt},
   };
   for (const auto& c : cases) {
     const auto link = findScheme(c.args, kHosts);
-    ASSERT_EQ(link.has_value(), c.link.has_value()) << c.args.join(u' ').toStdString();
-    if (link) {
+    EXPECT_EQ(link.has_value(), c.link.has_value()) << c.args.join(u' ').toStdString();
+    if (link && c.link) {
       EXPECT_EQ(link->toStdString(), *c.link);
     }
   }
@@ -71,17 +80,21 @@ TEST(FindSchemeTest, AnAcceptedLinkIsLoggedARefusedOneIsNot) {
   EXPECT_TRUE(log.contains("firstArg : type=vesk"));
 }
 
-// A link given on the command line is logged on one line of its own: it
-// can neither forge the next line nor drive the terminal, and its session
-// stays out of the log. The link itself is handed on as it came.
-TEST(FindSchemeTest, AHostileLinkCannotForgeALogLine) {
+// A link given on the command line with control characters in it is
+// refused, and its refusal logged on one line of its own, even with the log
+// switched off: it can neither forge the next line nor drive the terminal,
+// and its session stays out of the log.
+TEST(FindSchemeTest, AHostileLinkIsRefusedAndCannotForgeALogLine) {
   const QString hostile = QStringLiteral(
       "zorvane://extinterface?payload=type%3Dcc%3B%7B%22session%22%3A%22s-1%22%7D"
       "\r\n[main] [FileWatcher] receive scheme : [forged]\x1b[2J\u202e");
   ScopedLogCapture log(LogChannel::Main);
-  EXPECT_EQ(findScheme({hostile}, kHosts), hostile);
+  setLogEnabled(LogChannel::Main, false);
+  EXPECT_EQ(findScheme({hostile}, kHosts), std::nullopt);
+  setLogEnabled(LogChannel::Main, true);
   EXPECT_EQ(log.text(),
-            "firstArg : zorvane://extinterface?payload=type%3Dcc%3B%7B%22session%22%3A***%7D"
+            "link refused, it holds a control character: "
+            "zorvane://extinterface?payload=type%3Dcc%3B%7B%22session%22%3A***%7D"
             "\\r\\n[main] [FileWatcher] receive scheme : [forged]\\x1b[2J\\u202e\n");
 }
 

@@ -101,8 +101,9 @@ TEST_F(GuardTest, ProgramsStartedByThePrimaryDoNotInheritTheLock) {
 
 TEST_F(GuardTest, AHandOverIsTheTagAColonAndTheLinkWrittenWhole) {
   fs::create_directories(dir());
-  SingleInstanceGuard::handOver(dir(), QStringLiteral("1700000000123"),
-                                QStringLiteral("zorvane://transaction?wid=000000000001"));
+  EXPECT_TRUE(
+      SingleInstanceGuard::handOver(dir(), QStringLiteral("1700000000123"),
+                                    QStringLiteral("zorvane://transaction?wid=000000000001")));
   EXPECT_EQ(readText(dir() / "app.ipc"), "1700000000123:zorvane://transaction?wid=000000000001");
   EXPECT_EQ(modeOf(dir() / "app.ipc"), 0600u);
   SingleInstanceGuard::handOver(dir(), QStringLiteral("2"),
@@ -111,6 +112,23 @@ TEST_F(GuardTest, AHandOverIsTheTagAColonAndTheLinkWrittenWhole) {
   size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir())) ++entries;
   EXPECT_EQ(entries, 1u);  // no temporary file left behind
+}
+
+// A link that is not one line is never written: the primary would read its
+// last line as the link.
+TEST_F(GuardTest, ALinkHoldingAControlCharacterIsNotHandedOver) {
+  fs::create_directories(dir());
+  ASSERT_TRUE(SingleInstanceGuard::handOver(dir(), QStringLiteral("1"),
+                                            QStringLiteral("zorvane://earlier")));
+  for (const char* link : {"zorvane://transaction?wid=000000000001&t=ab&v=1\n"
+                           "zorvane://transaction?wid=000000000001&t=cd&v=ffff",
+                           "zorvane://transaction?wid=000000000001&t=ab\r", "type=cc;{\"a\":\t1}",
+                           "zorvane://transaction?wid=000000000001&t=ab\x1b"}) {
+    SCOPED_TRACE(link);
+    EXPECT_FALSE(
+        SingleInstanceGuard::handOver(dir(), QStringLiteral("2"), QString::fromLatin1(link)));
+    EXPECT_EQ(readText(dir() / "app.ipc"), "1:zorvane://earlier");
+  }
 }
 
 TEST_F(GuardTest, WhatThePrimaryTakesFromTheHandOverFile) {
@@ -127,15 +145,23 @@ TEST_F(GuardTest, WhatThePrimaryTakesFromTheHandOverFile) {
       {"123:https://other.test/", std::nullopt},
       {"123:", std::nullopt},
       {"123:456:zorvane://x", std::nullopt},
-      {"1:zorvane://old\n2:zorvane://new", "zorvane://new"},
-      {"1:zorvane://line\n", "zorvane://line"},
-      {"1:zorvane://line\r\n", "zorvane://line"},
+      // The writer writes one line without a line end; anything else is
+      // refused whole, since no one of its lines is surely the link meant.
+      {"1:zorvane://old\n2:zorvane://new", std::nullopt},
+      {"1:zorvane://transaction?wid=000000000001&t=ab&v=1\n"
+       "zorvane://transaction?wid=000000000001&t=cd&v=ffff",
+       std::nullopt},
+      {"1:zorvane://line\n", std::nullopt},
+      {"1:zorvane://line\r\n", std::nullopt},
       {"1:zorvane://line\n\n", std::nullopt},
+      {"1:zorvane://old\r2:zorvane://new", std::nullopt},
+      {"1:zorvane://transaction?wid=000000000001&t=ab\tcd", std::nullopt},
+      {"1:zorvane://transaction?wid=000000000001&t=ab\x1b[2J", std::nullopt},
   };
   for (const auto& [content, link] : cases) {
     const auto taken = SingleInstanceGuard::linkFromHandOver(QString::fromUtf8(content), own);
-    ASSERT_EQ(taken.has_value(), link.has_value()) << content;
-    if (taken) {
+    EXPECT_EQ(taken.has_value(), link.has_value()) << content;
+    if (taken && link) {
       EXPECT_EQ(taken->toStdString(), *link) << content;
     }
   }

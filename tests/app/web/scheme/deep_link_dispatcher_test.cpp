@@ -77,8 +77,9 @@ TEST(DeepLinkDispatcherTest, EachKindOfLinkGetsItsAnswerAndItsAction) {
       {"empty text", QString(), false},
       {"another site", QStringLiteral("https://example.org/share?wid=1"), false},
       {"payment link", kPayment, true, 1},
-      {"share link", QStringLiteral("https://wallet.example/share?wid=000000000001&t=000000000000000000ab&v=1"), true,
-       1},
+      {"share link",
+       QStringLiteral("https://wallet.example/share?wid=000000000001&t=000000000000000000ab&v=1"),
+       true, 1},
       {"share link of a coin the wallet does not list",
        QStringLiteral("https://wallet.example/share?wid=000000000999&t=000000000000000000ab&v=1"),
        std::nullopt,
@@ -107,7 +108,57 @@ TEST(DeepLinkDispatcherTest, EachKindOfLinkGetsItsAnswerAndItsAction) {
        0,
        {},
        "deep_link_no_recipient"},
+      // Ambiguous or unreadable: nothing opens, and the person is told why.
+      {"share link with its recipient twice",
+       QStringLiteral("https://wallet.example/share?wid=000000000001&t=000000000000000000ab"
+                      "&t=000000000000000000cd&v=1"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_bad_recipient"},
+      {"payment link with its recipient under both names",
+       QStringLiteral("zorvane://transaction?wid=000000000001&to=000000000000000000ab"
+                      "&t=000000000000000000cd&v=1"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_bad_recipient"},
+      {"payment link with its coin under both names",
+       QStringLiteral("zorvane://transaction?wid=000000000001&walletId=000000000001"
+                      "&t=000000000000000000ab&v=1"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_bad_recipient"},
+      {"payment link with its amount under both names",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=000000000000000000ab&v=1"
+                      "&value=ffff"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_bad_amount"},
+      {"a line break after the recipient",
+       QStringLiteral("zorvane://transaction?wid=000000000001&t=000000000000000000ab%0A&v=1"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_bad_recipient"},
+      {"a blank after the recipient",
+       QStringLiteral("https://wallet.example/share?wid=000000000001&t=000000000000000000ab+&v=1"),
+       std::nullopt,
+       0,
+       0,
+       {},
+       "deep_link_bad_recipient"},
       {"another page of the wallet web host", QStringLiteral("https://wallet.example/notice"),
+       false},
+      {"a page named like the share page",
+       QStringLiteral("https://wallet.example/shares?wid=000000000001&t=000000000000000000ab&v=1"),
        false},
       {"the custom scheme's unknown host", QStringLiteral("zorvane://wallet"), false, 0, 1},
       {"a partner link without its payload", QStringLiteral("zorvane://extinterface"), false, 0, 1},
@@ -184,6 +235,22 @@ TEST(DeepLinkDispatcherTest, APaymentLinkOpensTheSendSheetFilledIn) {
   EXPECT_EQ(sheet.baseUnits, chain::BigInt("1000000000000000000"));
   EXPECT_EQ(sheet.baseUnitDecimals, 18u);
   EXPECT_EQ(sheet.keystore.name, "main");
+}
+
+// A link that names no amount leaves the sheet's amount empty, never 0.
+TEST(DeepLinkDispatcherTest, ALinkWithoutAnAmountOpensTheSheetWithNone) {
+  for (const char* link :
+       {"zorvane://transaction?wid=000000000001&t=000000000000000000ab",
+        "zorvane://contract?walletId=000000000001&to=000000000000000000ab&value=",
+        "https://wallet.example/share?wid=000000000001&t=000000000000000000ab&v="}) {
+    SCOPED_TRACE(link);
+    Dispatch d(QString::fromLatin1(link));
+    ASSERT_EQ(d.env.ports.sheets->sendSheets.size(), 1u);
+    const auto& sheet = d.env.ports.sheets->sendSheets.front();
+    EXPECT_EQ(sheet.recipient, "0x000000000000000000ab");
+    EXPECT_EQ(sheet.baseUnits, std::nullopt);
+    EXPECT_EQ(sheet.value, 0.0);
+  }
 }
 
 TEST(DeepLinkDispatcherTest, TheWindowKeepsItsAlwaysOnTopState) {

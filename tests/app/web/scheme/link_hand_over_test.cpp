@@ -79,6 +79,32 @@ TEST_F(LinkHandOverTest, AShareLinkGivenToASecondProcessOpensTheFilledSendSheetI
       << out(first).toStdString();
 }
 
+// A link holding a line break is refused on both roads: given to the first
+// process it is not taken, and a second process does not hand it over, where
+// the first would read its last line, another link, as the one given.
+TEST_F(LinkHandOverTest, ALinkHoldingALineBreakOpensNothingOnEitherRoad) {
+  const QString hostile = QStringLiteral(
+      "https://wallet.example/share?wid=000000000001&t=0000000000000000ab12&v=1\n"
+      "https://wallet.example/share?wid=000000000001&t=0000000000000000cd34&v=ffff");
+  QProcess& first = start({hostile});
+  ASSERT_TRUE(waitUntil([&] { return out(first).contains(u"ready "); }, 30s))
+      << first.readAllStandardError().toStdString();
+  QProcess& second = start({hostile});
+  ASSERT_TRUE(second.waitForFinished(30000));
+  EXPECT_EQ(second.exitCode(), 0);
+
+  // A link handed over after it arrives, so the first was listening.
+  QProcess& third =
+      start({QStringLiteral("https://wallet.example/share?wid=000000000001&t=0000000000000000ef56"
+                            "&v=de0b6b3a7640000")});
+  ASSERT_TRUE(third.waitForFinished(30000));
+  EXPECT_TRUE(waitUntil([&] { return out(first).contains(u"send-sheet"); }, 15s));
+  apptest::spin(300ms);
+  EXPECT_EQ(out(first).count(u"send-sheet"), 1) << out(first).toStdString();
+  EXPECT_TRUE(out(first).contains(u"send-sheet 000000000001 0x0000000000000000ef56 1\n"))
+      << out(first).toStdString();
+}
+
 TEST_F(LinkHandOverTest, AnUnsupportedLinkOnlyToastsInTheFirst) {
   QProcess& first = start({});
   ASSERT_TRUE(waitUntil([&] { return out(first).contains(u"ready "); }));

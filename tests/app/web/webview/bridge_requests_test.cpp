@@ -106,20 +106,29 @@ TEST(BridgeRequestsTest, AlertValuesComeFromTheLongKeyTheShortKeyOrTheDefault) {
 }
 
 TEST(BridgeRequestsTest, ThePageTransactionRequestReadsOnlyHexadecimalDigits) {
-  const std::tuple<json, QString, chain::BigInt> cases[] = {
+  // The value read, and whether the page gave one that cannot be read: never
+  // taken for 0.
+  const std::tuple<json, QString, std::optional<chain::BigInt>, bool> cases[] = {
       {{{"currency_id", "000000000001"}, {"to", "ab"}, {"value", "de0b6b3a7640000"}},
        "ab",
-       chain::BigInt("1000000000000000000")},
-      {{{"currency_id", "000000000001"}, {"to", "ab"}, {"value", "0xde0b6b3a7640000"}}, "ab", 0},
-      {{{"currency_id", "000000000001"}, {"value", "zz"}}, "", 0},
-      {{{"currency_id", "000000000001"}}, "", 0},
+       chain::BigInt("1000000000000000000"),
+       false},
+      {{{"currency_id", "000000000001"}, {"to", "ab"}, {"value", "0"}}, "ab", 0, false},
+      {{{"currency_id", "000000000001"}, {"to", "ab"}, {"value", "0xde0b6b3a7640000"}},
+       "ab",
+       std::nullopt,
+       true},
+      {{{"currency_id", "000000000001"}, {"value", "zz"}}, "", std::nullopt, true},
+      {{{"currency_id", "000000000001"}, {"value", ""}}, "", std::nullopt, false},
+      {{{"currency_id", "000000000001"}}, "", std::nullopt, false},
   };
-  for (const auto& [object, to, value] : cases) {
+  for (const auto& [object, to, value, unreadable] : cases) {
     SCOPED_TRACE(object.dump());
     const auto request = SendTransactionRequest::fromArguments(json::array({object}));
     EXPECT_EQ(request.currencyId, QStringLiteral("000000000001"));
     EXPECT_EQ(request.to, to);
     EXPECT_EQ(request.value, value);
+    EXPECT_EQ(request.unreadableValue, unreadable);
   }
   // The page passes more than the handler reads: only the first argument counts.
   const auto request = LoadUrlRequest::fromArguments(

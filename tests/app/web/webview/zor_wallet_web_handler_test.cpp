@@ -389,8 +389,8 @@ TEST_F(ZorWalletWebViewHandlerTest, AnAlertShowsThePageTextsAsPlainText) {
 class OpenSendSheetTest : public ZorWalletWebViewHandlerTest {};
 
 TEST_F(OpenSendSheetTest, ThePageAmountIsReadPerChainAndTheRecipientNormalised) {
-  for (const char* id : {"000000000001", "000000000123", "010000000002", "010000000077",
-                         "020000000003", "990000000001"}) {
+  for (const char* id :
+       {"000000000001", "000000000123", "010000000002", "010000000077", "020000000003"}) {
     env_.addCoin(id, std::string("coin ") + id);
   }
   const auto first = env_.addKeystore("first", 1);
@@ -401,13 +401,12 @@ TEST_F(OpenSendSheetTest, ThePageAmountIsReadPerChainAndTheRecipientNormalised) 
     const char* value;
     std::string recipient;
     double whole;
-    std::optional<std::string> networkCoin;
+    std::string networkCoin;
   };
   const std::string zor = "0000000000000000ab12";
   const std::string eth = std::string(36, '0') + "ab12";
   const Case cases[] = {
       {"000000000001", zor, "de0b6b3a7640000", "0x" + zor, 1.0, "000000000001"},
-      {"000000000001", zor, "0xde0b6b3a7640000", "0x" + zor, 0.0, "000000000001"},
       {"000000000123", "0x" + zor, "1bc16d674ec80000", "0x" + zor, 2.0, "000000000001"},
       {"010000000002", eth, "6f05b59d3b20000", "0x" + eth, 0.5, "010000000002"},
       {"010000000077", "0x" + eth, "de0b6b3a7640000", "0x" + eth, 1.0, "010000000002"},
@@ -419,7 +418,6 @@ TEST_F(OpenSendSheetTest, ThePageAmountIsReadPerChainAndTheRecipientNormalised) 
        "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4", 1.0, "020000000003"},
       {"020000000003", "0x3J98t1WpEZ73CNmQviecrnyiWrnqRhWNLy", "5f5e100",
        "3J98t1WpEZ73CNmQviecrnyiWrnqRhWNLy", 1.0, "020000000003"},
-      {"990000000001", "ab12", "a", "ab12", 1.0, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.currency) + " " + c.to + " " + c.value);
@@ -429,7 +427,7 @@ TEST_F(OpenSendSheetTest, ThePageAmountIsReadPerChainAndTheRecipientNormalised) 
     ASSERT_EQ(sheets_.sendSheets.size(), 1u);
     const SendSheetRequest& sheet = sheets_.sendSheets.front();
     EXPECT_EQ(sheet.coin.currencyId, c.currency);
-    EXPECT_EQ(sheet.networkCoin.currencyId, c.networkCoin.value_or("null"));
+    EXPECT_EQ(sheet.networkCoin.currencyId, c.networkCoin);
     EXPECT_EQ(sheet.recipient, c.recipient);
     EXPECT_DOUBLE_EQ(sheet.value, c.whole);
     EXPECT_EQ(sheet.keystore.pubHash, first.pubHash);
@@ -444,6 +442,8 @@ TEST_F(OpenSendSheetTest, ARecipientThatIsNotExactlyAnAddressOpensNothing) {
   env_.addCoin("000000000001", "ZOR");
   env_.addCoin("010000000002", "ETH");
   env_.addCoin("020000000003", "BTC");
+  env_.addCoin("990000000001", "NEW");
+  env_.addCoin("030000000001", "OTHER");
   env_.addKeystore("first", 1);
   const std::pair<const char*, QString> cases[] = {
       {"000000000001", QStringLiteral("ab12")},
@@ -459,6 +459,15 @@ TEST_F(OpenSendSheetTest, ARecipientThatIsNotExactlyAnAddressOpensNothing) {
       {"020000000003", QStringLiteral("1BoatSLRHtKNngkdXEeobR76b53LETtpyU")},
       {"020000000003", QStringLiteral("0000000000000000ab12")},
       {"020000000003", QString()},
+      // Blanks or a line break around an address: the sheet would draw them.
+      {"000000000001", QStringLiteral("0x0000000000000000ab12\n")},
+      {"000000000001", QStringLiteral("0000000000000000ab12 ")},
+      {"010000000002", QStringLiteral("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed\r\n")},
+      {"010000000002", QStringLiteral("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed\t")},
+      // A listed coin of no chain the wallet knows: nothing to check an
+      // address against.
+      {"990000000001", QStringLiteral("0000000000000000ab12")},
+      {"030000000001", QStringLiteral("0x0000000000000000ab12")},
   };
   for (const auto& [currency, to] : cases) {
     SCOPED_TRACE(std::string(currency) + " " + to.toStdString());
@@ -472,6 +481,75 @@ TEST_F(OpenSendSheetTest, ARecipientThatIsNotExactlyAnAddressOpensNothing) {
     }
     EXPECT_EQ(failure, frame::tr_("deep_link_bad_recipient"));
     EXPECT_TRUE(sheets_.sendSheets.empty());
+  }
+}
+
+// What a page asks for through the bridge must be one readable recipient and
+// amount, as a link's must: anything else opens nothing and says why.
+TEST_F(OpenSendSheetTest, APageCallWithAnUnreadableAmountOrRecipientOpensNothing) {
+  env_.addCoin("000000000001", "ZOR");
+  env_.addCoin("990000000001", "NEW");
+  env_.addKeystore("first", 1);
+  const QString zor = QStringLiteral("0x0000000000000000ab12");
+  struct Case {
+    const char* what;
+    json request;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"an amount with the 0x prefix",
+       {{"currency_id", "000000000001"}, {"to", zor.toStdString()}, {"value", "0x10"}},
+       "deep_link_bad_amount"},
+      {"a decimal fraction",
+       {{"currency_id", "000000000001"}, {"to", zor.toStdString()}, {"value", "1.5"}},
+       "deep_link_bad_amount"},
+      {"a minus sign",
+       {{"currency_id", "000000000001"}, {"to", zor.toStdString()}, {"value", "-1"}},
+       "deep_link_bad_amount"},
+      {"a blank before the digits",
+       {{"currency_id", "000000000001"}, {"to", zor.toStdString()}, {"value", " 1"}},
+       "deep_link_bad_amount"},
+      {"a line break after the recipient",
+       {{"currency_id", "000000000001"}, {"to", zor.toStdString() + "\n"}, {"value", "1"}},
+       "deep_link_bad_recipient"},
+      {"a blank after the recipient",
+       {{"currency_id", "000000000001"}, {"to", zor.toStdString() + " "}, {"value", "1"}},
+       "deep_link_bad_recipient"},
+      {"a coin of no chain the wallet knows",
+       {{"currency_id", "990000000001"}, {"to", "ab12"}, {"value", "a"}},
+       "deep_link_bad_recipient"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString failure;
+    try {
+      call(QStringLiteral("sendTransaction"), json::array({c.request}));
+    } catch (const FlowError&) {
+      failure = frame::errorText(std::current_exception());
+    }
+    EXPECT_EQ(failure, frame::tr_(c.message));
+    EXPECT_TRUE(sheets_.sendSheets.empty());
+  }
+}
+
+// No amount, or an empty one, is none: the sheet's field stays empty rather
+// than show 0.
+TEST_F(OpenSendSheetTest, APageCallWithoutAnAmountOpensTheSheetWithNone) {
+  env_.addCoin("000000000001", "ZOR");
+  env_.addKeystore("first", 1);
+  const json requests[] = {
+      {{"currency_id", "000000000001"}, {"to", "0x0000000000000000ab12"}},
+      {{"currency_id", "000000000001"}, {"to", "0x0000000000000000ab12"}, {"value", ""}},
+      {{"currency_id", "000000000001"}, {"to", "0x0000000000000000ab12"}, {"value", nullptr}},
+  };
+  for (const json& request : requests) {
+    SCOPED_TRACE(request.dump());
+    sheets_.sendSheets.clear();
+    call(QStringLiteral("sendTransaction"), json::array({request}));
+    ASSERT_EQ(sheets_.sendSheets.size(), 1u);
+    EXPECT_EQ(sheets_.sendSheets.front().recipient, "0x0000000000000000ab12");
+    EXPECT_EQ(sheets_.sendSheets.front().baseUnits, std::nullopt);
+    EXPECT_EQ(sheets_.sendSheets.front().value, 0.0);
   }
 }
 
