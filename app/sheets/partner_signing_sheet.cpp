@@ -1,9 +1,11 @@
 #include "sheets/partner_signing_sheet.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
+#include "common/utf8_text.h"
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/sheet_host.h"
@@ -15,6 +17,10 @@ constexpr unsigned kDecimals = 18;
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
+// A value the partner wrote, on its line with nothing in it that could
+// break the line, fake another or hide.
+QString written(const std::string& value) { return text(Utf8Text::escaped(value)); }
+
 }  // namespace
 
 std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary) {
@@ -22,16 +28,16 @@ std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary) {
   std::vector<SigningLine> lines;
   lines.push_back({frame::tr_("external_interface_confirm_origin"), text(summary.origin)});
   lines.push_back({frame::tr_("external_interface_confirm_token"),
-                   summary.contract ? text(*summary.contract) : QStringLiteral("ZOR")});
+                   summary.contract ? written(*summary.contract) : QStringLiteral("ZOR")});
   for (const wallet::SigningItem& item : summary.items) {
     if (!item.method.empty() && item.method != "TRANSFER") {
       QString call = text(item.method);
       for (const std::string& parameter : item.parameters)
-        call += QStringLiteral(" ") + text(parameter);
+        call += QStringLiteral(" ") + written(parameter);
       lines.push_back({frame::tr_("external_interface_confirm_call"), call});
       continue;
     }
-    lines.push_back({frame::tr_("external_interface_confirm_recipient"), text(item.recipient)});
+    lines.push_back({frame::tr_("external_interface_confirm_recipient"), written(item.recipient)});
     // A token's amount is in the token's units, named by the contract on
     // the token line; the coin's carries its symbol, as the fee does.
     QString amount =
@@ -74,19 +80,28 @@ PartnerSigningSheet::PartnerSigningSheet(const QString& description,
   auto* intro = new QLabel(description, this);
   intro->setWordWrap(true);
   layout->addWidget(intro);
-  auto* form = new QFormLayout();
-  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+  // Captions and values as the send summary sets them out: a value takes
+  // the width the caption leaves and grows downwards.
+  auto* table = new QGridLayout();
+  table->setHorizontalSpacing(8);
+  table->setVerticalSpacing(8);
+  table->setColumnStretch(0, 80);
+  table->setColumnStretch(1, 320);
+  int row = 0;
   for (const SigningLine& line : lines) {
-    auto* value = new QLabel(this);
-    // Everything here comes from the partner: never rich text.
-    value->setTextFormat(Qt::PlainText);
-    value->setText(line.value);
-    value->setWordWrap(true);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* caption = new QLabel(line.caption, this);
+    caption->setTextFormat(Qt::PlainText);
+    caption->setWordWrap(true);
+    table->addWidget(caption, row, 0, Qt::AlignTop);
+    // Everything here comes from the partner: plain text, never rich, and
+    // wrapped anywhere, since a label breaks only between words and an
+    // address or an amount of eighty digits would run past the sheet's edge.
+    auto* value = new frame::SelectableText(line.value, this);
+    table->addWidget(value, row, 1, Qt::AlignTop);
     values_.push_back(value);
-    form->addRow(line.caption, value);
+    ++row;
   }
-  layout->addLayout(form);
+  layout->addLayout(table);
   auto* buttons = new QHBoxLayout();
   decline_ = new QPushButton(frame::tr_("external_interface_confirm_decline"), this);
   approve_ = new QPushButton(approveLabel, this);

@@ -2,19 +2,19 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
 #include <vector>
 
-#include "wallet/partner/partner_ports.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/selectable_text.h"
+#include "wallet/partner/partner_ports.h"
 
 namespace zw::sheets {
 
 // One line of the signing confirmation: a translated caption and a value
-// that comes from outside (shown as plain text).
+// that comes from outside (shown as plain text, whole, wrapped anywhere).
 struct SigningLine {
   QString caption;
   QString value;
@@ -25,6 +25,9 @@ struct SigningLine {
 // the coin or token, one recipient and amount per transaction (the method
 // and its parameters for a token call that is no plain transfer), the fee
 // and the number of transactions. Amounts in whole coins (18 decimals).
+// What the partner wrote (the contract, recipients, parameters) is shown
+// with controls and invisible characters written out (Utf8Text::escaped):
+// a line break in a parameter shows as "\n" and fakes no line.
 std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary);
 
 // What the session confirmation shows: the origin that asks, the citizen
@@ -56,7 +59,7 @@ class PartnerSigningSheet : public QWidget {
   static QCoro::Task<bool> ask(wallet::AuthenticationSummary summary,
                                frame::Navigator* navigator = nullptr);
 
-  const std::vector<QLabel*>& valueLabels() const { return values_; }
+  const std::vector<frame::SelectableText*>& values() const { return values_; }
   QPushButton* approveButton() const { return approve_; }
   QPushButton* declineButton() const { return decline_; }
 
@@ -67,7 +70,7 @@ class PartnerSigningSheet : public QWidget {
   static QCoro::Task<bool> askWith(PartnerSigningSheet* sheet, QString title, QString name,
                                    frame::Navigator* navigator);
 
-  std::vector<QLabel*> values_;
+  std::vector<frame::SelectableText*> values_;
   QPushButton* approve_;
   QPushButton* decline_;
 };

@@ -24,9 +24,10 @@ bool isLogEnabled(LogChannel channel);
 // Writes one line when the channel's switch is on. Never throws.
 // Callers must never pass private keys, passwords, derived keys or nonces.
 //
-// Every line is written escaped: a control character (C0, DEL, C1), a
-// Unicode direction mark or line separator, and a byte that is not UTF-8
-// are written as "\n", "\r", "\t", "\x1b", "\xNN" or "\u202e", so that
+// Every line is written escaped (Utf8Text::escaped): a control character
+// (C0, DEL, C1), a Unicode direction mark or line separator, a character
+// that shows as nothing, and a byte that is not UTF-8 are written as "\n",
+// "\r", "\t", "\x1b", "\xNN" or "\u202e", so that
 // a text from outside (a link given on the command line, a reply) cannot
 // end a line early, forge another, colour the console or reorder what it
 // shows. A backslash is written doubled ("\\"), so each escape reads back

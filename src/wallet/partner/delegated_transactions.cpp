@@ -19,6 +19,36 @@ using chain::Bytes;
   throw PartnerError(PartnerError::Kind::OrderUnreadable, why);
 }
 
+// A zorvane account is ten bytes. Bytes of any other length (none at all
+// included) name no account the person could check before signing.
+constexpr std::size_t kAddressBytes = 10;
+
+void requireAddress(std::size_t bytes, const std::string& what) {
+  if (bytes != kAddressBytes) {
+    unreadable(what + " is " + std::to_string(bytes) + " bytes, not a " +
+               std::to_string(kAddressBytes) + "-byte address.");
+  }
+}
+
+void requireAddresses(const std::vector<chain::ZtkValue>& values, const std::string& what) {
+  for (const chain::ZtkValue& value : values) {
+    // Decoded addresses are "0x" and two digits a byte.
+    if (value.kind() == chain::ZtkKind::Address) {
+      requireAddress((value.asAddress().size() - 2) / 2, what);
+    }
+  }
+}
+
+// What the person reads of a record: its fields in order.
+std::string recordText(const chain::ZtkRecord& record) {
+  std::string text = "(";
+  for (std::size_t i = 0; i < record.fields().size(); ++i) {
+    if (i > 0) text += ", ";
+    text += record.fields()[i].toString();
+  }
+  return text + ")";
+}
+
 }  // namespace
 
 const BigInt DelegatedTransactions::kGasPrice("100000000000");
@@ -80,6 +110,7 @@ chain::ZorTransaction DelegatedTransactions::coinTransfer(const std::string& fro
   if (!decoded.isList() || decoded.list().size() < 3) unreadable("transfer body has no amount.");
   const auto& items = decoded.list();
   if (!items[0].isBytes() || !items[2].isBytes()) unreadable("transfer body is not flat.");
+  requireAddress(items[0].bytes().size(), "transfer recipient");
   const std::string to = "0x" + chain::hex::encode(items[0].bytes());
   const BigInt value = chain::HexToBigInt::bigInt(items[2].bytes());
   return TransactionAssembler::zorTransaction(from, materials, kGasPrice, kCoinGasLimit, to, value,
@@ -90,12 +121,26 @@ chain::ZorTransaction DelegatedTransactions::tokenCall(const std::string& from,
                                                        const ZorSigningMaterials& materials,
                                                        const std::string& contract,
                                                        const Bytes& body) {
-  BigInt gasLimit;
+  std::unique_ptr<chain::ZtkStruct> payload;
   try {
-    gasLimit = chain::calcZtkNeedGas(*chain::ZtkStruct::fromRawData(body));
+    payload = chain::ZtkStruct::fromRawData(body);
   } catch (const chain::ZtkError& error) {
     unreadable(std::string("token payload does not decode: ") + error.what());
   }
+  // The body is signed as it came, and the person is shown what decoding
+  // it gives. The decoder reads only what the method takes: it passes over
+  // extra parameters, items after the third and bytes after the list, and
+  // reads a number with leading zeros or a yes/no of 02 as another value.
+  // Such a body signs more than was shown, so it must be exactly the
+  // encoding of its decoded call.
+  if (payload->encodeParameters() != body) {
+    unreadable("token payload carries more than its decoded call.");
+  }
+  requireAddresses(payload->method().values(), "token parameter");
+  for (const chain::ZtkRecord& record : payload->method().records()) {
+    requireAddresses(record.fields(), std::string(record.info().className) + " field");
+  }
+  const BigInt gasLimit = chain::calcZtkNeedGas(*payload);
   return TransactionAssembler::zorTransaction(
       from, materials, kGasPrice, gasLimit, "0x" + withoutHexPrefix(contract), 0, body, kTokenType);
 }
@@ -116,6 +161,9 @@ SigningItem DelegatedTransactions::describe(const chain::ZorTransaction& transac
     } else if (value.kind() == chain::ZtkKind::Number && !item.amount) {
       item.amount = value.asNumber();
     }
+  }
+  for (const chain::ZtkRecord& record : payload->method().records()) {
+    item.parameters.push_back(recordText(record));
   }
   return item;
 }

@@ -41,18 +41,22 @@ class DelegatedTransactions {
 
   // The recipient is item 0's bytes, the amount item 2's bytes read as an
   // unsigned big-endian number, as every number in the chain's RLP is.
-  // PartnerError OrderUnreadable for a body that is no such list.
+  // PartnerError OrderUnreadable for a body that is no such list or whose
+  // recipient is not a 10-byte address.
   static chain::ZorTransaction coinTransfer(const std::string& from,
                                             const ZorSigningMaterials& materials,
                                             const chain::Bytes& body);
   // A call of `contract` ("0x" optional) with the body as data and the gas
   // its payload needs. PartnerError OrderUnreadable when the payload does
-  // not decode.
+  // not decode, is not exactly the encoding of the call it decodes to (so
+  // nothing signed goes unshown), or has an address parameter or record
+  // field that is not 10 bytes.
   static chain::ZorTransaction tokenCall(const std::string& from,
                                          const ZorSigningMaterials& materials,
                                          const std::string& contract, const chain::Bytes& body);
 
-  // What the user is shown of a built transaction.
+  // What the user is shown of a built transaction: a token call's
+  // parameters in order, then its records, each as "(field, field, ...)".
   static SigningItem describe(const chain::ZorTransaction& transaction);
 
   // The signed wire bytes: the ten items, then v as one byte (a recovery id

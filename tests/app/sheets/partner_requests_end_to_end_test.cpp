@@ -125,7 +125,7 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
       if (!sheet) break;
       sheet->setProperty("answered", true);
       std::vector<QString> lines;
-      for (QLabel* value : sheet->valueLabels()) lines.push_back(value->text());
+      for (frame::SelectableText* value : sheet->values()) lines.push_back(value->text());
       shown_.push_back(navigator_.currentName() + u':' + lines.front());
       QTest::mouseClick(approve ? sheet->approveButton() : sheet->declineButton(), Qt::LeftButton);
     }

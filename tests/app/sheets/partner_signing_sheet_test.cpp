@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
 #include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <thread>
 
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/sheet_host.h"
+#include "frame/widget/theme.h"
 #include "sheets/partner_gui_ports.h"
+#include "sheets/sheet_test_support.h"
 #include "support/app_test_support.h"
 #include "support/keyboard.h"
 #include "support/sheet_input.h"
@@ -252,10 +255,10 @@ TEST_F(PartnerSigningSheetTest, TheSessionQuestionOpensASessionOnlyWhenApproved)
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(navigator_.currentName(), QStringLiteral("partner_session"));
     EXPECT_EQ(sheet->approveButton()->text(), frame::tr_("external_interface_session_approve"));
-    ASSERT_EQ(sheet->valueLabels().size(), 4u);
-    EXPECT_EQ(sheet->valueLabels()[0]->text(), "https://<i>shop</i>.example");
-    EXPECT_EQ(sheet->valueLabels()[0]->textFormat(), Qt::PlainText);
-    EXPECT_EQ(sheet->valueLabels()[1]->text(), "0x00000000000000a2b3c4");
+    ASSERT_EQ(sheet->values().size(), 4u);
+    // The mark-up shows as written: read as rich text it would show "shop".
+    EXPECT_EQ(sheet->values()[0]->text(), "https://<i>shop</i>.example");
+    EXPECT_EQ(sheet->values()[1]->text(), "0x00000000000000a2b3c4");
     way.act(*sheet);
     ASSERT_TRUE(waitUntil([&] { return ended_; }));
     EXPECT_EQ(approved_, way.approved);
@@ -267,8 +270,87 @@ TEST_F(PartnerSigningSheetTest, PartnerTextIsPlainText) {
   summary.origin = "https://<b>bold</b>.example";
   PartnerSigningSheet* sheet = open(summary);
   ASSERT_NE(sheet, nullptr);
-  for (QLabel* label : sheet->valueLabels()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
-  EXPECT_EQ(sheet->valueLabels()[0]->text(), "https://<b>bold</b>.example");
+  // Shown as written: read as rich text it would show "bold" alone.
+  EXPECT_EQ(sheet->values()[0]->text(), "https://<b>bold</b>.example");
+  sheet->declineButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return ended_; }));
+}
+
+// A value of no blanks (a 20-byte contract, an amount of eighty digits,
+// grouped by thousands) is wrapped inside the sheet's width, every line of
+// it shown, in both looks; and it sits on the sheet's own surface in the
+// look's text colour, as a label would.
+TEST_F(PartnerSigningSheetTest, LongValuesShowWholeWithinTheSheetInBothLooks) {
+  testing::useEnglish();  // the captions and buttons a person reads, not their keys
+  wallet::SigningSummary summary;
+  summary.origin = "https://shop.example:443";
+  summary.contract = "0x000000000000000000000000000000000000c0de";
+  summary.items = {{"0x0000000000000b0b0001", BigInt(std::string(80, '9')), "TRANSFER", {}}};
+  summary.fee = BigInt("4900000000000000");
+  // 80 nines in units of 18 decimals: 62 integer digits in groups of three.
+  QString amount = QStringLiteral("99");
+  for (int i = 0; i < 20; ++i) amount += QStringLiteral(",999");
+  amount += QStringLiteral(".999999999999999999");
+  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+    frame::Theme::apply(look);
+    ended_ = false;
+    PartnerSigningSheet* sheet = open(summary);
+    ASSERT_NE(sheet, nullptr);
+    apptest::spin(std::chrono::milliseconds(20));
+    ASSERT_EQ(sheet->values().size(), 6u);
+    EXPECT_EQ(sheet->values()[1]->text(), "0x000000000000000000000000000000000000c0de");
+    EXPECT_EQ(sheet->values()[3]->text(), amount);
+    auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+    ASSERT_NE(frame, nullptr);
+    const QRect panel = frame->panel()->rect();
+    for (frame::SelectableText* value : sheet->values()) {
+      SCOPED_TRACE(value->text().toStdString());
+      const QRect shown(value->mapTo(frame->panel(), QPoint(0, 0)), value->size());
+      EXPECT_TRUE(panel.contains(shown)) << "runs past the sheet's edge";
+      EXPECT_LE(value->document()->idealWidth(), value->viewport()->width() + 1)
+          << "cut at the right";
+      EXPECT_LE(value->document()->size().height(), value->viewport()->height() + 1)
+          << "a line cut at the bottom";
+    }
+    // The count's line, "1": blank beyond its digit, the sheet's surface
+    // shows through, and the digit reads on it.
+    const QRgb surface = frame->panel()->palette().color(QPalette::Window).rgb();
+    frame::SelectableText* count = sheet->values().back();
+    const QImage image =
+        navigator_.grab(QRect(count->mapTo(&navigator_, QPoint(0, 0)), count->size())).toImage();
+    EXPECT_EQ(image.pixel(image.width() - 2, image.height() / 2), surface);
+    double strongest = 1.0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        strongest = std::max(strongest, apptest::contrastRatio(image.pixel(x, y), surface));
+      }
+    }
+    EXPECT_GE(strongest, 4.5) << "the value stands out from the sheet";
+    sheet->declineButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return ended_; }));
+  }
+  frame::Theme::apply(before);
+}
+
+// A text parameter holds any byte: a line break in it shows as "\n" on the
+// call's one line, and fakes no line of its own.
+TEST_F(PartnerSigningSheetTest, ALineBreakInATextParameterShowsWrittenOut) {
+  wallet::SigningSummary summary;
+  summary.origin = "https://shop.example:443";
+  summary.contract = "0x000000000000000c0de2";
+  summary.items = {{"0x0000000000000b0b0001",
+                    BigInt(5),
+                    "CREATE",
+                    {"x\nRecipient 0x0000000000000e5e0002", "TK", "5", "0x0000000000000b0b0001"}}};
+  PartnerSigningSheet* sheet = open(summary);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->values().size(), 5u);
+  frame::SelectableText* call = sheet->values()[2];
+  EXPECT_EQ(call->text(),
+            R"(CREATE x\nRecipient 0x0000000000000e5e0002 TK 5 0x0000000000000b0b0001)");
+  EXPECT_EQ(call->document()->blockCount(), 1) << "the line break broke the line";
   sheet->declineButton()->click();
   ASSERT_TRUE(waitUntil([&] { return ended_; }));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "chain_client/utils/rlp.h"
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_gas.h"
@@ -50,25 +52,109 @@ TEST(DelegatedTransactionsTest, CoinTransferReadsRecipientAndBigEndianAmount) {
   EXPECT_EQ(tx.warrantNodes, std::vector<std::string>{"0x00000000000000000e0d"});
 }
 
+// Two 10-byte accounts, and a token contract.
+const Bytes kA = chain::hex::decode("0000000000000b0b0001");
+const Bytes kB = chain::hex::decode("0000000000000e5e0002");
+constexpr const char* kContract = "0x000000000000000c0de2";
+
+Bytes text(std::string_view letters) { return Bytes(letters.begin(), letters.end()); }
+
+// A token payload written out item by item: [standard, code, [parameters...]].
+Bytes ztk(uint8_t standard, uint8_t code, chain::RlpItem::List parameters) {
+  return chain::encodeRlp({Bytes{standard}, Bytes{code}, std::move(parameters)});
+}
+
+// Bodies the wallet cannot read, and bodies it could sign only with more in
+// them than the person is shown, or for no 10-byte account: each is refused
+// before anything is signed, as an order the wallet cannot read.
 TEST(DelegatedTransactionsTest, UnreadableBodiesAreRefusedBeforeSigning) {
+  const Bytes transfer = ztk(0x14, 0x01, {kA, Bytes{1}});
+  const Bytes nineBytes(kA.begin() + 1, kA.end());
+  Bytes trailing = transfer;
+  trailing.push_back(0x01);
+  // Ztk51Poll: NNSSANNANNNNN, its second address of 9 bytes.
+  chain::RlpItem::List poll{Bytes{1},  Bytes{2}, text("q"), text("d"), kA,       Bytes{3}, Bytes{4},
+                            nineBytes, Bytes{5}, Bytes{6},  Bytes{7},  Bytes{8}, Bytes{9}};
   const struct {
     const char* name;
+    bool token;
     Bytes body;
   } cases[] = {
-      {"empty", {}},
-      {"not rlp", {0xb9, 0xff}},
-      {"two items", chain::encodeRlp({Bytes{1}, Bytes{2}})},
-      {"nested amount", chain::encodeRlp({Bytes{1}, Bytes{}, chain::RlpItem::List{Bytes{1}}})},
+      {"empty", false, {}},
+      {"not rlp", false, {0xb9, 0xff}},
+      {"two items", false, chain::encodeRlp({Bytes{1}, Bytes{2}})},
+      {"nested amount", false,
+       chain::encodeRlp({Bytes{1}, Bytes{}, chain::RlpItem::List{Bytes{1}}})},
+      {"coin to an empty recipient", false, transferBody({}, Bytes{1})},
+      {"coin to a 9-byte recipient", false, transferBody(nineBytes, Bytes{1})},
+      {"coin to a 20-byte recipient", false, transferBody(Bytes(20, 0x11), Bytes{1})},
+      {"token payload that does not decode", true, chain::encodeRlp({Bytes{9}})},
+      // TRANSFER reads two parameters: B and 10^24 would be signed unseen.
+      {"a parameter beyond the method's", true,
+       ztk(0x14, 0x01, {kA, Bytes{1}, kB, chain::hex::decode("d3c21bcecceda1000000")})},
+      {"an item after the parameter list", true,
+       chain::encodeRlp({Bytes{0x14}, Bytes{0x01}, chain::RlpItem::List{kA, Bytes{1}}, kB})},
+      {"bytes after the payload", true, trailing},
+      {"an amount with a leading zero byte", true, ztk(0x14, 0x01, {kA, Bytes{0x00, 0x01}})},
+      // VOTE_IN_POLL: shown as "false", signed as 02.
+      {"a yes/no that is neither 01 nor empty", true, ztk(0x33, 0x01, {Bytes{1}, Bytes{2}})},
+      // CREATE_ITEM: an Item30 has six fields.
+      {"a record field beyond its type's", true,
+       ztk(0x1e, 0x01,
+           {chain::RlpItem::List{text("a"), text("b"), Bytes{7}, text("c"), text("d"), text("e"),
+                                 kB}})},
+      {"an empty address parameter", true, ztk(0x14, 0x01, {Bytes{}, Bytes{1}})},
+      {"a 9-byte address parameter", true, ztk(0x14, 0x01, {nineBytes, Bytes{1}})},
+      {"a 20-byte address parameter", true, ztk(0x14, 0x03, {Bytes(20, 0x11), Bytes{1}})},
+      {"a 9-byte address in a record", true, ztk(0x33, 0x00, {poll})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(kindOf([&] { DelegatedTransactions::coinTransfer(kFrom, {}, c.body); }),
+    EXPECT_EQ(kindOf([&] {
+                if (c.token) {
+                  DelegatedTransactions::tokenCall(kFrom, {}, kContract, c.body);
+                } else {
+                  DelegatedTransactions::coinTransfer(kFrom, {}, c.body);
+                }
+              }),
               PartnerError::Kind::OrderUnreadable);
   }
-  EXPECT_EQ(kindOf([&] {
-              DelegatedTransactions::tokenCall(kFrom, {}, "0xc0de", chain::encodeRlp({Bytes{9}}));
-            }),
-            PartnerError::Kind::OrderUnreadable);
+}
+
+// Calls as the wallet's own encoder writes them are signed, every parameter
+// and record shown: zero amounts, code 0, no parameters, records.
+TEST(DelegatedTransactionsTest, WellFormedTokenCallsAreShownWhole) {
+  const struct {
+    const char* name;
+    Bytes body;
+    const char* method;
+    std::vector<std::string> parameters;
+  } cases[] = {
+      {"TRANSFER_FROM",
+       ztk(0x14, 0x02, {kA, kB, Bytes{0x05, 0xdc}}),
+       "TRANSFER_FROM",
+       {"0x0000000000000b0b0001", "0x0000000000000e5e0002", "1500"}},
+      {"CREATE: code 0, a zero amount",
+       ztk(0x14, 0x00, {text("Tok"), text("TK"), Bytes{}, kA}),
+       "CREATE",
+       {"Tok", "TK", "0", "0x0000000000000b0b0001"}},
+      {"PAUSE: no parameters", ztk(0x14, 0x07, {}), "PAUSE", {}},
+      {"VOTE_IN_POLL", ztk(0x33, 0x01, {Bytes{4}, Bytes{1}}), "VOTE_IN_POLL", {"4", "true"}},
+      {"CREATE_ITEM: two records",
+       ztk(0x1e, 0x01,
+           {chain::RlpItem::List{text("a"), text("b"), Bytes{7}, text("c"), text("d"), text("e")},
+            chain::RlpItem::List{text("f"), text("g"), Bytes{}, text("h"), text("i"), text("j")}}),
+       "CREATE_ITEM",
+       {"(a, b, 7, c, d, e)", "(f, g, 0, h, i, j)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto tx = DelegatedTransactions::tokenCall(kFrom, {}, kContract, c.body);
+    EXPECT_EQ(tx.data, c.body);
+    const SigningItem item = DelegatedTransactions::describe(tx);
+    EXPECT_EQ(item.method, c.method);
+    EXPECT_EQ(item.parameters, c.parameters);
+  }
 }
 
 TEST(DelegatedTransactionsTest, TokenCallCarriesPayloadAndItsGas) {

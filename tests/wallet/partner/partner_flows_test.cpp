@@ -751,6 +751,63 @@ TEST_F(PartnerFlowsTest, VeskFailuresAfterTheSessionSignNothing) {
   expectNothingSent();
 }
 
+// A body that would sign more than the person is shown, or sign it for no
+// 10-byte account, is refused before the signing question: nothing is
+// shown, signed or sent, by each flow that signs a partner's body.
+TEST_F(PartnerFlowsTest, BodiesThatSignMoreThanIsShownAreRefusedBeforeTheQuestion) {
+  openSession("s-1");
+  const Bytes a = chain::hex::decode(kRecipientHex);
+  const Bytes b = chain::hex::decode("0000000000000e5e0002");
+  // TRANSFER of 1 to A, with B and 10^24 and a fourth item signed beside it.
+  const Bytes hiddenTransfer = chain::encodeRlp(
+      {Bytes{0x14}, Bytes{0x01},
+       chain::RlpItem::List{a, Bytes{1}, b, chain::hex::decode("d3c21bcecceda1000000")}, b});
+  const Bytes shortRecipient = transferBody(std::string(kRecipientHex).substr(2), 5);
+  const std::string endpoint = partner_->url(PartnerService::kEndpointPath);
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } cases[] = {
+      {"vesk: a token call with a parameter beyond its method's",
+       [&] {
+         partner_->setSingleVesk({{"endpoint", endpoint},
+                                  {"contract", testnet::ZorNode::kContract},
+                                  {"ztk", 20},
+                                  {"unsignedRawTx", chain::hex::encode(hiddenTransfer)}});
+         flows().veskTxDelegate(request("v-1"));
+       }},
+      {"mass vesk: a coin transfer to a 9-byte recipient among good ones",
+       [&] {
+         partner_->setMassVesk(
+             {{"endpoint", endpoint},
+              {"unsignedRawTxs", Json::array({chain::hex::encode(transferBody(kRecipientHex, 1)),
+                                              chain::hex::encode(shortRecipient)})}});
+         flows().massVeskTxDelegate(request("m-1"));
+       }},
+      {"pulled: a coin transfer to a 9-byte recipient",
+       [&] {
+         partner_->setPullBody("p1", shortRecipient);
+         flows().txDelegate(request("s-1", {{"pull", partner_->pullUrl("p1")}}));
+       }},
+      {"bill: a token order with a parameter beyond its method's",
+       [&] {
+         const Json order{{"orderNum", "O-1"}, {"input", chain::hex::encode(hiddenTransfer)}};
+         flows().paymentGateway(TypeData::fromJson(
+             {{"session", "s-1"},
+              {"contract", testnet::ZorNode::kContract},
+              {"bill", {{"billingNum", "B-1"}, {"orders", Json::array({order})}}},
+              {"endpoint", endpoint}}));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts_.summaries.clear();
+    EXPECT_EQ(failureOf(c.run), Kind::OrderUnreadable);
+    EXPECT_TRUE(prompts_.summaries.empty()) << "the question was asked";
+    expectNothingSent();
+  }
+}
+
 // ---- the hash a reply names ----------------------------------------------------
 
 using HashReply = PartnerService::HashReply;

@@ -138,7 +138,7 @@ class PartnerLinksEndToEndTest : public ::testing::Test {
   }
   static std::vector<QString> linesOf(PartnerSigningSheet& confirmation) {
     std::vector<QString> lines;
-    for (QLabel* value : confirmation.valueLabels()) lines.push_back(value->text());
+    for (frame::SelectableText* value : confirmation.values()) lines.push_back(value->text());
     return lines;
   }
 
