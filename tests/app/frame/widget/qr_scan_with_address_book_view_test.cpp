@@ -143,7 +143,12 @@ TEST_F(QrScanWithAddressBookViewTest, FavouritesAndRecentRecipientsOfTheChainAre
   rowOf(view, bob)->findChild<QToolButton*>("favoriteToggle")->click();
   ASSERT_TRUE(waitUntil([&] { return rowOf(view, bob, 1) != nullptr; }));
   EXPECT_EQ(stored("010000000002", "bbbb000000000000000000000000000000000002")->favorite, 1);
-  EXPECT_EQ(Feedback::instance().current()->text, tr_("wallet_send_address_book_favorite_added"));
+  // The row comes back through the watched query, the toast after the
+  // write's own turn: either may come first.
+  EXPECT_TRUE(waitUntil([&] {
+    return Feedback::instance().current() &&
+           Feedback::instance().current()->text == tr_("wallet_send_address_book_favorite_added");
+  }));
   // And back.
   rowOf(view, bob)->findChild<QToolButton*>("favoriteToggle")->click();
   ASSERT_TRUE(waitUntil([&] {
