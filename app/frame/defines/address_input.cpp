@@ -61,8 +61,6 @@ Change changeOf(const TextEditingValue& before, const TextEditingValue& after) {
   return {common, int(s.size()) - end, n.mid(common, n.size() - end - common)};
 }
 
-bool isBlank(QChar c) { return c.isSpace(); }
-
 }  // namespace
 
 bool AddressInput::isHexDigit(QChar c) {
@@ -100,16 +98,10 @@ AddressInput::Result AddressInput::edit(const TextEditingValue& before,
   const Change change = changeOf(before, after);
   if (hasHidden(change.inserted)) return {before, true};
 
-  QString inserted = change.inserted;
-  if (inserted.size() > 1) {
-    // A paste or a drop: the blanks around it are not part of the address.
-    // One typed blank is kept, whatever comes after it.
-    qsizetype first = 0;
-    qsizetype last = inserted.size();
-    while (first < last && isBlank(inserted[first])) ++first;
-    while (last > first && isBlank(inserted[last - 1])) --last;
-    inserted = inserted.mid(first, last - first);
-  }
+  // Blanks are kept: a paste or a drop comes without those around it (the
+  // field takes them off before it inserts), and any other edit (a typed
+  // blank, an undo, an input method's text) is what the person entered.
+  const QString& inserted = change.inserted;
   QString text = before.text.left(change.start) + inserted + before.text.mid(change.removedEnd);
   int caret = change.start + int(inserted.size());
   if (!inserted.isEmpty()) {

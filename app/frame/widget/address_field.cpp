@@ -78,8 +78,9 @@ bool AddressField::canInsertFromMimeData(const QMimeData* source) const {
 
 void AddressField::insertFromMimeData(const QMimeData* source) {
   if (!canInsertFromMimeData(source)) return;
+  // The blanks and line ends around a copied address are not part of it.
   QTextCursor cursor = textCursor();
-  cursor.insertText(source->text(), QTextCharFormat());
+  cursor.insertText(source->text().trimmed(), QTextCharFormat());
   setTextCursor(cursor);
   ensureCursorVisible();
 }

@@ -74,6 +74,23 @@ TEST(AddressFieldTest, PasteDropAndGivenTextAreShownAsEnteredOrRefusedWhole) {
   }
 }
 
+// An undo is no paste: putting back a deleted " b" keeps its blank, and
+// the field does not join two parts into one address nobody entered.
+TEST(AddressFieldTest, AnUndoPutsBackExactlyWhatWasDeleted) {
+  AddressField field;
+  field.resize(320, 60);
+  field.show();
+  field.setFocus();
+  QTest::keyClicks(&field, QStringLiteral("0368560b38 e90b750ec4"));
+  ASSERT_EQ(field.text(), QStringLiteral("0x0368560b38 e90b750ec4"));
+  QTest::keyClick(&field, Qt::Key_End);
+  for (int i = 0; i < 11; ++i) QTest::keyClick(&field, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(&field, Qt::Key_Delete);
+  ASSERT_EQ(field.text(), QStringLiteral("0x0368560b38"));
+  QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(field.text().toStdString(), "0x0368560b38 e90b750ec4");
+}
+
 // A paste or drop that also carries a rich form (Markdown leading the
 // formats, HTML) is taken as its plain text and drawn as plain text: inline
 // HTML could shrink or hide part of an address, or show another than the
