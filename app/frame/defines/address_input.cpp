@@ -105,8 +105,10 @@ AddressInput::Result AddressInput::edit(const TextEditingValue& before,
   QString text = before.text.left(change.start) + inserted + before.text.mid(change.removedEnd);
   int caret = change.start + int(inserted.size());
   if (!inserted.isEmpty()) {
-    if (text.startsWith(prefix() + prefix())) {
-      // "0x" typed or pasted after the one the field put in front.
+    if (text.startsWith(prefix()) &&
+        QStringView(text).mid(prefix().size()).startsWith(prefix(), Qt::CaseInsensitive)) {
+      // "0x" typed or pasted after the one the field put in front; its own
+      // "0X" is kept as entered, for the field's message to say what it is.
       text.remove(0, prefix().size());
       caret = std::max(caret - int(prefix().size()), 0);
     } else if (!text.isEmpty() && std::all_of(text.begin(), text.end(), isHexDigit)) {

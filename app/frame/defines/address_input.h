@@ -14,7 +14,8 @@ namespace zw::frame {
 //  - a pasted or dropped text loses the blanks and line breaks around it;
 //  - "0x" is shown once in front of an address: when what is entered leaves
 //    the field holding hexadecimal digits alone, "0x" goes in front of them,
-//    and a "0x" entered right after it is not shown twice.
+//    and a "0x" entered right after it is not shown twice (a "0X" replaces
+//    it, as typed, and is refused as no address).
 //
 // Text that holds an invisible or control character (a zero-width space, a
 // bidirectional override, an escape) is refused as a whole: drawn, it could

@@ -38,6 +38,7 @@ TEST(AddressInputTest, WhatIsEnteredShowsExactlyWithZeroXOnceInFrontOfAnAddress)
       {"paste with its 0x after a typed 0x", "0x", 2, 2, "0x" + kFull, 44, kFull, 42},
       {"a digit typed into the empty field", "", 0, 0, "0", 1, "0x0", 3},
       {"x typed after it", "0x0", 3, 3, "0x0x", 4, "0x", 2},
+      {"a capital X typed after it", "0x0", 3, 3, "0x0X", 4, "0X", 2},
       {"a digit typed over the selected field", "0x12", 0, 4, "a", 1, "0xa", 3},
       {"a digit in the middle", "0x1234", 4, 4, "0x12a34", 5, "0x12a34", 5},
       // Deletions are taken as they are.
