@@ -1,9 +1,11 @@
 #include "screens/settings/keystore_file_sheet.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "frame/defines/translations.h"
 #include "keystore/password_rule.h"
+#include "screens/settings/keystore_file_picture.h"
 #include "wallet/keystore_io/keystore_export.h"
 
 namespace zw::settings {
@@ -38,14 +40,20 @@ sheets::PasswordSheetOptions keystoreFileSheet(const wallet::PasswordQuestion& q
                     question.purpose == wallet::PasswordQuestion::Purpose::ImportNewWalletPassword;
   options.minimumLength = made ? int(keystore::kMinimumPasswordLength) : 1;
   options.enterText = frame::tr_("ok");
+  auto* header = new QWidget;
+  auto* column = new QVBoxLayout(header);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  column->addWidget(new KeystoreFilePicture(header), 0, Qt::AlignHCenter);
   if (question.askedAgain) {
     // The look's style sheet colours this name as an error.
-    auto* wrong = new QLabel(frame::tr_("wallet_send_input_password_check_error"));
+    auto* wrong = new QLabel(frame::tr_("wallet_send_input_password_check_error"), header);
     wrong->setObjectName(QStringLiteral("passwordWrong"));
     wrong->setTextFormat(Qt::PlainText);
     wrong->setWordWrap(true);
-    options.header = wrong;
+    column->addWidget(wrong);
   }
+  options.header = header;
   return options;
 }
 

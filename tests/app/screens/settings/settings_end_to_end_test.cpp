@@ -20,26 +20,27 @@
 #include "database/db_config.h"
 #include "frame/defines/license_registry.h"
 #include "frame/defines/pdf_file_cache.h"
-#include "keystore/screen_lock_pin.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
-#include "frame/widget/ports.h"
 #include "frame/widget/password_field_ex.h"
 #include "frame/widget/pdf_view_widget.h"
 #include "frame/widget/pinned_notice.h"
+#include "frame/widget/ports.h"
 #include "frame/widget/screen_lock_controller.h"
 #include "frame/widget/screen_lock_widget.h"
 #include "keystore/keystores.h"
+#include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
 #include "screens/debug/database_viewer_page.h"
 #include "screens/debug/touch_speed_test.h"
+#include "screens/settings/keystore_file_picture.h"
 #include "screens/settings/pin_pad_overlay.h"
 #include "screens/settings/scripted_settings_ports.h"
 #include "screens/settings/settings_screen.h"
 #include "support/app_test_support.h"
-#include "support/sheet_input.h"
 #include "support/file_drop_support.h"
+#include "support/sheet_input.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
 
@@ -685,6 +686,10 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
     EXPECT_TRUE(shownTexts.contains(frame::tr_(promptKey))) << promptKey;
     EXPECT_FALSE(shownTexts.contains(frame::tr_("wallet_send_input_password_direct_input_message")))
         << promptKey;
+    // The keystore file's picture heads every sheet of the two flows.
+    auto* picture = sheet->findChild<settings::KeystoreFilePicture*>();
+    ASSERT_NE(picture, nullptr) << promptKey;
+    EXPECT_TRUE(picture->isVisible()) << promptKey;
     auto* wrong = sheet->findChild<QLabel*>("passwordWrong");
     EXPECT_EQ(wrong != nullptr && wrong->isVisible(), askedAgain) << promptKey;
     if (wrong) {
