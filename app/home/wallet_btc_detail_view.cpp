@@ -1,8 +1,6 @@
 #include "home/wallet_btc_detail_view.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QCryptographicHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -42,27 +40,6 @@ frame::QrCodeWidget* qrCode(QWidget* parent) {
   code->setDarkColor(QColor::fromRgba(frame::AppColors::colorNero));
   code->setFixedSize(160, 160);
   return code;
-}
-
-std::chrono::milliseconds gClipboardLifetime = std::chrono::seconds(60);
-
-// Empties the clipboard when it holds the key, overwriting the text it
-// holds first (what it hands back may be its own buffer). Anything else the
-// person copied meanwhile is left alone, unread beyond the comparison.
-void clearClipboardIf(const std::function<bool(const QString&)>& isKey) {
-  QClipboard* clipboard = QApplication::clipboard();
-  if (!clipboard) return;
-  QString held = clipboard->text();
-  if (held.isEmpty() || !isKey(held)) return;
-  frame::wipeText(held);
-  clipboard->clear();
-}
-
-QByteArray digestOf(const QString& text) {
-  QByteArray utf8 = text.toUtf8();
-  const QByteArray digest = QCryptographicHash::hash(utf8, QCryptographicHash::Sha256);
-  secureWipe(utf8.data(), static_cast<std::size_t>(utf8.size()));
-  return digest;
 }
 
 }  // namespace
@@ -121,11 +98,10 @@ WalletBtcDetailView::WalletBtcDetailView(const db::KeystoreData& keystoreData,
   keyText_->setObjectName("btcKeyText");
   keyText_->setAlignment(Qt::AlignCenter);
   keyText_->setWordWrap(true);
+  // No copy of the key, by button or by selection: a clipboard is read by
+  // any program, and a clipboard manager keeps what passes through it.
+  keyText_->setTextInteractionFlags(Qt::NoTextInteraction);
   openColumn->addWidget(keyText_);
-  auto* copy = new QPushButton(frame::tr_("copy"), open);
-  copy->setObjectName("copyKey");
-  connect(copy, &QPushButton::clicked, this, &WalletBtcDetailView::copyKey);
-  openColumn->addWidget(copy, 0, Qt::AlignHCenter);
   open->hide();
   column->addWidget(closed_);
   column->addWidget(open);
@@ -140,12 +116,6 @@ WalletBtcDetailView::WalletBtcDetailView(const db::KeystoreData& keystoreData,
 }
 
 WalletBtcDetailView::~WalletBtcDetailView() { closeKey(); }
-
-std::chrono::milliseconds WalletBtcDetailView::clipboardLifetime() { return gClipboardLifetime; }
-
-void WalletBtcDetailView::setClipboardLifetime(std::chrono::milliseconds lifetime) {
-  gClipboardLifetime = lifetime;
-}
 
 void WalletBtcDetailView::initState() {
   LifecycleState::initState();
@@ -229,9 +199,6 @@ void WalletBtcDetailView::showKey(SecretBuffer wif) {
 }
 
 void WalletBtcDetailView::closeKey() {
-  if (!shownWif_.isEmpty()) {
-    clearClipboardIf([this](const QString& held) { return held == shownWif_; });
-  }
   // In place first, so every sharer of the text sees the zeros; then the
   // label and the code let go of it.
   keyCode_->wipe();
@@ -241,21 +208,6 @@ void WalletBtcDetailView::closeKey() {
   keyButton_->setText(frame::tr_("wallet_btc_wif"));
   open_->hide();
   closed_->show();
-}
-
-void WalletBtcDetailView::copyKey() {
-  if (wif_.empty()) return;
-  // The clipboard gets a copy of its own: wiping the shown text in place
-  // must not turn what the person pasted elsewhere into zeros.
-  QApplication::clipboard()->setText(frame::revealSecret(wif_));
-  frame::Feedback::instance().showToast(frame::tr_("copied_to_clipboard"), std::chrono::seconds(2));
-  // Whatever copied the key, it goes from the clipboard after a minute
-  // unless something else was copied meanwhile; only a digest is kept to
-  // recognise it.
-  const QByteArray digest = digestOf(shownWif_);
-  QTimer::singleShot(gClipboardLifetime, qApp, [digest] {
-    clearClipboardIf([&digest](const QString& held) { return digestOf(held) == digest; });
-  });
 }
 
 }  // namespace zw::home

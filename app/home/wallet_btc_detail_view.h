@@ -27,17 +27,12 @@ class WalletDetailController;
 // code of a "bitcoin:" link and the private key in Wallet Import Format as
 // a second one. The key is held in a wiped buffer and, while the panel is
 // open, as the one text the label and the code show: closing the panel or
-// the view overwrites that text, the drawn code and the buffer. A copy put
-// on the clipboard is the clipboard's own and leaves it after a minute (or
-// when the panel closes).
+// the view overwrites that text, the drawn code and the buffer. The key is
+// never put on the clipboard.
 class WalletBtcDetailView : public frame::LifecycleState {
   Q_OBJECT
 
  public:
-  // How long a copied key stays on the clipboard (a minute; tests shorten it).
-  static std::chrono::milliseconds clipboardLifetime();
-  static void setClipboardLifetime(std::chrono::milliseconds lifetime);
-
   // Throws when the keystore row's body is not a keystore.
   WalletBtcDetailView(const db::KeystoreData& keystoreData, const data::CoinServiceInfo& coin,
                       QWidget* parent = nullptr);
@@ -55,7 +50,6 @@ class WalletBtcDetailView : public frame::LifecycleState {
   // The key button: asks for the password and opens the panel, or closes
   // the panel when it is open.
   QCoro::Task<void> toggleKey();
-  void copyKey();
 
  protected:
   void initState() override;

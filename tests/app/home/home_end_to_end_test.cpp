@@ -1305,16 +1305,22 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
   EXPECT_EQ(view->keyButton()->text(), frame::tr_("close"));
   shot("bitcoin-key");
 
-  // A copied key leaves the clipboard after its lifetime; other text stays.
-  WalletBtcDetailView::setClipboardLifetime(300ms);
-  view->copyKey();
-  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), wif);
-  ASSERT_TRUE(waitUntil([&] { return QApplication::clipboard()->text().isEmpty(); }));
-  view->copyKey();
+  // The panel offers no way to copy the key: no button but the one that
+  // closes it, and a selection with the mouse and Ctrl+C on the key's text
+  // leave the clipboard as it was.
+  for (QPushButton* button : view->findChildren<QPushButton*>()) {
+    EXPECT_TRUE(button == view->keyButton() || !button->isVisible())
+        << button->text().toStdString();
+  }
   QApplication::clipboard()->setText("something else");
-  apptest::spin(600ms);
+  QLabel* keyLabel = view->keyText();
+  QTest::mousePress(keyLabel, Qt::LeftButton, {}, QPoint(1, keyLabel->height() / 2));
+  QTest::mouseMove(keyLabel, QPoint(keyLabel->width() - 1, keyLabel->height() / 2));
+  QTest::mouseRelease(keyLabel, Qt::LeftButton, {},
+                      QPoint(keyLabel->width() - 1, keyLabel->height() / 2));
+  QTest::keyClick(keyLabel, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(keyLabel, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), "something else");
-  WalletBtcDetailView::setClipboardLifetime(60s);
 
   // Closing the panel overwrites the one text the label and the code
   // showed, where it lies: a copy kept from before reads as zeros after.
