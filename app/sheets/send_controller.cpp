@@ -180,6 +180,8 @@ QString SendController::messageOf(SendRules::Amount amount) const {
                       {"decimal", decimal}});
         case SendRules::AmountForm::ManyPoints:
           return tr_("wallet_send_amount_many_points", {{"decimal", decimal}});
+        case SendRules::AmountForm::Hidden:
+          return tr_("wallet_send_amount_hidden");
         case SendRules::AmountForm::OtherCharacters:
         case SendRules::AmountForm::Empty:
         case SendRules::AmountForm::Plain:

@@ -129,6 +129,9 @@ SendRules::ReadAmount SendRules::readAmount(const QString& text,
     read.form = form;
     return read;
   };
+  // Named before anything else: the person sees digits only, and a message
+  // about other characters would point at nothing on the screen.
+  if (frame::AddressInput::hasHidden(given)) return is(AmountForm::Hidden);
   if (given.front() == u'-' || given.front() == QChar(0x2212)) return is(AmountForm::Negative);
   if (given.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
     return is(AmountForm::Hexadecimal);

@@ -47,6 +47,7 @@ class SendRules {
     Grouping,         // a group separator anywhere but between groups of three
     ManyPoints,       // more than one decimal separator
     OtherCharacters,  // letters, blanks inside, other digits than 0-9, units
+    Hidden,           // a character that draws as nothing (a zero-width space)
   };
   struct ReadAmount {
     AmountForm form = AmountForm::Empty;

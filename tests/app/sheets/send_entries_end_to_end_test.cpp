@@ -304,11 +304,13 @@ TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyA
          "Only the digits 0–9 and one decimal point “.” can be in an amount."},
         {"full-width digits", "１２", true,
          "Only the digits 0–9 and one decimal point “.” can be in an amount."},
+        {"an invisible character inside", "1\u200b5", true,
+         "This amount holds an invisible or control character, so it is not what it looks like. "
+         "Delete it and type the amount again."},
         // A line edit keeps the first 32,767 characters of a paste: "0…01",
         // one coin, without the unit that makes it no amount.
-        {"a unit after a paste longer than a line edit keeps",
-         std::string(32766, '0') + "1 ZOR", true,
-         "Only the digits 0–9 and one decimal point “.” can be in an amount."},
+        {"a unit after a paste longer than a line edit keeps", std::string(32766, '0') + "1 ZOR",
+         true, "Only the digits 0–9 and one decimal point “.” can be in an amount."},
     };
     auto task = openSend(coin(sent.id));
     SendBottomWidget* sheet = shown<SendBottomWidget>();

@@ -137,7 +137,8 @@ TEST(SendRulesTest, AnAmountIsReadAsTypedOrNotAtAll) {
       {"+5", english, Form::OtherCharacters, ""},
       {"5 ZOR", english, Form::OtherCharacters, ""},
       {"１２", english, Form::OtherCharacters, ""},  // full-width digits are not digits here
-      {"1\u200b0", english, Form::OtherCharacters, ""},
+      {"1\u200b0", english, Form::Hidden, ""},
+      {"\u202e01", english, Form::Hidden, ""},
   };
   for (const auto& c : cases) {
     const SendRules::ReadAmount read = SendRules::readAmount(QString::fromUtf8(c.text), c.format);
