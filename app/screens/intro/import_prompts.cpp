@@ -41,19 +41,19 @@ std::shared_ptr<ImportPrompts> desktopImportPrompts(QWidget* window) {
   return std::make_shared<DesktopImportPrompts>(window);
 }
 
-QCoro::Task<ImportEnd> importKeystoreFromPlatformFile(const QWidget* from) {
+QCoro::Task<ImportOutcome> importKeystoreFromPlatformFile(const QWidget* from) {
   const std::shared_ptr<ImportPrompts> prompts = frame::portOf<ImportPrompts>(from);
   const std::optional<std::filesystem::path> chosen = co_await prompts->pickFile();
   const settings::KeystoreFileFlows::Ask ask = [prompts](wallet::PasswordQuestion question) {
     return prompts->askPassword(question);
   };
-  // One overlay while a step works, whatever the step.
+  // One overlay while a step works, saying what the step does.
   auto shown = std::make_shared<frame::ProgressScope>();
   const settings::KeystoreFileFlows::Progress progress = [shown](const QString& key) {
     if (key.isEmpty()) {
       shown->dismiss();
     } else {
-      shown->show(frame::tr_("processing"));
+      shown->show(frame::tr_(key.toStdString()));
     }
   };
   try {
@@ -62,19 +62,19 @@ QCoro::Task<ImportEnd> importKeystoreFromPlatformFile(const QWidget* from) {
     using Outcome = wallet::KeystoreImportResult::Outcome;
     switch (result.outcome) {
       case Outcome::Imported:
-        co_return ImportEnd::Stored;
+        co_return ImportOutcome{ImportEnd::Stored, {}};
       case Outcome::NoFile:
       case Outcome::PasswordEmpty:
-        co_return ImportEnd::Cancelled;
+        co_return ImportOutcome{ImportEnd::Cancelled, {}};
       case Outcome::Unusable:
       case Outcome::PasswordWrong:
         break;
     }
-    co_return ImportEnd::Refused;
   } catch (const std::exception&) {
     logCaughtFailure(LogChannel::Main, "[Import] ");
-    co_return ImportEnd::Refused;
   }
+  co_return ImportOutcome{ImportEnd::Refused,
+                          chosen ? QString::fromStdString(chosen->string()) : QString()};
 }
 
 }  // namespace zw::screens

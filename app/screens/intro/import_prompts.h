@@ -37,11 +37,16 @@ enum class ImportEnd {
   Cancelled,  // the person closed the file dialog or gave no password
   Refused,    // the file is no keystore file of ours, or cannot be read
 };
+struct ImportOutcome {
+  ImportEnd end = ImportEnd::Refused;
+  // A refused file, to name it back to the person. Empty otherwise.
+  QString file;
+};
 
 // Lets the person pick a keystore file and imports it into the wallet
 // (asks the file's password, then the wallet's, each before the keystore
 // work it unlocks), with progress on screen, through the prompts provided
 // on the window of `from`.
-QCoro::Task<ImportEnd> importKeystoreFromPlatformFile(const QWidget* from);
+QCoro::Task<ImportOutcome> importKeystoreFromPlatformFile(const QWidget* from);
 
 }  // namespace zw::screens

@@ -104,14 +104,17 @@ QCoro::Task<void> Intro::importKeystore() {
   if (busy_) co_return;
   QPointer<Intro> self(this);
   busy_ = true;
-  const ImportEnd end = co_await importKeystoreFromPlatformFile(this);
+  const ImportOutcome outcome = co_await importKeystoreFromPlatformFile(this);
   if (!self) co_return;
   busy_ = false;
   auto& feedback = frame::Feedback::instance();
   // A cancel is the person's choice, not a failure: nothing to say.
-  if (end == ImportEnd::Cancelled) co_return;
-  if (end == ImportEnd::Refused) {
-    feedback.showError(frame::tr_("can_not_use"), 500ms);
+  if (outcome.end == ImportEnd::Cancelled) co_return;
+  if (outcome.end == ImportEnd::Refused) {
+    // A file refused is named, as the settings' import names it.
+    QString text = frame::tr_("can_not_use");
+    if (!outcome.file.isEmpty()) text += QLatin1Char('\n') + outcome.file;
+    feedback.showError(text, 500ms);
     co_return;
   }
   feedback.showSuccess(frame::tr_("importing_keystores_completed"), 500ms, false);

@@ -381,7 +381,8 @@ QCoro::Task<bool> SettingsController::importKeystores() {
   if (result) {
     reportImport(*result);
   } else {
-    emit message(QStringLiteral("can_not_use"), MessageKind::Error);
+    // The file the person chose, named back to them.
+    emit message(QStringLiteral("can_not_use"), MessageKind::Error, chosen.value_or(QString()));
   }
   co_return result && result->stored();
 }

@@ -536,7 +536,8 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
     std::optional<QString> said;
   } ends[] = {
       {"the file dialog closed", std::nullopt, std::nullopt},
-      {"no keystore file", foreign, frame::tr_("can_not_use")},
+      {"no keystore file", foreign,
+       frame::tr_("can_not_use") + u'\n' + QString::fromStdString(foreign.string())},
   };
   for (const auto& end : ends) {
     SCOPED_TRACE(end.what);
@@ -551,11 +552,23 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
   }
   prompts->file = *exported.path;
 
-  // A wrong one, then the right one: the import goes on without starting over.
+  // A wrong one, then the right one: the import goes on without starting over,
+  // and while it works it says so.
   prompts->asked.clear();
   prompts->askedAgain.clear();
   prompts->passwords = {"wrong-pass", "file-pass", "new-wallet-pass"};
+  QStringList progressShown;
+  const QMetaObject::Connection watch =
+      QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, [&] {
+        const frame::Feedback& feedback = frame::Feedback::instance();
+        if (feedback.isProgress()) progressShown << feedback.current()->text;
+      });
   apptest::await(intro->importKeystore());
+  QObject::disconnect(watch);
+  ASSERT_FALSE(progressShown.isEmpty());
+  for (const QString& text : progressShown) {
+    EXPECT_EQ(text, frame::tr_("importing_keystores"));
+  }
   EXPECT_EQ(prompts->asked,
             (std::vector<Purpose>{Purpose::ImportFilePassword, Purpose::ImportFilePassword,
                                   Purpose::ImportNewWalletPassword}));

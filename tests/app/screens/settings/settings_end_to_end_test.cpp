@@ -484,10 +484,14 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
   app_.navigator().pushPage(page, "scripted settings");
   // Every flow ends with one message that is no progress.
   std::vector<QString> endings;
-  QObject::connect(&page->controller(), &SettingsController::message, page,
-                   [&](const QString& key, SettingsController::MessageKind kind) {
-                     if (kind != SettingsController::MessageKind::Progress) endings.push_back(key);
-                   });
+  QString lastDetail;
+  QObject::connect(
+      &page->controller(), &SettingsController::message, page,
+      [&](const QString& key, SettingsController::MessageKind kind, const QString& detail) {
+        if (kind == SettingsController::MessageKind::Progress) return;
+        endings.push_back(key);
+        lastDetail = detail;
+      });
   // Taps a tile and waits for its flow to end; gives the ending message.
   const auto run = [&](const char* name) {
     const size_t before = endings.size();
@@ -525,6 +529,7 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
   ports->chosenFile = QString::fromStdString(foreign.string());
   ports->passwords = {QString("Export-Pass-7"), QString("Wallet-Pass-8")};
   EXPECT_EQ(run("importTile"), "can_not_use");
+  EXPECT_EQ(lastDetail, QString::fromStdString(foreign.string())) << "the file is named";
   EXPECT_TRUE(storedBodies().empty());
 
   // The file dialog closed: the person left, nothing is said or asked.
