@@ -52,6 +52,7 @@
 #include "network/initialize/popup.h"
 #include "screens/notification/notice_dialog.h"
 #include "screens/notification/notification_popup_widget.h"
+#include "screens/settings/settings_screen.h"
 #include "sheets/gas_display_bottom_widget.h"
 #include "sheets/partner_signing_sheet.h"
 #include "sheets/receive_bottom_widget.h"
@@ -223,7 +224,8 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     co_return co_await until(opened) ? QString() : scene;
   }
-  if (scene == u"settings" || scene == u"settings_focus") {
+  if (scene == u"settings" || scene == u"settings_focus" || scene == u"licences" ||
+      scene == u"export_password") {
     QTest::mouseClick(home()->listView()->findChild<QToolButton*>("settingsButton"),
                       Qt::LeftButton);
     const std::function<bool()> settingsShown = [&] {
@@ -231,6 +233,20 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     if (!co_await until(settingsShown)) co_return scene;
     if (scene == u"settings") co_return QString();
+    if (scene == u"licences" || scene == u"export_password") {
+      // A click on the tile, as a person opens the page or the export.
+      const bool licences = scene == u"licences";
+      auto* screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
+      if (!screen) co_return scene;
+      QTest::mouseClick(screen->tile(licences ? "licencesTile" : "exportTile"), Qt::LeftButton);
+      const QString route =
+          licences ? QStringLiteral("/settings/licences") : QStringLiteral("/settings/password");
+      const std::function<bool()> opened = [&] { return navigator.currentName() == route; };
+      if (!co_await until(opened)) co_return scene;
+      // Past the moment a new sheet takes no input and shows faded.
+      co_await QCoro::sleepFor(std::chrono::milliseconds(900));
+      co_return QString();
+    }
     // Tab, as a person goes, until the white paper's tile holds the focus.
     window->activateWindow();
     const std::function<bool()> active = [window] { return window->isActiveWindow(); };
@@ -351,10 +367,11 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
   }
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
   static const QStringList kWalletScenes = {
-      "home",     "focus",          "filter",       "detail",          "token",
-      "send",     "send_check",     "summary",      "receive",         "history",
-      "settings", "settings_focus", "bitcoin_link", "request_waiting", "bitcoin",
-      "bell_offline", "refresh_failed", "rail_focus", "no_browser"};
+      "home",           "focus",          "filter",       "detail",          "token",
+      "send",           "send_check",     "summary",      "receive",         "history",
+      "settings",       "settings_focus", "bitcoin_link", "request_waiting", "bitcoin",
+      "bell_offline",   "refresh_failed", "rail_focus",   "no_browser",      "licences",
+      "export_password"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {

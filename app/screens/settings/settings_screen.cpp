@@ -5,29 +5,28 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
-#include "frame/defines/app_colors.h"
-#include "frame/defines/license_registry.h"
-#include "frame/defines/translations.h"
 #include "common/locale_platform.h"
+#include "frame/defines/app_colors.h"
+#include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/glyph.h"
+#include "frame/widget/navigator.h"
 #include "frame/widget/pdf_view_widget.h"
+#include "frame/widget/pinned_notice.h"
 #include "network/config/configuration.h"
 #include "network/config/origin_table.h"
 #include "network/config/service_documents.h"
 #include "network/initialize/package_info.h"
 #include "screens/debug/database_viewer_page.h"
+#include "screens/settings/licences_page.h"
 #include "screens/settings/window_settings_ports.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/pinned_notice.h"
-#include "frame/widget/glyph.h"
-#include "frame/widget/navigator.h"
 
 namespace zw::settings {
 namespace {
@@ -78,30 +77,10 @@ class Tile : public QWidget {
 };
 
 // The licences page: Esc takes the person back, as on every other page.
-class LicencesPage : public QWidget {
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape) {
-      if (auto* navigator = frame::Navigator::of(this)) navigator->finish(this);
-      return;
-    }
-    QWidget::keyPressEvent(event);
-  }
-};
 
 QString webPage(config::OriginKey key, Network network, const char* path) {
   return QString::fromStdString(config::origin(key, network).toString()) +
          QString::fromLatin1(path);
-}
-
-QString licenceText() {
-  frame::registerLibraryLicenses();
-  QString out;
-  for (const frame::LicenseEntry& entry : frame::LicenseRegistry::entries()) {
-    out += entry.package + QStringLiteral("\n\n") + entry.text() +
-           QStringLiteral("\n\n----------------------------------------\n\n");
-  }
-  return out;
 }
 
 }  // namespace
@@ -404,28 +383,9 @@ void SettingsScreen::openDocument(const std::string& url, const char* titleKey) 
 }
 
 void SettingsScreen::openLicenses() {
-  auto* page = new LicencesPage;
-  page->setObjectName(QStringLiteral("licencesPage"));
-  auto* column = new QVBoxLayout(page);
-  auto* header = new QHBoxLayout;
-  auto* name = new QLabel(frame::tr_("wallet") + QStringLiteral(" ") +
-                              QString::fromStdString(net::PackageInfo::current().version),
-                          page);
-  name->setTextFormat(Qt::PlainText);
-  auto* back = new QToolButton(page);
-  back->setText(QStringLiteral("✕"));
-  back->setObjectName(QStringLiteral("licencesClose"));
-  header->addWidget(name, 1);
-  header->addWidget(back);
-  column->addLayout(header);
-  auto* text = new QPlainTextEdit(page);
-  text->setObjectName(QStringLiteral("licencesText"));
-  text->setReadOnly(true);
-  text->setPlainText(licenceText());
-  column->addWidget(text, 1);
-  connect(back, &QToolButton::clicked, page, [page] { frame::Navigator::of(page)->finish(page); });
-  frame::detach(frame::Navigator::of(this)->pushPage(page, QStringLiteral("/settings/licences")),
-                "settings_screen: pushPage");
+  frame::detach(
+      frame::Navigator::of(this)->pushPage(new LicencesPage, QStringLiteral("/settings/licences")),
+      "settings_screen: pushPage");
 }
 
 void SettingsScreen::keyPressEvent(QKeyEvent* event) {

@@ -111,6 +111,13 @@ unsigned processorCount() {
   return n == 0 ? 1 : n;
 }
 
+std::string countryOf(const std::string& localeName) {
+  const size_t underscore = localeName.find('_');
+  return underscore == std::string::npos ? std::string() : localeName.substr(underscore + 1);
+}
+
+}  // namespace
+
 const char* appOsLabel() {
 #if defined(__ANDROID__)
   return "AOS";
@@ -126,13 +133,6 @@ const char* appOsLabel() {
   return "Unknown";
 #endif
 }
-
-std::string countryOf(const std::string& localeName) {
-  const size_t underscore = localeName.find('_');
-  return underscore == std::string::npos ? std::string() : localeName.substr(underscore + 1);
-}
-
-}  // namespace
 
 std::string sanitizeAppField(std::string_view text) {
   std::string out;

@@ -16,6 +16,10 @@ inline constexpr std::string_view kPrefGenerateCode = "generate_code";
 // The fixed "check_token" of every application-service request.
 inline constexpr std::string_view kCheckToken = "4820";
 
+// The system the program runs on, as the application service is told it
+// ("Linux") and as the licences page shows it beside the version.
+const char* appOsLabel();
+
 // Everything but ASCII letters, digits, "_", "." and "," removed.
 std::string sanitizeAppField(std::string_view text);
 

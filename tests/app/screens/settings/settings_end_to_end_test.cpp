@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -32,9 +33,11 @@
 #include "keystore/keystores.h"
 #include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
+#include "network/initialize/package_info.h"
 #include "screens/debug/database_viewer_page.h"
 #include "screens/debug/touch_speed_test.h"
 #include "screens/settings/keystore_file_picture.h"
+#include "screens/settings/licences_page.h"
 #include "screens/settings/pin_pad_overlay.h"
 #include "screens/settings/scripted_settings_ports.h"
 #include "screens/settings/settings_screen.h"
@@ -233,23 +236,45 @@ TEST_F(SettingsEndToEndTest, TheServiceDatabaseViewerShowsKeystoresWithoutSecret
   ASSERT_TRUE(app_.waitForRoute("/settings"));
 }
 
+// The page names the program, its version and the system it runs on, and
+// each library's row, clicked, shows that library's licence text.
 TEST_F(SettingsEndToEndTest, TheLicencesListEveryShippedLibraryWithItsText) {
   QTest::mouseClick(screen()->tile("licencesTile"), Qt::LeftButton);
   ASSERT_TRUE(app_.waitForRoute("/settings/licences"));
-  auto* text = app_.navigator().currentPage()->findChild<QPlainTextEdit*>("licencesText");
-  ASSERT_NE(text, nullptr);
-  const QString shown = text->toPlainText();
+  auto* page = qobject_cast<LicencesPage*>(app_.navigator().currentPage());
+  ASSERT_NE(page, nullptr);
+  auto* version = page->findChild<QLabel*>("licencesVersion");
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->text(),
+            QString::fromStdString(net::PackageInfo::current().version) + " (Linux)");
+  QListWidget* list = page->list();
+  const auto choose = [&](const QString& package) {
+    const QList<QListWidgetItem*> found = list->findItems(package, Qt::MatchExactly);
+    if (found.size() != 1) return false;
+    list->scrollToItem(found.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.front()).center());
+    return true;
+  };
   for (const frame::LibraryLicense& library : frame::kLibraryLicenses) {
-    EXPECT_TRUE(shown.contains(QString::fromUtf8(library.name))) << library.name;
+    SCOPED_TRACE(library.name);
+    ASSERT_TRUE(choose(QString::fromUtf8(library.name)));
     const QString copyright =
         apptest::readText(frame::debianCopyrightFile(library.debianPackage).toStdString()).c_str();
     EXPECT_FALSE(copyright.isEmpty()) << library.debianPackage << " ships its copyright file";
-    EXPECT_TRUE(shown.contains(copyright.left(200))) << library.name;
+    EXPECT_TRUE(page->text()->toPlainText().startsWith(copyright.left(200)));
   }
-  EXPECT_TRUE(shown.contains(frame::kFontPackage));
-  // Esc in the text goes back, as on the other pages (it stayed).
-  text->setFocus();
-  QTest::keyClick(text, Qt::Key_Escape);
+  ASSERT_TRUE(choose(QString::fromUtf8(frame::kFontPackage)));
+  EXPECT_FALSE(page->text()->toPlainText().isEmpty());
+  // Esc in the list and in the text goes back, as on the other pages.
+  QTest::keyClick(list, Qt::Key_Escape);
+  ASSERT_TRUE(app_.waitForRoute("/settings"));
+  QTest::mouseClick(screen()->tile("licencesTile"), Qt::LeftButton);
+  ASSERT_TRUE(app_.waitForRoute("/settings/licences"));
+  page = qobject_cast<LicencesPage*>(app_.navigator().currentPage());
+  ASSERT_NE(page, nullptr);
+  page->text()->setFocus();
+  QTest::keyClick(page->text(), Qt::Key_Escape);
   ASSERT_TRUE(app_.waitForRoute("/settings"));
 }
 
