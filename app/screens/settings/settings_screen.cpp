@@ -1,10 +1,13 @@
 #include "screens/settings/settings_screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
@@ -44,9 +47,21 @@ class Tile : public QWidget {
     setFocusPolicy(Qt::StrongFocus);
   }
 
+  // A switch's tile: a click anywhere on it turns the switch, as a click on
+  // a check box's own label does. The keyboard keeps to the switch itself.
+  void turns(QAbstractButton* control) {
+    control_ = control;
+    setCursor(Qt::PointingHandCursor);
+  }
+
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (onTap_ && rect().contains(event->position().toPoint())) onTap_();
+    if (!rect().contains(event->position().toPoint())) return;
+    if (onTap_) {
+      onTap_();
+    } else if (control_ && control_->isEnabled()) {
+      control_->click();
+    }
   }
   void keyPressEvent(QKeyEvent* event) override {
     switch (event->key()) {
@@ -74,9 +89,8 @@ class Tile : public QWidget {
 
  private:
   std::function<void()> onTap_;
+  QPointer<QAbstractButton> control_;
 };
-
-// The licences page: Esc takes the person back, as on every other page.
 
 QString webPage(config::OriginKey key, Network network, const char* path) {
   return QString::fromStdString(config::origin(key, network).toString()) +
@@ -115,6 +129,11 @@ SettingsScreen::SettingsScreen(std::shared_ptr<SettingsPorts> ports, QWidget* pa
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(header);
+  // The header's bottom line: the list scrolls beneath it.
+  auto* rule = new QFrame(this);
+  rule->setFrameShape(QFrame::HLine);
+  rule->setFixedHeight(1);
+  column->addWidget(rule);
   column->addWidget(scroll_, 1);
   connect(close_, &QToolButton::clicked, this, [this] {
     frame::Navigator::of(this)->finish(this, QVariant(QStringLiteral("onClose")));
@@ -221,6 +240,7 @@ QCheckBox* SettingsScreen::addSwitchTile(const QString& name, const QString& tit
   };
   addLabel(offLabel, 0);
   auto* box = new QCheckBox(tile);
+  static_cast<Tile*>(tile)->turns(box);
   box->setObjectName(name);
   box->setChecked(on);
   box->setEnabled(!controller_->isBusy());

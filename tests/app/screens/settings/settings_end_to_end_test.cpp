@@ -79,7 +79,10 @@ TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
   QCheckBox* lock = box("lockSwitch");
   ASSERT_NE(lock, nullptr);
   EXPECT_FALSE(lock->isChecked());
-  lock->click();
+  // A click on the row's title turns the switch, as on its box.
+  QWidget* row = screen()->tile("lockSwitchTile");
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(24, row->height() / 2));
   ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
   QTest::keyClicks(pad()->pad(), "246801");
   QTest::keyClicks(pad()->pad(), "246800");
@@ -179,6 +182,21 @@ TEST_F(SettingsEndToEndTest, ASwitchWhoseSettingCannotBeSavedSaysSo) {
     fs::rename(kept, file);
     EXPECT_EQ(contents(file), before);
     frame::Feedback::instance().dismiss();
+  }
+}
+
+// A click anywhere on the always-on-top row turns it, and turns it back.
+TEST_F(SettingsEndToEndTest, AClickOnASwitchsRowTurnsIt) {
+  const bool was = app_.window().isAlwaysOnTop();
+  for (const bool expected : {!was, was}) {
+    QWidget* row = screen()->tile("alwaysOnTopSwitchTile");
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(24, row->height() / 2));
+    ASSERT_TRUE(waitUntil([&] {
+      return app_.window().isAlwaysOnTop() == expected && box("alwaysOnTopSwitch") &&
+             box("alwaysOnTopSwitch")->isChecked() == expected &&
+             box("alwaysOnTopSwitch")->isEnabled();
+    }));
   }
 }
 
