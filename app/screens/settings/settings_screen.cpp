@@ -55,8 +55,17 @@ class Tile : public QWidget {
   }
 
  protected:
+  // A left click that began and ended on the tile: a right click, or a press
+  // on the switch's box dragged off it, does nothing, as on a button.
+  void mousePressEvent(QMouseEvent* event) override {
+    pressed_ = event->button() == Qt::LeftButton;
+    QWidget::mousePressEvent(event);
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (!rect().contains(event->position().toPoint())) return;
+    const bool clicked = pressed_ && event->button() == Qt::LeftButton &&
+                         rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (!clicked) return;
     if (onTap_) {
       onTap_();
     } else if (control_ && control_->isEnabled()) {
@@ -90,6 +99,7 @@ class Tile : public QWidget {
  private:
   std::function<void()> onTap_;
   QPointer<QAbstractButton> control_;
+  bool pressed_ = false;
 };
 
 QString webPage(config::OriginKey key, Network network, const char* path) {

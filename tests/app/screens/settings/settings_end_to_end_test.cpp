@@ -185,9 +185,22 @@ TEST_F(SettingsEndToEndTest, ASwitchWhoseSettingCannotBeSavedSaysSo) {
   }
 }
 
-// A click anywhere on the always-on-top row turns it, and turns it back.
+// A click anywhere on the always-on-top row turns it, and turns it back; a
+// right click, or a press on its box dragged off onto the row, does not.
 TEST_F(SettingsEndToEndTest, AClickOnASwitchsRowTurnsIt) {
   const bool was = app_.window().isAlwaysOnTop();
+  {
+    QWidget* row = screen()->tile("alwaysOnTopSwitchTile");
+    QCheckBox* onTop = box("alwaysOnTopSwitch");
+    ASSERT_TRUE(row && onTop);
+    const QPoint title(24, row->height() / 2);
+    QTest::mouseClick(row, Qt::RightButton, {}, title);
+    QTest::mousePress(onTop, Qt::LeftButton, {}, onTop->rect().center());
+    QTest::mouseRelease(row, Qt::LeftButton, {}, title);
+    apptest::spin(300ms);
+    EXPECT_EQ(app_.window().isAlwaysOnTop(), was);
+    EXPECT_EQ(box("alwaysOnTopSwitch")->isChecked(), was);
+  }
   for (const bool expected : {!was, was}) {
     QWidget* row = screen()->tile("alwaysOnTopSwitchTile");
     ASSERT_NE(row, nullptr);
