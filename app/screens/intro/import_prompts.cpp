@@ -66,15 +66,19 @@ QCoro::Task<ImportOutcome> importKeystoreFromPlatformFile(const QWidget* from) {
       case Outcome::NoFile:
       case Outcome::PasswordEmpty:
         co_return ImportOutcome{ImportEnd::Cancelled, {}};
-      case Outcome::Unusable:
       case Outcome::PasswordWrong:
+        // A further keystore of the file under another password.
+        co_return ImportOutcome{ImportEnd::Refused,
+                                frame::tr_("wallet_send_input_password_check_error")};
+      case Outcome::Unusable:
         break;
     }
   } catch (const std::exception&) {
     logCaughtFailure(LogChannel::Main, "[Import] ");
   }
-  co_return ImportOutcome{ImportEnd::Refused,
-                          chosen ? QString::fromStdString(chosen->string()) : QString()};
+  QString message = frame::tr_("can_not_use");
+  if (chosen) message += QLatin1Char('\n') + QString::fromStdString(chosen->string());
+  co_return ImportOutcome{ImportEnd::Refused, message};
 }
 
 }  // namespace zw::screens

@@ -39,8 +39,9 @@ enum class ImportEnd {
 };
 struct ImportOutcome {
   ImportEnd end = ImportEnd::Refused;
-  // A refused file, to name it back to the person. Empty otherwise.
-  QString file;
+  // Why it was refused, translated: the file named back to the person, or
+  // that its password is wrong. Empty otherwise.
+  QString message;
 };
 
 // Lets the person pick a keystore file and imports it into the wallet

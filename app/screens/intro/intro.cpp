@@ -111,10 +111,7 @@ QCoro::Task<void> Intro::importKeystore() {
   // A cancel is the person's choice, not a failure: nothing to say.
   if (outcome.end == ImportEnd::Cancelled) co_return;
   if (outcome.end == ImportEnd::Refused) {
-    // A file refused is named, as the settings' import names it.
-    QString text = frame::tr_("can_not_use");
-    if (!outcome.file.isEmpty()) text += QLatin1Char('\n') + outcome.file;
-    feedback.showError(text, 500ms);
+    feedback.showError(outcome.message, 500ms);
     co_return;
   }
   feedback.showSuccess(frame::tr_("importing_keystores_completed"), 500ms, false);
