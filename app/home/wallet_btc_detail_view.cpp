@@ -1,6 +1,5 @@
 #include "home/wallet_btc_detail_view.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>

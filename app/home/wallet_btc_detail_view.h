@@ -2,7 +2,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QTimer>
 #include <QWidget>
 
 #include "common/secure_memory.h"
