@@ -65,7 +65,7 @@ WalletListView::WalletListView(WalletMainController* home, QWidget* parent)
   });
   bar->addWidget(settings);
   auto* notices =
-      headerButton(static_cast<int>(frame::Glyph::Info), "noticeButton", frame::tr_("tab_notice"));
+      headerButton(static_cast<int>(frame::Glyph::Bell), "noticeButton", frame::tr_("tab_notice"));
   connect(notices, &QToolButton::clicked, this,
           [this] { frame::detach(openNotices(), "wallet_list_view: openNotices"); });
   badge_ = plainLabel(WalletListController::badgeText(0), 10, true, notices);

@@ -118,6 +118,21 @@ void draw(QPainter& p, Glyph glyph) {
       p.drawRect(QRectF(7.5, 13, 3.5, 3.5));
       p.drawPoint(QPointF(15, 15));
       break;
+    case Glyph::Bell: {
+      // A bell with its clapper below and its hanger above.
+      QPainterPath bell;
+      bell.moveTo(6, 16.5);
+      bell.lineTo(6, 11);
+      bell.cubicTo(6, 4, 18, 4, 18, 11);
+      bell.lineTo(18, 16.5);
+      bell.lineTo(19.5, 18);
+      bell.lineTo(4.5, 18);
+      bell.closeSubpath();
+      p.drawPath(bell);
+      p.drawArc(QRectF(10, 18, 4, 3.5), 180 * 16, 180 * 16);
+      p.drawLine(QPointF(12, 3), QPointF(12, 5.5));
+      break;
+    }
     case Glyph::TouchApp: {
       // A hand whose forefinger points up at what is to be tapped.
       p.drawArc(QRectF(5.5, 1.5, 7, 7), 0, 180 * 16);

@@ -28,6 +28,7 @@ enum class Glyph {
   Add,
   QrScan,
   TouchApp,
+  Bell,
 };
 
 // The glyph at `size` logical pixels in `color`, for a screen of `devicePixelRatio`.
