@@ -498,6 +498,9 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
   for (const auto& row : db::serviceDb()->allKeystoreList().get()) {
     keystores.push_back(keystore::Keystore::fromJson(Json::parse(row.body)));
   }
+  ASSERT_GE(keystores.size(), 2u);
+  // The second demo wallet as it is stored, under the wallet's password.
+  const Json underAnotherPassword = keystores[1].toJson();
   keystores.resize(1);
   ScriptedPrompt exportPrompt(
       std::deque<std::string>{testnet::DemoData::kPassword, "file-pass", "file-pass"});
@@ -530,19 +533,31 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
 
   const std::filesystem::path foreign = app_.root() / "foreign.zorkey";
   std::ofstream(foreign) << R"({"not": "a keystore"})";
+  // The exported keystore with a second one the file's password does not open.
+  const std::filesystem::path mixed = app_.root() / "mixed.zorkey";
+  Json both = Json::parse(apptest::readText(exported.path->string()));
+  both.push_back(underAnotherPassword);
+  std::ofstream(mixed) << both.dump();
   const struct {
     const char* what;
     std::optional<std::filesystem::path> file;
+    std::deque<QString> passwords;
     std::optional<QString> said;
   } ends[] = {
-      {"the file dialog closed", std::nullopt, std::nullopt},
-      {"no keystore file", foreign,
+      {"the file dialog closed", std::nullopt, {}, std::nullopt},
+      {"no keystore file",
+       foreign,
+       {},
        frame::tr_("can_not_use") + u'\n' + QString::fromStdString(foreign.string())},
+      {"a keystore under another password",
+       mixed,
+       {"file-pass", "new-wallet-pass"},
+       frame::tr_("wallet_send_input_password_check_error")},
   };
   for (const auto& end : ends) {
     SCOPED_TRACE(end.what);
     prompts->file = end.file;
-    prompts->passwords = {};
+    prompts->passwords = end.passwords;
     frame::Feedback::instance().dismiss();
     apptest::await(intro->importKeystore());
     const auto& current = frame::Feedback::instance().current();
