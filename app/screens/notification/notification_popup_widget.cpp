@@ -15,6 +15,7 @@
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/elided_lines.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/icon_label_widget.h"
@@ -91,7 +92,8 @@ NoticePage::NoticePage(const net::Popup& popup, QWidget* parent) : QWidget(paren
   contents_->setWordWrap(true);
   contents_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
   contents_->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: 700;"));
-  contents_->setText(cleanNoticeContents(popup.contents()));
+  contentsText_ = cleanNoticeContents(popup.contents());
+  contents_->setText(contentsText_);
   addShadow(contents_);
   for (QWidget* label : {static_cast<QWidget*>(title_), static_cast<QWidget*>(contents_)}) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -110,13 +112,17 @@ void NoticePage::resizeEvent(QResizeEvent*) {
   title_->setText(
       titleMetrics.elidedText(text(popup_.title()), Qt::ElideRight, std::max(0, titleWidth)));
   title_->setGeometry(8, 8, titleWidth, titleMetrics.height() + 2);
-  // At most three lines at the bottom right, inside 24 / 24 / 24 / 64.
+  // At most three lines at the bottom right, inside 24 / 24 / 24 / 64; a
+  // longer text ends its third line with "…".
+  contents_->ensurePolished();
   const QFontMetrics metrics(contents_->font());
   const int lines = 3;
   const int boxHeight = metrics.lineSpacing() * lines + 4;
   const QRect room = rect().adjusted(24, 24, -24, -64);
   contents_->setGeometry(room.left(), std::max(room.top(), room.bottom() - boxHeight), room.width(),
                          std::min(boxHeight, room.height()));
+  contents_->setText(frame::elidedLines(contentsText_, contents_->font(),
+                                        contents_->contentsRect().width(), lines));
 }
 
 NotificationPopupWidget::NotificationPopupWidget(std::vector<net::Popup> popups,

@@ -35,6 +35,8 @@ class NoticePage : public QWidget {
   QWidget* picture_;
   QLabel* title_;
   QLabel* contents_;
+  // The cleaned contents whole; the label shows as much as three lines hold.
+  QString contentsText_;
 };
 
 // The notice pop-up: the notices as pages (dots, and arrows on desktops), a
