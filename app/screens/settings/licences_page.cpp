@@ -4,27 +4,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "frame/defines/app_colors.h"
 #include "frame/defines/license_registry.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
-#include "network/config/asset_bundle.h"
 #include "network/initialize/package_info.h"
 #include "network/initialize/user_agent.h"
+#include "screens/splash/splash.h"
 
 namespace zw::settings {
 namespace {
 
 constexpr int kLogoSize = 64;
-constexpr const char* kLogoLight = "resources/images/vector/vector_splash_logo_light.svg";
-constexpr const char* kLogoDark = "resources/images/vector/vector_splash_logo_dark.svg";
 
 QLabel* line(const QString& text, int pixels, bool bold, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -108,20 +103,12 @@ LicencesPage::LicencesPage(QWidget* parent)
 
 void LicencesPage::drawLook() {
   close_->setIcon(frame::glyphIcon(frame::Glyph::Close, palette().color(QPalette::WindowText), 24));
-  const char* asset = frame::AppColors::switchThemeMode(*this, kLogoLight, kLogoDark);
-  QSvgRenderer svg(QString::fromStdString((config::assetRoot() / asset).string()));
-  if (!svg.isValid()) {
+  const QPixmap logo = screens::Splash::logo(*this, kLogoSize);
+  if (logo.isNull()) {
     logo_->clear();
-    return;
+  } else {
+    logo_->setPixmap(logo);
   }
-  const qreal ratio = devicePixelRatioF();
-  QImage image(QSize(kLogoSize, kLogoSize) * ratio, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  svg.render(&painter);
-  painter.end();
-  image.setDevicePixelRatio(ratio);
-  logo_->setPixmap(QPixmap::fromImage(image));
 }
 
 void LicencesPage::keyPressEvent(QKeyEvent* event) {

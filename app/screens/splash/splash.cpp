@@ -121,21 +121,27 @@ void Splash::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) rebuild();
 }
 
-void Splash::paintLogo() {
-  const char* asset = frame::AppColors::switchThemeMode(*this, kLogoLight, kLogoDark);
+QPixmap Splash::logo(const QWidget& context, int size) {
+  const char* asset = frame::AppColors::switchThemeMode(context, kLogoLight, kLogoDark);
   QSvgRenderer svg(QString::fromStdString((config::assetRoot() / asset).string()));
-  if (!svg.isValid()) {
-    logo_->clear();
-    return;
-  }
-  const qreal ratio = devicePixelRatioF();
-  QImage image(QSize(200, 200) * ratio, QImage::Format_ARGB32_Premultiplied);
+  if (!svg.isValid()) return {};
+  const qreal ratio = context.devicePixelRatioF();
+  QImage image(QSize(size, size) * ratio, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   svg.render(&painter);
   painter.end();
   image.setDevicePixelRatio(ratio);
-  logo_->setPixmap(QPixmap::fromImage(image));
+  return QPixmap::fromImage(image);
+}
+
+void Splash::paintLogo() {
+  const QPixmap pixmap = logo(*this, 200);
+  if (pixmap.isNull()) {
+    logo_->clear();
+  } else {
+    logo_->setPixmap(pixmap);
+  }
 }
 
 void Splash::rebuild() {

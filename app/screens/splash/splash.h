@@ -3,11 +3,12 @@
 #include <qcoro/qcorotask.h>
 
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
 
-#include "screens/splash/splash_controller.h"
 #include "frame/widget/lifecycle_state.h"
+#include "screens/splash/splash_controller.h"
 
 namespace zw::screens {
 
@@ -19,6 +20,10 @@ namespace zw::screens {
 class Splash : public frame::LifecycleState {
   Q_OBJECT
  public:
+  // The wallet's logo at `size` pixels square, in the look of `context`
+  // (light or dark); empty when its picture cannot be read.
+  static QPixmap logo(const QWidget& context, int size);
+
   explicit Splash(QWidget* parent = nullptr);
   ~Splash() override;
 
