@@ -7,21 +7,18 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "bridge/tasks.h"
 #include "common/secure_memory.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/secret_text.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/error_feedback.h"
+#include "frame/widget/feedback.h"
 #include "frame/widget/qr_code_widget.h"
-#include "home/coin_text.h"
 #include "home/detail_top_block.h"
 #include "home/home_ports.h"
 #include "home/home_style.h"
 #include "home/wallet_detail_controller.h"
-#include "keystore/key_export.h"
-#include "keystore/keystore_error.h"
 
 namespace zw::home {
 namespace {
@@ -148,30 +145,14 @@ QCoro::Task<void> WalletBtcDetailView::unlock() {
   // Closing the password sheet is how a person changes their mind: nothing
   // failed, and nothing is said.
   if (!password || password->empty()) co_return;
-  auto secret = std::make_shared<SecretBuffer>(std::move(*password));
-  password.reset();
-  const keystore::Keystore keystore = controller_->keystore();
-  const bool mainNet = coin_text::isMainNet();
-  auto derive = [secret, keystore, mainNet] {
-    std::string text = secret->withString([&](const std::string& typed) {
-      return keystore::KeyExport::wif(keystore, typed, mainNet);
-    });
-    secret->clear();
-    SecretBuffer wif(text);
-    secureWipe(text);
-    return wif;
-  };
   SecretBuffer wif;
   unlocking_ = true;
   {
     frame::ProgressScope progress(frame::tr_("wallet_send_input_password_check"));
     try {
-      wif = co_await bridge::Tasks::run(bridge::Lane::Keystore, derive);
-    } catch (const keystore::KeystoreError&) {
-      // A wrong password reads as one (the mapper's words), briefly.
-      frame::showFailure("[BtcDetail] the key export", std::current_exception(),
-                         std::chrono::seconds(1));
+      wif = co_await controller_->bitcoinKey(std::move(*password));
     } catch (...) {
+      // A wrong password reads as one, in the error mapper's words.
       frame::showFailure("[BtcDetail] the key export", std::current_exception(),
                          std::chrono::seconds(2));
     }

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "bridge/session.h"
+#include "bridge/tasks.h"
 #include "common/log.h"
 #include "common/log_redaction.h"
 #include "frame/defines/date_time_text.h"
@@ -14,6 +15,7 @@
 #include "frame/widget/error_feedback.h"
 #include "frame/widget/feedback.h"
 #include "home/coin_text.h"
+#include "keystore/key_export.h"
 #include "services/app_updaters.h"
 #include "services/wallet_data_service.h"
 
@@ -122,6 +124,22 @@ QCoro::Task<void> WalletDetailController::refresh() {
     // not why.
     frame::Feedback::instance().showError(frame::tr_("error_network"), std::chrono::seconds(2));
   }
+}
+
+QCoro::Task<SecretBuffer> WalletDetailController::bitcoinKey(SecretBuffer password) const {
+  // Shared with the worker, so the password is wiped on whichever side
+  // lets go of it last, also when the view goes while it works.
+  auto secret = std::make_shared<SecretBuffer>(std::move(password));
+  auto derive = [secret, keystore = keystore_, mainNet = coin_text::isMainNet()] {
+    std::string text = secret->withString([&](const std::string& typed) {
+      return keystore::KeyExport::wif(keystore, typed, mainNet);
+    });
+    secret->clear();
+    SecretBuffer wif(text);
+    secureWipe(text);
+    return wif;
+  };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Keystore, derive);
 }
 
 QCoro::Task<void> WalletDetailController::checkGrant() {

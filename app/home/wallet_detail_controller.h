@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/log.h"
+#include "common/secure_memory.h"
 #include "data/coin_service_info.h"
 #include "database/personalize_records.h"
 #include "database/services_records.h"
@@ -65,6 +66,10 @@ class WalletDetailController : public QObject {
   // Whether the wallet created or owns the coin's token contract (asked of
   // a zorvane node once); false for a coin without a contract.
   QCoro::Task<void> checkGrant();
+  // The wallet's Bitcoin key in Wallet Import Format for the network in
+  // use, derived from the keystore on its lane. The password is wiped
+  // whatever comes of it; a wrong one throws the keystore's error.
+  QCoro::Task<SecretBuffer> bitcoinKey(SecretBuffer password) const;
 
   const db::KeystoreData& keystoreData() const { return keystoreData_; }
   const keystore::Keystore& keystore() const { return keystore_; }
