@@ -1,15 +1,19 @@
 #include "home/home_style.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QToolButton>
 #include <QUrl>
 
 #include "frame/defines/app_colors.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/glyph.h"
 #include "frame/widget/image_cache.h"
+#include "frame/widget/navigator.h"
 #include "frame/widget/theme.h"
 
 namespace zw::home {
@@ -51,6 +55,25 @@ QLabel* plainLabel(const QString& text, int pixelSize, bool bold, QWidget* paren
   font.setBold(bold);
   label->setFont(font);
   return label;
+}
+
+PageHeader pageHeader(QWidget* page, int leftMargin) {
+  auto* bar = new ThemedBox(200, 900, page);
+  bar->setFixedHeight(64);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(leftMargin, 0, 8, 0);
+  auto* back = new QToolButton(bar);
+  back->setObjectName("backButton");
+  back->setAutoRaise(true);
+  back->setFixedSize(48, 48);
+  back->setIconSize(QSize(24, 24));
+  back->setIcon(
+      frame::glyphIcon(frame::Glyph::ArrowBack, page->palette().color(QPalette::WindowText)));
+  QObject::connect(back, &QToolButton::clicked, page, [page] {
+    if (auto* navigator = frame::Navigator::of(page)) navigator->finish(page);
+  });
+  row->addWidget(back);
+  return {bar, row};
 }
 
 ThemedBox::ThemedBox(int lightShade, int darkShade, QWidget* parent)

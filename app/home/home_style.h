@@ -7,6 +7,7 @@
 
 #include "data/coin_service_info.h"
 
+class QHBoxLayout;
 class QPainter;
 
 namespace zw::home {
@@ -21,6 +22,17 @@ void paintFocusRing(QPainter& painter, const QWidget& widget, qreal radius);
 // A label of outside or computed text: plain text, never rich text.
 QLabel* plainLabel(const QString& text, int pixelSize, bool bold = false,
                    QWidget* parent = nullptr);
+
+class ThemedBox;
+
+// The bar at the top of a page pushed over the home, 64 pixels high, with
+// the back button that finishes `page` at the start of `row`; the caller
+// adds the rest of the row. The row's left margin is `leftMargin`.
+struct PageHeader {
+  ThemedBox* bar;
+  QHBoxLayout* row;
+};
+PageHeader pageHeader(QWidget* page, int leftMargin);
 
 // A box that paints its background in a theme shade (repainted when the
 // theme changes).

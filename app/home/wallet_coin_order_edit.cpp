@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "frame/defines/app_colors.h"
@@ -178,20 +177,7 @@ WalletCoinOrderEdit::WalletCoinOrderEdit(QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* header = new ThemedBox(200, 900, this);
-  header->setFixedHeight(64);
-  auto* row = new QHBoxLayout(header);
-  row->setContentsMargins(8, 0, 8, 0);
-  auto* back = new QToolButton(header);
-  back->setObjectName("backButton");
-  back->setAutoRaise(true);
-  back->setFixedSize(48, 48);
-  back->setIconSize(QSize(24, 24));
-  back->setIcon(frame::glyphIcon(frame::Glyph::ArrowBack, palette().color(QPalette::WindowText)));
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (auto* navigator = frame::Navigator::of(this)) navigator->finish(this);
-  });
-  row->addWidget(back);
+  const auto [header, row] = pageHeader(this, 8);
   row->addWidget(plainLabel(frame::tr_("wallet_order_editing_title"), 18, true, header), 1);
   column->addWidget(header);
 

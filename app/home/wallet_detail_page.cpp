@@ -3,19 +3,17 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/log.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/navigator.h"
 #include "home/home_style.h"
 #include "home/wallet_btc_detail_view.h"
 #include "home/wallet_detail_controller.h"
 #include "home/wallet_detail_view.h"
-#include "frame/widget/glyph.h"
-#include "frame/widget/navigator.h"
 
 namespace zw::home {
 
@@ -48,20 +46,7 @@ WalletDetailPage::WalletDetailPage(const db::KeystoreData& keystoreData,
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* header = new ThemedBox(200, 900, this);
-  header->setFixedHeight(64);
-  auto* row = new QHBoxLayout(header);
-  row->setContentsMargins(0, 0, 8, 0);
-  auto* back = new QToolButton(header);
-  back->setObjectName("backButton");
-  back->setAutoRaise(true);
-  back->setFixedSize(48, 48);
-  back->setIconSize(QSize(24, 24));
-  back->setIcon(frame::glyphIcon(frame::Glyph::ArrowBack, palette().color(QPalette::WindowText)));
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (auto* navigator = frame::Navigator::of(this)) navigator->finish(this);
-  });
-  row->addWidget(back);
+  const auto [header, row] = pageHeader(this, 0);
   row->addWidget(plainLabel(QString::fromStdString(coin.name.value_or("")), 16, true, header), 1);
   priceTime_ = plainLabel({}, 9, false, header);
   priceTime_->setObjectName("priceTime");
