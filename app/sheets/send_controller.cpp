@@ -13,6 +13,7 @@
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/close_hold.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "keystore/chain_address.h"
@@ -575,6 +576,7 @@ QCoro::Task<void> SendController::sendProcess() {
   std::exception_ptr failure;
   bool wrongPassword = false;
   sending_ = true;
+  std::optional<frame::CloseHold> held(std::in_place, tr_("wallet_send_close_held"));
   try {
     hash = co_await SendService::send(request, keystore, secret, unlocked);
   } catch (const keystore::KeystoreError& error) {
@@ -583,6 +585,7 @@ QCoro::Task<void> SendController::sendProcess() {
   } catch (...) {
     failure = std::current_exception();
   }
+  held.reset();
   overlay.reset();
   if (!self) co_return;
   sending_ = false;

@@ -1,14 +1,17 @@
 #include "frame/widget/app_window.h"
 
-#include <QPointer>
-
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHideEvent>
+#include <QPointer>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "frame/widget/app_lifecycle.h"
+#include "frame/widget/close_hold.h"
+#include "frame/widget/feedback.h"
 #include "frame/widget/theme.h"
 
 namespace zw::frame {
@@ -29,6 +32,11 @@ AppWindow::AppWindow(RouteTable routes, QWidget* parent)
   applyTheme(SystemColorScheme::instance().brightness());
   connect(&SystemColorScheme::instance(), &SystemColorScheme::changed, this,
           &AppWindow::applyTheme);
+  // The desktop's quit key closes the window as its close button does,
+  // under the same holds. Named, not QKeySequence::Quit: that one follows
+  // the platform theme's key scheme, which leaves it empty on some.
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  connect(quit, &QShortcut::activated, this, &QWidget::close);
 }
 
 AppWindow::~AppWindow() {
@@ -62,6 +70,18 @@ void AppWindow::setMinimumSize(int width, int height) { QWidget::setMinimumSize(
 
 void AppWindow::showWhenReady() {
   QTimer::singleShot(0, this, [this] { show(); });
+}
+
+void AppWindow::closeEvent(QCloseEvent* event) {
+  if (const std::optional<QString> reason = CloseHold::reason()) {
+    event->ignore();
+    // Said under the progress of the work that holds the window, which
+    // stays up; an error would take that veil down mid-send.
+    Feedback& feedback = Feedback::instance();
+    if (!feedback.addToProgress(*reason)) feedback.showError(*reason, std::chrono::seconds(5));
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void AppWindow::changeEvent(QEvent* event) {

@@ -45,6 +45,8 @@ class AppWindow : public QWidget, public WindowControl {
   // the application leaving the person's sight or coming back
   // (AppLifecycle); the program's own hiding (a change of window flags) is
   // not.
+  // Refused while a CloseHold holds, with its reason.
+  void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void showEvent(QShowEvent* event) override;

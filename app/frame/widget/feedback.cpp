@@ -104,6 +104,13 @@ int Feedback::showProgress(const QString& text, bool mask) {
   return show(m);
 }
 
+bool Feedback::addToProgress(const QString& line) {
+  if (!isProgress()) return false;
+  if (!current_->text.endsWith(line)) current_->text += QStringLiteral("\n\n") + line;
+  emit changed();
+  return true;
+}
+
 void Feedback::dismiss() {
   expiry_.stop();
   if (!current_) return;

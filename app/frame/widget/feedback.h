@@ -54,6 +54,11 @@ class Feedback : public QObject {
   // `mask`: a dark veil that blocks every other input while it shows.
   int showProgress(const QString& text, bool mask = true);
 
+  // Adds `line` under the text of the progress overlay that shows, which
+  // stays its owner's (the flow's scope still takes it down); false when no
+  // progress shows. A line already there is not added again.
+  bool addToProgress(const QString& line);
+
   // Takes down whatever shows.
   void dismiss();
   // Takes down message `id` if it still shows; false when something else

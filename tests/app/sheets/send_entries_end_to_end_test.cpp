@@ -559,6 +559,63 @@ TEST_F(SendEntriesEndToEndTest, ALinkArrivingWhileASendGoesOutLeavesThatSendAsIt
   closeSheets();
 }
 
+// The window does not close under a send going out, by its close button or
+// by Ctrl+Q: the wallet would end with the transfer perhaps sent, unseen.
+// It says why under the send's progress, which stays up, and closes as
+// usual once the outcome shows.
+TEST_F(SendEntriesEndToEndTest, TheWindowStaysOpenWhileASendGoesOut) {
+  testnet::ZorNode& node = app_->network().node(1);
+  const size_t before = node.acceptedTransactions().size();
+  auto first = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
+  typeAmount(sheet, QStringLiteral("1"));
+  ASSERT_NE(openSummary(sheet), nullptr) << toastText();
+  struct Slow {
+    testnet::TestNetwork& network = app_->network().network();
+    Slow() { network.setReplyDelay(700ms); }
+    ~Slow() { network.setReplyDelay(0ms); }
+  } slow;
+  // Closed for real at the end: the test's window is shown again after.
+  QApplication::setQuitOnLastWindowClosed(false);
+  struct ShownAgain {
+    ~ShownAgain() {
+      app_->window().show();
+      QApplication::setQuitOnLastWindowClosed(true);
+    }
+  } shownAgain;
+  confirmAndUnlock(DemoData::kPassword);
+  ASSERT_TRUE(waitUntil([sheet] { return sheet->controller()->isSending(); }));
+
+  const QString reason =
+      QStringLiteral("A transfer is being sent. The wallet can be closed once its result shows.");
+  const auto progressText = [] {
+    const auto& current = frame::Feedback::instance().current();
+    return current && current->kind == frame::Feedback::Kind::Progress ? current->text : QString();
+  };
+  // The keys go to the window the desktop has made active.
+  app_->window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
+  QTest::keyClick(&app_->window(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(progressText().endsWith(QStringLiteral("\n\n") + reason))
+      << progressText().toStdString();
+  EXPECT_FALSE(app_->window().close()) << "the close button's request was granted";
+  ASSERT_TRUE(sheet->controller()->isSending()) << "the send ended before the closes came";
+  EXPECT_TRUE(app_->window().isVisible());
+  EXPECT_TRUE(frame::Feedback::instance().isVeiled()) << "the send's veil was taken down";
+  EXPECT_EQ(progressText().count(reason), 1) << "said once, however often asked";
+
+  ASSERT_TRUE(sent()) << toastText();
+  EXPECT_EQ(node.acceptedTransactions().size(), before + 1);
+  EXPECT_EQ(sheet->hashText()->text().toStdString(), node.acceptedTransactions().back().hash);
+  QTest::keyClick(&app_->window(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(app_->window().isVisible())
+      << "Ctrl+Q did not close the window once the send was done";
+  QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+  EXPECT_TRUE(apptest::await(std::move(first)).has_value());
+}
+
 // A link whose amount is no hexadecimal number opens no sheet: read as 0 it
 // would show an amount the link never gave.
 TEST_F(SendEntriesEndToEndTest, ALinkWhoseAmountIsNoHexadecimalNumberOpensNothing) {
