@@ -74,10 +74,14 @@ PasswordBottomWidget::PasswordBottomWidget(PasswordSheetController* controller, 
       entry_);
   password_->setObjectName(QStringLiteral("passwordField"));
   entryColumn->addWidget(password_);
-  verify_ = new frame::PasswordFieldEx(
-      fieldOptions("wallet_send_input_verify_password_subtitle", wording.verifyLabel,
-                   minimumLength),
-      entry_);
+  // What fails in the confirmation is its likeness to the first entry,
+  // whose length is the first field's to tell: no pattern of its own, and
+  // the words for a mismatch.
+  frame::PasswordFieldEx::Options verifyOptions = fieldOptions(
+      "wallet_send_input_verify_password_subtitle", wording.verifyLabel, minimumLength);
+  verifyOptions.pattern.reset();
+  verifyOptions.errorText = frame::tr_("settings_password_mismatch");
+  verify_ = new frame::PasswordFieldEx(verifyOptions, entry_);
   verify_->setObjectName(QStringLiteral("verifyField"));
   entryColumn->addWidget(verify_);
   enter_ = new QPushButton(wording.enterText.value_or(frame::tr_("enter")), entry_);

@@ -160,7 +160,8 @@ TEST_F(PasswordSheetTest, TheTwoFieldFaceComparesTheConfirmationLiterally) {
 
   QTest::keyClicks(sheet->verifyField()->lineEdit(), "a+(b.x");
   EXPECT_FALSE(sheet->enterButton()->isEnabled());
-  EXPECT_TRUE(sheet->verifyField()->hasError());
+  // Said as what it is, not as the length rule both entries meet.
+  EXPECT_EQ(sheet->verifyField()->errorLine(), frame::tr_("settings_password_mismatch"));
   sheet->verifyField()->lineEdit()->setFocus();
   sheet->submitFromKeyboard();
   EXPECT_EQ(finished.count(), 0) << "the keyboard follows the same rule as the button";
