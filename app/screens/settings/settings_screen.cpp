@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
@@ -155,7 +156,15 @@ SettingsScreen::SettingsScreen(std::shared_ptr<SettingsPorts> ports, QWidget* pa
   connect(controller_, &SettingsController::progressDone, this, [this] { progress_.dismiss(); });
   close_->setIcon(frame::glyphIcon(frame::Glyph::Close, palette().color(QPalette::WindowText), 24));
   rebuild();
-  frame::detach(controller_->readAlwaysOnTop(), "settings_screen: readAlwaysOnTop");
+}
+
+void SettingsScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Read from the window, which a screen only reaches once it is shown in
+  // it: read when made, the switch showed off over a window kept on top.
+  if (!event->spontaneous()) {
+    frame::detach(controller_->readAlwaysOnTop(), "settings_screen: readAlwaysOnTop");
+  }
 }
 
 QWidget* SettingsScreen::tile(const QString& objectName) const {

@@ -187,6 +187,7 @@ TEST_F(SettingsEndToEndTest, ASwitchWhoseSettingCannotBeSavedSaysSo) {
 
 // A click anywhere on the always-on-top row turns it, and turns it back; a
 // right click, or a press on its box dragged off onto the row, does not.
+// The settings opened again show the window as it is.
 TEST_F(SettingsEndToEndTest, AClickOnASwitchsRowTurnsIt) {
   const bool was = app_.window().isAlwaysOnTop();
   {
@@ -210,6 +211,13 @@ TEST_F(SettingsEndToEndTest, AClickOnASwitchsRowTurnsIt) {
              box("alwaysOnTopSwitch")->isChecked() == expected &&
              box("alwaysOnTopSwitch")->isEnabled();
     }));
+    QTest::mouseClick(screen()->findChild<QWidget*>("settingsClose"), Qt::LeftButton);
+    ASSERT_TRUE(app_.waitForRoute("/"));
+    openSettings();
+    ASSERT_TRUE(waitUntil([&] { return box("alwaysOnTopSwitch") != nullptr; }));
+    apptest::spin(300ms);
+    EXPECT_EQ(box("alwaysOnTopSwitch")->isChecked(), expected) << "shown again";
+    EXPECT_EQ(app_.window().isAlwaysOnTop(), expected);
   }
 }
 
