@@ -70,6 +70,7 @@ void PinnedNoticeLayer::build() {
   detail_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   detail_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   detail_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  detail_->setTabChangesFocus(true);
   detail_->document()->setDocumentMargin(0);
   detail_->viewport()->installEventFilter(this);
   column->addWidget(detail_);
@@ -115,7 +116,15 @@ void PinnedNoticeLayer::follow() {
   if (!message) {
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     hide();
-    if (hadFocus && parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
+    if (hadFocus) {
+      QWidget* back = returnFocus_;
+      if (back && back->isVisible() && back->isEnabled()) {
+        back->setFocus(Qt::OtherFocusReason);
+      } else if (parentWidget()) {
+        parentWidget()->setFocus(Qt::OtherFocusReason);
+      }
+    }
+    returnFocus_.clear();
     emit placed();
     return;
   }
@@ -127,6 +136,23 @@ void PinnedNoticeLayer::follow() {
   detail_->setVisible(!message->detail.isEmpty());
   show();
   placeIn(area_);
+  QWidget* focused = QApplication::focusWidget();
+  if (!isAncestorOf(focused)) {
+    returnFocus_ = focused;
+    ok_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+bool PinnedNoticeLayer::focusNextPrevChild(bool next) {
+  if (isHidden() || !ok_) return QFrame::focusNextPrevChild(next);
+  // Its stops are the detail, while it shows, and the button.
+  QWidget* now = QApplication::focusWidget();
+  if (detail_->isHidden() || now == detail_) {
+    ok_->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  } else {
+    detail_->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  }
+  return true;
 }
 
 void PinnedNoticeLayer::fitDetail() {

@@ -48,8 +48,12 @@ class PinnedNotice : public QObject {
 
 // Draws the current PinnedNotice as a card across the top of its parent,
 // with the detail in a read-only field that wraps anywhere (a long path is
-// never cut) and an "ok" button that dismisses it; Enter and Esc do too
-// while the card has the focus.
+// never cut) and an "ok" button that dismisses it. The card takes the
+// keyboard when it shows and keeps it (Tab goes round its own stops) until
+// it goes, when the keyboard goes back where it was: Enter or Esc meant
+// for the card would otherwise act on what it covers (start the export
+// that just ended again, close the sheet beneath). Enter and Esc dismiss
+// it.
 class PinnedNoticeLayer : public QFrame {
   Q_OBJECT
 
@@ -75,6 +79,7 @@ class PinnedNoticeLayer : public QFrame {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void build();
@@ -85,6 +90,8 @@ class PinnedNoticeLayer : public QFrame {
   QTextEdit* detail_ = nullptr;
   QPushButton* ok_ = nullptr;
   QRect area_;
+  // Where the keyboard was when the card took it.
+  QPointer<QWidget> returnFocus_;
 };
 
 // Keeps what opens over the routes (a sheet, a dialog) clear of the pinned

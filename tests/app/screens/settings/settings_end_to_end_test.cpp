@@ -831,6 +831,13 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   answer("exporting_keystores_input_new_password", "Export-Pass-7", true);
   frame::PinnedNoticeLayer* notice = app_.window().screenLock().noticeLayer();
   ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }, 60s));
+  // The card holds the keyboard, Tab going round its own stops: Enter meant
+  // for it must not start the export again from the tile beneath.
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == notice->okButton(); }));
+  for (int press = 0; press < 3; ++press) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(notice->isAncestorOf(QApplication::focusWidget()));
+  }
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
   ASSERT_EQ(files.size(), 1u);
@@ -851,8 +858,11 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   QTest::keyClick(detail, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(detail, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(files.front().string()));
-  QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_TRUE(waitUntil([&] { return !notice->isVisible(); }));
+  apptest::spin(300ms);
+  EXPECT_EQ(app_.navigator().currentName(), "/settings") << "Enter reached beneath the card";
+  EXPECT_TRUE(app_.window().isAncestorOf(QApplication::focusWidget())) << "the keyboard was lost";
 
   // The import's dialog opens in the export folder.
   picker->answer = std::nullopt;
