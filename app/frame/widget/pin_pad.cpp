@@ -172,7 +172,12 @@ void PinPad::keyPressEvent(QKeyEvent* event) {
     press(QStringLiteral("back"));
     return;
   }
-  // Nothing else reaches the screens beneath.
+  // Esc goes on to what holds the pad (an overlay that it closes); nothing
+  // else reaches the screens beneath.
+  if (event->key() == Qt::Key_Escape) {
+    event->ignore();
+    return;
+  }
   event->accept();
 }
 

@@ -82,6 +82,16 @@ TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
   // A click on the row's title turns the switch, as on its box.
   QWidget* row = screen()->tile("lockSwitchTile");
   ASSERT_NE(row, nullptr);
+  // Esc on the pad leaves it, as its cancel button does, with a digit typed.
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(24, row->height() / 2));
+  ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
+  QTest::keyClicks(pad()->pad(), "2");
+  QTest::keyClick(pad()->pad(), Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return pad() == nullptr; })) << "Esc left the pad open";
+  ASSERT_TRUE(waitUntil([&] { return app_.navigator().currentName() == "/settings"; }));
+  ASSERT_TRUE(waitUntil([&] { return box("lockSwitch") && !screen()->controller().isBusy(); }));
+  EXPECT_FALSE(box("lockSwitch")->isChecked());
+  row = screen()->tile("lockSwitchTile");
   QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(24, row->height() / 2));
   ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
   QTest::keyClicks(pad()->pad(), "246801");
@@ -102,6 +112,10 @@ TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
   await(frame::ScreenLockController::setLaunchState(true));
   ASSERT_TRUE(waitUntil([&] { return screenLock.controller().isLocked(); }));
   ASSERT_TRUE(waitUntil([&] { return screenLock.pinPad() != nullptr; }));
+  // Esc on the lock's pad opens nothing.
+  QTest::keyClick(screenLock.pinPad(), Qt::Key_Escape);
+  apptest::spin(200ms);
+  EXPECT_TRUE(screenLock.controller().isLocked());
   QTest::keyClicks(screenLock.pinPad(), "246801");
   ASSERT_TRUE(waitUntil([&] { return !screenLock.controller().isLocked(); }));
   await(frame::ScreenLockController::setLaunchState(false));
