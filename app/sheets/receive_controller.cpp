@@ -1,18 +1,21 @@
 #include "sheets/receive_controller.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrlQuery>
 #include <mutex>
 
 #include "common/log.h"
+#include "frame/defines/desktop_opener.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
 #include "keystore/chain_address.h"
 
 namespace zw::sheets {
 namespace {
 
+// Through the desktop's opener, heard out: without a mail program the
+// click would otherwise do nothing at all.
 class MailShareSheet : public ShareSheet {
  public:
   bool share(const QString& text, const QString& subject) override {
@@ -21,7 +24,12 @@ class MailShareSheet : public ShareSheet {
     query.addQueryItem(QStringLiteral("subject"), subject);
     query.addQueryItem(QStringLiteral("body"), text);
     mail.setQuery(query);
-    return QDesktopServices::openUrl(mail);
+    frame::openWithDesktop(mail.toString(QUrl::FullyEncoded), [] {
+      logPrint(LogChannel::Main, "share: no mail program took the link");
+      const QString said = frame::tr_("share_not_opened");
+      frame::Feedback::instance().showError(said, frame::Feedback::errorDuration(said));
+    });
+    return true;
   }
 };
 

@@ -5,15 +5,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include "common/app_config.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/qr_code_widget.h"
+#include "frame/widget/sheet_host.h"
 #include "sheets/sheet_test_support.h"
 #include "sheets/sheets.h"
 #include "support/app_test_support.h"
 #include "wallet_test_support.h"
-#include "frame/widget/qr_code_widget.h"
-#include "frame/widget/sheet_host.h"
 
 namespace zw::sheets {
 namespace {
@@ -127,6 +130,67 @@ TEST_F(ReceiveSheetTest, CopyAndShareHandOverTheLinkAndTheCloseControlSaysOnClos
       openReceiveSheet(testing::coinOf({{"currencyId", "000000000001"}}), wallet(), &navigator_);
   QTest::keyClick(frame(), Qt::Key_Escape);
   EXPECT_EQ(apptest::await(std::move(dragged)), std::nullopt);
+}
+
+// The system's share, with stand-ins for "xdg-open" found on PATH: a mail
+// program that takes the link gets it as one "mailto:" argument; none
+// (xdg-open exits with 3) is said, where the click did nothing at all.
+TEST_F(ReceiveSheetTest, AShareNoMailProgramTakesIsSaid) {
+  ShareSheet::install(nullptr);
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QString args = bin.filePath(QStringLiteral("args"));
+  const QString done = bin.filePath(QStringLiteral("done"));
+  const QByteArray path = qgetenv("PATH");
+  const struct {
+    const char* name;
+    const char* script;
+    bool said;
+  } rows[] = {
+      {"a mail program", "printf '%s|%s' \"$#\" \"$1\" > \"$ARGS\"; touch \"$DONE\"", false},
+      {"no mail program", "touch \"$DONE\"; exit 3", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    frame::Feedback::instance().dismiss();
+    QFile::remove(done);
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QByteArray("#!/bin/sh\nPATH=/usr/bin:/bin\nARGS='") + args.toUtf8() + "'\nDONE='" +
+                 done.toUtf8() + "'\n" + row.script + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    auto task =
+        openReceiveSheet(testing::coinOf({{"currencyId", "000000000001"}}), wallet(), &navigator_);
+    auto* sheet = qobject_cast<ReceiveBottomWidget*>(frame()->content());
+    ASSERT_NE(sheet, nullptr);
+    qputenv("PATH", bin.path().toUtf8());
+    QTest::mouseClick(sheet->shareButton(), Qt::LeftButton);
+    qputenv("PATH", path);
+    ASSERT_TRUE(apptest::waitUntil([&] { return QFile::exists(done); }, std::chrono::seconds(5)));
+    apptest::spin(std::chrono::milliseconds(300));
+    const auto& shown = frame::Feedback::instance().current();
+    if (row.said) {
+      ASSERT_TRUE(shown.has_value());
+      EXPECT_EQ(shown->kind, frame::Feedback::Kind::Error);
+      EXPECT_EQ(shown->text, frame::tr_("share_not_opened"));
+    } else {
+      EXPECT_FALSE(shown.has_value());
+      QFile given(args);
+      ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+      const QString taken = QString::fromUtf8(given.readAll());
+      ASSERT_TRUE(taken.startsWith(QStringLiteral("1|mailto:?"))) << taken.toStdString();
+      const QUrlQuery query(QUrl(taken.mid(2)).query(QUrl::FullyEncoded));
+      EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                QStringLiteral("Share"));
+      EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+                sheet->controller()->shareMessage());
+    }
+    QTest::keyClick(frame(), Qt::Key_Escape);
+    apptest::await(std::move(task));
+  }
+  frame::Feedback::instance().dismiss();
 }
 
 TEST(QrCodeRenderTest, ModulesAreWholePixelsInsideAQuietZone) {
