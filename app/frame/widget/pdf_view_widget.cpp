@@ -95,8 +95,9 @@ QCoro::Task<void> PdfViewWidget::loadPdfFile() {
   // Closed by the person while the document came: nothing more to show.
   if (!self || closing_) co_return;
   if (!path) {
-    // An error stays until it can have been read.
-    Feedback::instance().showError(tr_("unknown_error"), 1s);
+    // Said as what it is (a missing document, no connection, a page that
+    // is no PDF): "something went wrong" left the person guessing.
+    Feedback::instance().showError(tr_("pdf_not_downloaded"), 1s);
     closePage();
     co_return;
   }

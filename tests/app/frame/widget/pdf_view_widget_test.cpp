@@ -169,10 +169,10 @@ TEST_F(PdfViewWidgetTest, WhatCannotBeShownClosesThePageWithAMessageAndOpensNoth
     return QUrl(QString::fromStdString(gone.url("/guide.pdf")));
   }();
   const std::vector<std::tuple<std::string, QUrl, QString, std::chrono::milliseconds>> cases = {
-      {"not a pdf", url("/page.pdf"), tr_("unknown_error"), 1000ms},
-      {"status 404", url("/gone.pdf"), tr_("unknown_error"), 1000ms},
-      {"nothing listening", unreachable, tr_("unknown_error"), 1000ms},
-      {"plain http", QUrl("http://docs.zorvane.test/guide.pdf"), tr_("unknown_error"), 1000ms},
+      {"not a pdf", url("/page.pdf"), tr_("pdf_not_downloaded"), 1000ms},
+      {"status 404", url("/gone.pdf"), tr_("pdf_not_downloaded"), 1000ms},
+      {"nothing listening", unreachable, tr_("pdf_not_downloaded"), 1000ms},
+      {"plain http", QUrl("http://docs.zorvane.test/guide.pdf"), tr_("pdf_not_downloaded"), 1000ms},
       {"local file", QUrl::fromLocalFile("/home/u/guide.pdf"), tr_("not_supported"), 500ms},
       {"other scheme", QUrl("ftp://docs.zorvane.test/guide.pdf"), tr_("not_supported"), 500ms},
   };

@@ -543,7 +543,7 @@ TEST_F(SettingsDocumentsTest, ADocumentThatCannotBeFetchedSaysSoAndOpensNothing)
   ASSERT_NO_FATAL_FAILURE(open("whitePaperTile"));
   EXPECT_EQ(viewed_.at(0).address, origin() + "/whitepaper/KOREAN");
   EXPECT_EQ(net().requestsTo("/whitepaper/KOREAN").size(), 1u);
-  EXPECT_EQ(toasts_, std::vector<QString>{frame::tr_("unknown_error")});
+  EXPECT_EQ(toasts_, std::vector<QString>{frame::tr_("pdf_not_downloaded")});
   EXPECT_TRUE(opener_->opened.empty());
   EXPECT_EQ(app_.navigator().routeNames(), (QStringList{"/", "/settings"}));
 }
