@@ -157,7 +157,9 @@ bool FileDropWidgetWindow::offer(const QString& path) {
     SheetHost::close(this, QVariant(path));
     return true;
   }
-  Feedback::instance().showInfo(tr_("can_not_use") + u'\n' + path, 1s);
+  // An error, which stays until it can have been read (a second's notice
+  // went before the path under it could be).
+  Feedback::instance().showError(tr_("can_not_use") + u'\n' + path, 1s);
   return false;
 }
 

@@ -79,6 +79,7 @@ TEST_F(FileDropWidgetWindowTest, ADroppedFileIsTakenOnlyWithAnAllowedExtension) 
     } else {
       EXPECT_FALSE(ended());
       EXPECT_EQ(toast(), tr_("can_not_use") + "\n" + path);
+      EXPECT_EQ(Feedback::instance().current()->kind, Feedback::Kind::Error) << "gone in a second";
       dialog->closeButton()->click();
       ASSERT_TRUE(ended());
       EXPECT_EQ(result_, std::nullopt);
