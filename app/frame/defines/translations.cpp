@@ -1,6 +1,7 @@
 #include "frame/defines/translations.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -143,16 +144,30 @@ QString tr_(std::string_view key) { return Translations::text(key); }
 
 QString tr_(std::string_view key,
             std::initializer_list<std::pair<std::string_view, QString>> values) {
-  QString text = Translations::text(key);
-  for (const auto& [name, value] : values) {
-    const QString placeholder =
-        QLatin1Char('{') + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
-        QLatin1Char('}');
-    if (const qsizetype at = text.indexOf(placeholder); at >= 0) {
-      text.replace(at, placeholder.size(), value);
+  const QString text = Translations::text(key);
+  // One pass over the text: a value is put in as it is, never read for
+  // placeholders of its own (a name or address holding "{count}").
+  QString filled;
+  filled.reserve(text.size());
+  qsizetype from = 0;
+  while (from < text.size()) {
+    const qsizetype open = text.indexOf(QLatin1Char('{'), from);
+    const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('}'), open + 1);
+    if (close < 0) break;
+    filled += QStringView(text).mid(from, open - from);
+    const QStringView name = QStringView(text).mid(open + 1, close - open - 1);
+    const auto value = std::find_if(values.begin(), values.end(), [&](const auto& entry) {
+      return name == QString::fromUtf8(entry.first.data(), qsizetype(entry.first.size()));
+    });
+    if (value != values.end()) {
+      filled += value->second;
+    } else {
+      filled += QStringView(text).mid(open, close - open + 1);
     }
+    from = close + 1;
   }
-  return text;
+  filled += QStringView(text).mid(from);
+  return filled;
 }
 
 }  // namespace zw::frame

@@ -52,7 +52,9 @@ class Translations {
 // Keep the key a literal where the key is fixed, so that the check that every
 // key exists in both files can find it.
 QString tr_(std::string_view key);
-// With placeholders: the first "{name}" of the text is replaced by each value.
+// With placeholders: every "{name}" of the text is replaced by its value,
+// in one pass (a value is not searched for placeholders); a "{name}" with
+// no value stays as it is.
 //   tr_("update_available_message", {{"old_version", installed}, {"new_version", store}})
 QString tr_(std::string_view key,
             std::initializer_list<std::pair<std::string_view, QString>> values);

@@ -204,7 +204,7 @@ TEST(TranslationsLocaleTest, KoreanDevicesReadKoreanEveryOtherEnglish) {
   }
 }
 
-TEST(TranslationsPlaceholderTest, EachPlaceholderIsFilledOnceInTheCurrentLocale) {
+TEST(TranslationsPlaceholderTest, EachPlaceholderIsFilledInTheCurrentLocale) {
   Translations::initialize();
   Translations::setLocale(Translations::kEnglish);
   const QString text = tr_("update_available_message", {{"old_version", QStringLiteral("1.0.0")},
@@ -218,6 +218,14 @@ TEST(TranslationsPlaceholderTest, EachPlaceholderIsFilledOnceInTheCurrentLocale)
   EXPECT_TRUE(korean.contains(u"1.0.0"));
   EXPECT_TRUE(korean.contains(u"{new_version}"));
   Translations::setLocale(Translations::kEnglish);
+  // A name twice in the text is filled twice, and a value is put in as it
+  // is, its own braces never filled.
+  EXPECT_EQ(
+      tr_("wallet_send_recipient_too_short_other", {{"count", QStringLiteral("20")},
+                                                    {"digits", QStringLiteral("40")},
+                                                    {"chain", QStringLiteral("{count} {digits}")}}),
+      QStringLiteral("Too short: 20 of the 40 hexadecimal digits of an address. An address "
+                     "of 20 digits is one of {count} {digits}, where this coin is not sent."));
 }
 
 // A library the machine lacks is named in the message, in both languages,
