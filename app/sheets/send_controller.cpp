@@ -108,6 +108,13 @@ SendController::FieldMessage SendController::recipientMessage() const {
     case SendRules::Recipient::Empty:
       return {tr_("wallet_send_recipient_empty", {{"digits", expected}}), true};
     case SendRules::Recipient::TooShort:
+      // Exactly a zorvane address in an Ethereum send: as likely pasted from
+      // the other chain as half typed, so both are said.
+      if (id.starts_with("01") && SendRules::addressDigits("00") == verdict.digits) {
+        return {tr_("wallet_send_recipient_too_short_other",
+                    {{"count", count}, {"digits", expected}, {"chain", chainName("00")}}),
+                true};
+      }
       return {tr_("wallet_send_recipient_too_short", {{"count", count}, {"digits", expected}}),
               true};
     case SendRules::Recipient::TooLong:

@@ -263,6 +263,13 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
                 "Not a valid checksum: the capital letters of this address do not match it. "
                 "Copy the address again from where you found it.");
       EXPECT_FALSE(sheet->sendButton()->isEnabled());
+      // A zorvane address is as long as half an Ethereum one: both are said.
+      pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
+      EXPECT_EQ(sheet->recipientField()->text(), QString::fromLatin1(kZorRecipient));
+      EXPECT_EQ(recipientSays(sheet).toStdString(),
+                "Too short: 20 of the 40 hexadecimal digits of an address. An address of 20 "
+                "digits is one of the zorvane chain, where this coin is not sent.");
+      EXPECT_FALSE(sheet->sendButton()->isEnabled());
     }
     // Enter does nothing while the recipient cannot be sent to.
     QTest::keyClick(sheet->amountField(), Qt::Key_Return);
