@@ -119,14 +119,21 @@ QCoro::Task<wallet::KeystoreImportResult> KeystoreFileFlows::importFile(
     if (refused->outcome != Outcome::PasswordWrong) co_return *refused;
   }
 
-  const wallet::PasswordQuestion walletQuestion = wallet::KeystoreImport::walletQuestion(*opened);
-  const auto walletPassword = co_await askFor(ask, walletQuestion);
-  if (walletPassword->empty()) co_return importEnded(Outcome::PasswordEmpty);
-  auto store = [importer, opened, filePassword, walletPassword] {
-    return importer->importWith(*opened, *filePassword, *walletPassword);
-  };
-  const StepShown shown(progress, "importing_keystores");
-  co_return co_await Tasks::run(Lane::Keystore, store);
+  // So is the wallet's own: the file and its password are given already.
+  for (bool again = false;; again = true) {
+    const std::shared_ptr<const SecretBuffer> walletPassword =
+        co_await askFor(ask, wallet::KeystoreImport::walletQuestion(*opened, again));
+    if (walletPassword->empty()) co_return importEnded(Outcome::PasswordEmpty);
+    auto store = [importer, opened, filePassword, walletPassword] {
+      return importer->importWith(*opened, *filePassword, *walletPassword);
+    };
+    wallet::KeystoreImportResult result;
+    {
+      const StepShown shown(progress, "importing_keystores");
+      result = co_await Tasks::run(Lane::Keystore, store);
+    }
+    if (!wallet::KeystoreImport::wrongWalletPassword(result)) co_return result;
+  }
 }
 
 }  // namespace zw::settings

@@ -32,8 +32,8 @@ class KeystoreFileFlows {
   static QCoro::Task<wallet::KeystoreFileResult> exportAll(Ask ask, Progress progress);
   // Reads `chosen`, asks its password and checks it (asking again, with
   // PasswordQuestion::askedAgain, while the answer is wrong), then the
-  // wallet's password (a new one for an empty wallet), and stores its
-  // keystores.
+  // wallet's password (a new one for an empty wallet; its own asked again
+  // the same way), and stores its keystores.
   static QCoro::Task<wallet::KeystoreImportResult> importFile(
       std::optional<std::filesystem::path> chosen, Ask ask, Progress progress);
 };

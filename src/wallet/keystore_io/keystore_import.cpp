@@ -146,8 +146,12 @@ KeystoreImportResult KeystoreImport::importKeystoreFromPlatformFile(
     if (!refused) break;
     if (refused->outcome != Outcome::PasswordWrong) return *refused;
   }
-  const SecretBuffer walletPassword = askSecret(prompt, walletQuestion(opened));
-  return importWith(opened, filePassword, walletPassword, progress);
+  // So is the wallet's own: the file and its password are given already.
+  for (bool again = false;; again = true) {
+    const SecretBuffer walletPassword = askSecret(prompt, walletQuestion(opened, again));
+    KeystoreImportResult result = importWith(opened, filePassword, walletPassword, progress);
+    if (!wrongWalletPassword(result)) return result;
+  }
 }
 
 std::optional<KeystoreImportResult> KeystoreImport::openFile(
@@ -185,14 +189,23 @@ PasswordQuestion KeystoreImport::fileQuestion(bool askedAgain) {
   return question;
 }
 
-PasswordQuestion KeystoreImport::walletQuestion(const OpenedFile& opened) {
+PasswordQuestion KeystoreImport::walletQuestion(const OpenedFile& opened, bool askedAgain) {
   // A new wallet takes the password given here; a wallet asks its own, which
   // device authentication may answer.
-  return opened.stored.empty()
-             ? PasswordQuestion{PasswordQuestion::Purpose::ImportNewWalletPassword,
-                                /*offerDeviceAuthentication=*/false, /*typedTwice=*/false}
-             : PasswordQuestion{PasswordQuestion::Purpose::ImportWalletPassword,
-                                /*offerDeviceAuthentication=*/true, /*typedTwice=*/false};
+  PasswordQuestion question =
+      opened.stored.empty()
+          ? PasswordQuestion{PasswordQuestion::Purpose::ImportNewWalletPassword,
+                             /*offerDeviceAuthentication=*/false, /*typedTwice=*/false}
+          : PasswordQuestion{PasswordQuestion::Purpose::ImportWalletPassword,
+                             /*offerDeviceAuthentication=*/true, /*typedTwice=*/false};
+  question.askedAgain = askedAgain;
+  return question;
+}
+
+bool KeystoreImport::wrongWalletPassword(const KeystoreImportResult& result) {
+  // A keystore of the file that did not open is named; the wallet's own
+  // password, checked first, names none.
+  return result.outcome == Outcome::PasswordWrong && result.detail.empty();
 }
 
 KeystoreImportResult KeystoreImport::importWith(const OpenedFile& opened,

@@ -46,7 +46,8 @@ class KeystoreImport {
   // chosen: the path the user dropped or picked, none when dismissed.
   // Asks the file password (again, saying so, as long as the answer does not
   // open the file and the user gives one), then the new wallet password
-  // (empty wallet) or the present one (device authentication offered).
+  // (empty wallet) or the present one (device authentication offered; asked
+  // again the same way while it is wrong).
   KeystoreImportResult importKeystoreFromPlatformFile(
       const std::optional<std::filesystem::path>& chosen, PasswordPrompt& prompt,
       FlowProgress* progress = nullptr) const;
@@ -56,7 +57,8 @@ class KeystoreImport {
   // opens keystores is never held while the person types). In order:
   // openFile, fileQuestion's password, checkFilePassword (a PasswordWrong
   // asks fileQuestion again with askedAgain set), walletQuestion's
-  // password, importWith.
+  // password, importWith (a wrongWalletPassword outcome asks walletQuestion
+  // again with askedAgain set).
   struct OpenedFile {
     std::string name;
     // Set by openFile.
@@ -74,12 +76,17 @@ class KeystoreImport {
                                                         const SecretBuffer& filePassword) const;
   // The file password's question; `askedAgain` after a wrong answer.
   static PasswordQuestion fileQuestion(bool askedAgain = false);
-  // The wallet password's question: a new one for an empty wallet, else its own.
-  static PasswordQuestion walletQuestion(const OpenedFile& opened);
-  // Everything after the questions.
+  // The wallet password's question: a new one for an empty wallet, else its
+  // own; `askedAgain` after a wrong answer.
+  static PasswordQuestion walletQuestion(const OpenedFile& opened, bool askedAgain = false);
+  // Everything after the questions. The wallet's password is checked
+  // before anything is opened or written.
   KeystoreImportResult importWith(const OpenedFile& opened, const SecretBuffer& filePassword,
                                   const SecretBuffer& walletPassword,
                                   FlowProgress* progress = nullptr) const;
+  // Whether importWith ended on the wallet's own password (PasswordWrong
+  // naming no keystore of the file), which may be asked again.
+  static bool wrongWalletPassword(const KeystoreImportResult& result);
 
  private:
   std::vector<const keystore::Keystore*> keystoresToStore(const keystore::Keystores& keystores,

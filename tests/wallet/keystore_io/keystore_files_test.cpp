@@ -339,6 +339,37 @@ TEST_F(KeystoreFilesTest, ImportIntoAWalletKeepsWhatItHoldsAndAppendsTheRest) {
   EXPECT_TRUE(prompt.questions[1].offerDeviceAuthentication);
 }
 
+// A mistyped wallet password does not end the import either: the wallet's
+// password is asked again, saying so, and nothing is written meanwhile.
+TEST_F(KeystoreFilesTest, AWrongWalletPasswordIsAskedAgain) {
+  const fs::path file = exportedFile();
+  store(alice_, 5);
+  const auto before = rows();
+  using Purpose = PasswordQuestion::Purpose;
+  const auto askedOf = [](const ScriptedPrompt& prompt) {
+    std::vector<std::pair<Purpose, bool>> asked;
+    for (const auto& question : prompt.questions)
+      asked.emplace_back(question.purpose, question.askedAgain);
+    return asked;
+  };
+
+  ScriptedPrompt givenUp({kExport, "guess", ""});
+  EXPECT_EQ(KeystoreImport().importKeystoreFromPlatformFile(file, givenUp).outcome,
+            KeystoreImportResult::Outcome::PasswordEmpty);
+  EXPECT_EQ(askedOf(givenUp),
+            (std::vector<std::pair<Purpose, bool>>{{Purpose::ImportFilePassword, false},
+                                                   {Purpose::ImportWalletPassword, false},
+                                                   {Purpose::ImportWalletPassword, true}}));
+  EXPECT_EQ(rows(), before);
+
+  ScriptedPrompt corrected({kExport, "guess", kWallet});
+  const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, corrected);
+  ASSERT_EQ(result.outcome, KeystoreImportResult::Outcome::Imported);
+  EXPECT_EQ(askedOf(corrected).back(), std::make_pair(Purpose::ImportWalletPassword, true));
+  ASSERT_EQ(rows().size(), 2u);
+  EXPECT_TRUE(opens(Keystore::fromJson(zw::Json::parse(rows()[1].body)), kWallet));
+}
+
 size_t derivationsIn(const std::string& log) {
   size_t count = 0;
   for (size_t at = log.find("key derived success."); at != std::string::npos;
@@ -470,11 +501,11 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
        Outcome::PasswordEmpty,
        "",
        {}},
-      {"wrong wallet password",
+      {"wrong wallet password, asked again, then none",
        "keys.zorkey",
        bobOnly,
-       {kWallet, "guess"},
-       Outcome::PasswordWrong,
+       {kWallet, "guess", ""},
+       Outcome::PasswordEmpty,
        "",
        {}},
       {"wallet prompt dismissed",

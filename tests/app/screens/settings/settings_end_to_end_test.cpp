@@ -725,8 +725,8 @@ TEST_F(SettingsEndToEndTest, AnExportThatCannotBeWrittenSaysSoInTheWalletsOwnWor
 // Export and import through the real window's sheets, typed as a person
 // types: the prompts say whose password they ask for (the file's, not the
 // wallet's), the exported file's place stays in sight until dismissed, the
-// import's file dialog opens where the export went, and a wrong file
-// password is asked again, saying so.
+// import's file dialog opens where the export went, and a wrong file or
+// wallet password is asked again, saying so.
 TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   namespace fs = std::filesystem;
   const fs::path folder = app_.root() / "exports";
@@ -887,14 +887,17 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   ASSERT_TRUE(waitUntil([&] { return !screen()->controller().isBusy(); }));
 
   // The exported file comes back in: its own password asked, wrong twice
-  // and asked again each time, then right; then the wallet's.
+  // and asked again each time, then right; then the wallet's, wrong once.
   picker->answer = QString::fromStdString(files.front().string());
   frame::Feedback::instance().dismiss();
   QTest::mouseClick(screen()->tile("importTile"), Qt::LeftButton);
   answer("importing_keystores_input_password", "Export-Pass-0", false);
   answer("importing_keystores_input_password", "Export-Pass-1", false, true);
   answer("importing_keystores_input_password", "Export-Pass-7", false, true);
-  answer("importing_keystores_input_verify_password", QString(testnet::DemoData::kPassword), false);
+  // The wallet's own, mistyped, is asked again the same way.
+  answer("importing_keystores_input_verify_password", "Wrong-Wallet-1", false);
+  answer("importing_keystores_input_verify_password", QString(testnet::DemoData::kPassword), false,
+         true);
   const auto& shown = frame::Feedback::instance().current();
   ASSERT_TRUE(
       waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Success; }, 60s));
