@@ -33,6 +33,13 @@ PasswordFieldEx::PasswordFieldEx(Options options, QWidget* parent)
   error_->setTextFormat(Qt::PlainText);
   error_->setObjectName(QStringLiteral("passwordError"));
   error_->setWordWrap(true);
+  if (options_.reserveErrorLine) {
+    // Its room is that of its own words, held while it is hidden.
+    error_->setText(options_.errorText.value_or(QStringLiteral(" ")));
+    QSizePolicy policy = error_->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    error_->setSizePolicy(policy);
+  }
   error_->hide();
   edit_->setObjectName(QStringLiteral("passwordEdit"));
   if (options_.hintText) edit_->setPlaceholderText(*options_.hintText);
@@ -115,7 +122,7 @@ void PasswordFieldEx::applyMasking() {
 void PasswordFieldEx::showError(const std::optional<QString>& failure) {
   if (!failure) {
     error_->hide();
-    error_->clear();
+    if (!options_.reserveErrorLine) error_->clear();
     return;
   }
   error_->setText(options_.errorText.value_or(shownFailure(*failure)));

@@ -33,6 +33,10 @@ class PasswordFieldEx : public QWidget {
     std::optional<int> maxLength;
     bool showVisibilityToggle = false;
     bool isPlainText = false;
+    // The error line keeps its room while no error shows, so that the
+    // fields below stay where the person aims as the line comes and goes
+    // (the field that goes wrong at the first character typed).
+    bool reserveErrorLine = false;
     std::function<void(const QString&)> onSubmitted;
     std::function<void(const QString&)> onChanged;
   };

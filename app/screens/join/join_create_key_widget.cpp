@@ -58,6 +58,7 @@ JoinCreateKeyWidget::JoinCreateKeyWidget(QWidget* parent) : QWidget(parent) {
   password.hintText = password.labelText;
   password.errorText = frame::tr_("wallet_send_input_password_error");
   password.showVisibilityToggle = true;
+  password.reserveErrorLine = true;
   password.onChanged = [this](const QString&) { refresh(); };
   password.onSubmitted = [this](const QString&) { confirmation_->lineEdit()->setFocus(); };
   password_ = new frame::PasswordFieldEx(password, this);
@@ -72,6 +73,7 @@ JoinCreateKeyWidget::JoinCreateKeyWidget(QWidget* parent) : QWidget(parent) {
   // first field's to tell.
   confirmation.errorText = frame::tr_("settings_password_mismatch");
   confirmation.showVisibilityToggle = true;
+  confirmation.reserveErrorLine = true;
   confirmation.onChanged = [this](const QString&) { refresh(); };
   confirmation.onSubmitted = [this](const QString&) {
     refresh();

@@ -287,9 +287,17 @@ TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeS
   JoinCreateKeyWidget* form = join->createKeyPage();
   ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
   QTest::keyClicks(form->nameField()->lineEdit(), "Daily");
+  // The confirmation stays where the person aims as the line above it
+  // comes: it moved down a line under the pointer at the first character.
+  const auto confirmationTop = [form] {
+    return form->confirmationField()->lineEdit()->mapTo(form, QPoint(0, 0)).y();
+  };
+  const int before = confirmationTop();
   QTest::keyClicks(form->passwordField()->lineEdit(), "abc");
   EXPECT_EQ(form->passwordField()->errorLine(), "Enter at least four characters.")
       << "three characters are too few";
+  apptest::settleEvents();
+  EXPECT_EQ(confirmationTop(), before);
   QTest::keyClicks(form->passwordField()->lineEdit(), "d");
   EXPECT_FALSE(form->passwordField()->hasError());
   QTest::keyClicks(form->confirmationField()->lineEdit(), "abce");
