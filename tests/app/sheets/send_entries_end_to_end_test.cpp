@@ -166,6 +166,24 @@ class SendEntriesEndToEndTest : public SendSheetFixture {
   static std::string lower(const QString& address) { return address.toLower().toStdString(); }
 
   // A share link of the wallet web host the program runs against.
+  // A distant node: a send's requests take long enough for something to
+  // arrive while it goes out.
+  struct SlowReplies {
+    testnet::TestNetwork& network = app_->network().network();
+    SlowReplies() { network.setReplyDelay(std::chrono::milliseconds(700)); }
+    ~SlowReplies() { network.setReplyDelay(std::chrono::milliseconds(0)); }
+  };
+  // A send of 1 ZOR to kZorRecipient, entered and shown in its summary.
+  static SendBottomWidget* sendShownInSummary() {
+    SendBottomWidget* sheet = shown<SendBottomWidget>();
+    EXPECT_NE(sheet, nullptr);
+    if (!sheet) return nullptr;
+    pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
+    typeAmount(sheet, QStringLiteral("1"));
+    EXPECT_NE(openSummary(sheet), nullptr) << toastText();
+    return shown<GasDisplayBottomWidget>() ? sheet : nullptr;
+  }
+
   static QString shareLink(const QString& query) {
     return QStringLiteral("https://") + frame::SchemeHosts::current().walletWeb +
            QStringLiteral("/share?") + query;
@@ -513,17 +531,9 @@ TEST_F(SendEntriesEndToEndTest, ALinkArrivingWhileASendGoesOutLeavesThatSendAsIt
   testnet::ZorNode& node = app_->network().node(1);
   const size_t before = node.acceptedTransactions().size();
   auto first = openSend(kZor);
-  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  SendBottomWidget* sheet = sendShownInSummary();
   ASSERT_NE(sheet, nullptr);
-  pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
-  typeAmount(sheet, QStringLiteral("1"));
-  ASSERT_NE(openSummary(sheet), nullptr) << toastText();
-  // A distant node: the send's requests take long enough to arrive during.
-  struct Slow {
-    testnet::TestNetwork& network = app_->network().network();
-    Slow() { network.setReplyDelay(700ms); }
-    ~Slow() { network.setReplyDelay(0ms); }
-  } slow;
+  const SlowReplies slow;
   confirmAndUnlock(DemoData::kPassword);
   ASSERT_TRUE(waitUntil([sheet] { return sheet->controller()->isSending(); }));
   auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
@@ -574,16 +584,9 @@ TEST_F(SendEntriesEndToEndTest, TheWindowStaysOpenWhileASendGoesOut) {
   testnet::ZorNode& node = app_->network().node(1);
   const size_t before = node.acceptedTransactions().size();
   auto first = openSend(kZor);
-  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  SendBottomWidget* sheet = sendShownInSummary();
   ASSERT_NE(sheet, nullptr);
-  pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
-  typeAmount(sheet, QStringLiteral("1"));
-  ASSERT_NE(openSummary(sheet), nullptr) << toastText();
-  struct Slow {
-    testnet::TestNetwork& network = app_->network().network();
-    Slow() { network.setReplyDelay(700ms); }
-    ~Slow() { network.setReplyDelay(0ms); }
-  } slow;
+  const SlowReplies slow;
   // Closed for real at the end: the test's window is shown again after.
   QApplication::setQuitOnLastWindowClosed(false);
   struct ShownAgain {
