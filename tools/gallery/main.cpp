@@ -31,6 +31,7 @@
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/app_window.h"
+#include "frame/widget/close_hold.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/password_field_ex.h"
@@ -52,6 +53,7 @@
 #include "network/initialize/popup.h"
 #include "screens/notification/notice_dialog.h"
 #include "screens/notification/notification_popup_widget.h"
+#include "screens/settings/keystore_file_sheet.h"
 #include "screens/settings/settings_screen.h"
 #include "sheets/gas_display_bottom_widget.h"
 #include "sheets/partner_signing_sheet.h"
@@ -414,6 +416,27 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     frame::Feedback::instance().showSuccess(frame::tr_("load_complete"), std::chrono::hours(1));
   } else if (scene == u"progress") {
     frame::Feedback::instance().showProgress(frame::tr_("processing"));
+  } else if (scene == u"send_held") {
+    // A send going out, and the window's close asked for meanwhile: refused,
+    // said under the send's progress.
+    frame::Feedback::instance().showProgress(frame::tr_("wallet_send_transaction"));
+    static frame::CloseHold held(frame::tr_("wallet_send_close_held"));
+    window->close();
+  } else if (scene == u"password_mismatch") {
+    // The export file's new password, its confirmation typed differently.
+    wallet::PasswordQuestion question{wallet::PasswordQuestion::Purpose::ExportNewPassword,
+                                      /*offerDeviceAuthentication=*/false, /*typedTwice=*/true};
+    // Kept: the sheet stays up for the picture.
+    static auto asked =
+        sheets::askPassword(settings::keystoreFileSheet(question), &window->navigator());
+    co_await QCoro::sleepFor(std::chrono::milliseconds(900));
+    for (const char* name : {"passwordField", "verifyField"}) {
+      auto* field = window->findChild<frame::PasswordFieldEx*>(QString::fromLatin1(name));
+      if (!field) co_return;
+      QTest::keyClicks(field->lineEdit(), name == std::string_view("passwordField")
+                                              ? QStringLiteral("Export-Pass-1")
+                                              : QStringLiteral("Export-Pass-2"));
+    }
   } else if (scene == u"signing") {
     wallet::SigningSummary summary;
     summary.origin = "https://shop.example:443";
