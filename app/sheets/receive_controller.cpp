@@ -26,8 +26,9 @@ class MailShareSheet : public ShareSheet {
     mail.setQuery(query);
     frame::openWithDesktop(mail.toString(QUrl::FullyEncoded), [] {
       logPrint(LogChannel::Main, "share: no mail program took the link");
-      const QString said = frame::tr_("share_not_opened");
-      frame::Feedback::instance().showError(said, frame::Feedback::errorDuration(said));
+      // An error stays until it can have been read, whatever is asked here.
+      frame::Feedback::instance().showError(frame::tr_("share_not_opened"),
+                                            std::chrono::seconds(2));
     });
     return true;
   }
