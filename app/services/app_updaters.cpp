@@ -72,6 +72,15 @@ QCoro::Task<net::BalanceMap> updateBalance(std::vector<db::KeystoreData> wallets
   co_return co_await bridge::Tasks::run(bridge::Lane::Pool, update);
 }
 
+QCoro::Task<net::BalanceMap> updateAfterSend(std::string senderPubHash, std::string recipient,
+                                             std::string currencyId, std::string feeCurrencyId) {
+  auto update = [=] {
+    return AppUpdaters::balances()->updateAfterSend(senderPubHash, recipient, currencyId,
+                                                    feeCurrencyId);
+  };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, update);
+}
+
 QCoro::Task<bool> updateHistories(std::vector<db::KeystoreData> wallets,
                                   std::vector<db::CoinInfoData> coins) {
   auto update = [wallets = std::move(wallets), coins = std::move(coins)] {

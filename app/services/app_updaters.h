@@ -49,6 +49,11 @@ QCoro::Task<net::BalanceMap> updateBalance(std::vector<db::KeystoreData> wallets
                                            std::vector<db::CoinInfoData> coins);
 QCoro::Task<bool> updateHistories(std::vector<db::KeystoreData> wallets,
                                   std::vector<db::CoinInfoData> coins);
+// After a send of `currencyId` whose fee `feeCurrencyId` paid: the balances
+// it moved, the sender's and those of own wallets it reached, on a worker
+// (net::BalanceUpdater::updateAfterSend).
+QCoro::Task<net::BalanceMap> updateAfterSend(std::string senderPubHash, std::string recipient,
+                                             std::string currencyId, std::string feeCurrencyId);
 // Whether a balance update of `wallets` in `coins` that stored `stored`
 // left out a pair it asks for, that is, whether a source failed (the
 // updater keeps such failures to itself). A coin the update does not ask on

@@ -4,7 +4,11 @@
 
 #include "common/secure_memory.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/sheet_host.h"
 #include "network/config/origin_table.h"
+#include "services/app_updaters.h"
 #include "services/history_service.h"
 #include "sheets/gas_display_bottom_widget.h"
 #include "sheets/history_detail_opener.h"
@@ -14,8 +18,6 @@
 #include "sheets/send_bottom_widget.h"
 #include "sheets/send_turns.h"
 #include "sheets/text_edit_bottom_widget.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/sheet_host.h"
 
 namespace zw::sheets {
 namespace {
@@ -186,12 +188,32 @@ QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navi
   // Once the transaction went out the sheet's result is its hash, however
   // the person then leaves the outcome.
   auto sentHash = std::make_shared<std::optional<QString>>();
+  // What the send moved, for the balances refreshed once the sheet closes.
+  struct Moved {
+    std::string sender, recipient, currencyId, feeCurrencyId;
+  };
+  auto moved = std::make_shared<std::optional<Moved>>();
   QObject::connect(controller, &SendController::sent, content,
-                   [sentHash](const QString& hash) { *sentHash = hash; });
+                   [sentHash, moved, controller](const QString& hash) {
+                     *sentHash = hash;
+                     *moved = Moved{controller->selectedKeystore().pubHash,
+                                    controller->recipient().toStdString(),
+                                    controller->coin().currencyId.value_or(""),
+                                    controller->networkCoin().currencyId.value_or("")};
+                   });
   QObject::connect(content, &SendBottomWidget::finished, content, [content, sentHash] {
     if (*sentHash) frame::SheetHost::close(content, **sentHash);
   });
   const frame::RouteResult result = co_await frame::SheetHost::open(content, sheet, navigator);
+  if (*moved) {
+    // The coin's detail refreshes only its own wallet's row: without this
+    // the home would add the sender's new balance to the old one of an own
+    // wallet it paid, and keep the fee coin's figure from before.
+    const Moved& send = **moved;
+    frame::detach(
+        services::updateAfterSend(send.sender, send.recipient, send.currencyId, send.feeCurrencyId),
+        "sheets: updateAfterSend");
+  }
   if (*sentHash) co_return **sentHash;
   if (!result) co_return std::nullopt;
   co_return result->toString();

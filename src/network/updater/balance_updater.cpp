@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -753,6 +754,39 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
 BalanceUpdater::BalanceUpdater(std::shared_ptr<const UpdaterContext> context)
     : context_(std::move(context)) {}
 
+std::vector<db::KeystoreData> walletsMovedBySend(const std::vector<db::KeystoreData>& wallets,
+                                                 std::string_view senderPubHash,
+                                                 std::string_view currencyId,
+                                                 std::string_view recipient) {
+  const auto lower = [](std::string_view text) {
+    std::string folded(text);
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return folded;
+  };
+  const std::string to = lower(recipient);
+  const CoinFamily family = updater::coinFamily(currencyId);
+  const auto addressOf = [family](const Wallet& wallet) -> std::optional<std::string> {
+    if (family == CoinFamily::Zorvane && wallet.zorId) return wallet.getZorId();
+    if (family == CoinFamily::Ethereum && wallet.ethereum) return wallet.getEthereum();
+    return std::nullopt;
+  };
+  std::vector<db::KeystoreData> moved;
+  for (const db::KeystoreData& row : wallets) {
+    bool named = row.pubHash == senderPubHash;
+    if (!named && !to.empty()) {
+      try {
+        const auto address = addressOf(Wallet::fromJson(json::parse<Json>(row.body)));
+        named = address && lower(*address) == to;
+      } catch (const std::exception&) {
+        // Not a wallet the send could have reached.
+      }
+    }
+    if (named) moved.push_back(row);
+  }
+  return moved;
+}
+
 BalanceMap BalanceUpdater::allUpdateBalance() {
   return allFlight_.run("all", [this] {
     const std::vector<db::KeystoreData> wallets = context_->servicesDb->allKeystoreList().get();
@@ -765,6 +799,19 @@ BalanceMap BalanceUpdater::updateBalance(const std::vector<db::KeystoreData>& wa
                                          const std::vector<db::CoinInfoData>& coins) {
   return pairFlight_.run(updater::argumentKey(wallets, coins),
                          [&] { return runBalanceUpdate(*context_, wallets, coins); });
+}
+
+BalanceMap BalanceUpdater::updateAfterSend(std::string_view senderPubHash,
+                                           std::string_view recipient, std::string_view currencyId,
+                                           std::string_view feeCurrencyId) {
+  const std::vector<db::KeystoreData> wallets = walletsMovedBySend(
+      context_->servicesDb->allKeystoreList().get(), senderPubHash, currencyId, recipient);
+  std::vector<db::CoinInfoData> coins = context_->servicesDb->selectedCoinInfoList().get();
+  std::erase_if(coins, [&](const db::CoinInfoData& coin) {
+    return coin.currencyId != currencyId && coin.currencyId != feeCurrencyId;
+  });
+  if (wallets.empty() || coins.empty()) return {};
+  return updateBalance(wallets, coins);
 }
 
 }  // namespace zw::net

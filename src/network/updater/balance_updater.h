@@ -40,6 +40,15 @@ BalanceMap runBalanceUpdate(const UpdaterContext& context,
 // row can be told apart from a coin that is not asked.
 bool asksBalanceOf(std::string_view currencyId, Network network);
 
+// The wallets among `wallets` whose balances a send from `senderPubHash` to
+// `recipient` in the coin `currencyId` moved: the sender, and every wallet
+// whose address on that coin's chain is the recipient (letter case aside,
+// as the chains read hex). A body that does not read names no recipient.
+std::vector<db::KeystoreData> walletsMovedBySend(const std::vector<db::KeystoreData>& wallets,
+                                                 std::string_view senderPubHash,
+                                                 std::string_view currencyId,
+                                                 std::string_view recipient);
+
 // The balance updater of the application: the run above, single-flight.
 // A call made while a run with the same wallets and coins is under way
 // joins that run and receives its result; other runs start on their own.
@@ -51,6 +60,11 @@ class BalanceUpdater {
   BalanceMap allUpdateBalance();
   BalanceMap updateBalance(const std::vector<db::KeystoreData>& wallets,
                            const std::vector<db::CoinInfoData>& coins);
+  // After a send of `currencyId` whose fee `feeCurrencyId` paid: the shown
+  // coins among the two for the wallets the send moved (above), so that no
+  // screen keeps a total from before it.
+  BalanceMap updateAfterSend(std::string_view senderPubHash, std::string_view recipient,
+                             std::string_view currencyId, std::string_view feeCurrencyId);
 
  private:
   std::shared_ptr<const UpdaterContext> context_;

@@ -1409,6 +1409,19 @@ TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefres
   }, 30s));
   QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+  // Back on the home with no refresh asked for, the coin's total over both
+  // wallets is the old one less the fee: the wallet paid has its new
+  // balance too (the total once lost the 12.5 until the home refreshed).
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  EXPECT_TRUE(waitUntil([&] { return card("ZOR")->totalLabel()->text() == "3,751.495"; }, 20s))
+      << card("ZOR")->totalLabel()->text().toStdString();
+  openCoin("ZOR", 0);
+  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+  page = qobject_cast<WalletDetailPage*>(app_->navigator().currentPage());
+  ASSERT_NE(page, nullptr);
+  detail = qobject_cast<WalletDetailView*>(page->view());
+  ASSERT_NE(detail, nullptr);
   // 12.5 and the fee of 0.0049 gone (shown to three places).
   EXPECT_TRUE(refreshShows(detail, "1,237.995", "12.5 ZOR sent"))
       << detail->topBlock()->balanceLabel()->text().toStdString() << " / "

@@ -199,6 +199,13 @@ TEST_F(SendEndToEndTest, AnAmountThatCannotBeSentKeepsSendingOffAndSaysWhy) {
        "The amount is more than the balance."},
       {kUsd6, "0x00000000000000000000000000000000000000e2", "4", ""},
   };
+  // The rows are worked from a balance of 1,250.5 ZOR, which the sends of
+  // the tests before spent from (the sheet refreshes the balances a send
+  // moved): the nodes and the stored row go back to it.
+  for (int n = 1; n <= app_->network().nodeCount(); ++n) {
+    app_->network().node(n).setBalance(DemoData::wallets()[0].zorAccount, "0x43ca2c749129fa0000");
+  }
+  apptest::await(services::refreshData());
   testnet::ZorNode& node = app_->network().node(1);
   const size_t before = node.sentTransactions().size();
   std::string openFor;

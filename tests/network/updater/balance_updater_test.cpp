@@ -888,5 +888,71 @@ TEST_F(BalanceUpdaterTest, AllWalletsInEveryShownCoin) {
   EXPECT_TRUE(bed_->network.requestsTo(testnet::BitcoinBalanceService::kBalancePath).empty());
 }
 
+// A send moves the sender's balances and those of any own wallet it paid:
+// the one named by its address on the coin's own chain, whatever the
+// letter case; another chain's address of an own wallet names nobody.
+TEST_F(BalanceUpdaterTest, ASendMovesTheSenderAndTheOwnWalletsItPaid) {
+  const auto upper = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const db::KeystoreData unreadable("ff", 9, "{\"zorId\": 7}");
+  const std::vector<db::KeystoreData> rows = {w1_.row, w2_.row, unreadable, w3_.row};
+  struct Case {
+    const char* name;
+    std::string currencyId;
+    std::string recipient;
+    std::vector<std::string> moved;
+  };
+  const std::vector<Case> cases = {
+      {"a zorvane account of an own wallet", kZtk, w2_.zorId, {w1_.pubHash, w2_.pubHash}},
+      {"an Ethereum address in capitals",
+       kToken,
+       upper(w3_.ethAddress),
+       {w1_.pubHash, w3_.pubHash}},
+      {"an own wallet's Ethereum address on zorvane", kZor, w2_.ethAddress, {w1_.pubHash}},
+      {"an own wallet's zorvane account on Ethereum", kEther, w2_.zorId, {w1_.pubHash}},
+      {"a stranger", kEther, "0x" + std::string(40, '4'), {w1_.pubHash}},
+      {"nobody named", kZor, "", {w1_.pubHash}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> moved;
+    for (const auto& row : walletsMovedBySend(rows, w1_.pubHash, c.currencyId, c.recipient))
+      moved.push_back(row.pubHash);
+    EXPECT_EQ(moved, c.moved);
+  }
+}
+
+// After a send, only the coin and the coin that paid its fee are asked, and
+// only while the home shows them.
+TEST_F(BalanceUpdaterTest, AfterASendTheMovedWalletsAreAskedInTheCoinAndItsFeeCoin) {
+  const auto db = bed_->servicesDb;
+  db->batch([&](db::Batch& batch) {
+    batch.insertOrUpdate(db->keystore(), w1_.row);
+    batch.insertOrUpdate(db->keystore(), w2_.row);
+    batch.insertOrUpdate(db->keystore(), w3_.row);
+    batch.insertOrUpdate(db->coinInfo(), coinRow(kZor, "ZOR", "", 0));
+    batch.insertOrUpdate(db->coinInfo(), coinRow(kEther, "ETH", "", 1));
+    batch.insertOrUpdate(db->coinInfo(), coinRow(kToken, "TTK", token18_, 2));
+    batch.insertOrUpdate(db->coinInfo(), coinRow(kBitcoin, "BTC", "", 1000));  // hidden
+  });
+  BalanceUpdater updater(bed_->context);
+  const auto keysOf = [](const BalanceMap& map) {
+    std::vector<std::string> keys;
+    for (const auto& [key, row] : map.entries()) keys.push_back(key);
+    return keys;
+  };
+  EXPECT_EQ(keysOf(updater.updateAfterSend(w2_.pubHash, lower(w1_.ethAddress), kToken, kEther)),
+            (std::vector<std::string>{
+                BalanceMap::keyOf(kEther, w1_.pubHash), BalanceMap::keyOf(kEther, w2_.pubHash),
+                BalanceMap::keyOf(kToken, w1_.pubHash), BalanceMap::keyOf(kToken, w2_.pubHash)}));
+  EXPECT_EQ(keysOf(updater.updateAfterSend(w1_.pubHash, w2_.zorId, kZor, kZor)),
+            (std::vector<std::string>{BalanceMap::keyOf(kZor, w1_.pubHash),
+                                      BalanceMap::keyOf(kZor, w2_.pubHash)}));
+  EXPECT_TRUE(updater.updateAfterSend(w1_.pubHash, w1_.btcAddress, kBitcoin, kBitcoin).empty());
+  EXPECT_TRUE(bed_->network.requestsTo(testnet::BitcoinBalanceService::kBalancePath).empty());
+}
+
 }  // namespace
 }  // namespace zw::net
