@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -9,9 +10,9 @@
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/glyph.h"
 #include "network/config/configuration.h"
 #include "sheets/fee_display.h"
-#include "frame/widget/glyph.h"
 
 namespace zw::sheets {
 namespace {
@@ -69,10 +70,8 @@ SendBottomWidget::SendBottomWidget(SendController* controller, QWidget* parent)
           [this] { frame::detach(controller_->refresh(), "send_bottom_widget: refresh"); });
   connect(sendAll_, &QPushButton::clicked, this,
           [this] { frame::detach(controller_->sendAll(), "send_bottom_widget: sendAll"); });
-  connect(send_, &QPushButton::clicked, this, [this] {
-    if (QWidget* focused = focusWidget()) focused->clearFocus();
-    frame::detach(controller_->sendProcess(), "send_bottom_widget: sendProcess");
-  });
+  connect(send_, &QPushButton::clicked, this,
+          [this] { frame::detach(send(), "send_bottom_widget: sendProcess"); });
   connect(copy_, &QPushButton::clicked, controller_, &SendController::copySentHash);
   connect(explorer_, &QPushButton::clicked, this, [this] { controller_->openSentInExplorer(this); });
   connect(done_, &QPushButton::clicked, this, &SendBottomWidget::finished);
@@ -236,6 +235,20 @@ void SendBottomWidget::showOutcome() {
   outcome_->show();
   done_->setFocus();
   updateGeometry();
+}
+
+QCoro::Task<void> SendBottomWidget::send() {
+  QPointer<SendBottomWidget> self(this);
+  // Send or the amount field, wherever Enter or the click came from.
+  const QPointer<QWidget> from = focusWidget();
+  if (from) from->clearFocus();
+  co_await controller_->sendProcess();
+  // Back from the summary or the password with nothing sent: the keyboard
+  // goes on where it left the form, not at its first field.
+  if (!self || !form_->isVisible()) co_return;
+  QWidget* back = from && from->isEnabled() && from->isVisible() ? from.data() : nullptr;
+  if (!back && send_->isEnabled()) back = send_;
+  if (back) back->setFocus(Qt::OtherFocusReason);
 }
 
 void SendBottomWidget::showState() {

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
 
-#include "sheets/two_line_combo_box.h"
-#include "sheets/send_controller.h"
 #include "frame/widget/address_field.h"
 #include "frame/widget/selectable_text.h"
+#include "sheets/send_controller.h"
+#include "sheets/two_line_combo_box.h"
 
 namespace zw::sheets {
 
@@ -60,6 +62,7 @@ class SendBottomWidget : public QWidget {
   void showState();
   void showFees();
   void showOutcome();
+  QCoro::Task<void> send();
 
   SendController* controller_;
   QWidget* form_;

@@ -253,8 +253,19 @@ TEST_F(SendEndToEndTest, ClosingTheSummaryCancelsTheSendWithNothingSigned) {
   clickInto(sheet->recipientField());
   QTest::keyClicks(sheet->recipientField(), QString::fromLatin1(kZorRecipient).mid(2));
   typeAmount(sheet, QStringLiteral("3"));
+  QApplication::setActiveWindow(&app_->window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
+  // Opened by a click on Send and closed by its close mark; opened by Enter
+  // in the amount field and closed by Esc.
   for (const bool byEsc : {false, true}) {
-    GasDisplayBottomWidget* summary = openSummary(sheet);
+    GasDisplayBottomWidget* summary = nullptr;
+    if (byEsc) {
+      clickInto(sheet->amountField());
+      QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+      summary = readySummary();
+    } else {
+      summary = openSummary(sheet);
+    }
     ASSERT_NE(summary, nullptr);
     // Both addresses whole: wrapped to the sheet's width, never cut.
     for (const int row : {0, 1}) {
@@ -276,6 +287,12 @@ TEST_F(SendEndToEndTest, ClosingTheSummaryCancelsTheSendWithNothingSigned) {
     ASSERT_EQ(shown<SendBottomWidget>(), sheet);
     EXPECT_EQ(sheet->recipientField()->text(), QString::fromLatin1(kZorRecipient));
     EXPECT_TRUE(sheet->sendButton()->isEnabled()) << "the inputs stay for another try";
+    // The keyboard goes on where the send left the form (it landed on the
+    // account box, the form's first field).
+    QWidget* expected = byEsc ? static_cast<QWidget*>(sheet->amountField()) : sheet->sendButton();
+    EXPECT_EQ(QApplication::focusWidget(), expected)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "nothing");
   }
   EXPECT_EQ(node.sentTransactions().size(), before);
   closeSheets();
