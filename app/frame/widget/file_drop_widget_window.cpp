@@ -297,7 +297,8 @@ void FileDropWidgetWindow::applyColors() {
   message_->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(text.name()));
   const QRgb browse = AppColors::switchThemeMode(*this, AppColors::themeColorDark().shade(700),
                                                  AppColors::themeColorDark().shade(600));
-  const QRgb close = AppColors::switchThemeMode(*this, AppColors::themeColorDark().shade(500),
+  // The labels are white: shade 500 gave the light look's close 2.7:1.
+  const QRgb close = AppColors::switchThemeMode(*this, AppColors::themeColorDark().shade(600),
                                                 AppColors::themeColorDark().shade(800));
   browse_->setStyleSheet(buttonStyle(browse));
   close_->setStyleSheet(buttonStyle(close));

@@ -9,11 +9,12 @@
 #include <QTest>
 
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/ports.h"
+#include "frame/widget/theme.h"
 #include "network/config/configuration.h"
 #include "support/app_test_support.h"
 #include "support/file_drop_support.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/ports.h"
 
 namespace zw::frame {
 namespace {
@@ -139,6 +140,25 @@ TEST_F(FileDropWidgetWindowTest, ShowsTheCallersMessageOrItsOwn) {
   EXPECT_EQ(given.message(), "Drop a <b>keystore</b>");
   EXPECT_FALSE(FileDropWidgetWindow::accepts("keys.zorkey", {}));
   EXPECT_TRUE(FileDropWidgetWindow::accepts("/b/backup_20240101000000.zorkey", {".zorkey"}));
+}
+
+// Both buttons carry white labels: in either look each is dark enough under
+// its label to read (the close button's light grey gave 2.7:1).
+TEST_F(FileDropWidgetWindowTest, BothButtonLabelsReadInEitherLook) {
+  for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+    FileDropWidgetWindow dialog(kImages);
+    dialog.setPalette(Theme::palette(look));
+    dialog.resize(400, 300);
+    dialog.show();
+    for (QPushButton* button : {dialog.browseButton(), dialog.closeButton()}) {
+      const QImage seen = button->grab().toImage();
+      // Beside the label, clear of the rounded corners.
+      const QRgb ground = seen.pixel(6, seen.height() / 2);
+      EXPECT_GE(apptest::contrastRatio(0xFFFFFFFF, ground), 4.5)
+          << button->text().toStdString() << (look == Brightness::Light ? " (light)" : " (dark)")
+          << " on " << QColor(ground).name().toStdString();
+    }
+  }
 }
 
 // The system's own picker, closed as a person closes it: the flow that waits
