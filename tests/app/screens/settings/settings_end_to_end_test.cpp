@@ -145,6 +145,37 @@ TEST_F(SettingsEndToEndTest, TheHiddenEntryThenTheTestNetworkAndBack) {
   EXPECT_FALSE(db::serviceDb()->allKeystoreList().get().empty()) << "the demo wallets are back";
 }
 
+// A tile's subtitle stands on one line: in the window as it first opens,
+// each one is there whole, in either language (the network switch's lost
+// "The wallet restarts.").
+TEST_F(SettingsEndToEndTest, EverySubtitleIsWholeOnItsLineInTheWindowAsItOpens) {
+  for (int tap = 0; tap < 10; ++tap)
+    QTest::mouseClick(screen()->tile("versionTile"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
+  QTest::keyClicks(pad()->pad(), "7310");
+  ASSERT_TRUE(waitUntil([&] { return box("networkSwitch") != nullptr; }));
+  ASSERT_EQ(app_.window().width(), frame::AppWindow::kInitialWidth);
+  for (const char* language : {"en_US", "ko_KR"}) {
+    SCOPED_TRACE(language);
+    frame::Translations::initialize(apptest::sourceDir() / "resources/languages", language);
+    app_.navigator().popUntil("/");
+    openSettings();
+    ASSERT_TRUE(waitUntil([&] { return box("networkSwitch") != nullptr; }));
+    apptest::settleEvents();
+    int subtitles = 0;
+    for (QLabel* label : screen()->findChildren<QLabel*>()) {
+      // A subtitle carries its whole text as its tip.
+      if (label->toolTip().isEmpty() || label->toolTip() != label->text()) continue;
+      ++subtitles;
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                label->contentsRect().width())
+          << label->text().toStdString();
+    }
+    EXPECT_GE(subtitles, 3) << "the lock's and the two developer switches'";
+  }
+  frame::Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
+}
+
 // A switch whose setting cannot be written (the preferences file's place
 // taken by a folder) used to go back or stay without a word: the person
 // now reads that it was not saved, the file keeps what it held, and the
