@@ -87,4 +87,46 @@ QCoro::Task<void> LockPinService::storeAttempts(Attempts attempts) {
   co_await bridge::Tasks::run(bridge::Lane::Preferences, write);
 }
 
+std::chrono::milliseconds LockPinService::delayAfter(int failures) {
+  if (failures < kFreeAttempts) return std::chrono::milliseconds(0);
+  const int doublings = std::min(failures - kFreeAttempts, 16);
+  const std::chrono::milliseconds delay = std::chrono::seconds(1) * (int64_t{1} << doublings);
+  return std::min<std::chrono::milliseconds>(delay, kLongestDelay);
+}
+
+std::optional<std::chrono::system_clock::time_point> LockPinService::retryAtAsOf(
+    const Attempts& attempts, std::chrono::system_clock::time_point now) {
+  if (!attempts.retryAt || *attempts.retryAt - now <= kLongestDelay) return attempts.retryAt;
+  const auto earned = delayAfter(attempts.failures);
+  if (earned.count() <= 0) return std::nullopt;
+  return now + earned;
+}
+
+QCoro::Task<LockPinService::Counted> LockPinService::checkCounted(std::string stored,
+                                                                  SecretBuffer typed) {
+  using std::chrono::system_clock;
+  Attempts counted = attempts();
+  const auto retryAt = retryAtAsOf(counted, system_clock::now());
+  if (retryAt && *retryAt > system_clock::now()) {
+    Counted refused;
+    refused.verdict = Counted::Verdict::Waiting;
+    refused.wait = std::chrono::ceil<std::chrono::milliseconds>(*retryAt - system_clock::now());
+    co_return refused;
+  }
+  const Check check = co_await LockPinService::check(std::move(stored), std::move(typed));
+  Counted outcome;
+  if (check.matches) {
+    outcome.verdict = Counted::Verdict::Right;
+    if (counted.failures > 0) co_await storeAttempts({});
+    co_return outcome;
+  }
+  // Kept before the pad says "wrong": ending the program then gains no guess.
+  ++counted.failures;
+  const auto delay = delayAfter(counted.failures);
+  counted.retryAt.reset();
+  if (delay.count() > 0) counted.retryAt = system_clock::now() + delay;
+  co_await storeAttempts(counted);
+  co_return outcome;
+}
+
 }  // namespace zw::services

@@ -46,6 +46,27 @@ class LockPinService {
   static Attempts attempts();
   // Keeps `attempts` (removes the entry for none) on the preferences' lane.
   static QCoro::Task<void> storeAttempts(Attempts attempts);
+
+  // Three wrong PINs in a row cost nothing; each one after them is answered
+  // with a wait of 1 s, then 2 s, 4 s and so on, at most five minutes.
+  static constexpr int kFreeAttempts = 3;
+  static constexpr std::chrono::seconds kLongestDelay{300};
+  static std::chrono::milliseconds delayAfter(int failures);
+  // The end of the wait `attempts` keep, as of `now`: one further away than
+  // the longest wait (the clock set back, the file changed) is taken as the
+  // wait the count earns from now.
+  static std::optional<std::chrono::system_clock::time_point> retryAtAsOf(
+      const Attempts& attempts, std::chrono::system_clock::time_point now);
+
+  // A PIN asked for beside the lock (to remove it): counted with the lock's
+  // wrong PINs and refused unchecked while their wait runs, so that no pad
+  // gives fresh guesses. `wait` is what is left of the wait when refused.
+  struct Counted {
+    enum class Verdict { Right, Wrong, Waiting };
+    Verdict verdict = Verdict::Wrong;
+    std::chrono::milliseconds wait{0};
+  };
+  static QCoro::Task<Counted> checkCounted(std::string stored, SecretBuffer typed);
 };
 
 }  // namespace zw::services

@@ -87,12 +87,7 @@ void ScreenLockController::readAttempts() {
   // Never fewer than this run has counted: the entry may be older.
   if (stored.failures < failures_) return;
   failures_ = stored.failures;
-  retryAt_ = stored.retryAt;
-  const auto now = clock_();
-  if (retryAt_ && *retryAt_ - now > kLongestDelay) {
-    const auto earned = delayAfter(failures_);
-    retryAt_ = earned.count() > 0 ? std::optional(now + earned) : std::nullopt;
-  }
+  retryAt_ = services::LockPinService::retryAtAsOf(stored, clock_());
 }
 
 void ScreenLockController::unlock() {
@@ -101,13 +96,6 @@ void ScreenLockController::unlock() {
   failures_ = 0;
   retryAt_.reset();
   emit changed();
-}
-
-std::chrono::milliseconds ScreenLockController::delayAfter(int failures) {
-  if (failures < kFreeAttempts) return std::chrono::milliseconds(0);
-  const int doublings = std::min(failures - kFreeAttempts, 16);
-  const std::chrono::milliseconds delay = std::chrono::seconds(1) * (int64_t{1} << doublings);
-  return std::min<std::chrono::milliseconds>(delay, kLongestDelay);
 }
 
 std::chrono::milliseconds ScreenLockController::remainingDelay() const {

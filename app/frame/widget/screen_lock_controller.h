@@ -9,8 +9,9 @@
 #include <optional>
 
 #include "common/secure_memory.h"
-#include "services/subscription.h"
 #include "frame/widget/app_lifecycle.h"
+#include "services/lock_pin_service.h"
+#include "services/subscription.h"
 
 namespace zw::frame {
 
@@ -50,8 +51,8 @@ class ScreenLockController : public QObject {
 
   static constexpr const char* kInstantScreenLock = "screen_lock";
   static constexpr const char* kInstantScreenLockPause = "screen_lock_pause";
-  static constexpr int kFreeAttempts = 3;
-  static constexpr std::chrono::seconds kLongestDelay{300};
+  static constexpr int kFreeAttempts = services::LockPinService::kFreeAttempts;
+  static constexpr std::chrono::seconds kLongestDelay = services::LockPinService::kLongestDelay;
 
   explicit ScreenLockController(QObject* parent = nullptr);
   ~ScreenLockController() override;
@@ -72,7 +73,9 @@ class ScreenLockController : public QObject {
   bool isChecking() const { return checking_; }
 
   // The wait after `failures` wrong PINs in a row.
-  static std::chrono::milliseconds delayAfter(int failures);
+  static std::chrono::milliseconds delayAfter(int failures) {
+    return services::LockPinService::delayAfter(failures);
+  }
 
   // A PIN typed on the pad: true when it unlocked. Refused at once, without
   // counting, while a wait runs or another check is under way.

@@ -81,16 +81,17 @@ QCoro::Task<void> PinPadOverlay::onEntered(SecretBuffer pin) {
   }
   QPointer<PinPadOverlay> self(this);
   pad_->setBusy(true);
-  bool accepted = false;
+  PinCheck verdict{.accepted = true, .refusal = {}};
   if (request_.accepts) {
     auto check = request_.accepts;
     SecretBuffer offered = pin.clone();
-    accepted = co_await check(std::move(offered));
+    verdict = co_await check(std::move(offered));
   }
   if (!self) co_return;
   pad_->setBusy(false);
-  if (!accepted) {
-    pad_->setMessage(frame::tr_("settings_unlock_wrong"));
+  if (!verdict.accepted) {
+    pad_->setMessage(verdict.refusal.isEmpty() ? frame::tr_("settings_unlock_wrong")
+                                               : verdict.refusal);
     pad_->shake();
     co_return;
   }

@@ -86,9 +86,16 @@ QCoro::Task<void> SettingsController::changeScreenLock(bool on) {
   } else {
     request.title = frame::tr_("settings_unlock_title");
     const std::string stored = *screenLockPin_;
-    request.accepts = [stored](SecretBuffer typed) -> QCoro::Task<bool> {
-      const LockPinService::Check check = co_await LockPinService::check(stored, std::move(typed));
-      co_return check.matches;
+    request.accepts = [stored](SecretBuffer typed) -> QCoro::Task<PinCheck> {
+      using Verdict = LockPinService::Counted::Verdict;
+      const LockPinService::Counted counted =
+          co_await LockPinService::checkCounted(stored, std::move(typed));
+      if (counted.verdict == Verdict::Right) co_return PinCheck{.accepted = true, .refusal = {}};
+      if (counted.verdict == Verdict::Wrong) co_return PinCheck{};
+      const auto seconds = std::chrono::ceil<std::chrono::seconds>(counted.wait).count();
+      co_return PinCheck{
+          .accepted = false,
+          .refusal = frame::tr_("screen_lock_wait", {{"seconds", QString::number(seconds)}})};
     };
   }
   std::optional<PinAnswer> answer = co_await ports_->askPin(std::move(request));
@@ -417,8 +424,8 @@ QCoro::Task<void> SettingsController::debugSwitchCounter() {
   request.digits = kAccessCodeDigits;
   request.title = frame::tr_("settings_dev_debug_mode_activate");
   request.extraKey = true;
-  request.accepts = [](SecretBuffer typed) -> QCoro::Task<bool> {
-    co_return isDeveloperAccessCode(typed);
+  request.accepts = [](SecretBuffer typed) -> QCoro::Task<PinCheck> {
+    co_return PinCheck{.accepted = isDeveloperAccessCode(typed), .refusal = {}};
   };
   // The pad stays beneath the touch-speed screen until the person comes
   // back from it.

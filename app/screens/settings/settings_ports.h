@@ -21,6 +21,13 @@ struct PinAnswer {
   PinAnswer clone() const { return PinAnswer{pin.clone(), extraKeyPresses}; }
 };
 
+// What `accepts` made of a typed PIN: taken, or refused with what the pad
+// says (its own "wrong PIN" when nothing is given).
+struct PinCheck {
+  bool accepted = false;
+  QString refusal;
+};
+
 struct PinRequest {
   PinRequest() = default;
   int digits = 6;
@@ -28,7 +35,7 @@ struct PinRequest {
   QString confirmTitle;
   // A key with an empty face; presses are counted, never typed.
   bool extraKey = false;
-  std::function<QCoro::Task<bool>(SecretBuffer typed)> accepts;
+  std::function<QCoro::Task<PinCheck>(SecretBuffer typed)> accepts;
   // Runs once the answer is taken, with the pad still up beneath whatever
   // it opens; the pad closes when it ends.
   std::function<QCoro::Task<void>(PinAnswer answer)> whileOpen;

@@ -29,6 +29,8 @@ class ScriptedPorts final : public SettingsPorts {
   std::deque<PadAnswer> pads;
   std::vector<PinRequest> asked;
   std::vector<QString> rejected;
+  // What the pad said of each refused PIN ("": its own wrong-PIN line).
+  std::vector<QString> refusals;
   // Each password sheet takes the next answer; none left: dismissed.
   std::deque<std::optional<QString>> passwords;
   std::vector<wallet::PasswordQuestion::Purpose> passwordsAsked;
@@ -57,9 +59,10 @@ class ScriptedPorts final : public SettingsPorts {
       if (request.accepts) {
         auto accepts = request.accepts;
         SecretBuffer offered(typed.toStdString());
-        const bool ok = co_await accepts(std::move(offered));
-        if (!ok) {
+        const PinCheck check = co_await accepts(std::move(offered));
+        if (!check.accepted) {
           rejected.push_back(typed);
+          refusals.push_back(check.refusal);
           continue;
         }
       }

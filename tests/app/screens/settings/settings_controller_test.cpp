@@ -14,9 +14,11 @@
 #include "database/app_support_dir.h"
 #include "database/db_config.h"
 #include "frame/defines/display_metric_utils.h"
+#include "frame/defines/translations.h"
 #include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
 #include "screens/settings/scripted_settings_ports.h"
+#include "services/lock_pin_service.h"
 #include "support/app_test_support.h"
 #include "support/wallet_app.h"
 
@@ -97,6 +99,39 @@ TEST_F(SettingsControllerTest, ThePinIsSetTwiceTypedChangedAndRemovedAsItsHash) 
   ports_->pads.push_back({.tries = {"004217"}});
   await(c.changeScreenLock(false));
   EXPECT_TRUE(c.isScreenLockOn()) << "the old PIN no longer removes the lock";
+}
+
+// Removing the PIN asks for it on a pad of its own, which gives no fresh
+// guesses: its wrong PINs count with the lock's, and while the wait they
+// earned runs a PIN is refused unchecked, the right one too.
+TEST_F(SettingsControllerTest, WrongPinsBesideTheLockCountWithItsAndWait) {
+  using services::LockPinService;
+  SettingsController& c = *controller_;
+  ports_->pads.push_back({.tries = {"135790"}});
+  await(c.changeScreenLock(true));
+  ASSERT_TRUE(c.isScreenLockOn());
+
+  // Two wrong PINs at the lock already: this third one is answered as
+  // wrong and earns a wait of a second, in which the next is refused.
+  await(LockPinService::storeAttempts({.failures = 2, .retryAt = std::nullopt}));
+  ports_->pads.push_back({.tries = {"000000", "135790"}});
+  await(c.changeScreenLock(false));
+  EXPECT_EQ(ports_->rejected, (std::vector<QString>{"000000", "135790"}));
+  ASSERT_EQ(ports_->refusals.size(), 2u);
+  EXPECT_EQ(ports_->refusals[0], QString()) << "a wrong PIN";
+  EXPECT_EQ(ports_->refusals[1], frame::tr_("screen_lock_wait", {{"seconds", "1"}}))
+      << "the right PIN during the wait is not even checked";
+  EXPECT_TRUE(c.isScreenLockOn());
+  LockPinService::Attempts kept = LockPinService::attempts();
+  EXPECT_EQ(kept.failures, 3) << "kept where the lock reads them";
+  ASSERT_TRUE(kept.retryAt.has_value());
+
+  // Once the wait is over the right PIN removes the lock and the count.
+  await(LockPinService::storeAttempts({.failures = 3, .retryAt = std::nullopt}));
+  ports_->pads.push_back({.tries = {"135790"}});
+  await(c.changeScreenLock(false));
+  EXPECT_FALSE(c.isScreenLockOn());
+  EXPECT_EQ(LockPinService::attempts(), LockPinService::Attempts{});
 }
 
 TEST_F(SettingsControllerTest, EachSwitchIsWrittenAndReadBack) {

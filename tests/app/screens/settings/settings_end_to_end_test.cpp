@@ -41,6 +41,7 @@
 #include "screens/settings/pin_pad_overlay.h"
 #include "screens/settings/scripted_settings_ports.h"
 #include "screens/settings/settings_screen.h"
+#include "services/lock_pin_service.h"
 #include "support/app_test_support.h"
 #include "support/file_drop_support.h"
 #include "support/sheet_input.h"
@@ -119,6 +120,36 @@ TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
   QTest::keyClicks(screenLock.pinPad(), "246801");
   ASSERT_TRUE(waitUntil([&] { return !screenLock.controller().isLocked(); }));
   await(frame::ScreenLockController::setLaunchState(false));
+
+  // Removing it takes the PIN on a pad that counts wrong ones with the
+  // lock's: after the third, even the right one waits its turn.
+  row = screen()->tile("lockSwitchTile");
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(24, row->height() / 2));
+  ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
+  // As a person waits for the keys to come back after each PIN.
+  const auto padTakesKeys = [&] {
+    const auto keys = pad()->pad()->findChildren<QPushButton*>();
+    return !keys.empty() && keys.front()->isEnabled();
+  };
+  for (int wrong = 1; wrong <= 3; ++wrong) {
+    QTest::keyClicks(pad()->pad(), "999999");
+    ASSERT_TRUE(waitUntil([&] {
+      return services::LockPinService::attempts().failures == wrong && padTakesKeys() &&
+             pad()->pad()->message() == frame::tr_("settings_unlock_wrong");
+    })) << wrong;
+  }
+  EXPECT_EQ(frame::tr_("settings_unlock_wrong"), "The PIN is not correct.");
+  QTest::keyClicks(pad()->pad(), "246801");
+  ASSERT_TRUE(waitUntil([&] {
+    return pad()->pad()->message() == QStringLiteral("Try again in 1 s.");
+  })) << pad()->pad()->message().toStdString();
+  EXPECT_TRUE(
+      config::getSharedPreferences()->containsKey(keystore::ScreenLockPin::kPrefScreenLock));
+  ASSERT_TRUE(waitUntil(padTakesKeys));
+  apptest::spin(1100ms);
+  QTest::keyClicks(pad()->pad(), "246801");
+  ASSERT_TRUE(waitUntil([&] { return box("lockSwitch") && !box("lockSwitch")->isChecked(); }));
+  EXPECT_EQ(services::LockPinService::attempts().failures, 0);
 }
 
 TEST_F(SettingsEndToEndTest, TheHiddenEntryThenTheTestNetworkAndBack) {
