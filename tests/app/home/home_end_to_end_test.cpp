@@ -153,8 +153,9 @@ class HomeEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(
         waitUntil([&] { return detail->topBlock()->balanceLabel()->text() == "1,250.5"; }, 20s));
   }
-  void openDetailPage(const char* symbol, WalletDetailPage*& page, WalletDetailView*& detail) {
-    ASSERT_NO_FATAL_FAILURE(openPage(symbol, page));
+  void openDetailPage(const char* symbol, WalletDetailPage*& page, WalletDetailView*& detail,
+                      int row = 0) {
+    ASSERT_NO_FATAL_FAILURE(openPage(symbol, page, row));
     detail = qobject_cast<WalletDetailView*>(page->view());
     ASSERT_NE(detail, nullptr);
   }
@@ -221,9 +222,9 @@ class HomeEndToEndTest : public ::testing::Test {
     EXPECT_FALSE(errorShown()) << frame::Feedback::instance().current()->text.toStdString();
     EXPECT_EQ(shown(), before);
   }
-  void openPage(const char* symbol, WalletDetailPage*& page) {
+  void openPage(const char* symbol, WalletDetailPage*& page, int row = 0) {
     resize(500, 800);
-    openCoin(symbol);
+    openCoin(symbol, row);
     ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
     page = qobject_cast<WalletDetailPage*>(app_->navigator().currentPage());
     ASSERT_NE(page, nullptr);
@@ -1416,12 +1417,7 @@ TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefres
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
   EXPECT_TRUE(waitUntil([&] { return card("ZOR")->totalLabel()->text() == "3,751.495"; }, 20s))
       << card("ZOR")->totalLabel()->text().toStdString();
-  openCoin("ZOR", 0);
-  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
-  page = qobject_cast<WalletDetailPage*>(app_->navigator().currentPage());
-  ASSERT_NE(page, nullptr);
-  detail = qobject_cast<WalletDetailView*>(page->view());
-  ASSERT_NE(detail, nullptr);
+  ASSERT_NO_FATAL_FAILURE(openDetailPage("ZOR", page, detail));
   // 12.5 and the fee of 0.0049 gone (shown to three places).
   EXPECT_TRUE(refreshShows(detail, "1,237.995", "12.5 ZOR sent"))
       << detail->topBlock()->balanceLabel()->text().toStdString() << " / "
@@ -1493,12 +1489,7 @@ TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefres
 
   QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
-  openCoin("ZOR", 1);
-  ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
-  page = qobject_cast<WalletDetailPage*>(app_->navigator().currentPage());
-  ASSERT_NE(page, nullptr);
-  detail = qobject_cast<WalletDetailView*>(page->view());
-  ASSERT_NE(detail, nullptr);
+  ASSERT_NO_FATAL_FAILURE(openDetailPage("ZOR", page, detail, 1));
   EXPECT_TRUE(refreshShows(detail, "2,513.5", "12.5 ZOR received"))
       << detail->topBlock()->balanceLabel()->text().toStdString();
   QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
