@@ -270,11 +270,12 @@ void SendBottomWidget::showState() {
     account_->setCurrentIndex(std::max(0, controller_->selectedKeystoreIndex()));
   }
   accountAddress_->setText(controller_->addressOf(controller_->selectedKeystore()));
-  balance_->setText(pattern.formatDouble(controller_->coinBalance().balance.value_or(0.0)) +
+  // Cut, not rounded: the person works out from it what can be sent.
+  balance_->setText(pattern.formatDoubleDown(controller_->coinBalance().balance.value_or(0.0)) +
                     QLatin1Char(' ') + symbolOf(controller_->coin()));
   networkBalance_->setText(
-      pattern.formatDouble(controller_->networkBalance().balance.value_or(0.0)) + QLatin1Char(' ') +
-      symbolOf(controller_->networkCoin()));
+      pattern.formatDoubleDown(controller_->networkBalance().balance.value_or(0.0)) +
+      QLatin1Char(' ') + symbolOf(controller_->networkCoin()));
   const auto showMessage = [](QLabel* label, const SendController::FieldMessage& message) {
     label->setText(message.text);
     label->setVisible(!message.text.isEmpty());

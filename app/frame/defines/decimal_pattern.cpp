@@ -1,6 +1,7 @@
 #include "frame/defines/decimal_pattern.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -87,6 +88,18 @@ QString DecimalPattern::formatDouble(double value) const {
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   return formatDecimal(std::string_view(buffer.data(), result.ptr - buffer.data()))
       .value_or(QString::number(value));
+}
+
+QString DecimalPattern::formatDoubleDown(double value) const {
+  if (!std::isfinite(value)) return QString::number(value);
+  std::array<char, 400> buffer{};
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  std::string_view text(buffer.data(), result.ptr - buffer.data());
+  if (const size_t point = text.find('.'); point != std::string_view::npos) {
+    text = text.substr(0, point + 1 + size_t(std::max(format_.maxFractionDigits, 0)));
+  }
+  return formatDecimal(text).value_or(QString::number(value));
 }
 
 QString DecimalPattern::formatUnits(const chain::BigInt& units, unsigned decimals) const {

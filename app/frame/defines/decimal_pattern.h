@@ -33,6 +33,10 @@ class DecimalPattern {
   // The shortest decimal text that reads back as `value`, then as above.
   // Infinity and NaN are written as QString::number writes them.
   QString formatDouble(double value) const;
+  // The same with the digits past the pattern's last cut off rather than
+  // rounded (toward zero): a balance an amount is chosen against never
+  // reads as more than it is.
+  QString formatDoubleDown(double value) const;
   // units / 10^decimals, exactly.
   QString formatUnits(const chain::BigInt& units, unsigned decimals) const;
 

@@ -245,6 +245,29 @@ TEST_F(SendEndToEndTest, AnAmountThatCannotBeSentKeepsSendingOffAndSaysWhy) {
   EXPECT_EQ(node.sentTransactions().size(), before);
 }
 
+// The balance the sheet shows is cut to its three digits, never rounded
+// up: 1,250.4996 read "1,250.5", and that less the fee was refused.
+TEST_F(SendEndToEndTest, TheBalanceShownIsNeverMoreThanIsHeld) {
+  const auto setZorBalance = [&](const char* quantity) {
+    for (int n = 1; n <= app_->network().nodeCount(); ++n)
+      app_->network().node(n).setBalance(DemoData::wallets()[0].zorAccount, quantity);
+    apptest::await(services::refreshData());
+  };
+  setZorBalance("0x43ca2b08c4e8110000");  // 1,250.4996
+  auto task = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->balanceLabel()->text(), QStringLiteral("1,250.499 ZOR"));
+  clickInto(sheet->recipientField());
+  QTest::keyClicks(sheet->recipientField(), QString::fromLatin1(kZorRecipient).mid(2));
+  // The shown balance less the fee of 0.0049 can be sent.
+  typeAmount(sheet, QStringLiteral("1250.4941"));
+  EXPECT_TRUE(sheet->sendButton()->isEnabled()) << sheet->amountMessage()->text().toStdString();
+  closeSheets();
+  apptest::await(std::move(task));
+  setZorBalance("0x43ca2c749129fa0000");  // 1,250.5, as the tests after this one expect
+}
+
 TEST_F(SendEndToEndTest, ClosingTheSummaryCancelsTheSendWithNothingSigned) {
   testnet::ZorNode& node = app_->network().node(1);
   const size_t before = node.sentTransactions().size();

@@ -64,6 +64,28 @@ TEST(DecimalPatternTest, DoublesAndUnitsAreWrittenFromTheirExactDigits) {
   EXPECT_EQ(pattern(3).formatUnits(chain::BigInt(5), 4), QStringLiteral("0.001"));
 }
 
+// A balance an amount is chosen against is cut, never rounded up: 1,150.4878
+// read "1,150.488", and that less the fee was refused as more than held.
+TEST(DecimalPatternTest, ABalanceCutToItsDigitsNeverReadsAsMore) {
+  const struct {
+    double value;
+    int digits;
+    const char* shown;
+  } cases[] = {
+      {1150.4878, 3, "1,150.487"},
+      {2600.992768, 3, "2,600.992"},
+      {0.0009, 3, "0"},
+      {2.5, 3, "2.5"},
+      {-1.2345, 3, "-1.234"},
+      {1250.4999, 0, "1,250"},
+      {1e21, 3, "1,000,000,000,000,000,000,000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(pattern(c.digits).formatDoubleDown(c.value), QString::fromLatin1(c.shown));
+  }
+}
+
 // What every screen writes coins with: three fraction digits in the shown
 // locale.
 TEST(DecimalPatternTest, AmountsOfTheScreens) {
