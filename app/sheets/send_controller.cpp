@@ -122,6 +122,8 @@ SendController::FieldMessage SendController::recipientMessage() const {
     case SendRules::Recipient::OtherChain:
       return {tr_("wallet_send_recipient_other_chain",
                   {{"chain", chainName(verdict.otherChain)}, {"own", chainName(id.substr(0, 2))}})};
+    case SendRules::Recipient::Link:
+      return {tr_("wallet_send_recipient_link", {{"digits", expected}})};
     case SendRules::Recipient::NotAddress:
       return {tr_("wallet_send_recipient_not_address", {{"digits", expected}})};
     case SendRules::Recipient::BadChecksum:

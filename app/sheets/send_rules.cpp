@@ -116,7 +116,10 @@ SendRules::RecipientVerdict SendRules::checkRecipient(const std::string& currenc
     verdict.otherChain = "02";
     return verdict;
   }
-  verdict.kind = Recipient::NotAddress;
+  // A payment link, as the receive sheet copies one, names its address
+  // inside: said as such, so that the address alone is pasted instead.
+  static const QRegularExpression link(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://"));
+  verdict.kind = link.match(body).hasMatch() ? Recipient::Link : Recipient::NotAddress;
   return verdict;
 }
 

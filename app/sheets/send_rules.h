@@ -21,6 +21,7 @@ class SendRules {
     TooShort,     // hexadecimal digits only, fewer than an address has
     TooLong,      // hexadecimal digits only, more than an address has
     OtherChain,   // exactly an address of another chain
+    Link,         // a link (a payment link copied with its message among them)
     NotAddress,   // anything else: other characters, words or a scheme around it
     BadChecksum,  // an Ethereum address in mixed case whose capitals do not match
     Hidden,       // holds characters that draw as nothing

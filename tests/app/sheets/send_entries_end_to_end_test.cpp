@@ -231,6 +231,9 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
     const QString notAddress =
         "Not an address of this chain: an address is 0x and " + digits +
         " hexadecimal digits (0–9, a–f), with nothing before, after or between them.";
+    const QString paymentLink =
+        shareLink("wid=" + QString::fromLatin1(sent.id) + "&t=" + a.mid(2) + "&v=0") +
+        "\nOpen this link to send to my address with Kesto.";
     const QString hidden = QStringLiteral(
         "This text was not taken: it holds invisible or control characters, which could show "
         "another address than the one it holds.");
@@ -244,6 +247,9 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
         {"words in front, as copied from a mail", "Send to " + a, false, "Send to " + a,
          notAddress},
         {"a scheme in front", "ethereum:" + a, false, "ethereum:" + a, notAddress},
+        {"a payment link as the receive sheet copies it", paymentLink, false, paymentLink,
+         "This is a link, not an address. Paste the address alone: 0x and " + digits +
+             " hexadecimal digits."},
         {"words after it", a + " thanks!", false, a + " thanks!", notAddress},
         {"another chain's address", other, false, other,
          "This is an address of " + otherChain + ", not of " + QString::fromLatin1(sent.chain) +
@@ -257,8 +263,8 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
         {"a letter that is no digit", a.left(10) + "g" + a.mid(11), false,
          a.left(10) + "g" + a.mid(11), notAddress},
         {"a zero-width space inside", a.left(12) + QChar(0x200B) + a.mid(12), false, "", hidden},
-        {"a right-to-left override and a line of text",
-         a + QChar(0x202E) + "\nsent by your bank", false, "", hidden},
+        {"a right-to-left override and a line of text", a + QChar(0x202E) + "\nsent by your bank",
+         false, "", hidden},
     };
     auto task = openSend(coin(sent.id));
     SendBottomWidget* sheet = shown<SendBottomWidget>();

@@ -79,6 +79,11 @@ TEST(SendRulesTest, ARecipientIsExactlyOneAddressOfTheCoinsChainOrSaysWhyNot) {
       {kEther, zor20, Recipient::TooShort, 20},
       {kEther, eth40 + "a", Recipient::TooLong, 41},
       {kEther, "0xethereum:" + eth40, Recipient::NotAddress},
+      // A link holding the address, as the receive sheet copies it or an
+      // explorer shows it: said to be a link.
+      {kZor, "https://wallet.example/share?wid=1&t=" + zor20.substr(2) + "&v=0\nOpen this link",
+       Recipient::Link},
+      {kEther, "https://explorer.example/address/" + eth40, Recipient::Link},
       {kEther, "0x" + bitcoin, Recipient::OtherChain, 0, "02"},
       {kBitcoin, bitcoin, Recipient::Unsupported},
   };
