@@ -92,4 +92,17 @@ void AddressField::focusInEvent(QFocusEvent* event) {
   }
 }
 
+void AddressField::focusOutEvent(QFocusEvent* event) {
+  FittedTextEdit::focusOutEvent(event);
+  // As a one-line field: the selection goes with the keyboard, or the
+  // address would still show as chosen under the sheets and fields after
+  // it. A menu or another window taking the focus for a while keeps it.
+  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+    return;
+  QTextCursor cursor = textCursor();
+  if (!cursor.hasSelection()) return;
+  cursor.clearSelection();
+  setTextCursor(cursor);
+}
+
 }  // namespace zw::frame

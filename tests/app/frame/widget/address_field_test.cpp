@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -89,6 +90,30 @@ TEST(AddressFieldTest, AnUndoPutsBackExactlyWhatWasDeleted) {
   ASSERT_EQ(field.text(), QStringLiteral("0x0368560b38"));
   QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(field.text().toStdString(), "0x0368560b38 e90b750ec4");
+}
+
+// Tab into the field chooses its whole text, as into a one-line field; Tab
+// out of it lets the choice go, so the address does not show as chosen
+// while the keyboard is elsewhere.
+TEST(AddressFieldTest, TheTextChosenByTabIsLetGoWhenTheKeyboardLeaves) {
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  auto* field = new AddressField(&window);
+  auto* after = new QLineEdit(&window);
+  field->setGeometry(0, 40, 320, 60);
+  after->move(0, 110);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  before->setFocus();
+  paste(*field, kAddress);
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), field);
+  EXPECT_EQ(field->textCursor().selectedText(), kAddress);
+  QTest::keyClick(field, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), after);
+  EXPECT_FALSE(field->textCursor().hasSelection());
+  EXPECT_EQ(field->text(), kAddress) << "nothing but the choice goes";
 }
 
 // A paste or drop that also carries a rich form (Markdown leading the
