@@ -4,6 +4,7 @@
 
 #include "bridge/tasks.h"
 #include "common/json_reader.h"
+#include "common/log.h"
 #include "common/secure_memory.h"
 #include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
@@ -113,19 +114,32 @@ QCoro::Task<LockPinService::Counted> LockPinService::checkCounted(std::string st
     refused.wait = std::chrono::ceil<std::chrono::milliseconds>(*retryAt - system_clock::now());
     co_return refused;
   }
-  const Check check = co_await LockPinService::check(std::move(stored), std::move(typed));
+  Check check;
+  try {
+    check = co_await LockPinService::check(std::move(stored), std::move(typed));
+  } catch (...) {
+    // Not known to be right: counted as wrong, as the lock counts it.
+    logCaughtFailure(LogChannel::Main, "[LockPinService] checking the PIN failed: ");
+  }
   Counted outcome;
   if (check.matches) {
     outcome.verdict = Counted::Verdict::Right;
-    if (counted.failures > 0) co_await storeAttempts({});
-    co_return outcome;
+  } else {
+    ++counted.failures;
+    const auto delay = delayAfter(counted.failures);
+    counted.retryAt.reset();
+    if (delay.count() > 0) counted.retryAt = system_clock::now() + delay;
   }
-  // Kept before the pad says "wrong": ending the program then gains no guess.
-  ++counted.failures;
-  const auto delay = delayAfter(counted.failures);
-  counted.retryAt.reset();
-  if (delay.count() > 0) counted.retryAt = system_clock::now() + delay;
-  co_await storeAttempts(counted);
+  // A right PIN clears a count there is; a wrong one is counted.
+  if (!check.matches || counted.failures > 0) {
+    // Kept before the pad says "wrong": ending the program then gains no
+    // guess. A count that cannot be written leaves the answer as it is.
+    try {
+      co_await storeAttempts(check.matches ? Attempts{} : counted);
+    } catch (...) {
+      logCaughtFailure(LogChannel::Main, "[LockPinService] storing the attempts failed: ");
+    }
+  }
   co_return outcome;
 }
 
