@@ -242,6 +242,10 @@ QCoro::Task<void> SendBottomWidget::send() {
   // Send or the amount field, wherever Enter or the click came from.
   const QPointer<QWidget> from = focusWidget();
   if (from) from->clearFocus();
+  // The sheet itself keeps the keyboard meanwhile, marking nothing: the
+  // sheets on top give it back here, not to the form's first field, whose
+  // ring would show while the password is checked.
+  setFocus(Qt::OtherFocusReason);
   co_await controller_->sendProcess();
   // Back from the summary or the password with nothing sent: the keyboard
   // goes on where it left the form, not at its first field.

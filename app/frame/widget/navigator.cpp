@@ -130,6 +130,12 @@ void Navigator::end(size_t index, RouteResult result) {
     returnFocusName_ = entry.returnFocusName;
   }
   if (entry.widget) {
+    // Hidden with the keyboard in it, Qt would hand the keyboard to the next
+    // widget of the window's chain (the first field of the sheet beneath)
+    // before relayout() gives it back where it was.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && entry.widget->isAncestorOf(focused))
+      focused->clearFocus();
     entry.widget->hide();
     entry.widget->deleteLater();
   }

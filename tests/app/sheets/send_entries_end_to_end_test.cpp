@@ -540,8 +540,15 @@ TEST_F(SendEntriesEndToEndTest, ALinkArrivingWhileASendGoesOutLeavesThatSendAsIt
   SendBottomWidget* sheet = sendShownInSummary();
   ASSERT_NE(sheet, nullptr);
   const SlowReplies slow;
+  app_->window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
   confirmAndUnlock(DemoData::kPassword);
   ASSERT_TRUE(waitUntil([sheet] { return sheet->controller()->isSending(); }));
+  // While it goes out no control is marked as if about to be used: the
+  // keyboard is with the sheet itself, or nowhere (it fell to the account
+  // box, ringed).
+  QWidget* focused = QApplication::focusWidget();
+  EXPECT_TRUE(focused == nullptr || focused == sheet) << focused->metaObject()->className();
   auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
   ASSERT_NE(frame, nullptr);
   ASSERT_EQ(frame->content(), sheet);
