@@ -3,7 +3,8 @@
 // (scripts/screenshots) and for looking at them by hand:
 //
 //   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop
-//   zw_gallery home|focus|filter|detail|token|send|summary|receive|history|settings
+//   zw_gallery home|focus|filter|detail|token|send|send_link|summary|receive|history|
+//              settings|settings_dev|pin_wait
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME; the wallet's screens want a data folder
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include <functional>
 #include <optional>
 
+#include "frame/defines/find_scheme.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/app_window.h"
@@ -55,11 +58,13 @@
 #include "screens/notification/notification_popup_widget.h"
 #include "screens/settings/keystore_file_sheet.h"
 #include "screens/settings/settings_screen.h"
+#include "services/lock_pin_service.h"
 #include "sheets/gas_display_bottom_widget.h"
 #include "sheets/partner_signing_sheet.h"
 #include "sheets/receive_bottom_widget.h"
 #include "sheets/send_bottom_widget.h"
 #include "sheets/send_turns.h"
+#include "sheets/share_data.h"
 #include "sheets/sheets.h"
 #include "shell/routes.h"
 #include "shell/wiring.h"
@@ -226,8 +231,16 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     co_return co_await until(opened) ? QString() : scene;
   }
+  if (scene == u"pin_wait") {
+    // A lock PIN and three wrong PINs already counted at the lock: the pad
+    // that removes the PIN waits with them.
+    config::getSharedPreferences()->setString(keystore::ScreenLockPin::kPrefScreenLock,
+                                              keystore::ScreenLockPin::hash("135790"));
+    co_await services::LockPinService::storeAttempts(
+        {.failures = 3, .retryAt = std::chrono::system_clock::now() + std::chrono::seconds(60)});
+  }
   if (scene == u"settings" || scene == u"settings_focus" || scene == u"licences" ||
-      scene == u"export_password") {
+      scene == u"export_password" || scene == u"settings_dev" || scene == u"pin_wait") {
     QTest::mouseClick(home()->listView()->findChild<QToolButton*>("settingsButton"),
                       Qt::LeftButton);
     const std::function<bool()> settingsShown = [&] {
@@ -235,6 +248,39 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     if (!co_await until(settingsShown)) co_return scene;
     if (scene == u"settings") co_return QString();
+    if (scene == u"settings_dev" || scene == u"pin_wait") {
+      auto* screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
+      if (!screen) co_return scene;
+      if (scene == u"pin_wait") {
+        // The lock's switch, then a PIN typed during the wait.
+        QTest::mouseClick(screen->tile("lockSwitchTile"), Qt::LeftButton, {}, QPoint(24, 20));
+        const std::function<bool()> padShown = [&] {
+          return navigator.currentWidget() != navigator.currentPage();
+        };
+        if (!co_await until(padShown)) co_return scene;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        QTest::keyClicks(navigator.currentWidget()->focusWidget(), QStringLiteral("135790"));
+        co_return QString();
+      }
+      // The hidden entry, as a person opens it: ten taps and the code.
+      for (int tap = 0; tap < 10; ++tap)
+        QTest::mouseClick(screen->tile("versionTile"), Qt::LeftButton);
+      const std::function<bool()> padShown = [&] {
+        return navigator.currentWidget() != navigator.currentPage();
+      };
+      if (!co_await until(padShown)) co_return scene;
+      QTest::keyClicks(navigator.currentWidget()->focusWidget(), QStringLiteral("7310"));
+      const std::function<bool()> developer = [&] {
+        auto* shown = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
+        return shown && navigator.currentWidget() == shown && shown->tile("networkSwitchTile");
+      };
+      if (!co_await until(developer)) co_return scene;
+      co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+      screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
+      if (auto* scroll = screen->findChild<QScrollArea*>())
+        scroll->ensureWidgetVisible(screen->tile("networkSwitchTile"), 0, 200);
+      co_return QString();
+    }
     if (scene == u"licences" || scene == u"export_password") {
       // A click on the tile, as a person opens the page or the export.
       const bool licences = scene == u"licences";
@@ -308,7 +354,7 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     if (!co_await until(receiveShown)) co_return scene;
   } else if (scene == u"send" || scene == u"summary" || scene == u"send_check" ||
-             scene == u"request_waiting") {
+             scene == u"send_link" || scene == u"request_waiting") {
     QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
     sheets::SendBottomWidget* sheet = nullptr;
     const std::function<bool()> feesShown = [&] {
@@ -317,6 +363,17 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
              !sheet->controller()->fees().options.empty();
     };
     if (!co_await until(feesShown)) co_return QStringLiteral("send");
+    if (scene == u"send_link") {
+      // The payment link the receive sheet's Copy gives, pasted as a
+      // recipient: said to be a link.
+      clickInto(sheet->recipientField()->viewport());
+      const QUrl link = sheets::ShareData::instance("0x000000000001", "0x0000000000000b0b0001")
+                            .toUri(frame::SchemeHosts::current().walletWeb);
+      QGuiApplication::clipboard()->setText(link.toString(QUrl::FullyEncoded) + QLatin1Char('\n') +
+                                            frame::tr_("wallet_share_url_share_message"));
+      QTest::keyClick(sheet->recipientField(), Qt::Key_V, Qt::ControlModifier);
+      co_return QString();
+    }
     if (scene == u"send_check") {
       // What a person pastes from a mail and types the way another language
       // writes decimals: the fields show it as entered and say why it is
@@ -368,12 +425,14 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(50));
   }
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-  static const QStringList kWalletScenes = {
-      "home",           "focus",          "filter",       "detail",          "token",
-      "send",           "send_check",     "summary",      "receive",         "history",
-      "settings",       "settings_focus", "bitcoin_link", "request_waiting", "bitcoin",
-      "bell_offline",   "refresh_failed", "rail_focus",   "no_browser",      "licences",
-      "export_password"};
+  static const QStringList kWalletScenes = {"home",         "focus",           "filter",
+                                            "detail",       "token",           "send",
+                                            "send_check",   "summary",         "receive",
+                                            "history",      "settings",        "settings_focus",
+                                            "bitcoin_link", "request_waiting", "bitcoin",
+                                            "bell_offline", "refresh_failed",  "rail_focus",
+                                            "no_browser",   "licences",        "export_password",
+                                            "send_link",    "settings_dev",    "pin_wait"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
