@@ -103,6 +103,15 @@ std::optional<std::chrono::system_clock::time_point> LockPinService::retryAtAsOf
   return now + earned;
 }
 
+LockPinService::Attempts LockPinService::afterWrong(Attempts attempts,
+                                                    std::chrono::system_clock::time_point now) {
+  ++attempts.failures;
+  const auto delay = delayAfter(attempts.failures);
+  attempts.retryAt.reset();
+  if (delay.count() > 0) attempts.retryAt = now + delay;
+  return attempts;
+}
+
 QCoro::Task<LockPinService::Counted> LockPinService::checkCounted(std::string stored,
                                                                   SecretBuffer typed) {
   using std::chrono::system_clock;
@@ -125,10 +134,7 @@ QCoro::Task<LockPinService::Counted> LockPinService::checkCounted(std::string st
   if (check.matches) {
     outcome.verdict = Counted::Verdict::Right;
   } else {
-    ++counted.failures;
-    const auto delay = delayAfter(counted.failures);
-    counted.retryAt.reset();
-    if (delay.count() > 0) counted.retryAt = system_clock::now() + delay;
+    counted = afterWrong(counted, system_clock::now());
   }
   // A right PIN clears a count there is; a wrong one is counted.
   if (!check.matches || counted.failures > 0) {

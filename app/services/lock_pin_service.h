@@ -57,6 +57,8 @@ class LockPinService {
   // wait the count earns from now.
   static std::optional<std::chrono::system_clock::time_point> retryAtAsOf(
       const Attempts& attempts, std::chrono::system_clock::time_point now);
+  // The attempts once one more wrong PIN came at `now`.
+  static Attempts afterWrong(Attempts attempts, std::chrono::system_clock::time_point now);
 
   // A PIN asked for beside the lock (to remove it): counted with the lock's
   // wrong PINs and refused unchecked while their wait runs, so that no pad

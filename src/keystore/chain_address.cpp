@@ -7,7 +7,7 @@ namespace zw::keystore {
 
 bool onMainNet() { return config::network() == Network::MAIN_NET; }
 
-std::string chainAddress(const std::string& currencyId, const Keystore& keystore) {
+std::string chainAddress(const std::string& currencyId, const KeystoreAddresses& keystore) {
   const std::string_view id = stripHexPrefix(currencyId);
   if (id.starts_with("01")) return keystore.getEthereum();
   if (id.starts_with("02")) return keystore.getBitcoin(onMainNet());

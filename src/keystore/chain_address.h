@@ -10,7 +10,7 @@ namespace zw::keystore {
 // front of it allowed): the zorvane account id for "00", the Ethereum address
 // for "01", the Bitcoin address of the selected network's kind for "02", and
 // the account id for any other.
-std::string chainAddress(const std::string& currencyId, const Keystore& keystore);
+std::string chainAddress(const std::string& currencyId, const KeystoreAddresses& keystore);
 
 // Whether the selected network is the main network (Bitcoin addresses).
 bool onMainNet();

@@ -157,7 +157,7 @@ QString tr_(std::string_view key,
     filled += QStringView(text).mid(from, open - from);
     const QStringView name = QStringView(text).mid(open + 1, close - open - 1);
     const auto value = std::find_if(values.begin(), values.end(), [&](const auto& entry) {
-      return name == QString::fromUtf8(entry.first.data(), qsizetype(entry.first.size()));
+      return name == QLatin1StringView(entry.first.data(), qsizetype(entry.first.size()));
     });
     if (value != values.end()) {
       filled += value->second;

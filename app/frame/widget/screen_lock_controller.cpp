@@ -125,10 +125,9 @@ QCoro::Task<bool> ScreenLockController::submit(SecretBuffer pin) {
   if (!outcome.matches) {
     // Counted where a restart finds it before the pad says "wrong": ending
     // the program then gains no guess. Still checking meanwhile.
-    ++failures_;
-    const auto delay = delayAfter(failures_);
-    retryAt_.reset();
-    if (delay.count() > 0) retryAt_ = clock_() + delay;
+    const auto counted = services::LockPinService::afterWrong({failures_, retryAt_}, clock_());
+    failures_ = counted.failures;
+    retryAt_ = counted.retryAt;
     try {
       co_await services::LockPinService::storeAttempts({failures_, retryAt_});
     } catch (...) {

@@ -1,10 +1,10 @@
 #include "network/initialize/http.h"
 
 #include <algorithm>
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "common/ascii_case.h"
 #include "common/log.h"
 #include "common/log_redaction.h"
 #include "network/initialize/user_agent.h"
@@ -12,15 +12,9 @@
 namespace zw::net {
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 void setHeader(HttpHeaders& headers, const std::string& name, const std::string& value) {
-  std::erase_if(headers, [&](const auto& header) { return sameName(header.first, name); });
+  std::erase_if(headers,
+                [&](const auto& header) { return equalsIgnoringAsciiCase(header.first, name); });
   headers.emplace_back(name, value);
 }
 

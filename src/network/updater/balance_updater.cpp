@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -24,9 +23,11 @@
 #include "chain_client/protocol/web3_service.h"
 #include "chain_client/utils/number_text.h"
 #include "chain_client/utils/whole_coins.h"
+#include "common/ascii_case.h"
 #include "data/bitcoin_balance.h"
 #include "data/coin_service_info.h"
 #include "database/batch.h"
+#include "keystore/chain_address.h"
 #include "keystore/keystore_addresses.h"
 #include "network/updater/in_flight_window.h"
 #include "network/updater/updater_support.h"
@@ -758,26 +759,14 @@ std::vector<db::KeystoreData> walletsMovedBySend(const std::vector<db::KeystoreD
                                                  std::string_view senderPubHash,
                                                  std::string_view currencyId,
                                                  std::string_view recipient) {
-  const auto lower = [](std::string_view text) {
-    std::string folded(text);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return folded;
-  };
-  const std::string to = lower(recipient);
-  const CoinFamily family = updater::coinFamily(currencyId);
-  const auto addressOf = [family](const Wallet& wallet) -> std::optional<std::string> {
-    if (family == CoinFamily::Zorvane && wallet.zorId) return wallet.getZorId();
-    if (family == CoinFamily::Ethereum && wallet.ethereum) return wallet.getEthereum();
-    return std::nullopt;
-  };
   std::vector<db::KeystoreData> moved;
   for (const db::KeystoreData& row : wallets) {
     bool named = row.pubHash == senderPubHash;
-    if (!named && !to.empty()) {
+    if (!named && !recipient.empty()) {
       try {
-        const auto address = addressOf(Wallet::fromJson(json::parse<Json>(row.body)));
-        named = address && lower(*address) == to;
+        const Wallet wallet = Wallet::fromJson(json::parse<Json>(row.body));
+        named = equalsIgnoringAsciiCase(keystore::chainAddress(std::string(currencyId), wallet),
+                                        recipient);
       } catch (const std::exception&) {
         // Not a wallet the send could have reached.
       }
