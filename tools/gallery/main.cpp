@@ -251,12 +251,12 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     if (scene == u"settings_dev" || scene == u"pin_wait") {
       auto* screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
       if (!screen) co_return scene;
+      const std::function<bool()> padShown = [&] {
+        return navigator.currentWidget() != navigator.currentPage();
+      };
       if (scene == u"pin_wait") {
         // The lock's switch, then a PIN typed during the wait.
         QTest::mouseClick(screen->tile("lockSwitchTile"), Qt::LeftButton, {}, QPoint(24, 20));
-        const std::function<bool()> padShown = [&] {
-          return navigator.currentWidget() != navigator.currentPage();
-        };
         if (!co_await until(padShown)) co_return scene;
         co_await QCoro::sleepFor(std::chrono::milliseconds(300));
         QTest::keyClicks(navigator.currentWidget()->focusWidget(), QStringLiteral("135790"));
@@ -265,9 +265,6 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       // The hidden entry, as a person opens it: ten taps and the code.
       for (int tap = 0; tap < 10; ++tap)
         QTest::mouseClick(screen->tile("versionTile"), Qt::LeftButton);
-      const std::function<bool()> padShown = [&] {
-        return navigator.currentWidget() != navigator.currentPage();
-      };
       if (!co_await until(padShown)) co_return scene;
       QTest::keyClicks(navigator.currentWidget()->focusWidget(), QStringLiteral("7310"));
       const std::function<bool()> developer = [&] {
