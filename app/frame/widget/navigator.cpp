@@ -32,7 +32,47 @@ QWidget* firstFocusable(QWidget* root) {
   return (root->focusPolicy() & Qt::TabFocus) ? root : nullptr;
 }
 
-void moveFocusInto(QWidget* top) {
+// Whether the person's last press was a key rather than a button of the
+// mouse (or a touch). Nothing pressed yet counts as the mouse: a window just
+// opened has had no keys.
+class LastPressWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool wasKey() const { return wasKey_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        wasKey_ = true;
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::TouchBegin:
+        wasKey_ = false;
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool wasKey_ = false;
+};
+
+LastPressWatch* lastPress() {
+  static QPointer<LastPressWatch> watch;
+  if (!watch && qApp) {
+    watch = new LastPressWatch(qApp);
+    qApp->installEventFilter(watch);
+  }
+  return watch;
+}
+
+bool typesText(const QWidget* w) { return w->testAttribute(Qt::WA_InputMethodEnabled); }
+
+void moveFocusInto(QWidget* top, bool overlay) {
   if (!top || !top->isVisible()) return;
   // Where the keyboard was in it last, unless that has gone or been turned
   // off meanwhile.
@@ -41,11 +81,14 @@ void moveFocusInto(QWidget* top) {
     focused->setFocus(Qt::OtherFocusReason);
     return;
   }
-  if (QWidget* target = firstFocusable(top)) {
-    target->setFocus(Qt::OtherFocusReason);
-  } else {
-    top->setFocus(Qt::OtherFocusReason);
-  }
+  QWidget* target = firstFocusable(top);
+  // A page reached with the mouse keeps the keyboard itself, so no control
+  // the person did not choose wears the focus mark (and takes an Enter);
+  // Tab goes on to its first control. A field to type into takes it at once,
+  // and a sheet keeps it inside, on its first stop.
+  const LastPressWatch* watch = lastPress();
+  if (target && !overlay && !typesText(target) && watch && !watch->wasKey()) target = nullptr;
+  (target ? target : top)->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -54,6 +97,7 @@ Navigator::Navigator(RouteTable routes, QWidget* parent)
     : QWidget(parent), routes_(std::move(routes)) {
   setFocusPolicy(Qt::NoFocus);
   dropHeldEnterRepeats();
+  lastPress();
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                         [this](QWidget*, QWidget* now) { keepFocusInTopOverlay(now); });
 }
@@ -264,7 +308,7 @@ void Navigator::keepFocusInTopOverlay(QWidget* now) {
   // The screen lock turns everything beneath it off and holds the keyboard
   // itself meanwhile.
   if (!overlay->isVisible() || !overlay->isEnabled()) return;
-  moveFocusInto(overlay);
+  moveFocusInto(overlay, true);
 }
 
 void Navigator::relayout() {
@@ -297,7 +341,7 @@ void Navigator::relayout() {
     back->setFocus(Qt::OtherFocusReason);
     return;
   }
-  moveFocusInto(top);
+  moveFocusInto(top, stack_.back().overlay);
 }
 
 Navigator* appGlobalKey() {

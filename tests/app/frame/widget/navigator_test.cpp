@@ -219,8 +219,7 @@ TEST_F(NavigatorTest, TheKeyboardGoesBackToWhereItWasWhenWhatOpenedAboveEnds) {
     for (int i = 0; i < 3; ++i) buttons.push_back(new QPushButton(QString::number(i)));
     for (QPushButton* button : buttons) layout->addWidget(button);
     outcomes_.watch("screen", navigator_.pushPage(screenPage, "screen"));
-    buttons[2]->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(waitUntil([&] { return buttons[2]->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(apptest::tabTo(buttons[2]));
 
     auto* opened = new QWidget;
     auto* field = new QLineEdit(opened);
@@ -236,6 +235,87 @@ TEST_F(NavigatorTest, TheKeyboardGoesBackToWhereItWasWhenWhatOpenedAboveEnds) {
     EXPECT_EQ(QApplication::focusWidget(), c.openerTurnedOff ? buttons[0] : buttons[2]);
     navigator_.pop();
   }
+}
+
+// Where the keyboard lands on what opens, or comes back, by the person's last
+// press. Put on a page's first button after a click, it would draw its mark
+// there and take the next Enter, on a control nobody chose.
+TEST_F(NavigatorTest, AfterTheMouseAPageHoldsTheKeyboardItselfUnlessItsFirstStopTakesText) {
+  enum class First { Button, Field };
+  struct Case {
+    const char* what;
+    bool byKey;
+    First first;
+    bool overlay;
+  };
+  const Case cases[] = {
+      {"a page opened by a click", false, First::Button, false},
+      {"a page opened by Enter", true, First::Button, false},
+      {"a page whose first stop is a field, by a click", false, First::Field, false},
+      {"a sheet opened by a click", false, First::Button, true},
+  };
+  QApplication::setActiveWindow(&navigator_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator_));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* opened = new QWidget;
+    QWidget* firstStop = c.first == First::Field ? static_cast<QWidget*>(new QLineEdit(opened))
+                                                 : new QPushButton("first", opened);
+    auto* column = new QVBoxLayout(opened);
+    column->addWidget(firstStop);
+    column->addWidget(new QPushButton("second", opened));
+
+    auto* screenPage = new QWidget;
+    auto* opener = new QPushButton("open", screenPage);
+    (new QVBoxLayout(screenPage))->addWidget(opener);
+    QObject::connect(opener, &QPushButton::clicked, screenPage, [&, opened] {
+      outcomes_.watch("opened", c.overlay ? navigator_.pushOverlay(opened, "opened")
+                                          : navigator_.pushPage(opened, "opened"));
+    });
+    outcomes_.watch("screen", navigator_.pushPage(screenPage, "screen"));
+    if (c.byKey) {
+      ASSERT_NO_FATAL_FAILURE(apptest::tabTo(opener));
+      apptest::pressKey(Qt::Key_Return);
+    } else {
+      QTest::mouseClick(opener, Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitUntil([&] { return opened->isVisible(); }));
+
+    const bool onFirst = c.byKey || c.overlay || c.first == First::Field;
+    EXPECT_EQ(QApplication::focusWidget(), onFirst ? firstStop : opened);
+    if (!onFirst) {
+      apptest::pressKey(Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), firstStop) << "Tab starts at its first stop";
+    }
+    navigator_.popUntil("/");
+  }
+}
+
+// A notice put up while the keyboard was nowhere, closed with the mouse: the
+// page beneath holds the keyboard, with no mark on its first button.
+TEST_F(NavigatorTest, AnOverlayClosedWithTheMouseLeavesNoControlItDidNotComeFrom) {
+  QApplication::setActiveWindow(&navigator_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator_));
+  auto* screenPage = new QWidget;
+  auto* first = new QPushButton("refresh", screenPage);
+  (new QVBoxLayout(screenPage))->addWidget(first);
+  QTest::mouseClick(&navigator_, Qt::LeftButton);
+  outcomes_.watch("screen", navigator_.pushPage(screenPage, "screen"));
+  ASSERT_TRUE(waitUntil([&] { return screenPage->isVisible(); }));
+  ASSERT_FALSE(first->hasFocus());
+
+  auto* notice = new QWidget;
+  auto* close = new QPushButton("close", notice);
+  (new QVBoxLayout(notice))->addWidget(close);
+  QObject::connect(close, &QPushButton::clicked, notice,
+                   [this, notice] { navigator_.finish(notice); });
+  outcomes_.watch("notice", navigator_.pushOverlay(notice, "notice"));
+  ASSERT_TRUE(waitUntil([&] { return close->isVisible(); }));
+  QTest::mouseClick(close, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return outcomes_.ended("notice"); }));
+
+  EXPECT_EQ(QApplication::focusWidget(), screenPage);
+  navigator_.pop();
 }
 
 TEST_F(NavigatorTest, ARouteMayPopItselfFromItsOwnHandler) {
