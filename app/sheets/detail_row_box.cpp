@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "frame/defines/app_colors.h"
 
@@ -72,6 +74,14 @@ void DetailRowBox::paintEvent(QPaintEvent* event) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);
     painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 5, 5);
+  }
+  if (hasFocus()) {
+    // The tint alone is too faint to find the keyboard by: the look's ring,
+    // as a settings tile has.
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
   }
   QFrame::paintEvent(event);
 }

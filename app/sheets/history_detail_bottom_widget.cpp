@@ -32,6 +32,15 @@ const frame::ThemeColors& colorsOf(const QWidget& widget) {
                            : frame::Theme::colors(AppColors::brightnessOf(QApplication::palette()));
 }
 
+// The row, then what in it takes Tab (a button, a text to select), as made.
+std::vector<QWidget*> rowStops(DetailRowBox* row) {
+  std::vector<QWidget*> stops = {row};
+  for (QWidget* child : row->findChildren<QWidget*>()) {
+    if (child->focusPolicy() & Qt::TabFocus) stops.push_back(child);
+  }
+  return stops;
+}
+
 QColor cardColor(const QWidget& widget) { return QColor::fromRgba(colorsOf(widget).card); }
 
 QColor toneColor(const QWidget& widget, HistoryDetailRow::Tone tone) {
@@ -59,7 +68,9 @@ HistoryDetailBottomWidget::HistoryDetailBottomWidget(HistoryDetailController* co
   controller_->setParent(this);
   setMinimumWidth(320);
   setMaximumWidth(400);
-  setFocusPolicy(Qt::StrongFocus);
+  // Holds the keyboard when clicked, for Esc and Enter, but is no Tab stop
+  // of its own: it would show no mark.
+  setFocusPolicy(Qt::ClickFocus);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
@@ -79,9 +90,6 @@ HistoryDetailBottomWidget::HistoryDetailBottomWidget(HistoryDetailController* co
   closeIcon_->setIconSize(QSize(24, 24));
   closeIcon_->setAutoRaise(true);
   closeIcon_->setToolTip(frame::tr_("close"));
-  closeIcon_->setStyleSheet(QStringLiteral(
-      "QToolButton { border: none; border-radius: 5px; background: transparent; }"
-      "QToolButton:hover, QToolButton:focus { background: rgba(127, 127, 127, 40); }"));
   header->addWidget(closeIcon_);
   column->addLayout(header);
   column->addSpacing(kSpacing);
@@ -90,6 +98,8 @@ HistoryDetailBottomWidget::HistoryDetailBottomWidget(HistoryDetailController* co
   body_->setFrameShape(QFrame::NoFrame);
   body_->setWidgetResizable(true);
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Tab scrolls the row it reaches into sight; the list is no stop itself.
+  body_->setFocusPolicy(Qt::NoFocus);
   rowsHost_ = new QWidget(body_);
   rowsLayout_ = new QVBoxLayout(rowsHost_);
   rowsLayout_->setContentsMargins(0, 0, 0, 0);
@@ -187,6 +197,16 @@ void HistoryDetailBottomWidget::buildRows() {
     rows_.push_back(box);
   }
   rowsLayout_->addStretch(1);
+  // Made after "Close", the rows would come after it: Tab goes down them as
+  // they read, each row before what it holds, then to "Close".
+  QWidget* before = closeIcon_;
+  for (DetailRowBox* row : rows_) {
+    for (QWidget* stop : rowStops(row)) {
+      QWidget::setTabOrder(before, stop);
+      before = stop;
+    }
+  }
+  QWidget::setTabOrder(before, closeButton_);
   shown_ = rows;
   body_->verticalScrollBar()->setValue(scrolled);
 }
@@ -203,6 +223,7 @@ void HistoryDetailBottomWidget::applyColors() {
   setPalette(pal);
   icon_->setPixmap(sheetGlyph(SheetGlyph::History, text, 32).pixmap(32, 32));
   closeIcon_->setIcon(sheetGlyph(SheetGlyph::Close, text, 24));
+  closeIcon_->setStyleSheet(glyphButtonStyle(QColor::fromRgba(colorsOf(*this).focus)));
   QFont titleFont = title_->font();
   titleFont.setPixelSize(16);
   titleFont.setBold(true);

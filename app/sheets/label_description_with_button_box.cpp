@@ -2,6 +2,9 @@
 
 #include <QHBoxLayout>
 
+#include "frame/widget/theme.h"
+#include "sheets/sheet_glyph.h"
+
 namespace zw::sheets {
 
 LabelDescriptionWithButtonBox::LabelDescriptionWithButtonBox(const QString& label,
@@ -22,9 +25,8 @@ LabelDescriptionWithButtonBox::LabelDescriptionWithButtonBox(const QString& labe
   button_->setIcon(icon);
   button_->setIconSize(QSize(16, 16));
   button_->setAutoRaise(true);
-  button_->setStyleSheet(QStringLiteral(
-      "QToolButton { border: none; border-radius: 5px; background: transparent; }"
-      "QToolButton:hover, QToolButton:focus { background: rgba(127, 127, 127, 40); }"));
+  // Rows are made anew when the look changes: the ring takes the look's colour.
+  button_->setStyleSheet(glyphButtonStyle(QColor::fromRgba(frame::Theme::colorsAt(*this).focus)));
   line->addWidget(button_, 0, Qt::AlignTop);
   valueArea()->addLayout(line);
   connect(button_, &QToolButton::clicked, this, [this] {

@@ -12,6 +12,9 @@ RichTextView::RichTextView(QWidget* parent) : QTextBrowser(parent) {
   setOpenLinks(false);
   setUndoRedoEnabled(false);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // Its row is the Tab stop that shows the text whole; a second stop on the
+  // text itself would show no mark. Clicked, it takes the keys to select.
+  setFocusPolicy(Qt::ClickFocus);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QTextEdit::WidgetWidth);

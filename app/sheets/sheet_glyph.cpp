@@ -54,4 +54,13 @@ QIcon sheetGlyph(SheetGlyph glyph, const QColor& color, int size) {
   return QIcon(pixmap);
 }
 
+QString glyphButtonStyle(const QColor& focus) {
+  return QStringLiteral(
+             "QToolButton { border: 2px solid transparent; border-radius: 5px;"
+             " background: transparent; }"
+             "QToolButton:hover { background: rgba(127, 127, 127, 40); }"
+             "QToolButton:focus { border-color: %1; }")
+      .arg(focus.name());
+}
+
 }  // namespace zw::sheets

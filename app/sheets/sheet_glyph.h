@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QString>
 
 namespace zw::sheets {
 
@@ -10,5 +11,10 @@ namespace zw::sheets {
 enum class SheetGlyph { History, Close, Copy, OpenInNew };
 
 QIcon sheetGlyph(SheetGlyph glyph, const QColor& color, int size);
+
+// The style sheet of a bare glyph button: no box, a grey wash under the
+// pointer, and a ring of `focus` (the look's focus colour) while it holds
+// the keyboard, a wash being too faint to tell where the keyboard is.
+QString glyphButtonStyle(const QColor& focus);
 
 }  // namespace zw::sheets

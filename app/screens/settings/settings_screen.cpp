@@ -53,6 +53,7 @@ class Tile : public QWidget {
   void turns(QAbstractButton* control) {
     control_ = control;
     setCursor(Qt::PointingHandCursor);
+    control->installEventFilter(this);
   }
 
  protected:
@@ -88,11 +89,21 @@ class Tile : public QWidget {
     }
     QWidget::keyPressEvent(event);
   }
+  // A switch's own box marks its focus with a line of its colour, lost on
+  // a checked box: the tile around it is marked instead, as tiles are.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == control_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+      update();
+    }
+    return QWidget::eventFilter(watched, event);
+  }
   void paintEvent(QPaintEvent*) override {
-    if (!hasFocus()) return;
+    if (!hasFocus() && !(control_ && control_->hasFocus())) return;
     QStylePainter painter(this);
     QStyleOptionFocusRect option;
     option.initFrom(this);
+    option.state |= QStyle::State_HasFocus;
     option.rect = rect().adjusted(4, 1, -4, -1);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
   }
@@ -136,6 +147,9 @@ SettingsScreen::SettingsScreen(std::shared_ptr<SettingsPorts> ports, QWidget* pa
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // Tab scrolls the tile it reaches into sight: the list itself is no stop,
+  // which would hold the keyboard with nothing to show for it.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

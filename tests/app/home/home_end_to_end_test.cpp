@@ -23,19 +23,18 @@
 #include "common/log.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
-#include "keystore/bitcoin_wif_tools.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/file_drop_widget_window.h"
+#include "frame/widget/ports.h"
+#include "frame/widget/qr_code_widget.h"
+#include "frame/widget/sheet_host.h"
+#include "frame/widget/theme.h"
+#include "frame/widget/variable_ink_splash.h"
 #include "home/coin_order_controller.h"
 #include "home/detail_top_block.h"
 #include "home/history_row_view.h"
-#include "home/home_style.h"
 #include "home/home_ports.h"
-#include "sheets/gas_display_bottom_widget.h"
-#include "sheets/history_detail_bottom_widget.h"
-#include "sheets/label_description_box.h"
-#include "sheets/password_bottom_widget.h"
-#include "sheets/receive_bottom_widget.h"
-#include "sheets/receive_controller.h"
-#include "sheets/send_bottom_widget.h"
+#include "home/home_style.h"
 #include "home/wallet_btc_detail_view.h"
 #include "home/wallet_coin_order_edit.h"
 #include "home/wallet_detail_page.h"
@@ -45,20 +44,22 @@
 #include "home/wallet_main.h"
 #include "home/wallet_main_controller.h"
 #include "home/wallet_non_selected_view.h"
+#include "keystore/bitcoin_wif_tools.h"
+#include "sheets/gas_display_bottom_widget.h"
+#include "sheets/history_detail_bottom_widget.h"
+#include "sheets/label_description_box.h"
+#include "sheets/password_bottom_widget.h"
+#include "sheets/receive_bottom_widget.h"
+#include "sheets/receive_controller.h"
+#include "sheets/send_bottom_widget.h"
 #include "support/app_test_support.h"
-#include "support/keyboard.h"
-#include "support/sheet_input.h"
 #include "support/file_drop_support.h"
+#include "support/focus_mark.h"
+#include "support/keyboard.h"
 #include "support/qr_images.h"
+#include "support/sheet_input.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/file_drop_widget_window.h"
-#include "frame/widget/ports.h"
-#include "frame/widget/qr_code_widget.h"
-#include "frame/widget/sheet_host.h"
-#include "frame/widget/theme.h"
-#include "frame/widget/variable_ink_splash.h"
 
 namespace zw::home {
 namespace {
@@ -377,19 +378,6 @@ QString stopName(QWidget* stop) {
   return stop->objectName();
 }
 
-// Pixels of `focused` that stand out at 3:1 or more (the least a mark of a
-// control must) from the same pixel of `unfocused`.
-int markPixels(const QImage& unfocused, const QImage& focused) {
-  if (unfocused.size() != focused.size()) return 0;
-  int marked = 0;
-  for (int y = 0; y < focused.height(); ++y) {
-    for (int x = 0; x < focused.width(); ++x) {
-      marked += apptest::contrastRatio(unfocused.pixel(x, y), focused.pixel(x, y)) >= 3.0;
-    }
-  }
-  return marked;
-}
-
 // Keys reach every control of the home in the order the screen reads, and
 // the control they would act on shows it, in both looks and both layouts:
 // Tab walks a wide window's rail, the header's buttons, the chain filter,
@@ -424,7 +412,7 @@ TEST_F(HomeEndToEndTest, TabWalksTheHomeAsItReadsAndMarksWhereItStands) {
       // the window's height) is marked around what it shows.
       const QSize marked =
           at->sizeHint().isValid() ? at->size().boundedTo(at->sizeHint()) : at->size();
-      EXPECT_GE(markPixels(unfocused, focused), marked.width() + marked.height())
+      EXPECT_GE(apptest::markPixels(unfocused, focused), marked.width() + marked.height())
           << stopName(at).toStdString() << " shows no mark of its focus";
     }
     return names;

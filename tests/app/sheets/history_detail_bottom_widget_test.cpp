@@ -12,11 +12,13 @@
 #include "bridge/tasks.h"
 #include "database/db_config.h"
 #include "frame/defines/app_colors.h"
+#include "frame/widget/theme.h"
 #include "sheets/label_description_box.h"
 #include "sheets/label_description_with_button_box.h"
 #include "sheets/label_long_description_box.h"
 #include "sheets/sheet_test_support.h"
 #include "support/app_test_support.h"
+#include "support/focus_mark.h"
 
 namespace zw::sheets {
 namespace {
@@ -155,6 +157,52 @@ TEST_F(HistoryDetailBottomWidgetTest, CloseIconAndEscGiveNoResultTheButtonAndEnt
   }
 }
 
+// A person with the keyboard: Tab goes from the close mark through the rows
+// as they read (each row, then its button) to "Close" and round again, every
+// stop showing that it holds the keyboard, in both looks. The list around
+// the rows and the decoded text were stops with no mark, the rows came after
+// "Close", and a row's and a button's mark was a tint too faint to see.
+TEST_F(HistoryDetailBottomWidgetTest, TabWalksTheSheetAsItReadsAndMarksEveryStop) {
+  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+    frame::Theme::apply(look);
+    auto* sheet = openSheet();
+    QApplication::setActiveWindow(&frame_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
+    ASSERT_TRUE(apptest::waitUntil([&] { return sheet->rowBoxes().size() >= 4; }));
+
+    std::vector<QWidget*> expected = {sheet->closeIcon()};
+    for (DetailRowBox* row : sheet->rowBoxes()) {
+      expected.push_back(row);
+      if (auto* withButton = dynamic_cast<LabelDescriptionWithButtonBox*>(row)) {
+        expected.push_back(withButton->button());
+      }
+    }
+    expected.push_back(sheet->closeButton());
+
+    sheet->closeIcon()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walked;
+    for (size_t press = 0; press < expected.size(); ++press) {
+      QWidget* at = QApplication::focusWidget();
+      ASSERT_NE(at, nullptr);
+      walked.push_back(at);
+      const auto seen = [&] {
+        return frame_.grab(QRect(at->mapTo(&frame_, QPoint()), at->size())).toImage();
+      };
+      const QImage marked = seen();
+      at->clearFocus();
+      EXPECT_GE(apptest::markPixels(seen(), marked), at->width() + at->height())
+          << at->metaObject()->className() << " " << walked.size() << " shows no mark";
+      at->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(at, Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(QApplication::focusWidget(), sheet->closeIcon()) << "round again";
+    delete sheet;
+  }
+  frame::Theme::apply(frame::Brightness::Light);
+}
+
 TEST_F(HistoryDetailBottomWidgetTest, TheCardTakesTheThemesShade) {
   using frame::AppColors;
   const std::pair<QColor, QRgb> cases[] = {
@@ -182,6 +230,7 @@ TEST_F(HistoryDetailBottomWidgetTest, TheCardTakesTheThemesShade) {
     }
     delete sheet;
   }
+  frame::Theme::apply(frame::Brightness::Light);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "services/lock_pin_service.h"
 #include "support/app_test_support.h"
 #include "support/file_drop_support.h"
+#include "support/focus_mark.h"
 #include "support/sheet_input.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
@@ -395,15 +396,28 @@ TEST_F(SettingsEndToEndTest, TheLicencesListEveryShippedLibraryWithItsText) {
 
 // A person with a keyboard alone: Tab walks the settings from top to bottom
 // and stops on every tile that does something (the tiles took no focus, so
-// the export, the import and the documents were out of reach), and Enter or
-// Space on a tile opens what a click opens.
-TEST_F(SettingsEndToEndTest, TabReachesEveryTileInItsPlaceAndEnterOrSpaceOpensIt) {
+// the export, the import and the documents were out of reach), each stop
+// showing that it holds the keyboard (the list around the tiles was a stop
+// with no mark, and a switch's box marked itself with a line of its own
+// colour), and Enter or Space on a tile opens what a click opens.
+TEST_F(SettingsEndToEndTest, TabReachesEveryTileInItsPlaceMarkedAndEnterOrSpaceOpensIt) {
   const QStringList tapped = {"exportTile", "importTile",  "noticesTile", "whitePaperTile",
                               "userGuideTile", "qnaTile", "licencesTile", "versionTile"};
+  frame::AppWindow& window = app_.window();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QWidget* start = screen()->findChild<QWidget*>("settingsClose");
   ASSERT_NE(start, nullptr);
   start->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == start; }));
+  // A stop with the row it stands in (a switch's), as the window shows it.
+  const auto rowOf = [](QWidget* stop) {
+    QWidget* parent = stop->parentWidget();
+    return parent && parent->objectName().endsWith("Tile") ? parent : stop;
+  };
+  const auto seen = [&window](QWidget* row) {
+    return window.grab(QRect(row->mapTo(&window, QPoint()), row->size())).toImage();
+  };
   QStringList visited;
   int lastTop = -1;
   for (int step = 0; step < 40; ++step) {
@@ -416,6 +430,12 @@ TEST_F(SettingsEndToEndTest, TabReachesEveryTileInItsPlaceAndEnterOrSpaceOpensIt
     EXPECT_GT(top, lastTop) << focused->objectName().toStdString() << " is above the one before";
     lastTop = top;
     visited << focused->objectName();
+    QWidget* row = rowOf(focused);
+    const QImage marked = seen(row);
+    focused->clearFocus();
+    EXPECT_GE(apptest::markPixels(seen(row), marked), row->width())
+        << focused->objectName().toStdString() << " shows no mark of its focus";
+    focused->setFocus(Qt::TabFocusReason);
   }
   for (const QString& name : tapped)
     EXPECT_TRUE(visited.contains(name)) << name.toStdString() << " not reached by Tab";
