@@ -69,8 +69,9 @@ fuzz: deps
 # folder, build/testnet/xdg/zorwallet (origins.json and the server lists,
 # which take the place of the installed ones), and stores the two demo
 # wallets in build/testnet/data; any wallet, the installed package too,
-# started with XDG_CONFIG_HOME=$(CURDIR)/build/testnet/xdg and
-# ZW_DATA_DIR=$(CURDIR)/build/testnet/data runs on it (README).
+# started with XDG_CONFIG_HOME=$(CURDIR)/build/testnet/xdg,
+# ZW_DATA_DIR=$(CURDIR)/build/testnet/data and
+# XDG_DOCUMENTS_DIR=$(CURDIR)/build/testnet/documents runs on it (README).
 TESTNET_PORT ?= 8600
 testnet: deps
 	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZW_BENCH=OFF

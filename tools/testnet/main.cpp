@@ -225,11 +225,19 @@ int main(int argc, char** argv) {
       std::cout << "  ethereum    " << local.network().url(zw::testnet::LocalTestNetwork::kEthPath)
                 << " (chain id " << local.ganache()->chainId() << ")\n";
     }
+    // What the wallet needs to run here and nowhere else: the demo wallets'
+    // data folder, where they were stored, and a documents folder of its
+    // own for the backups a new wallet writes.
+    const std::filesystem::path documents = dir / "documents";
+    std::filesystem::create_directories(documents);
     std::cout << "  wallet configuration " << configDir.string()
               << " (origins.json, mainnet_info.json, testnet_info.json)\n"
-              << "run the wallet with ZW_LOOPBACK_HTTP=1 XDG_CONFIG_HOME=" << (dir / "xdg").string()
-              << "; Ctrl-C stops.\n"
-              << std::flush;
+              << "run the wallet with ZW_LOOPBACK_HTTP=1 XDG_CONFIG_HOME="
+              << (dir / "xdg").string();
+    if (!args.demoWallets.empty()) {
+      std::cout << " ZW_DATA_DIR=" << std::filesystem::absolute(args.demoWallets).string();
+    }
+    std::cout << " XDG_DOCUMENTS_DIR=" << documents.string() << "; Ctrl-C stops.\n" << std::flush;
 
     int signal = 0;
     sigwait(&stop, &signal);

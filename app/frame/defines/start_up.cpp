@@ -1,7 +1,6 @@
 #include "frame/defines/start_up.h"
 
 #include <QDateTime>
-#include <QThread>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -72,10 +71,6 @@ QString startFailureText(const std::exception_ptr& error) {
 }
 
 QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
-  const QThread* thread = QThread::currentThread();
-  printLine("[main] thread : [" + thread->objectName().toStdString() + ":" +
-            std::to_string(reinterpret_cast<quintptr>(thread)) + "]");
-
   // The texts are read on a worker while the rest of the start goes on;
   // they are waited for before the first screen.
   auto translations = [] { Translations::initialize(); };
