@@ -234,6 +234,9 @@ QLineEdit, QTextEdit[inputField="true"] { background: %8; color: %4; border: 1px
   border-radius: 6px; padding: 7px 9px; selection-background-color: %1; }
 QLineEdit:focus, QTextEdit[inputField="true"]:focus { border: 2px solid %10; padding: 6px 8px; }
 QLineEdit:disabled, QTextEdit[inputField="true"]:disabled { color: %6; }
+QListWidget, QPlainTextEdit { background: %8; color: %4; border: 1px solid %9; border-radius: 6px;
+  padding: 1px; }
+QListWidget:focus, QPlainTextEdit:focus { border: 2px solid %10; padding: 0px; }
 QComboBox { background: %8; color: %4; border: 1px solid %9; border-radius: 6px;
   padding: 4px 26px 4px 9px; min-height: 22px; combobox-popup: 0; }
 QComboBox:focus { border: 2px solid %10; padding: 3px 25px 3px 8px; }
@@ -255,9 +258,8 @@ QFrame#pinnedNotice QTextEdit { background: transparent; color: %4; }
 QScrollArea { background: transparent; }
 QLabel#noticeBadge[count="true"] { background: %17; color: %2; border-radius: 7px; }
 )")
-      .arg(hex(c.primary), hex(c.onPrimary), hex(c.primaryHover), hex(c.text),
-           hex(c.disabledFill), hex(c.disabledText), hex(c.accentText), hex(c.base),
-           hex(c.border))
+      .arg(hex(c.primary), hex(c.onPrimary), hex(c.primaryHover), hex(c.text), hex(c.disabledFill),
+           hex(c.disabledText), hex(c.accentText), hex(c.base), hex(c.border))
       .arg(hex(c.focus), hex(c.divider & 0x55FFFFFF))
       .arg(title.size)
       .arg(hex(c.error))

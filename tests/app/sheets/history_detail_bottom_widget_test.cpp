@@ -181,23 +181,7 @@ TEST_F(HistoryDetailBottomWidgetTest, TabWalksTheSheetAsItReadsAndMarksEveryStop
     expected.push_back(sheet->closeButton());
 
     sheet->closeIcon()->setFocus(Qt::TabFocusReason);
-    std::vector<QWidget*> walked;
-    for (size_t press = 0; press < expected.size(); ++press) {
-      QWidget* at = QApplication::focusWidget();
-      ASSERT_NE(at, nullptr);
-      walked.push_back(at);
-      const auto seen = [&] {
-        return frame_.grab(QRect(at->mapTo(&frame_, QPoint()), at->size())).toImage();
-      };
-      const QImage marked = seen();
-      at->clearFocus();
-      EXPECT_GE(apptest::markPixels(seen(), marked), at->width() + at->height())
-          << at->metaObject()->className() << " " << walked.size() << " shows no mark";
-      at->setFocus(Qt::TabFocusReason);
-      QTest::keyClick(at, Qt::Key_Tab);
-    }
-    EXPECT_EQ(walked, expected);
-    EXPECT_EQ(QApplication::focusWidget(), sheet->closeIcon()) << "round again";
+    EXPECT_EQ(apptest::tabRound(frame_, sheet->closeIcon()), expected);
     delete sheet;
   }
   frame::Theme::apply(frame::Brightness::Light);

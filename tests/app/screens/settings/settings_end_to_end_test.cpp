@@ -399,7 +399,8 @@ TEST_F(SettingsEndToEndTest, TheLicencesListEveryShippedLibraryWithItsText) {
 // the export, the import and the documents were out of reach), each stop
 // showing that it holds the keyboard (the list around the tiles was a stop
 // with no mark, and a switch's box marked itself with a line of its own
-// colour), and Enter or Space on a tile opens what a click opens.
+// colour), and Enter or Space on a tile opens what a click opens: the
+// licences, whose list and text are marked too.
 TEST_F(SettingsEndToEndTest, TabReachesEveryTileInItsPlaceMarkedAndEnterOrSpaceOpensIt) {
   const QStringList tapped = {"exportTile", "importTile",  "noticesTile", "whitePaperTile",
                               "userGuideTile", "qnaTile", "licencesTile", "versionTile"};
@@ -410,32 +411,20 @@ TEST_F(SettingsEndToEndTest, TabReachesEveryTileInItsPlaceMarkedAndEnterOrSpaceO
   ASSERT_NE(start, nullptr);
   start->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == start; }));
-  // A stop with the row it stands in (a switch's), as the window shows it.
+  // A switch marks the row it stands in.
   const auto rowOf = [](QWidget* stop) {
     QWidget* parent = stop->parentWidget();
     return parent && parent->objectName().endsWith("Tile") ? parent : stop;
   };
-  const auto seen = [&window](QWidget* row) {
-    return window.grab(QRect(row->mapTo(&window, QPoint()), row->size())).toImage();
-  };
+  const std::vector<QWidget*> stops = apptest::tabRound(window, start, 40, rowOf);
   QStringList visited;
   int lastTop = -1;
-  for (int step = 0; step < 40; ++step) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr);
-    if (focused == start) break;
-    ASSERT_TRUE(screen()->isAncestorOf(focused)) << "Tab left the settings";
-    const int top = focused->mapTo(screen(), QPoint(0, 0)).y();
-    EXPECT_GT(top, lastTop) << focused->objectName().toStdString() << " is above the one before";
+  for (QWidget* stop : std::vector<QWidget*>(stops.begin() + 1, stops.end())) {
+    ASSERT_TRUE(screen()->isAncestorOf(stop)) << "Tab left the settings";
+    const int top = stop->mapTo(screen(), QPoint(0, 0)).y();
+    EXPECT_GT(top, lastTop) << stop->objectName().toStdString() << " is above the one before";
     lastTop = top;
-    visited << focused->objectName();
-    QWidget* row = rowOf(focused);
-    const QImage marked = seen(row);
-    focused->clearFocus();
-    EXPECT_GE(apptest::markPixels(seen(row), marked), row->width())
-        << focused->objectName().toStdString() << " shows no mark of its focus";
-    focused->setFocus(Qt::TabFocusReason);
+    visited << stop->objectName();
   }
   for (const QString& name : tapped)
     EXPECT_TRUE(visited.contains(name)) << name.toStdString() << " not reached by Tab";
@@ -446,6 +435,12 @@ TEST_F(SettingsEndToEndTest, TabReachesEveryTileInItsPlaceMarkedAndEnterOrSpaceO
     licences->setFocus(Qt::TabFocusReason);
     QTest::keyClick(licences, key);
     ASSERT_TRUE(app_.waitForRoute("/settings/licences")) << key;
+    auto* page = qobject_cast<LicencesPage*>(app_.navigator().currentPage());
+    ASSERT_NE(page, nullptr);
+    QWidget* close = page->findChild<QWidget*>("licencesClose");
+    close->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(apptest::tabRound(window, close),
+              (std::vector<QWidget*>{close, page->list(), page->text()}));
     QTest::keyClick(app_.navigator().currentPage(), Qt::Key_Escape);
     ASSERT_TRUE(app_.waitForRoute("/settings")) << key;
   }
