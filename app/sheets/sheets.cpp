@@ -146,7 +146,11 @@ QCoro::Task<std::optional<QString>> openReceiveSheet(data::CoinServiceInfo coin,
 QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navigator* navigator) {
   if (!navigator) navigator = frame::appGlobalKey();
   QPointer<frame::Navigator> host(navigator);
-  if (SendTurns::instance().taken()) {
+  // A sheet that waited opens as the one before it closes, under keys and
+  // clicks meant for that one (as one a link or a page opens comes at a
+  // moment not of the person's choosing).
+  const bool waited = SendTurns::instance().taken();
+  if (waited) {
     co_await waitForSendTurn(frame::tr_("wallet_send_other_link_waiting"));
     if (!host) co_return std::nullopt;
   }
@@ -174,6 +178,19 @@ QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navi
   sheet.icon = frame::Glyph::Wallet;
   sheet.name = QStringLiteral("send");
   sheet.closeResult = QString::fromLatin1(kOnClose);
+  if (waited || target.fromOutside) {
+    // Guarded from the moment it could send: while its fees load its Send
+    // is off anyway, and a guard run out by then would not stop a second
+    // Enter that comes as they arrive.
+    sheet.inputGuard = frame::kConfirmationGuard;
+    sheet.guardWhenAsked = true;
+    auto asked = std::make_shared<bool>(false);
+    QObject::connect(controller, &SendController::changed, content, [content, controller, asked] {
+      if (*asked || controller->isBusy() || controller->fees().options.empty()) return;
+      *asked = true;
+      frame::SheetHost::guardInput(content);
+    });
+  }
   // Closed mid-send, the sheet would take the outcome with it while the
   // transaction still went out, and hand the turn to the next link's sheet
   // before this send had ended.

@@ -89,6 +89,11 @@ struct SendTarget {
   // of a coin; when given it is shown with every digit, in place of value.
   std::optional<chain::BigInt> units;
   unsigned unitDecimals = 18;
+  // Opened by a link or a page, at a moment of their choosing rather than
+  // at the person's own press: the sheet takes no key or click for a
+  // moment, as a confirmation does, so that an Enter or a click meant for
+  // what was there before does not act on it.
+  bool fromOutside = false;
 };
 
 // The send sheet: the transaction hash after a send, "onClose" for the close

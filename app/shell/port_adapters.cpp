@@ -31,6 +31,7 @@ QCoro::Task<void> SheetsForWeb::openSendSheet(web::SendSheetRequest request) {
   target.value = request.value;
   target.units = std::move(request.baseUnits);
   target.unitDecimals = request.baseUnitDecimals;
+  target.fromOutside = true;
   // The sheet is on screen once its opener first waits: the web layer's
   // answer must not wait for the person to finish with it.
   frame::detach(showSendSheet(std::move(target)), "[Shell] the send sheet",

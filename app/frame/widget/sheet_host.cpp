@@ -74,6 +74,10 @@ QCoro::Task<RouteResult> SheetHost::open(QWidget* content, SheetOptions options,
   return navigator->pushOverlay(frame, name);
 }
 
+void SheetHost::guardInput(const QWidget* inside) {
+  if (SheetFrame* frame = frameOf(inside)) frame->startGuard();
+}
+
 bool SheetHost::close(const QWidget* inside, RouteResult result) {
   SheetFrame* frame = frameOf(inside);
   if (!frame) return false;
@@ -128,8 +132,22 @@ SheetFrame::SheetFrame(QWidget* content, SheetOptions options)
 
 void SheetFrame::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (guardStarted_ || options_.inputGuard.count() <= 0) return;
+  if (guardStarted_ || options_.guardWhenAsked) return;
   guardStarted_ = true;
+  startGuard();
+}
+
+void SheetFrame::startGuard() {
+  if (options_.inputGuard.count() <= 0) return;
+  if (!guardTimer_) {
+    guardTimer_ = new QTimer(this);
+    guardTimer_->setSingleShot(true);
+    // A coarse timer may end it a twentieth early.
+    guardTimer_->setTimerType(Qt::PreciseTimer);
+    connect(guardTimer_, &QTimer::timeout, this, &SheetFrame::endGuard);
+  }
+  guardTimer_->start(options_.inputGuard);
+  if (guarding_) return;
   guarding_ = true;
   // Every click and key on its way to the sheet, wherever in it, passes here
   // first while the guard holds.
@@ -137,7 +155,6 @@ void SheetFrame::showEvent(QShowEvent* event) {
   auto* faded = new QGraphicsOpacityEffect(content_);
   faded->setOpacity(0.5);
   content_->setGraphicsEffect(faded);
-  QTimer::singleShot(options_.inputGuard, this, &SheetFrame::endGuard);
 }
 
 bool SheetFrame::isGuarded() const { return guarding_; }

@@ -15,6 +15,7 @@
 #include "frame/widget/pinned_notice.h"
 
 class QScrollArea;
+class QTimer;
 
 namespace zw::frame {
 
@@ -41,6 +42,10 @@ struct SheetOptions {
   // confirmed by the second click of a double click, or the second Enter,
   // that opened it. Nothing for other sheets.
   std::chrono::milliseconds inputGuard{0};
+  // Set, the guard starts when the content calls SheetHost::guardInput
+  // rather than at the first show: content that loads before it can act
+  // (its button off meanwhile) is guarded from the moment it can.
+  bool guardWhenAsked = false;
   // While this answers true, Esc, the backdrop and the close control leave
   // the sheet open: work it started is under way and its outcome is to be
   // seen there (a send being signed and sent). Its content may still close
@@ -76,6 +81,9 @@ class SheetHost {
   // Closes the sheet that holds `inside` with `result`; false when `inside`
   // is in no open sheet.
   static bool close(const QWidget* inside, RouteResult result = std::nullopt);
+  // Starts the input guard of the sheet that holds `inside`, or holds it for
+  // its whole length again from now (SheetOptions::guardWhenAsked).
+  static void guardInput(const QWidget* inside);
 
   // The width of a sheet in a window `available` pixels wide.
   static int sheetWidth(int available);
@@ -101,6 +109,8 @@ class SheetFrame : public QWidget {
   bool triggerDefault();
   // Whether the sheet still refuses input (SheetOptions::inputGuard).
   bool isGuarded() const;
+  // Refuses input from now for SheetOptions::inputGuard.
+  void startGuard();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -124,9 +134,10 @@ class SheetFrame : public QWidget {
   QLabel* title_ = nullptr;
   QToolButton* close_ = nullptr;
   bool closing_ = false;
-  // The guard holds once, from the first show.
+  // The guard holds once, from the first show, unless the content asks.
   bool guardStarted_ = false;
   bool guarding_ = false;
+  QTimer* guardTimer_ = nullptr;
   PinnedNoticeClearance clearance_;
 };
 

@@ -1,18 +1,18 @@
 #include "screens/settings/window_settings_ports.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/translations.h"
-#include "screens/settings/keystore_file_sheet.h"
-#include "screens/settings/pin_pad_overlay.h"
-#include "sheets/sheets.h"
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/sheet_host.h"
+#include "screens/settings/keystore_file_sheet.h"
+#include "screens/settings/pin_pad_overlay.h"
+#include "sheets/sheets.h"
 
 namespace zw::settings {
 
@@ -48,15 +48,19 @@ QCoro::Task<bool> WindowSettingsPorts::confirm(QString title, QString message) {
   text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
   column->addWidget(text);
-  auto* buttons = new QDialogButtonBox(content);
-  auto* cancel = buttons->addButton(frame::tr_("cancel"), QDialogButtonBox::RejectRole);
-  auto* agree =
-      buttons->addButton(frame::tr_("settings_confirm_delete"), QDialogButtonBox::DestructiveRole);
+  // Cancel comes first, in the row and for the keyboard: the sheet opens
+  // with it marked, so an Enter keeps everything and only a deliberate Tab
+  // reaches the button that deletes.
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* cancel = new QPushButton(frame::tr_("cancel"), content);
+  auto* agree = new QPushButton(frame::tr_("settings_confirm_delete"), content);
   cancel->setObjectName(QStringLiteral("confirmCancel"));
   agree->setObjectName(QStringLiteral("confirmAgree"));
-  // Enter must not delete anything by accident: the default is to keep.
   cancel->setDefault(true);
-  column->addWidget(buttons);
+  buttons->addWidget(cancel);
+  buttons->addWidget(agree);
+  column->addLayout(buttons);
   QObject::connect(cancel, &QPushButton::clicked, content,
                    [content] { frame::SheetHost::close(content, QVariant(false)); });
   QObject::connect(agree, &QPushButton::clicked, content,

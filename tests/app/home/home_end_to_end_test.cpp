@@ -1089,6 +1089,8 @@ TEST_F(HomeEndToEndTest, TheScanButtonTakesTheLinkOfAPictureOfAQrCode) {
   EXPECT_EQ(send->recipientField()->text().toLower().toStdString(), recipient);
   EXPECT_EQ(send->amountField()->text(), QStringLiteral("1"));
   EXPECT_TRUE(picker->lockPausedDuringPick);
+  // Opened by a link, the sheet takes keys after its first moment.
+  ASSERT_TRUE(waitUntil([&] { return apptest::takesInput(send); }));
   QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
 

@@ -577,9 +577,20 @@ TEST_F(SendEntriesEndToEndTest, ALinkArrivingWhileASendGoesOutLeavesThatSendAsIt
     return std::count(shownTexts_.begin(), shownTexts_.end(), notice) == 1;
   })) << toastText();
 
-  // Left once seen: the link's own sheet, with its own recipient and amount.
-  QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+  // Left once seen, with Enter on Done: the link's own sheet, with its own
+  // recipient and amount, takes no key for a moment once it can send, so an
+  // Enter meant for the outcome that comes as its fees arrive sends nothing.
+  sheet->doneButton()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(sheet->doneButton(), Qt::Key_Return);
   EXPECT_TRUE(apptest::await(std::move(first)).has_value());
+  SendBottomWidget* opened = nullptr;
+  ASSERT_TRUE(waitUntil([&opened] {
+    opened = shown<SendBottomWidget>();
+    return opened && opened->sendButton()->isEnabled();
+  })) << toastText();
+  QTest::keyClick(opened->amountField(), Qt::Key_Return);
+  apptest::spin(100ms);
+  EXPECT_EQ(shown<GasDisplayBottomWidget>(), nullptr) << "the second Enter asked to send";
   ASSERT_TRUE(sendSheetReady()) << toastText();
   SendBottomWidget* next = shown<SendBottomWidget>();
   EXPECT_NE(next, sheet);

@@ -140,13 +140,13 @@ class SendSheetFixture : public ::testing::Test {
     return frame ? qobject_cast<W*>(frame->content()) : nullptr;
   }
 
-  // Waits until the send sheet shows with its fees loaded.
+  // Waits until the send sheet shows with its fees loaded, taking input.
   static bool sendSheetReady() {
     return waitUntil(
         [] {
           auto* sheet = shown<SendBottomWidget>();
           return sheet && !sheet->controller()->isBusy() &&
-                 !sheet->controller()->fees().options.empty();
+                 !sheet->controller()->fees().options.empty() && apptest::takesInput(sheet);
         });
   }
 

@@ -446,6 +446,41 @@ TEST_F(SettingsEndToEndTest, TabReachesEveryTileInItsPlaceMarkedAndEnterOrSpaceO
   }
 }
 
+// The developer's "Clear the databases" asks first, and the question opens
+// with its keeping answer under the keyboard: Enter, pressed at once or
+// after the switch's Space, keeps every wallet; Tab then Enter deletes.
+TEST_F(SettingsEndToEndTest, EnterOnTheClearingQuestionKeepsTheWallets) {
+  config::getSharedPreferences()->setBool(config::kPrefDebugMode, true);
+  screen()->controller().reload();
+  ASSERT_TRUE(waitUntil([&] { return box("clearDatabaseSwitch") != nullptr; }));
+  frame::AppWindow& window = app_.window();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const size_t wallets = db::serviceDb()->allKeystoreList().get().size();
+  ASSERT_GT(wallets, 0u);
+
+  box("clearDatabaseSwitch")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(box("clearDatabaseSwitch"), Qt::Key_Space);
+  ASSERT_TRUE(app_.waitForRoute("/settings/confirm"));
+  ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }));
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "confirmCancel");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(app_.waitForRoute("/settings"));
+  EXPECT_EQ(db::serviceDb()->allKeystoreList().get().size(), wallets);
+  ASSERT_NE(box("clearDatabaseSwitch"), nullptr);
+  EXPECT_FALSE(box("clearDatabaseSwitch")->isChecked());
+
+  box("clearDatabaseSwitch")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(box("clearDatabaseSwitch"), Qt::Key_Space);
+  ASSERT_TRUE(app_.waitForRoute("/settings/confirm"));
+  ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "confirmAgree");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(app_.waitForRoute("/")) << "it starts over at the splash screen";
+  EXPECT_TRUE(db::serviceDb()->allKeystoreList().get().empty());
+}
+
 // The keyboard stays where the person left it while the settings redraw
 // their list after a change: on a switch turned with Space, and on the
 // export tile after its password sheet, answered wrongly, has closed (it
