@@ -9,6 +9,7 @@
 #include "common/log.h"
 #include "frame/widget/default_button.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/pinned_notice.h"
 
 namespace zw::frame {
 namespace {
@@ -339,9 +340,12 @@ void Navigator::relayout() {
   if (back && top && top->isAncestorOf(back) && back->isVisible() && back->isEnabled() &&
       (back->focusPolicy() & Qt::TabFocus)) {
     back->setFocus(Qt::OtherFocusReason);
-    return;
+  } else {
+    moveFocusInto(top, stack_.back().overlay);
   }
-  moveFocusInto(top, stack_.back().overlay);
+  // A pinned card keeps the keyboard across route changes until it goes:
+  // its Enter would otherwise act on the screen that came.
+  if (PinnedNoticeLayer* card = PinnedNoticeLayer::over(this)) card->takeKeyboard();
 }
 
 Navigator* appGlobalKey() {

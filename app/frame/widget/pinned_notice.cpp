@@ -136,11 +136,17 @@ void PinnedNoticeLayer::follow() {
   detail_->setVisible(!message->detail.isEmpty());
   show();
   placeIn(area_);
-  QWidget* focused = QApplication::focusWidget();
-  if (!isAncestorOf(focused)) {
-    returnFocus_ = focused;
-    ok_->setFocus(Qt::OtherFocusReason);
-  }
+  takeKeyboard();
+}
+
+void PinnedNoticeLayer::takeKeyboard() {
+  if (isHidden() || !isEnabled() || !ok_) return;
+  // The window's own record: the application has none while the window is
+  // not the active one.
+  QWidget* focused = window()->focusWidget();
+  if (isAncestorOf(focused)) return;
+  returnFocus_ = focused;
+  ok_->setFocus(Qt::OtherFocusReason);
 }
 
 bool PinnedNoticeLayer::focusNextPrevChild(bool next) {

@@ -64,6 +64,10 @@ class PinnedNoticeLayer : public QFrame {
   void placeIn(const QRect& area);
   // None before the first notice.
   QPushButton* okButton() const { return ok_; }
+  // Takes the keyboard back from what a route change gave it to (the
+  // screens after a restart, a sheet), which has it again once the card
+  // goes.
+  void takeKeyboard();
 
   // The layer whose card is drawn over `widget`: the one beside an
   // ancestor of `widget`, or none.

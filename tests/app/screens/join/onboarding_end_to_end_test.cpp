@@ -341,8 +341,16 @@ TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeS
                   .contains(QString::fromStdString(backups[0].filename().string())));
   apptest::spin(2500ms);
   EXPECT_TRUE(notice->isVisible());
-  QTest::mouseClick(notice->okButton(), Qt::LeftButton);
+  // It kept the keyboard through the restart: the Enter is the card's, not
+  // the home's beneath it.
+  QApplication::setActiveWindow(&app_.window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_.window()));
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_TRUE(notice->isAncestorOf(focused))
+      << (focused ? focused->metaObject()->className() : "none");
+  QTest::keyClick(focused, Qt::Key_Return);
   EXPECT_FALSE(notice->isVisible());
+  EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/wallet_main"}));
 }
 
 // A failed creation says why, and the form takes the next attempt: the
