@@ -47,8 +47,9 @@ void DetailRowBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void DetailRowBox::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-      event->key() == Qt::Key_Enter) {
+  // Keys its button left pass on to the sheet: Enter there is the button's.
+  if (hasFocus() && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                     event->key() == Qt::Key_Enter)) {
     setSelected(!selected_);
     return;
   }

@@ -1,5 +1,6 @@
 #include "sheets/history_detail_bottom_widget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -264,6 +265,13 @@ void HistoryDetailBottomWidget::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // A row's copy or explorer button takes Space only of its own: Enter
+    // on it is meant for it, not for closing the sheet.
+    if (auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+        button && isAncestorOf(button)) {
+      button->click();
+      return;
+    }
     emit closed(QString::fromLatin1(kOnClose));
     return;
   }

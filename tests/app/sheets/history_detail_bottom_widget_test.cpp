@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <functional>
 
 #include "bridge/tasks.h"
 #include "database/db_config.h"
@@ -131,15 +132,35 @@ TEST_F(HistoryDetailBottomWidgetTest, ALongValueIsElidedUntilItsRowIsSelected) {
   EXPECT_FALSE(extra->selected());
 }
 
+// Clicked, or pressed from the keyboard with Space or Enter (which closed the
+// sheet instead).
 TEST_F(HistoryDetailBottomWidgetTest, TheCopyButtonCopiesAndAsksForItsToast) {
   auto* sheet = openSheet();
   QSignalSpy toast(sheet, &HistoryDetailBottomWidget::toastRequested);
+  QSignalSpy closed(sheet, &HistoryDetailBottomWidget::closed);
+  QApplication::setActiveWindow(&frame_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
   auto* from = dynamic_cast<LabelDescriptionWithButtonBox*>(sheet->rowBoxes()[5]);
   ASSERT_NE(from, nullptr);
-  QTest::mouseClick(from->button(), Qt::LeftButton);
-  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0x0001000000000001a2b3"));
-  ASSERT_EQ(toast.count(), 1);
-  EXPECT_EQ(toast[0][0].toString(), QStringLiteral("Copied to the clipboard."));
+  const struct {
+    const char* what;
+    std::function<void()> press;
+  } presses[] = {
+      {"a click", [&] { QTest::mouseClick(from->button(), Qt::LeftButton); }},
+      {"Space", [&] { QTest::keyClick(from->button(), Qt::Key_Space); }},
+      {"Enter", [&] { QTest::keyClick(from->button(), Qt::Key_Return); }},
+  };
+  for (const auto& [what, press] : presses) {
+    SCOPED_TRACE(what);
+    QApplication::clipboard()->clear();
+    toast.clear();
+    from->button()->setFocus(Qt::TabFocusReason);
+    press();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0x0001000000000001a2b3"));
+    ASSERT_EQ(toast.count(), 1);
+    EXPECT_EQ(toast[0][0].toString(), QStringLiteral("Copied to the clipboard."));
+  }
+  EXPECT_EQ(closed.count(), 0);
 }
 
 TEST_F(HistoryDetailBottomWidgetTest, CloseIconAndEscGiveNoResultTheButtonAndEnterOnClose) {
