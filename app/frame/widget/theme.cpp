@@ -237,6 +237,8 @@ QLineEdit:disabled, QTextEdit[inputField="true"]:disabled { color: %6; }
 QListWidget, QPlainTextEdit { background: %8; color: %4; border: 1px solid %9; border-radius: 6px;
   padding: 1px; }
 QListWidget:focus, QPlainTextEdit:focus { border: 2px solid %10; padding: 0px; }
+QTextBrowser#termsDocument { border: 2px solid transparent; border-radius: 6px; }
+QTextBrowser#termsDocument:focus { border-color: %10; }
 QComboBox { background: %8; color: %4; border: 1px solid %9; border-radius: 6px;
   padding: 4px 26px 4px 9px; min-height: 22px; combobox-popup: 0; }
 QComboBox:focus { border: 2px solid %10; padding: 3px 25px 3px 8px; }

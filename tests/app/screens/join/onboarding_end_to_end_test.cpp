@@ -3,6 +3,7 @@
 // importing a keystore file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -12,9 +13,16 @@
 #include <deque>
 #include <fstream>
 
+#include "common/documents_directory.h"
 #include "common/locale_platform.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/pinned_notice.h"
+#include "frame/widget/ports.h"
+#include "frame/widget/screen_lock_widget.h"
+#include "frame/widget/sheet_host.h"
+#include "frame/widget/theme.h"
 #include "keystore/bitcoin.h"
 #include "keystore/ethereum.h"
 #include "keystore/keystores.h"
@@ -31,16 +39,10 @@
 #include "screens/notification/notice_text.h"
 #include "screens/notification/notification_popup_widget.h"
 #include "screens/onboarding_test_support.h"
+#include "support/focus_mark.h"
 #include "support/keyboard.h"
 #include "testnet/demo/demo_wallets.h"
-#include "common/documents_directory.h"
 #include "wallet/keystore_io/keystore_export.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/pinned_notice.h"
-#include "frame/widget/ports.h"
-#include "frame/widget/screen_lock_widget.h"
-#include "frame/widget/sheet_host.h"
-#include "frame/widget/theme.h"
 
 namespace zw::screens {
 namespace {
@@ -275,6 +277,14 @@ TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeS
     sheet = frame ? qobject_cast<TermsContentWidget*>(frame->content()) : nullptr;
     return sheet != nullptr;
   }));
+  // Its text is a stop of the keyboard (to scroll it), marked like the rest.
+  QApplication::setActiveWindow(&app_.window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_.window()));
+  auto* document = sheet->findChild<QWidget*>("termsDocument");
+  ASSERT_NE(document, nullptr);
+  document->setFocus(Qt::TabFocusReason);
+  const std::vector<QWidget*> stops = apptest::tabRound(app_.window(), document, 6);
+  EXPECT_NE(std::find(stops.begin(), stops.end(), sheet->acceptButton()), stops.end());
   click(sheet->acceptButton());
   ASSERT_TRUE(waitUntil([&] { return terms->agreement().accepted(TermsDocument::PrivacyPolicy); }));
   ASSERT_TRUE(waitUntil([&] { return app_.navigator().currentWidget() == join; }));
