@@ -81,9 +81,9 @@ DetailTopBlock::DetailTopBlock(WalletDetailController* controller, bool withToke
     frame::Feedback::instance().showToast(frame::tr_("copied_to_clipboard"),
                                           std::chrono::seconds(2));
   };
-  auto* copyButton = new frame::IconLabelWidget(copy, this);
-  copyButton->setObjectName("copyAddress");
-  addressRow->addWidget(copyButton);
+  copyAddress_ = new frame::IconLabelWidget(copy, this);
+  copyAddress_->setObjectName("copyAddress");
+  addressRow->addWidget(copyAddress_);
   column->addLayout(addressRow);
 
   connect(controller_, &WalletDetailController::balanceChanged, this, &DetailTopBlock::updateTexts);
@@ -155,6 +155,9 @@ void DetailTopBlock::rebuildLinks() {
   refresh->setToolTip(frame::tr_("refresh"));
   connect(refresh, &QToolButton::clicked, this, &DetailTopBlock::refreshRequested);
   linkLayout_->addWidget(refresh);
+  // Made anew after the address's copy button, the row above it would come
+  // after it for Tab.
+  if (copyAddress_) QWidget::setTabOrder(refresh, copyAddress_);
 }
 
 }  // namespace zw::home

@@ -49,6 +49,7 @@ class DetailTopBlock : public QWidget {
   QLabel* price_;
   QLabel* alias_;
   QLabel* address_;
+  QWidget* copyAddress_ = nullptr;
 };
 
 }  // namespace zw::home

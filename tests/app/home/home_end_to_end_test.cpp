@@ -669,6 +669,39 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
   }
 }
 
+// Tab goes down a coin's page as it reads: from the back button to the
+// links and refresh above the balance, then the address's copy button (it
+// came after the refresh, the row above being made anew after it).
+TEST_F(HomeEndToEndTest, TabGoesDownACoinsPageAsItReads) {
+  for (const char* symbol : {"ZOR", "BTC"}) {
+    SCOPED_TRACE(symbol);
+    WalletDetailPage* page = nullptr;
+    WalletDetailController* controller = nullptr;
+    DetailTopBlock* top = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openAnyDetailPage(symbol, page, controller, top));
+    ASSERT_TRUE(waitUntil([&] { return controller->balance().has_value(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
+    QApplication::setActiveWindow(&app_->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
+    auto* back = page->findChild<QToolButton*>("backButton");
+    back->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    int lastTop = -1;
+    for (QWidget* at = back; at && (at == back || top->isAncestorOf(at));) {
+      const int y = at->mapTo(page, QPoint(0, 0)).y();
+      EXPECT_GE(y, lastTop) << at->objectName().toStdString() << " is above the stop before it";
+      lastTop = y;
+      order << at->objectName();
+      QTest::keyClick(at, Qt::Key_Tab);
+      at = QApplication::focusWidget();
+    }
+    EXPECT_TRUE(order.contains("detailRefresh")) << order.join(",").toStdString();
+    EXPECT_EQ(order.last().toStdString(), "copyAddress") << order.join(",").toStdString();
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  }
+}
+
 // The home's own refresh button, with the node list and the coin list
 // answering but a chain's balance source failing: the refresh used to end
 // without a word. An error says so and every card keeps its total; once
