@@ -33,6 +33,12 @@ PinPadOverlay::PinPadOverlay(PinRequest request, QWidget* parent)
     keys->addWidget(extraKey_);
   }
   keys->addWidget(cancel_);
+  if (extraKey_) {
+    // As wide on the other side, so that Cancel stands under the pad's middle.
+    auto* balance = new QWidget(this);
+    balance->setFixedSize(extraKey_->size());
+    keys->addWidget(balance);
+  }
   keys->addStretch();
   auto* column = new QVBoxLayout(this);
   column->addStretch();

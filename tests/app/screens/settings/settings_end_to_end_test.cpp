@@ -159,6 +159,10 @@ TEST_F(SettingsEndToEndTest, TheHiddenEntryThenTheTestNetworkAndBack) {
   for (int tap = 0; tap < 10; ++tap)
     QTest::mouseClick(screen()->tile("versionTile"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
+  apptest::settleEvents();
+  const auto middle = [this](const QWidget* w) { return w->mapTo(pad(), w->rect().center()).x(); };
+  EXPECT_NEAR(middle(pad()->findChild<QPushButton*>("pinPadCancel")), middle(pad()->pad()), 1)
+      << "Cancel stands under the pad's middle";
   QTest::keyClicks(pad()->pad(), "7310");
   ASSERT_TRUE(waitUntil([&] { return box("networkSwitch") != nullptr; }));
   EXPECT_TRUE(config::isDebugMode());
@@ -184,6 +188,10 @@ TEST_F(SettingsEndToEndTest, EverySubtitleIsWholeOnItsLineInTheWindowAsItOpens) 
   for (int tap = 0; tap < 10; ++tap)
     QTest::mouseClick(screen()->tile("versionTile"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return pad() != nullptr; }));
+  apptest::settleEvents();
+  const auto middle = [this](const QWidget* w) { return w->mapTo(pad(), w->rect().center()).x(); };
+  EXPECT_NEAR(middle(pad()->findChild<QPushButton*>("pinPadCancel")), middle(pad()->pad()), 1)
+      << "Cancel stands under the pad's middle";
   QTest::keyClicks(pad()->pad(), "7310");
   ASSERT_TRUE(waitUntil([&] { return box("networkSwitch") != nullptr; }));
   ASSERT_EQ(app_.window().width(), frame::AppWindow::kInitialWidth);
