@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <utility>
 
 #include "bridge/hand_over.h"
 #include "frame/widget/glyph.h"
@@ -39,7 +40,7 @@ Feedback& Feedback::instance() {
 
 Feedback::Feedback() {
   expiry_.setSingleShot(true);
-  connect(&expiry_, &QTimer::timeout, this, [this] { dismiss(); });
+  connect(&expiry_, &QTimer::timeout, this, [this] { end(); });
 }
 
 std::chrono::milliseconds Feedback::errorDuration(const QString& text) {
@@ -49,11 +50,32 @@ std::chrono::milliseconds Feedback::errorDuration(const QString& text) {
 
 int Feedback::show(Message message) {
   message.id = nextId_++;
+  const int id = message.id;
+  // A load's "Loaded." would otherwise take the place of the failure just
+  // before it a moment after it showed.
+  const bool quiet = message.kind != Kind::Error && message.kind != Kind::Progress;
+  if (quiet && current_ && current_->kind == Kind::Error) {
+    waiting_ = std::move(message);
+    return id;
+  }
+  waiting_.reset();
+  put(std::move(message));
+  return id;
+}
+
+void Feedback::put(Message message) {
   expiry_.stop();
-  current_ = message;
-  if (message.kind != Kind::Progress) expiry_.start(message.duration);
+  current_ = std::move(message);
+  if (current_->kind != Kind::Progress) expiry_.start(current_->duration);
   emit changed();
-  return message.id;
+}
+
+void Feedback::end() {
+  if (waiting_) {
+    put(*std::exchange(waiting_, std::nullopt));
+    return;
+  }
+  dismiss();
 }
 
 int Feedback::showToast(const QString& text, std::chrono::milliseconds duration,
@@ -112,6 +134,7 @@ bool Feedback::addToProgress(const QString& line) {
 }
 
 void Feedback::dismiss() {
+  waiting_.reset();
   expiry_.stop();
   if (!current_) return;
   current_.reset();
@@ -119,13 +142,17 @@ void Feedback::dismiss() {
 }
 
 bool Feedback::dismiss(int id) {
+  if (waiting_ && waiting_->id == id) {
+    waiting_.reset();
+    return true;
+  }
   if (!current_ || current_->id != id) return false;
   dismiss();
   return true;
 }
 
 void Feedback::tap() {
-  if (current_ && current_->kind != Kind::Progress && current_->dismissOnTap) dismiss();
+  if (current_ && current_->kind != Kind::Progress && current_->dismissOnTap) end();
 }
 
 ProgressScope::ProgressScope(const QString& text, bool mask) { show(text, mask); }

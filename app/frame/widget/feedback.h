@@ -17,7 +17,9 @@ namespace zw::frame {
 // progress overlay a toast. A toast goes away after its duration (each call
 // site gives its own); an error stays until it can have been read, at least
 // errorDuration() of its text whatever the call site asked, and a click on
-// it or Esc dismisses it earlier. A progress overlay stays until it is
+// it or Esc dismisses it earlier. A toast that is no error, shown while an
+// error shows, waits for the error to go (the last such one only); another
+// error or a progress overlay replaces it at once. A progress overlay stays until it is
 // dismissed or replaced and is never dismissed by a tap. Use ProgressScope
 // for a progress overlay, so it is taken down on every way out of the flow.
 // GUI thread.
@@ -81,8 +83,12 @@ class Feedback : public QObject {
  private:
   Feedback();
   int show(Message message);
+  void put(Message message);
+  // What shows went by its time or a tap: the waiting toast, if any, comes.
+  void end();
 
   std::optional<Message> current_;
+  std::optional<Message> waiting_;
   int nextId_ = 1;
   QTimer expiry_;
 };

@@ -184,6 +184,8 @@ TEST_F(PartnerRequestsEndToEndTest, SessionThenDelegatedTransferThenADeclinedOne
   EXPECT_EQ(declined.text, frame::tr_("external_interface_sign_declined"));
   EXPECT_EQ(node_->acceptedTransactions().size(), 1u);
   EXPECT_EQ(frame::Feedback::instance().current()->kind, frame::Feedback::Kind::Error);
+  // Read and clicked away: a notice that came meanwhile would wait for it.
+  frame::Feedback::instance().tap();
 
   const PartnerRequestEnd unsupported = runRequest("massTxDelegate", request({}));
   EXPECT_EQ(unsupported.kind, PartnerRequestEnd::Kind::Silent);

@@ -238,10 +238,47 @@ TEST_F(FeedbackTest, AnErrorStaysUntilReadOrDismissed) {
   apptest::spin(1200ms);
   EXPECT_EQ(shown(), Kind::Error) << "still there after its caller's half second";
 
+  feedback().dismiss();
   feedback().showSuccess("done", 40ms);
   EXPECT_TRUE(waitUntil([] { return !feedback().isShow(); })) << "a success keeps its time";
   feedback().showToast("note", 40ms);
   EXPECT_TRUE(waitUntil([] { return !feedback().isShow(); })) << "a plain toast keeps its time";
+}
+
+// A toast that comes while an error shows (a load's "Loaded." just after a
+// failure) waits for the error to go, by its time or a tap, and then shows
+// for its own time; another error or a progress takes the error's place.
+TEST_F(FeedbackTest, AToastWaitsForTheErrorThatShows) {
+  const auto text = [] { return feedback().current() ? feedback().current()->text : QString(); };
+  feedback().showError("failed", 300ms);
+  const int loaded = feedback().showSuccess("Loaded.", 10s);
+  feedback().showToast("Copied.", 10s);
+  EXPECT_EQ(text(), "failed");
+  feedback().tap();
+  EXPECT_EQ(text(), "Copied.") << "the last one that waited";
+  EXPECT_FALSE(feedback().dismiss(loaded)) << "replaced while it waited";
+
+  feedback().showError("failed", 300ms);
+  feedback().showInfo("note", 40ms);
+  feedback().showError("failed again", 300ms);
+  EXPECT_EQ(text(), "failed again");
+  feedback().tap();
+  EXPECT_FALSE(feedback().isShow()) << "a new error drops what waited for the old";
+
+  feedback().showError("failed", 300ms);
+  const int waiting = feedback().showSuccess("Loaded.", 10s);
+  EXPECT_TRUE(feedback().dismiss(waiting)) << "taken back before it showed";
+  feedback().showSuccess("Loaded.", 40ms);
+  feedback().showProgress("loading");
+  EXPECT_EQ(shown(), Kind::Progress);
+  feedback().dismiss();
+
+  feedback().showError("failed", 300ms);
+  feedback().showSuccess("Loaded.", 40ms);
+  const auto errorTime = Feedback::errorDuration("failed");
+  ASSERT_TRUE(waitUntil([&] { return text() == "Loaded."; }, errorTime + 2s));
+  EXPECT_EQ(feedback().current()->duration, 40ms);
+  EXPECT_TRUE(waitUntil([] { return !feedback().isShow(); }));
 }
 
 // Esc goes to the error first, and only to the error: on another toast,
