@@ -134,7 +134,11 @@ QCoro::Task<LockPinService::Counted> LockPinService::checkCounted(std::string st
   if (check.matches) {
     outcome.verdict = Counted::Verdict::Right;
   } else {
-    counted = afterWrong(counted, system_clock::now());
+    const auto now = system_clock::now();
+    counted = afterWrong(counted, now);
+    if (const auto earned = retryAtAsOf(counted, now); earned && *earned > now) {
+      outcome.wait = std::chrono::ceil<std::chrono::milliseconds>(*earned - now);
+    }
   }
   // A right PIN clears a count there is; a wrong one is counted.
   if (!check.matches || counted.failures > 0) {

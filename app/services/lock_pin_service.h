@@ -62,7 +62,8 @@ class LockPinService {
 
   // A PIN asked for beside the lock (to remove it): counted with the lock's
   // wrong PINs and refused unchecked while their wait runs, so that no pad
-  // gives fresh guesses. `wait` is what is left of the wait when refused.
+  // gives fresh guesses. `wait` is what is left of the wait when refused,
+  // or the wait a wrong PIN has just earned (none for the first ones).
   struct Counted {
     enum class Verdict { Right, Wrong, Waiting };
     Verdict verdict = Verdict::Wrong;

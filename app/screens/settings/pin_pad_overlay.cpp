@@ -47,6 +47,8 @@ PinPadOverlay::PinPadOverlay(PinRequest request, QWidget* parent)
   column->addStretch();
   connect(cancel_, &QPushButton::clicked, this,
           [this] { frame::Navigator::of(this)->finish(this); });
+  countdown_.setInterval(std::chrono::milliseconds(250));
+  connect(&countdown_, &QTimer::timeout, this, &PinPadOverlay::showWait);
   connect(pad_, &frame::PinPad::entered, this, [this] {
     frame::detach(onEntered(pad_->takeEntered()), "pin_pad_overlay: onEntered");
   });
@@ -87,7 +89,7 @@ QCoro::Task<void> PinPadOverlay::onEntered(SecretBuffer pin) {
   }
   QPointer<PinPadOverlay> self(this);
   pad_->setBusy(true);
-  PinCheck verdict{.accepted = true, .refusal = {}};
+  PinCheck verdict{.accepted = true, .refusal = {}, .wait = {}};
   if (request_.accepts) {
     auto check = request_.accepts;
     SecretBuffer offered = pin.clone();
@@ -99,9 +101,29 @@ QCoro::Task<void> PinPadOverlay::onEntered(SecretBuffer pin) {
     pad_->setMessage(verdict.refusal.isEmpty() ? frame::tr_("settings_unlock_wrong")
                                                : verdict.refusal);
     pad_->shake();
+    if (verdict.wait.count() > 0) {
+      waitEnds_ = std::chrono::steady_clock::now() + verdict.wait;
+      countdown_.start();
+      showWait();
+    }
     co_return;
   }
   co_await finishWith(std::move(pin));
+}
+
+void PinPadOverlay::showWait() {
+  const auto left =
+      std::chrono::ceil<std::chrono::seconds>(waitEnds_ - std::chrono::steady_clock::now());
+  if (left.count() <= 0) {
+    countdown_.stop();
+    pad_->setBusy(false);
+    pad_->setMessage(QString());
+    return;
+  }
+  // As the lock's own pad: the keys are off, so no PIN is typed only to be
+  // refused unchecked.
+  pad_->setBusy(true);
+  pad_->setMessage(frame::tr_("screen_lock_wait", {{"seconds", QString::number(left.count())}}));
 }
 
 void PinPadOverlay::paintEvent(QPaintEvent*) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <optional>
 
-#include "screens/settings/settings_ports.h"
 #include "frame/widget/pin_pad.h"
+#include "screens/settings/settings_ports.h"
 
 namespace zw::settings {
 
@@ -39,6 +41,8 @@ class PinPadOverlay : public QWidget {
   QCoro::Task<void> onEntered(SecretBuffer pin);
   // Runs the request's follow-up with the pad still up, then ends the route.
   QCoro::Task<void> finishWith(SecretBuffer pin);
+  // The keys off and the seconds left of a wait, or back on once it ran.
+  void showWait();
 
   PinRequest request_;
   frame::PinPad* pad_;
@@ -47,6 +51,8 @@ class PinPadOverlay : public QWidget {
   SecretBuffer first_;
   int extraKeyPresses_ = 0;
   AnswerSlot answer_ = std::make_shared<std::optional<PinAnswer>>();
+  std::chrono::steady_clock::time_point waitEnds_;
+  QTimer countdown_;
 };
 
 }  // namespace zw::settings

@@ -90,12 +90,9 @@ QCoro::Task<void> SettingsController::changeScreenLock(bool on) {
       using Verdict = LockPinService::Counted::Verdict;
       const LockPinService::Counted counted =
           co_await LockPinService::checkCounted(stored, std::move(typed));
-      if (counted.verdict == Verdict::Right) co_return PinCheck{.accepted = true, .refusal = {}};
-      if (counted.verdict == Verdict::Wrong) co_return PinCheck{};
-      const auto seconds = std::chrono::ceil<std::chrono::seconds>(counted.wait).count();
-      co_return PinCheck{
-          .accepted = false,
-          .refusal = frame::tr_("screen_lock_wait", {{"seconds", QString::number(seconds)}})};
+      if (counted.verdict == Verdict::Right)
+        co_return PinCheck{.accepted = true, .refusal = {}, .wait = {}};
+      co_return PinCheck{.accepted = false, .refusal = {}, .wait = counted.wait};
     };
   }
   std::optional<PinAnswer> answer = co_await ports_->askPin(std::move(request));
@@ -425,7 +422,7 @@ QCoro::Task<void> SettingsController::debugSwitchCounter() {
   request.title = frame::tr_("settings_dev_debug_mode_activate");
   request.extraKey = true;
   request.accepts = [](SecretBuffer typed) -> QCoro::Task<PinCheck> {
-    co_return PinCheck{.accepted = isDeveloperAccessCode(typed), .refusal = {}};
+    co_return PinCheck{.accepted = isDeveloperAccessCode(typed), .refusal = {}, .wait = {}};
   };
   // The pad stays beneath the touch-speed screen until the person comes
   // back from it.

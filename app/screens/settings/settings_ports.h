@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,9 @@ struct PinAnswer {
 struct PinCheck {
   bool accepted = false;
   QString refusal;
+  // Refused with a wait: the pad's keys are off, and it counts the time
+  // down, until it has run.
+  std::chrono::milliseconds wait{0};
 };
 
 struct PinRequest {

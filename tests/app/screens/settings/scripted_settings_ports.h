@@ -5,8 +5,9 @@
 #include <QString>
 #include <QThread>
 #include <atomic>
-#include <memory>
+#include <chrono>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,8 @@ class ScriptedPorts final : public SettingsPorts {
   std::vector<QString> rejected;
   // What the pad said of each refused PIN ("": its own wrong-PIN line).
   std::vector<QString> refusals;
+  // The wait each refusal put the pad's keys off for.
+  std::vector<std::chrono::milliseconds> waits;
   // Each password sheet takes the next answer; none left: dismissed.
   std::deque<std::optional<QString>> passwords;
   std::vector<wallet::PasswordQuestion::Purpose> passwordsAsked;
@@ -63,6 +66,7 @@ class ScriptedPorts final : public SettingsPorts {
         if (!check.accepted) {
           rejected.push_back(typed);
           refusals.push_back(check.refusal);
+          waits.push_back(check.wait);
           continue;
         }
       }

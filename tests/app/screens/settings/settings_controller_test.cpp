@@ -25,6 +25,7 @@
 namespace zw::settings {
 namespace {
 
+using namespace std::chrono_literals;
 using apptest::await;
 using keystore::ScreenLockPin;
 using Kind = SettingsController::MessageKind;
@@ -112,15 +113,17 @@ TEST_F(SettingsControllerTest, WrongPinsBesideTheLockCountWithItsAndWait) {
   ASSERT_TRUE(c.isScreenLockOn());
 
   // Two wrong PINs at the lock already: this third one is answered as
-  // wrong and earns a wait of a second, in which the next is refused.
+  // wrong and earns a wait of a second (the pad's keys go off for it), in
+  // which the next is refused.
   await(LockPinService::storeAttempts({.failures = 2, .retryAt = std::nullopt}));
   ports_->pads.push_back({.tries = {"000000", "135790"}});
   await(c.changeScreenLock(false));
   EXPECT_EQ(ports_->rejected, (std::vector<QString>{"000000", "135790"}));
-  ASSERT_EQ(ports_->refusals.size(), 2u);
-  EXPECT_EQ(ports_->refusals[0], QString()) << "a wrong PIN";
-  EXPECT_EQ(ports_->refusals[1], frame::tr_("screen_lock_wait", {{"seconds", "1"}}))
-      << "the right PIN during the wait is not even checked";
+  ASSERT_EQ(ports_->waits.size(), 2u);
+  EXPECT_GT(ports_->waits[0], 900ms) << "the wait the third wrong PIN earned";
+  EXPECT_LE(ports_->waits[0], 1s);
+  EXPECT_GT(ports_->waits[1], 0ms) << "the right PIN during the wait is not even checked";
+  EXPECT_LE(ports_->waits[1], ports_->waits[0]);
   EXPECT_TRUE(c.isScreenLockOn());
   LockPinService::Attempts kept = LockPinService::attempts();
   EXPECT_EQ(kept.failures, 3) << "kept where the lock reads them";

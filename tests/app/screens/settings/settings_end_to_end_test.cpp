@@ -132,7 +132,7 @@ TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
     const auto keys = pad()->pad()->findChildren<QPushButton*>();
     return !keys.empty() && keys.front()->isEnabled();
   };
-  for (int wrong = 1; wrong <= 3; ++wrong) {
+  for (int wrong = 1; wrong <= 2; ++wrong) {
     QTest::keyClicks(pad()->pad(), "999999");
     ASSERT_TRUE(waitUntil([&] {
       return services::LockPinService::attempts().failures == wrong && padTakesKeys() &&
@@ -140,14 +140,19 @@ TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
     })) << wrong;
   }
   EXPECT_EQ(frame::tr_("settings_unlock_wrong"), "The PIN is not correct.");
-  QTest::keyClicks(pad()->pad(), "246801");
+  // The third earns a wait: the keys go off and the pad counts it down, as
+  // the lock's does; the right PIN typed meanwhile is not taken.
+  QTest::keyClicks(pad()->pad(), "999999");
   ASSERT_TRUE(waitUntil([&] {
     return pad()->pad()->message() == QStringLiteral("Try again in 1 s.");
   })) << pad()->pad()->message().toStdString();
+  EXPECT_FALSE(padTakesKeys());
+  QTest::keyClicks(pad()->pad(), "246801");
+  EXPECT_EQ(pad()->pad()->typedCount(), 0);
+  ASSERT_TRUE(waitUntil(padTakesKeys));
+  EXPECT_TRUE(pad()->pad()->message().isEmpty()) << pad()->pad()->message().toStdString();
   EXPECT_TRUE(
       config::getSharedPreferences()->containsKey(keystore::ScreenLockPin::kPrefScreenLock));
-  ASSERT_TRUE(waitUntil(padTakesKeys));
-  apptest::spin(1100ms);
   QTest::keyClicks(pad()->pad(), "246801");
   ASSERT_TRUE(waitUntil([&] { return box("lockSwitch") && !box("lockSwitch")->isChecked(); }));
   EXPECT_EQ(services::LockPinService::attempts().failures, 0);
