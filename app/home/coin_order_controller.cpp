@@ -4,8 +4,9 @@
 #include <algorithm>
 
 #include "common/log.h"
-#include "keystore/currency_id_ext.h"
 #include "home/coin_text.h"
+#include "home/wallet_list_controller.h"
+#include "keystore/currency_id_ext.h"
 #include "services/wallet_data_service.h"
 
 namespace zw::home {
@@ -138,6 +139,10 @@ QCoro::Task<void> CoinOrderController::save() {
   priority = kUnselectedStart;
   for (const auto& entry : unselected_) rows.push_back(coin_text::rowOf(entry.coin, priority++));
   co_await services::WalletDataService::storeCoins(std::move(rows));
+  // The home keeps its expanded card by position: in the new order that
+  // position holds another coin, which would open in its place.
+  co_await services::WalletDataService::setInstantValue(WalletListController::kSelectedKey,
+                                                        std::nullopt);
 }
 
 }  // namespace zw::home

@@ -417,6 +417,11 @@ TEST_F(CoinOrderTest, SaveRenumbersBothBandsAndTheHomeScreenFollows) {
   WalletMainController home;
   home.subscribe();
   ASSERT_TRUE(waitUntil([&] { return home.coins().size() == 4; }));
+  // Card 1 (A) open on the home: in the new order that place is C's.
+  WalletListController list;
+  list.watchSelectedIndex();
+  apptest::await(list.updateListState(1));
+  ASSERT_TRUE(waitUntil([&] { return list.selectedIndex() == 1; }));
   editor_.tap(List::Unselected, 1);  // E shown
   editor_.tap(List::Selected, 2);    // B hidden
   ASSERT_TRUE(editor_.startDrag(List::Selected, 2));
@@ -437,6 +442,7 @@ TEST_F(CoinOrderTest, SaveRenumbersBothBandsAndTheHomeScreenFollows) {
   std::string shown;
   for (const auto& coin : home.coins()) shown += coin.dappSymbol.value_or("?");
   EXPECT_EQ(shown, "ZORCAE");
+  EXPECT_TRUE(waitUntil([&] { return list.selectedIndex() == -1; })) << "C would open in A's place";
 }
 
 }  // namespace
