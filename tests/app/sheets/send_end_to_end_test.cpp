@@ -268,6 +268,8 @@ TEST_F(SendEndToEndTest, TheBalanceShownIsNeverMoreThanIsHeld) {
   setZorBalance("0x43ca2c749129fa0000");  // 1,250.5, as the tests after this one expect
 }
 
+// Closing the summary, or the password sheet after it, ends the send with
+// nothing signed and no failure said, the inputs kept for another try.
 TEST_F(SendEndToEndTest, ClosingTheSummaryCancelsTheSendWithNothingSigned) {
   testnet::ZorNode& node = app_->network().node(1);
   const size_t before = node.sentTransactions().size();
@@ -317,6 +319,24 @@ TEST_F(SendEndToEndTest, ClosingTheSummaryCancelsTheSendWithNothingSigned) {
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
                                         : "nothing");
   }
+
+  // Confirmed, then the password sheet closed with Esc: the send ends as
+  // quietly, not as a failure ("No password was entered.").
+  GasDisplayBottomWidget* summary = openSummary(sheet);
+  ASSERT_NE(summary, nullptr);
+  shownTexts_.clear();
+  QTest::mouseClick(summary->okButton(), Qt::LeftButton);
+  PasswordBottomWidget* password = nullptr;
+  ASSERT_TRUE(waitUntil([&password] {
+    password = shown<PasswordBottomWidget>();
+    return password && apptest::takesInput(password);
+  }));
+  QTest::keyClick(password->passwordField()->lineEdit(), Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil(
+      [sheet] { return shown<SendBottomWidget>() == sheet && !sheet->controller()->isBusy(); }));
+  apptest::spin(300ms);
+  EXPECT_TRUE(shownTexts_.empty()) << toastText();
+  EXPECT_TRUE(sheet->sendButton()->isEnabled()) << "the inputs stay for another try";
   EXPECT_EQ(node.sentTransactions().size(), before);
   closeSheets();
   apptest::await(std::move(task));
