@@ -136,8 +136,8 @@ QCoro::Task<LockPinService::Counted> LockPinService::checkCounted(std::string st
   } else {
     const auto now = system_clock::now();
     counted = afterWrong(counted, now);
-    if (const auto earned = retryAtAsOf(counted, now); earned && *earned > now) {
-      outcome.wait = std::chrono::ceil<std::chrono::milliseconds>(*earned - now);
+    if (counted.retryAt) {
+      outcome.wait = std::chrono::ceil<std::chrono::milliseconds>(*counted.retryAt - now);
     }
   }
   // A right PIN clears a count there is; a wrong one is counted.

@@ -19,10 +19,10 @@ namespace zw::frame {
 // errorDuration() of its text whatever the call site asked, and a click on
 // it or Esc dismisses it earlier. A toast that is no error, shown while an
 // error shows, waits for the error to go (the last such one only); another
-// error or a progress overlay replaces it at once. A progress overlay stays until it is
-// dismissed or replaced and is never dismissed by a tap. Use ProgressScope
-// for a progress overlay, so it is taken down on every way out of the flow.
-// GUI thread.
+// error or a progress overlay replaces it at once. A progress overlay stays
+// until it is dismissed or replaced and is never dismissed by a tap. Use
+// ProgressScope for a progress overlay, so it is taken down on every way out
+// of the flow. GUI thread.
 class Feedback : public QObject {
   Q_OBJECT
 

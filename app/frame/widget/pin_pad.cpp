@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "frame/defines/app_colors.h"
+#include "frame/defines/translations.h"
 #include "frame/widget/glyph.h"
 
 namespace zw::frame {
@@ -125,6 +126,12 @@ void PinPad::setBusy(bool busy) {
   busy_ = busy;
   for (QPushButton* key : keys_) key->setEnabled(!busy);
   back_->setEnabled(!busy);
+}
+
+void PinPad::showWait(std::chrono::milliseconds left) {
+  const auto seconds = std::chrono::ceil<std::chrono::seconds>(left).count();
+  setBusy(true);
+  setMessage(tr_("screen_lock_wait", {{"seconds", QString::number(seconds)}}));
 }
 
 void PinPad::setTitle(const QString& title) { title_->setText(title); }

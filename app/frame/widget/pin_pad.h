@@ -5,6 +5,7 @@
 #include <QString>
 #include <QToolButton>
 #include <QWidget>
+#include <chrono>
 #include <vector>
 
 #include "common/secure_memory.h"
@@ -29,6 +30,9 @@ class PinPad : public QWidget {
   SecretBuffer takeEntered() { return std::move(entered_); }
   // Keys off while a PIN is checked or a wait runs.
   void setBusy(bool busy);
+  // A wait after wrong PINs: the keys off and the seconds `left` under the
+  // marks ("Try again in 3 s."), as every pad that counts PINs shows it.
+  void showWait(std::chrono::milliseconds left);
   void setTitle(const QString& title);
   QString title() const { return title_->text(); }
   void setMessage(const QString& message);

@@ -129,9 +129,7 @@ void ScreenLockWidget::refreshMessage() {
   if (!pad_) return;
   const auto wait = controller_.remainingDelay();
   if (wait.count() > 0) {
-    const auto seconds = (wait.count() + 999) / 1000;
-    pad_->setMessage(tr_("screen_lock_wait", {{"seconds", QString::number(seconds)}}));
-    pad_->setBusy(true);
+    pad_->showWait(wait);
     if (!countdown_.isActive()) countdown_.start();
     return;
   }

@@ -112,8 +112,8 @@ QCoro::Task<void> PinPadOverlay::onEntered(SecretBuffer pin) {
 }
 
 void PinPadOverlay::showWait() {
-  const auto left =
-      std::chrono::ceil<std::chrono::seconds>(waitEnds_ - std::chrono::steady_clock::now());
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      waitEnds_ - std::chrono::steady_clock::now());
   if (left.count() <= 0) {
     countdown_.stop();
     pad_->setBusy(false);
@@ -122,8 +122,7 @@ void PinPadOverlay::showWait() {
   }
   // As the lock's own pad: the keys are off, so no PIN is typed only to be
   // refused unchecked.
-  pad_->setBusy(true);
-  pad_->setMessage(frame::tr_("screen_lock_wait", {{"seconds", QString::number(left.count())}}));
+  pad_->showWait(left);
 }
 
 void PinPadOverlay::paintEvent(QPaintEvent*) {
