@@ -4,7 +4,7 @@
 //
 //   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop
 //   zw_gallery home|focus|filter|detail|token|send|send_link|summary|receive|history|
-//              settings|settings_dev|pin_wait
+//              settings|settings_dev|settings_clear|pin_wait
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME; the wallet's screens want a data folder
@@ -240,7 +240,8 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
         {.failures = 3, .retryAt = std::chrono::system_clock::now() + std::chrono::seconds(60)});
   }
   if (scene == u"settings" || scene == u"settings_focus" || scene == u"licences" ||
-      scene == u"export_password" || scene == u"settings_dev" || scene == u"pin_wait") {
+      scene == u"export_password" || scene == u"settings_dev" || scene == u"settings_clear" ||
+      scene == u"pin_wait") {
     QTest::mouseClick(home()->listView()->findChild<QToolButton*>("settingsButton"),
                       Qt::LeftButton);
     const std::function<bool()> settingsShown = [&] {
@@ -248,7 +249,7 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     if (!co_await until(settingsShown)) co_return scene;
     if (scene == u"settings") co_return QString();
-    if (scene == u"settings_dev" || scene == u"pin_wait") {
+    if (scene == u"settings_dev" || scene == u"settings_clear" || scene == u"pin_wait") {
       auto* screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
       if (!screen) co_return scene;
       const std::function<bool()> padShown = [&] {
@@ -274,8 +275,21 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       if (!co_await until(developer)) co_return scene;
       co_await QCoro::sleepFor(std::chrono::milliseconds(300));
       screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
+      const char* shown =
+          scene == u"settings_clear" ? "clearDatabaseSwitchTile" : "networkSwitchTile";
       if (auto* scroll = screen->findChild<QScrollArea*>())
-        scroll->ensureWidgetVisible(screen->tile("networkSwitchTile"), 0, 200);
+        scroll->ensureWidgetVisible(screen->tile(shown), 0, 200);
+      if (scene == u"settings_dev") co_return QString();
+      // Its switch turned with Space: the question, Cancel under the keyboard.
+      QWidget* clear = screen->tile("clearDatabaseSwitch");
+      if (!clear) co_return scene;
+      clear->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(clear, Qt::Key_Space);
+      const std::function<bool()> asked = [&] {
+        return navigator.currentName() == u"/settings/confirm";
+      };
+      if (!co_await until(asked)) co_return scene;
+      co_await QCoro::sleepFor(std::chrono::milliseconds(900));
       co_return QString();
     }
     if (scene == u"licences" || scene == u"export_password") {
@@ -429,7 +443,8 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                                             "bitcoin_link", "request_waiting", "bitcoin",
                                             "bell_offline", "refresh_failed",  "rail_focus",
                                             "no_browser",   "licences",        "export_password",
-                                            "send_link",    "settings_dev",    "pin_wait"};
+                                            "send_link",    "settings_dev",    "settings_clear",
+                                            "pin_wait"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
