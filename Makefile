@@ -72,12 +72,22 @@ fuzz: deps
 # started with XDG_CONFIG_HOME=$(CURDIR)/build/testnet/xdg,
 # ZW_DATA_DIR=$(CURDIR)/build/testnet/data and
 # XDG_DOCUMENTS_DIR=$(CURDIR)/build/testnet/documents runs on it (README).
+# NEW_USER=1: no demo keystores, and a folder of its own,
+# build/testnet/new-user, emptied each time, so that nothing the demo run
+# set (a lock PIN, hidden notices) reaches a first start.
 TESTNET_PORT ?= 8600
+ifeq ($(NEW_USER),1)
+TESTNET_DIR := build/testnet/new-user
+TESTNET_WALLETS := --demo
+else
+TESTNET_DIR := build/testnet
+TESTNET_WALLETS := --demo-wallets build/testnet/data
+endif
 testnet: deps
 	cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZW_BENCH=OFF
 	cmake --build build -j $(JOBS) --target zw_testnet_server
-	build/tools/testnet/zw_testnet --port $(TESTNET_PORT) --dir build/testnet \
-	  --demo-wallets build/testnet/data
+	$(if $(filter 1,$(NEW_USER)),rm -rf $(TESTNET_DIR))
+	build/tools/testnet/zw_testnet --port $(TESTNET_PORT) --dir $(TESTNET_DIR) $(TESTNET_WALLETS)
 
 # The wallet against the local test network with two demo wallets (scripts/run).
 run: deps

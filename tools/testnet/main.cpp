@@ -225,19 +225,21 @@ int main(int argc, char** argv) {
       std::cout << "  ethereum    " << local.network().url(zw::testnet::LocalTestNetwork::kEthPath)
                 << " (chain id " << local.ganache()->chainId() << ")\n";
     }
-    // What the wallet needs to run here and nowhere else: the demo wallets'
-    // data folder, where they were stored, and a documents folder of its
-    // own for the backups a new wallet writes.
+    // What the wallet needs to run here and nowhere else: a data folder
+    // (where the demo wallets were stored, or one beside the configuration:
+    // without it a wallet made on the test network would land in the
+    // person's own data folder) and a documents folder of its own for the
+    // backups a new wallet writes.
+    const std::filesystem::path data =
+        args.demoWallets.empty() ? dir / "data" : std::filesystem::absolute(args.demoWallets);
     const std::filesystem::path documents = dir / "documents";
     std::filesystem::create_directories(documents);
     std::cout << "  wallet configuration " << configDir.string()
               << " (origins.json, mainnet_info.json, testnet_info.json)\n"
-              << "run the wallet with ZW_LOOPBACK_HTTP=1 XDG_CONFIG_HOME="
-              << (dir / "xdg").string();
-    if (!args.demoWallets.empty()) {
-      std::cout << " ZW_DATA_DIR=" << std::filesystem::absolute(args.demoWallets).string();
-    }
-    std::cout << " XDG_DOCUMENTS_DIR=" << documents.string() << "; Ctrl-C stops.\n" << std::flush;
+              << "run the wallet with ZW_LOOPBACK_HTTP=1 XDG_CONFIG_HOME=" << (dir / "xdg").string()
+              << " ZW_DATA_DIR=" << data.string() << " XDG_DOCUMENTS_DIR=" << documents.string()
+              << "; Ctrl-C stops.\n"
+              << std::flush;
 
     int signal = 0;
     sigwait(&stop, &signal);
