@@ -9,6 +9,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/translations.h"
+#include "frame/defines/visible_text_validator.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/glyph.h"
 #include "network/config/configuration.h"
@@ -62,6 +63,7 @@ SendBottomWidget::SendBottomWidget(SendController* controller, QWidget* parent)
   connect(recipient_, &frame::AddressField::submitted, amount_, qOverload<>(&QWidget::setFocus));
   connect(amount_, &QLineEdit::textChanged, this,
           [this] { controller_->setAmountText(amount_->text()); });
+  connect(amount_, &QLineEdit::inputRejected, controller_, &SendController::amountRefused);
   connect(account_, &QComboBox::activated, this, [this](int index) {
     frame::detach(controller_->selectKeystore(index), "send_bottom_widget: selectKeystore");
   });
@@ -155,6 +157,10 @@ QWidget* SendBottomWidget::buildForm() {
   // characters of a longer paste, and what is left can read as another
   // amount ("0…015" cut to "0…01").
   amount_->setMaxLength(std::numeric_limits<int>::max());
+  // An edit holding a character that draws as nothing or reorders the
+  // others is not taken, as in the recipient field: "1.\u202E52" would
+  // read "1.25" while it holds 1.52.
+  amount_->setValidator(new frame::VisibleTextValidator(amount_));
   amount_->setText(controller_->amountText());
   amount_->setPlaceholderText(QStringLiteral("0"));
   amountLine->addWidget(amount_, 1);

@@ -161,6 +161,7 @@ SendRules::Amount SendController::amountState() const {
 }
 
 SendController::FieldMessage SendController::amountMessage() const {
+  if (amountRefused_) return {tr_("wallet_send_amount_refused")};
   const SendRules::Amount amount = amountState();
   // Nothing typed yet is a hint, not a fault.
   return {messageOf(amount),
@@ -216,7 +217,7 @@ QString SendController::messageOf(SendRules::Amount amount) const {
 
 bool SendController::checkSend() const {
   return selectedFee_.has_value() && recipientState() == SendRules::Recipient::Valid &&
-         amountState() == SendRules::Amount::Valid && !busy_ && !sentHash_;
+         amountState() == SendRules::Amount::Valid && !amountRefused_ && !busy_ && !sentHash_;
 }
 
 int SendController::selectedKeystoreIndex() const {
@@ -252,9 +253,15 @@ void SendController::recipientRefused() {
   emit changed();
 }
 
+void SendController::amountRefused() {
+  amountRefused_ = true;
+  emit changed();
+}
+
 void SendController::setAmountText(const QString& text) {
   if (text == amountText_) return;
   amountText_ = text;
+  amountRefused_ = false;
   schedulePricing();
   emit changed();
 }

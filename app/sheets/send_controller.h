@@ -77,6 +77,8 @@ class SendController : public QObject {
   // nothing): that is what its message says until the next edit.
   void recipientRefused();
   void setAmountText(const QString& text);
+  // The same for the amount field.
+  void amountRefused();
   // A scanned or picked text: a share link of `walletWebHost` whose
   // recipient is exactly an address of the coin's chain fills the recipient
   // and the amount; exactly such an address (for Ethereum also behind
@@ -191,6 +193,8 @@ class SendController : public QObject {
   // The field's last edit was refused (see recipientRefused).
   bool recipientRefused_ = false;
   QString amountText_;
+  // The amount field's last edit was refused (see amountRefused).
+  bool amountRefused_ = false;
   unsigned decimals_ = 18;
   std::optional<std::pair<Entry, chain::BigInt>> pricedGas_;
   QTimer pricing_;

@@ -335,9 +335,6 @@ TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyA
          "Only the digits 0–9 and one decimal point “.” can be in an amount."},
         {"full-width digits", "１２", true,
          "Only the digits 0–9 and one decimal point “.” can be in an amount."},
-        {"an invisible character inside", "1\u200b5", true,
-         "This amount holds an invisible or control character, so it is not what it looks like. "
-         "Delete it and type the amount again."},
         // A line edit keeps the first 32,767 characters of a paste: "0…01",
         // one coin, without the unit that makes it no amount.
         {"a unit after a paste longer than a line edit keeps", std::string(32766, '0') + "1 ZOR",
@@ -360,6 +357,37 @@ TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyA
       EXPECT_EQ(amountSays(sheet), QString::fromUtf8(row.message));
       EXPECT_FALSE(sheet->sendButton()->isEnabled());
     }
+    // A text with a character that draws as nothing or reorders the others
+    // ("1.\u202E52" reads 1.25 and holds 1.52) is not taken at all: the
+    // field keeps the amount it had, and that amount is not sent unseen.
+    const struct {
+      const char* what;
+      QString entered;
+      bool pasted;
+    } refused[] = {
+        {"an invisible character inside", QStringLiteral(u"1\u200b5"), true},
+        {"a right-to-left override", QStringLiteral(u"1.\u202e52"), true},
+        {"an override typed", QStringLiteral(u"\u202e"), false},
+    };
+    for (const auto& row : refused) {
+      SCOPED_TRACE(row.what);
+      typeAmount(sheet, QStringLiteral("0.01"));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->sendButton()->isEnabled(); }, 10000));
+      if (row.pasted) {
+        paste(sheet->amountField(), row.entered);
+      } else {
+        // A key that gives the character, as a keyboard layout or an input
+        // method does.
+        QTest::sendKeyEvent(QTest::Click, sheet->amountField(), Qt::Key_unknown, row.entered,
+                            Qt::NoModifier);
+      }
+      EXPECT_EQ(sheet->amountField()->text().toStdString(), "0.01");
+      EXPECT_EQ(amountSays(sheet).toStdString(),
+                "This text was not taken: it holds invisible or control characters, which could "
+                "show another amount than the one it holds.");
+      EXPECT_FALSE(sheet->sendButton()->isEnabled());
+    }
+
     // One digit finer than the coin's unit: the coin's own decimals.
     const QString finer = QStringLiteral("0.") + QString(int(sent.decimals), u'0') + u'1';
     typeAmount(sheet, finer);
