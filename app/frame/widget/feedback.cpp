@@ -273,6 +273,7 @@ QRect FeedbackLayer::place() const {
 }
 
 void FeedbackLayer::follow() {
+  const QRect before = bubble_;
   measure();
   bubble_ = place();
   const auto& message = Feedback::instance().current();
@@ -293,10 +294,17 @@ void FeedbackLayer::follow() {
   } else {
     clearMask();
   }
+  // Later, not now: a progress is also taken down from destructors, while
+  // the widgets beneath are being deleted.
   if (veiled_ && !blocks) {
-    // Later, not now: a progress is also taken down from destructors, while
-    // the widgets beneath are being deleted.
-    QMetaObject::invokeMethod(this, &FeedbackLayer::redrawWhatWasVeiled, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { redrawBeneath(rect()); }, Qt::QueuedConnection);
+  } else if (!before.isEmpty() && !bubble_.contains(before)) {
+    // An error's bubble that gave way to the low toast waiting for it
+    // stayed drawn over a list beside that toast: when the mask that took
+    // the error's taps went, Qt redrew nothing beneath its old place.
+    QMetaObject::invokeMethod(
+        this, [this, before] { redrawBeneath(before); }, Qt::QueuedConnection);
   }
   veiled_ = blocks;
   // It stays where its parent stacked it: raised here, it would cover the
@@ -315,15 +323,19 @@ void FeedbackLayer::follow() {
   update();
 }
 
-void FeedbackLayer::redrawWhatWasVeiled() {
+void FeedbackLayer::redrawBeneath(const QRect& area) {
   QWidget* host = parentWidget();
   if (!host) return;
   // When the veil gives way to a toast, the layer's new mask has Qt redraw
   // the host beneath it, but that did not reach the widgets inside a scroll
   // area's viewport: a list stayed dimmed around the toast, and its rounded
   // corners showed the list bright. Each covered widget is asked.
+  const QRect inHost = area.translated(pos());
   for (QWidget* child : host->findChildren<QWidget*>()) {
-    if (child->isVisible() && covers(child)) child->update();
+    if (!child->isVisible() || !covers(child)) continue;
+    const QRect inChild =
+        QRect(child->mapFrom(host, inHost.topLeft()), inHost.size()) & child->rect();
+    if (!inChild.isEmpty()) child->update(inChild);
   }
 }
 

@@ -196,8 +196,9 @@ class FeedbackLayer : public QWidget {
   // When the veil comes: what the person holds beneath it (a pressed
   // button, an open list) is let go, so nothing under it is chosen.
   void letGoOfWhatIsHeld();
-  // When the veil goes: what it covered is drawn again.
-  void redrawWhatWasVeiled();
+  // When the veil goes, or a bubble leaves its place: what lies beneath
+  // `area` (in the layer) is drawn again.
+  void redrawBeneath(const QRect& area);
 
   QTimer spin_;
   int angle_ = 0;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <coroutine>
 #include <memory>
@@ -371,6 +374,57 @@ TEST_F(FeedbackTest, TheLayerBlocksInputOnlyBehindAMaskedProgress) {
   QTest::mouseClick(layer, Qt::LeftButton, {}, layer->bubbleRect().center());
   EXPECT_FALSE(feedback().isShow()) << "a tap on the toast dismissed it";
   EXPECT_FALSE(layer->isVisible());
+}
+
+// A message that takes the place of another leaves nothing of the one before
+// on screen: an error's bubble over a list stayed drawn beside the toast
+// that waited for it, as if the error had not gone, until that toast went.
+TEST_F(FeedbackTest, TheBubbleBeforeIsGoneFromTheScreenWhenAnotherShows) {
+  QWidget host;
+  host.resize(400, 600);
+  auto* list = new QScrollArea(&host);
+  list->setGeometry(host.rect());
+  auto* rows = new QWidget;
+  rows->setAutoFillBackground(true);
+  rows->resize(400, 1200);
+  list->setWidget(rows);
+  auto* layer = new FeedbackLayer(&host);
+  layer->setGeometry(host.rect());
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  const auto onScreen = [&](QPoint at) {
+    return QGuiApplication::primaryScreen()->grabWindow(host.winId()).toImage().pixel(at);
+  };
+
+  struct Case {
+    const char* name;
+    std::function<void()> first;
+    std::function<void()> then;
+  };
+  const Case cases[] = {
+      {"an error, then the toast that waited for it",
+       [] {
+         feedback().showError("failed", 10s);
+         feedback().showToast("Copied.", 10s);
+       },
+       [] { feedback().tap(); }},
+      {"a success, then a plain toast", [] { feedback().showSuccess("done", 10s); },
+       [] { feedback().showToast("Copied.", 10s); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.first();
+    const QRect before = layer->bubbleRect();
+    ASSERT_TRUE(waitUntil([&] { return onScreen(before.center()) != onScreen(QPoint(2, 2)); }))
+        << "the first bubble never showed";
+    c.then();
+    ASSERT_TRUE(feedback().isShow());
+    ASSERT_FALSE(layer->bubbleRect().contains(before.center())) << "the bubble did not move";
+    const QRgb drawn = host.grab().toImage().pixel(before.center());
+    EXPECT_TRUE(waitUntil([&] { return onScreen(before.center()) == drawn; }, 1s))
+        << "the bubble before stayed on screen";
+    feedback().dismiss();
+  }
 }
 
 // The bubble is measured once per message and font, not per spinner turn:
