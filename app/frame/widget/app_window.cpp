@@ -12,6 +12,7 @@
 #include "frame/widget/app_lifecycle.h"
 #include "frame/widget/close_hold.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/focus_in_view.h"
 #include "frame/widget/theme.h"
 
 namespace zw::frame {
@@ -27,6 +28,7 @@ AppWindow::AppWindow(RouteTable routes, QWidget* parent)
   layout->addWidget(screenLock_);
   resize(kInitialWidth, kInitialHeight);
   setAutoFillBackground(true);
+  keepKeyboardFocusInView();
   setAppGlobalKey(navigator_);
   setGlobalScreenKey(screenLock_);
   applyTheme(SystemColorScheme::instance().brightness());
