@@ -102,7 +102,23 @@ class ThemeStyle : public QProxyStyle {
           // filled with the look's primary colour.
           static const QRegularExpression ownBorder(QStringLiteral("(^|[\\s;{])border\\s*:"));
           const QString own = button->styleSheet();
-          if (!own.contains(ownBorder) || own.contains(QLatin1String(":focus"))) return;
+          if (own.contains(QLatin1String(":focus"))) return;
+          if (!own.contains(ownBorder)) {
+            // The window's ring is the text colour, which on a filled
+            // button stands out only against a light background: on the
+            // PIN pad's dark one it vanished between the pad and the fill.
+            // A line of the fill's text colour inside it parts the ring
+            // from the fill on any background.
+            if (button->isFlat() || !button->isEnabled()) return;
+            mark = QRectF(button->rect()).adjusted(2.75, 2.75, -2.75, -2.75);
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(QColor::fromRgba(colorsFor(option, widget).onPrimary), 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(mark, 6, 6);
+            painter->restore();
+            return;
+          }
           mark = QRectF(button->rect()).adjusted(2, 2, -2, -2);
           color = option->palette.color(QPalette::ButtonText);
         }

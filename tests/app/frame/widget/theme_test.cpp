@@ -214,16 +214,20 @@ TEST(ThemeTest, AFocusedButtonIsMarkedAroundItsLabelNotAcrossIt) {
     QMargins unmarked;  // inside these, the button looks as without focus
     int markColumn;     // the first of the two columns the mark fills
     std::optional<QRgb> markColour;  // none: the look's text colour
+    // A filled button's ring in the text colour is parted from the fill by
+    // a line of the fill's text colour in this column: on a dark
+    // background (the PIN pad's) the ring alone did not show.
+    std::optional<int> partingColumn;
   };
   const Row rows[] = {
-      {"the window's style", "", QMargins(8, 2, 8, 2), 0, std::nullopt},
+      {"the window's style", "", QMargins(8, 4, 8, 4), 0, std::nullopt, 2},
       {"its own, without a border",
        "QPushButton { background: #503BBB; color: white; border: none; border-radius: 4px;"
        " padding: 10px; }",
-       QMargins(6, 6, 6, 6), 2, QColor(Qt::white).rgb()},
+       QMargins(6, 6, 6, 6), 2, QColor(Qt::white).rgb(), std::nullopt},
       {"its own, keeping the window's border",
-       "QPushButton { font-size: 14px; border-radius: 4px; }", QMargins(8, 2, 8, 2), 0,
-       std::nullopt},
+       "QPushButton { font-size: 14px; border-radius: 4px; }", QMargins(8, 4, 8, 4), 0,
+       std::nullopt, 2},
   };
   const Brightness before = SystemColorScheme::instance().brightness();
   for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
@@ -252,6 +256,11 @@ TEST(ThemeTest, AFocusedButtonIsMarkedAroundItsLabelNotAcrossIt) {
       const QRect edge(row.markColumn, 8, 2, button->height() - 16);
       EXPECT_GE(pixelsOf(focused, edge, row.markColour.value_or(c.text)), edge.height())
           << "no mark along its edge";
+      if (row.partingColumn) {
+        const QRect parting(*row.partingColumn, 10, 1, button->height() - 20);
+        EXPECT_EQ(pixelsOf(focused, parting, c.onPrimary), parting.height())
+            << "nothing parts the ring from the fill";
+      }
     }
   }
   Theme::apply(before);
