@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zw::config {
 
@@ -14,6 +15,9 @@ namespace zw::config {
 // LocalePlatform::formedLocaleName gives ("ko_KR"): "KOREAN", "JAPANESE",
 // "CHINESE" or "VIETNAM" for those languages, "ENGLISH" for any other.
 std::string whitePaperDocumentName(std::string_view formedLocaleName);
+
+// Every name whitePaperDocumentName gives, "ENGLISH" last.
+std::vector<std::string> whitePaperDocumentNames();
 
 // "<maker's web site>/whitepaper/<document name>".
 std::string whitePaperUrl(std::string_view formedLocaleName);

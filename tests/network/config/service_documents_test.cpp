@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "common/app_config.h"
 #include "network/config/origin_table.h"
@@ -54,6 +57,13 @@ TEST_F(ServiceDocumentsTest, TheWhitePaperIsTheOneOfThePersonsLanguageElseTheEng
       EXPECT_EQ(whitePaperUrl(locale), address) << locale << " on " << toString(network);
     }
   }
+  // The list of every name (what the local test network serves) is the
+  // names the languages give, each once.
+  std::set<std::string> given;
+  for (const auto& [locale, address] : cases) given.insert(whitePaperDocumentName(locale));
+  const std::vector<std::string> listed = whitePaperDocumentNames();
+  EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), given);
+  EXPECT_EQ(listed.size(), given.size());
 }
 
 TEST_F(ServiceDocumentsTest, TheUserGuideIsOneFixedDocumentOnTheDocumentHost) {

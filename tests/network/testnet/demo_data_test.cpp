@@ -1,15 +1,18 @@
 // The demo data of `make run` as the wallet reads it: the keystores open
-// with the printed password, and the updaters find balances and histories
-// on every chain.
+// with the printed password, the updaters find balances and histories on
+// every chain, and the documents of the settings are PDFs a viewer opens.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include "database/db_config.h"
 #include "keystore/scrypt_kdf_params.h"
-#include "network/updater/data_refresh.h"
+#include "network/config/service_documents.h"
 #include "network/initialize/node_list.h"
+#include "network/updater/data_refresh.h"
 #include "network/updater/history_updater.h"
 #include "support/services_fixture.h"
 #include "testnet/contract_deployer.h"
@@ -20,6 +23,71 @@
 
 namespace zw::testnet {
 namespace {
+
+// What a viewer reads first of a PDF: the header, then the trailer at its
+// end, which names the cross-reference table, whose every entry in use must
+// be the byte offset of its object ("<n> 0 obj"); and the page's content
+// stream exactly as long as its /Length says.
+::testing::AssertionResult isReadablePdf(const std::string& pdf) {
+  if (pdf.rfind("%PDF-1.", 0) != 0) return ::testing::AssertionFailure() << "no PDF header";
+  const size_t tail = pdf.rfind("startxref");
+  if (tail == std::string::npos) return ::testing::AssertionFailure() << "no startxref";
+  std::istringstream trailer(pdf.substr(tail + 9));
+  size_t xrefAt = 0;
+  std::string eof;
+  if (!(trailer >> xrefAt >> eof) || eof != "%%EOF") {
+    return ::testing::AssertionFailure() << "startxref is not followed by an offset and %%EOF";
+  }
+  if (pdf.compare(xrefAt, 4, "xref") != 0) {
+    return ::testing::AssertionFailure() << "startxref " << xrefAt << " is not at the xref table";
+  }
+  std::istringstream table(pdf.substr(xrefAt + 4));
+  size_t first = 0;
+  size_t count = 0;
+  if (!(table >> first >> count) || first != 0 || count < 2) {
+    return ::testing::AssertionFailure() << "the xref table has no subsection from object 0";
+  }
+  table.get();  // the end of the subsection's line
+  if (table.peek() == '\n') table.get();
+  for (size_t number = 0; number < count; ++number) {
+    // Each entry is 20 bytes: 10 digits, a space, 5 digits, a space, the
+    // kind and a two-byte line end.
+    std::string entry(20, '\0');
+    if (!table.read(entry.data(), 20)) {
+      return ::testing::AssertionFailure() << "the xref table ends at entry " << number;
+    }
+    const char kind = entry[17];
+    if (number == 0) {
+      if (kind != 'f') return ::testing::AssertionFailure() << "entry 0 is not the free head";
+      continue;
+    }
+    if (kind != 'n') return ::testing::AssertionFailure() << "entry " << number << " is not in use";
+    const size_t offset = std::stoul(entry.substr(0, 10));
+    const std::string object = std::to_string(number) + " 0 obj";
+    if (pdf.compare(offset, object.size(), object) != 0) {
+      return ::testing::AssertionFailure()
+             << "entry " << number << " points at \"" << pdf.substr(offset, 12) << "\"";
+    }
+  }
+  std::string word;
+  table >> word;
+  if (word != "trailer") return ::testing::AssertionFailure() << "no trailer after the xref table";
+  const std::string rest = pdf.substr(xrefAt);
+  if (rest.find("/Size " + std::to_string(count)) == std::string::npos ||
+      rest.find("/Root 1 0 R") == std::string::npos) {
+    return ::testing::AssertionFailure() << "the trailer does not name the table's size and root";
+  }
+  const size_t length = pdf.find("/Length ");
+  const size_t stream = pdf.find("stream\n");
+  if (length == std::string::npos || stream == std::string::npos) {
+    return ::testing::AssertionFailure() << "no content stream";
+  }
+  const size_t bytes = std::stoul(pdf.substr(length + 8));
+  if (pdf.compare(stream + 7 + bytes, 10, "\nendstream") != 0) {
+    return ::testing::AssertionFailure() << "the content stream is not " << bytes << " bytes long";
+  }
+  return ::testing::AssertionSuccess();
+}
 
 class DemoDataTest : public zw::testing::ServicesFixture {
  protected:
@@ -211,6 +279,37 @@ TEST_F(DemoDataTest, ASendBetweenTheDemoWalletsShowsInBothAfterARefresh) {
   }
   EXPECT_DOUBLE_EQ(historyOf(one, zor).front().fee.value_or(0), coinFee);
   EXPECT_DOUBLE_EQ(historyOf(two, token).front().fee.value_or(0), tokenFee);
+}
+
+// The documents the settings open, at the addresses the wallet asks for
+// (the white paper of every language, the user guide), are one-page PDFs
+// that say what they stand for.
+TEST_F(DemoDataTest, TheSettingsDocumentsArePdfsAViewerCanOpen) {
+  struct Document {
+    std::string url;
+    std::string says;
+  };
+  std::vector<Document> documents;
+  for (const char* locale : {"ko_KR", "ja_JP", "zh_CN", "vi_VN", "en_US"}) {
+    documents.push_back(
+        {config::whitePaperUrl(locale),
+         "Sample white paper \\(" + config::whitePaperDocumentName(locale) + "\\)"});
+  }
+  documents.push_back({config::userGuideUrl(), "Sample user guide"});
+  const std::string origin = local_->network().origin();
+  httplib::Client client(origin);
+  // The address as the wallet sends it, percent signs and all.
+  client.set_url_encode(false);
+  for (const Document& document : documents) {
+    SCOPED_TRACE(document.url);
+    ASSERT_EQ(document.url.rfind(origin + "/", 0), 0u) << "not on the test network";
+    const auto reply = client.Get(document.url.substr(origin.size()));
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->status, 200) << reply->body;
+    EXPECT_EQ(reply->get_header_value("Content-Type"), "application/pdf");
+    EXPECT_TRUE(isReadablePdf(reply->body));
+    EXPECT_NE(reply->body.find(document.says), std::string::npos) << reply->body;
+  }
 }
 
 }  // namespace

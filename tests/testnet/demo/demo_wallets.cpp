@@ -1,5 +1,7 @@
 #include "testnet/demo/demo_wallets.h"
 
+#include <httplib.h>
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -11,7 +13,9 @@
 #include "common/secure_memory.h"
 #include "data/coin_service_info.h"
 #include "database/db_config.h"
+#include "network/config/service_documents.h"
 #include "testnet/contract_deployer.h"
+#include "testnet/demo/sample_pdf.h"
 
 namespace zw::testnet {
 namespace {
@@ -117,6 +121,27 @@ std::string hashOf(int wallet, int n) {
   return hash;
 }
 
+void servePdf(TestNetwork& network, const std::string& encodedPath, const std::string& body) {
+  // Routes match the path as the server decodes it from the request line.
+  network.route(
+      "GET", httplib::detail::decode_url(encodedPath, false),
+      [body](const RecordedRequest&) { return Reply::text(200, "application/pdf", body); });
+}
+
+// The maker's documents the settings open (the makerWeb and documents
+// origins are this network's), so the tiles open a viewer on a page that
+// says what it stands for rather than a download error.
+void serveDocuments(TestNetwork& network) {
+  for (const std::string& name : config::whitePaperDocumentNames()) {
+    servePdf(network, "/whitepaper/" + name,
+             samplePdf({"Sample white paper (" + name + ") - local test network",
+                        "The real one is on the maker's web site."}));
+  }
+  servePdf(network, std::string(config::kUserGuidePath),
+           samplePdf({"Sample user guide - local test network",
+                      "The real one is on the maker's document host."}));
+}
+
 }  // namespace
 
 const std::vector<DemoWallet>& DemoData::wallets() {
@@ -166,6 +191,7 @@ DemoSeed DemoData::seed(LocalTestNetwork& network) {
         {"seq", "2"},
         {"link_Type", "WEB"}}});
   network.appService().setInitReply(notices);
+  serveDocuments(network.network());
   nlohmann::json coinList = nlohmann::json::array();
   for (const DemoCoin& c : demoCoins(seeded)) {
     coinList.push_back(AppService::coin(c.currencyId, c.symbol, c.network, c.contract, c.marketCapId));

@@ -48,7 +48,8 @@ class DemoData {
   // balances of both wallets on every chain (Ether and the token sent from
   // the node's funded account), and a few transactions of each in the
   // zorvane explorer. The nodes check what the wallets send and keep the
-  // books. On Ethereum, the explorer lists what ganache mined.
+  // books. On Ethereum, the explorer lists what ganache mined. The white
+  // paper in every language and the user guide are one-page sample PDFs.
   static DemoSeed seed(LocalTestNetwork& network);
 
   // The wallet's keystore as key creation makes it, encrypted under

@@ -663,7 +663,9 @@ TEST_F(SettingsDocumentsTest, TheUserGuideIsFetchedByItsAddressAsWritten) {
 }
 
 TEST_F(SettingsDocumentsTest, ADocumentThatCannotBeFetchedSaysSoAndOpensNothing) {
-  // No document served: the host answers 404.
+  // The host has no such document: it answers 404 where the demo data
+  // serves a sample.
+  net().injectFault("/whitepaper/KOREAN", testnet::Fault::httpStatus(404));
   apptest::ScopedLocale locale("ko_KR.UTF-8");
   ASSERT_NO_FATAL_FAILURE(open("whitePaperTile"));
   EXPECT_EQ(viewed_.at(0).address, origin() + "/whitepaper/KOREAN");
