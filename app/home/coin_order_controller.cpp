@@ -125,6 +125,20 @@ void CoinOrderController::endDrag() {
   emit changed();
 }
 
+bool CoinOrderController::step(List list, int index, int by) {
+  auto& entries = mutableEntries(list);
+  const int to = index + by;
+  const int size = static_cast<int>(entries.size());
+  if (dragging_ || (by != -1 && by != 1) || index < 0 || index >= size || to < 0 || to >= size)
+    return false;
+  if (isFixed(entries[index].coin) || isFixed(entries[to].coin)) return false;
+  logPrint(LogChannel::Main, std::string("onStep[") + nameOf(list) +
+                                 "] : " + std::to_string(index) + " -> " + std::to_string(to));
+  std::swap(entries[index], entries[to]);
+  emit changed();
+  return true;
+}
+
 void CoinOrderController::clearDrag() {
   startList_.reset();
   startIndex_.reset();

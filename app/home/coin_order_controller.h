@@ -48,6 +48,11 @@ class CoinOrderController : public QObject {
   void dropOnArea(List list);
   // The drag ended without a drop, or after one.
   void endDrag();
+  // The keyboard's move: the coin at `index` of `list` trades places with
+  // its neighbour `by` (-1 above, +1 below). Nothing for a fixed coin, for
+  // a fixed neighbour (whose place a drag cannot take either), past either
+  // end of the list or while a drag runs. True when it moved.
+  bool step(List list, int index, int by);
 
   // Writes the order (a failure is rethrown).
   QCoro::Task<void> save();

@@ -341,7 +341,7 @@ class CoinOrderTest : public HomeControllersTest {
   CoinOrderController editor_;
 };
 
-TEST_F(CoinOrderTest, MovesByTapAndDrag) {
+TEST_F(CoinOrderTest, MovesByTapDragAndKeyboardStep) {
   ASSERT_EQ(order(List::Selected), "ZORABC");
   ASSERT_EQ(order(List::Unselected), "DE");
   struct Step {
@@ -403,6 +403,31 @@ TEST_F(CoinOrderTest, MovesByTapAndDrag) {
          e.dropOnArea(List::Unselected);
        },
        "ZORADB", "CE"},
+      {"a step down trades places with the coin below",
+       [](auto& e) { EXPECT_TRUE(e.step(List::Selected, 1, 1)); }, "ZORDAB", "CE"},
+      {"a step up with the coin above", [](auto& e) { EXPECT_TRUE(e.step(List::Selected, 3, -1)); },
+       "ZORDBA", "CE"},
+      {"in the hidden grid too", [](auto& e) { EXPECT_TRUE(e.step(List::Unselected, 1, -1)); },
+       "ZORDBA", "EC"},
+      {"no step past either end",
+       [](auto& e) {
+         EXPECT_FALSE(e.step(List::Selected, 3, 1));
+         EXPECT_FALSE(e.step(List::Unselected, 0, -1));
+       },
+       "ZORDBA", "EC"},
+      {"the fixed coin neither steps nor gives up its place",
+       [](auto& e) {
+         EXPECT_FALSE(e.step(List::Selected, 0, 1));
+         EXPECT_FALSE(e.step(List::Selected, 1, -1));
+       },
+       "ZORDBA", "EC"},
+      {"no step while a drag runs",
+       [](auto& e) {
+         ASSERT_TRUE(e.startDrag(List::Selected, 2));
+         EXPECT_FALSE(e.step(List::Selected, 2, -1));
+         e.endDrag();
+       },
+       "ZORDBA", "EC"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
