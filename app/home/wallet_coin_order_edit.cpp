@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,15 +36,20 @@ constexpr int kPadding = 16;
 }  // namespace
 
 CoinOrderCell::CoinOrderCell(WalletCoinOrderEdit* editor, List list, int index,
-                             const data::CoinServiceInfo& coin, QWidget* parent)
+                             const CoinOrderController::Entry& entry, QWidget* parent)
     : QWidget(parent),
       editor_(editor),
       list_(list),
       index_(index),
-      fixed_(CoinOrderController::isFixed(coin)),
+      id_(entry.id),
+      fixed_(CoinOrderController::isFixed(entry.coin)),
       hold_(new QTimer(this)) {
+  const data::CoinServiceInfo& coin = entry.coin;
   setObjectName("coinCell");
   setFixedSize(kCell, kCell);
+  // Tab alone: a click stays the tap or the drag it was, without taking the
+  // keyboard.
+  setFocusPolicy(Qt::TabFocus);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 14, 14, 14);
   column->setSpacing(2);
@@ -54,7 +60,13 @@ CoinOrderCell::CoinOrderCell(WalletCoinOrderEdit* editor, List list, int index,
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   column->addWidget(label);
-  setToolTip(QString::fromStdString(coin.name.value_or("")));
+  const QString name = QString::fromStdString(coin.name.value_or(""));
+  setToolTip(name);
+  setAccessibleName(name.isEmpty() ? coin_text::symbolLabel(coin) : name);
+  setAccessibleDescription(frame::tr_(fixed_ ? "wallet_order_editing_cell_fixed"
+                                      : list == List::Selected
+                                          ? "wallet_order_editing_cell_shown"
+                                          : "wallet_order_editing_cell_hidden"));
   if (!fixed_) setCursor(Qt::OpenHandCursor);
   hold_->setSingleShot(true);
   hold_->setInterval(500);
@@ -68,6 +80,44 @@ void CoinOrderCell::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(themeShade(*this, 200, 600), 1));
   painter.setBrush(themeShade(*this, 50, 800));
   painter.drawRoundedRect(QRectF(12.5, 12.5, 71, 71), 8, 8);
+  if (!hasFocus()) return;
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.state |= QStyle::State_HasFocus;
+  option.rect = QRect(6, 6, kCell - 12, kCell - 12);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+void CoinOrderCell::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool tap = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                   event->key() == Qt::Key_Enter;
+  const bool up = event->key() == Qt::Key_Up;
+  const bool down = event->key() == Qt::Key_Down;
+  if (tap && modifiers == Qt::NoModifier) {
+    // A held key taps once: its repeats would send the coin back and forth.
+    if (!event->isAutoRepeat()) {
+      auto* controller = editor_->controller();
+      editor_->moveFromKeyboard(
+          [=, list = list_, index = index_] { controller->tap(list, index); });
+    }
+    return;
+  }
+  if ((up || down) && (modifiers == Qt::ControlModifier || modifiers == Qt::AltModifier)) {
+    auto* controller = editor_->controller();
+    editor_->moveFromKeyboard(
+        [=, list = list_, index = index_] { controller->step(list, index, up ? -1 : 1); });
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void CoinOrderCell::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // Tab brings a cell of either grid into sight, Shift+Tab from the save
+  // button the last hidden one too.
+  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+    editor_->reveal(this);
 }
 
 void CoinOrderCell::mousePressEvent(QMouseEvent* event) {
@@ -178,6 +228,7 @@ WalletCoinOrderEdit::WalletCoinOrderEdit(QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   const auto [header, row] = pageHeader(this, 8);
+  back_ = header->findChild<QWidget*>("backButton");
   row->addWidget(plainLabel(frame::tr_("wallet_order_editing_title"), 18, true, header), 1);
   column->addWidget(header);
 
@@ -244,14 +295,58 @@ void WalletCoinOrderEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void WalletCoinOrderEdit::rebuild() {
+  // The coin that holds the keyboard keeps it in its new cell. Meanwhile the
+  // editor holds it: a hidden cell would hand it on down the grids, each
+  // scrolling to the cell it reached.
+  std::optional<int> keep;
+  auto* focused = qobject_cast<CoinOrderCell*>(QApplication::focusWidget());
+  if (focused && isAncestorOf(focused)) {
+    keep = focused->id();
+    setFocus(Qt::OtherFocusReason);
+  }
+  // New cells join the window's Tab chain after the save button: they are
+  // put back in reading order, from the back button on.
+  QWidget* before = back_;
+  CoinOrderCell* kept = nullptr;
   for (const List list : {List::Selected, List::Unselected}) {
     std::vector<CoinOrderCell*> cells;
     const auto& entries = controller_->entries(list);
     for (size_t i = 0; i < entries.size(); ++i) {
-      cells.push_back(
-          new CoinOrderCell(this, list, static_cast<int>(i), entries[i].coin, grid(list)));
+      auto* cell = new CoinOrderCell(this, list, static_cast<int>(i), entries[i], grid(list));
+      setTabOrder(before, cell);
+      before = cell;
+      if (keep == entries[i].id) kept = cell;
+      cells.push_back(cell);
     }
     grid(list)->setCells(std::move(cells));
+  }
+  setTabOrder(before, save_);
+  if (!kept) return;
+  kept->setFocus(Qt::OtherFocusReason);
+  if (fromKeyboard_) {
+    // Once the grids have taken their new heights.
+    QPointer<CoinOrderCell> cell(kept);
+    QMetaObject::invokeMethod(
+        this,
+        [this, cell] {
+          if (cell) reveal(cell);
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void WalletCoinOrderEdit::moveFromKeyboard(const std::function<void()>& move) {
+  fromKeyboard_ = true;
+  move();
+  fromKeyboard_ = false;
+}
+
+void WalletCoinOrderEdit::reveal(CoinOrderCell* cell) {
+  for (QWidget* up = cell->parentWidget(); up && up != this; up = up->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+      scroll->ensureWidgetVisible(cell, 0, kPadding);
+      return;
+    }
   }
 }
 

@@ -3,10 +3,11 @@
 #include <qcoro/qcorotask.h>
 
 #include <QWidget>
+#include <functional>
 #include <vector>
 
-#include "home/coin_order_controller.h"
 #include "frame/widget/lifecycle_state.h"
+#include "home/coin_order_controller.h"
 
 class QPushButton;
 
@@ -16,19 +17,24 @@ class WalletCoinOrderEdit;
 
 // One coin of the editor's grids: its icon over its label. A movable cell
 // moves to the other grid on a tap and starts a drag when held for 500 ms
-// or moved.
+// or moved. Tab stops on every cell, which then draws the focus mark: Space
+// or Enter does what a tap does, Ctrl (or Alt) with Up or Down moves the
+// coin one place within its grid.
 class CoinOrderCell : public QWidget {
   Q_OBJECT
 
  public:
   CoinOrderCell(WalletCoinOrderEdit* editor, CoinOrderController::List list, int index,
-                const data::CoinServiceInfo& coin, QWidget* parent);
+                const CoinOrderController::Entry& entry, QWidget* parent);
   CoinOrderController::List list() const { return list_; }
   int index() const { return index_; }
+  int id() const { return id_; }
   bool isFixed() const { return fixed_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -39,6 +45,7 @@ class CoinOrderCell : public QWidget {
   WalletCoinOrderEdit* editor_;
   CoinOrderController::List list_;
   int index_;
+  int id_;
   bool fixed_;
   QPoint pressedAt_;
   bool pressed_ = false;
@@ -97,6 +104,11 @@ class WalletCoinOrderEdit : public frame::LifecycleState {
   QCoro::Task<void> saveCoinList();
   // Runs a drag of a cell to its end, then redraws the grids.
   void runDrag(CoinOrderCell* cell);
+  // A move asked for from the keyboard on a cell: the keyboard follows its
+  // coin to its new cell, scrolled into sight.
+  void moveFromKeyboard(const std::function<void()>& move);
+  // Scrolls the cell's grid until the cell shows.
+  void reveal(CoinOrderCell* cell);
 
  protected:
   void initState() override;
@@ -108,7 +120,9 @@ class WalletCoinOrderEdit : public frame::LifecycleState {
   CoinOrderController* controller_;
   CoinOrderGrid* selected_;
   CoinOrderGrid* unselected_;
+  QWidget* back_;
   QPushButton* save_;
+  bool fromKeyboard_ = false;
   bool inDrag_ = false;
   bool saving_ = false;
 };

@@ -131,6 +131,49 @@ class HomeEndToEndTest : public ::testing::Test {
     QTest::mouseClick(view->keystoreRow(row), Qt::LeftButton);
   }
 
+  using List = CoinOrderController::List;
+  // The coin order editor, opened with the home's Edit and loaded, its
+  // window holding the keyboard.
+  void openOrderEditor(WalletCoinOrderEdit*& editor) {
+    ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5; }));
+    QTest::mouseClick(home()->listView()->findChild<QWidget*>("editButton"), Qt::LeftButton);
+    ASSERT_TRUE(app_->waitForRoute("/coin_list_edit"));
+    editor = qobject_cast<WalletCoinOrderEdit*>(app_->navigator().currentPage());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return editor->controller()->loaded(); }));
+    ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
+    QApplication::setActiveWindow(&app_->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
+  }
+  static CoinOrderCell* orderCell(WalletCoinOrderEdit* editor, List list, int index) {
+    return editor->grid(list)->cells().at(static_cast<size_t>(index));
+  }
+  // The symbols of one of the editor's lists, in order.
+  static std::string orderOf(const CoinOrderController& controller, List list) {
+    std::string out;
+    for (const auto& entry : controller.entries(list))
+      out += (out.empty() ? "" : " ") + entry.coin.dappSymbol.value_or("?");
+    return out;
+  }
+  // The symbols of the stored coins shown (or hidden), in their order.
+  static std::string storedOrder(bool shown) {
+    const auto services = db::serviceDb();
+    std::string out;
+    for (const auto& row :
+         (shown ? services->selectedCoinInfoList() : services->unselectedCoinInfoList()).get())
+      out += (out.empty() ? "" : " ") + row.symbol;
+    return out;
+  }
+  // "shown ZUSD": the grid and the coin of the cell that holds the keyboard.
+  static std::string focusedCoin(WalletCoinOrderEdit* editor) {
+    auto* cell = qobject_cast<CoinOrderCell*>(QApplication::focusWidget());
+    if (!cell || !editor->isAncestorOf(cell)) return "(not a coin)";
+    const auto& entries = editor->controller()->entries(cell->list());
+    if (cell->index() >= static_cast<int>(entries.size())) return "(a cell of no coin)";
+    return std::string(cell->list() == List::Selected ? "shown " : "hidden ") +
+           entries[cell->index()].coin.dappSymbol.value_or("?");
+  }
+
   // Closes the open card, if any, with a click on it.
   void closeCards() {
     for (WalletListItemView* view : home()->listView()->cards()) {
@@ -987,34 +1030,147 @@ TEST_F(HomeEndToEndTest, TheDetailsButtonsAnswerEnterOnce) {
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
 }
 
-// Tab in the coin order editor stops only on controls that show the mark
-// of the keyboard (the buttons): its two lists' scroll areas took a Tab
-// stop each and showed nothing.
-TEST_F(HomeEndToEndTest, TabInTheCoinOrderEditorStopsOnlyWhereItShows) {
-  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5; }));
-  QTest::mouseClick(home()->listView()->findChild<QWidget*>("editButton"), Qt::LeftButton);
-  ASSERT_TRUE(app_->waitForRoute("/coin_list_edit"));
-  auto* editor = qobject_cast<WalletCoinOrderEdit*>(app_->navigator().currentPage());
-  ASSERT_NE(editor, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return editor->controller()->loaded(); }));
-  app_->window().activateWindow();
-  QWidget* back = editor->findChild<QToolButton*>("backButton");
-  ASSERT_NE(back, nullptr);
-  back->setFocus(Qt::TabFocusReason);
-  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == back; }));
-  bool reachedSave = false;
-  for (int step = 0; step < 20; ++step) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr);
-    if (focused == back) break;
-    EXPECT_NE(qobject_cast<QAbstractButton*>(focused), nullptr)
-        << "a Tab stop without a mark: " << focused->metaObject()->className();
-    reachedSave = reachedSave || focused == editor->saveButton();
+// A person with a keyboard alone in the coin order editor: Tab walks the
+// back button, every coin of the shown grid and then of the hidden one, and
+// the save button, each stop marked in both looks; a coin tells assistive
+// tools its name. The coins were never reached, and the grids' scroll
+// areas once took a stop each that showed nothing.
+TEST_F(HomeEndToEndTest, TabInTheCoinOrderEditorWalksEveryCoinInReadingOrderMarked) {
+  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+    frame::Theme::apply(look);
+    WalletCoinOrderEdit* editor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrderEditor(editor));
+    auto* controller = editor->controller();
+    // Two coins hidden, so that both grids have some.
+    for (const int shown : {4, 3}) {
+      ASSERT_NO_FATAL_FAILURE(apptest::tabTo(orderCell(editor, List::Selected, shown)));
+      apptest::pressKey(Qt::Key_Space);
+    }
+    ASSERT_EQ(orderOf(*controller, List::Selected), "ZOR ZUSD ETH");
+    ASSERT_EQ(orderOf(*controller, List::Unselected), "TUSD BTC");
+
+    QWidget* back = editor->findChild<QToolButton*>("backButton");
+    back->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == back; }));
+    std::vector<QWidget*> expected{back};
+    for (const List list : {List::Selected, List::Unselected}) {
+      for (size_t i = 0; i < controller->entries(list).size(); ++i) {
+        CoinOrderCell* cell = orderCell(editor, list, static_cast<int>(i));
+        expected.push_back(cell);
+        EXPECT_EQ(cell->accessibleName().toStdString(),
+                  controller->entries(list)[i].coin.name.value_or("(no name)"));
+        EXPECT_FALSE(cell->accessibleDescription().isEmpty());
+      }
+    }
+    expected.push_back(editor->saveButton());
+    EXPECT_EQ(apptest::tabRound(app_->window(), back), expected);
+    apptest::pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
   }
-  EXPECT_TRUE(reachedSave);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  frame::Theme::apply(before);
+  EXPECT_EQ(storedOrder(true), "ZOR ZUSD ETH BTC TUSD") << "leaving wrote nothing";
+}
+
+// Space or Enter on a coin does what a tap does, moving it to the end of
+// the other grid, and the keyboard goes with it; a held key moves it once.
+// Leaving without Save writes nothing.
+TEST_F(HomeEndToEndTest, SpaceOrEnterOnACoinMovesItToTheOtherGridAndTheKeyboardGoesWithIt) {
+  WalletCoinOrderEdit* editor = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openOrderEditor(editor));
+  auto* controller = editor->controller();
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(orderCell(editor, List::Selected, 3)));
+  struct Step {
+    const char* what;
+    std::function<void()> press;
+    const char* shown;
+    const char* hidden;
+    const char* focused;
+  };
+  const Step steps[] = {
+      {"Space hides BTC", [] { apptest::pressKey(Qt::Key_Space); }, "ZOR ZUSD ETH TUSD", "BTC",
+       "hidden BTC"},
+      {"Return shows it again, last", [] { apptest::pressKey(Qt::Key_Return); },
+       "ZOR ZUSD ETH TUSD BTC", "", "shown BTC"},
+      {"the keypad's Enter hides it", [] { apptest::pressKey(Qt::Key_Enter, Qt::KeypadModifier); },
+       "ZOR ZUSD ETH TUSD", "BTC", "hidden BTC"},
+      {"Shift+Tab goes back to the shown grid's last coin",
+       [] { apptest::pressKey(Qt::Key_Backtab, Qt::ShiftModifier); }, "ZOR ZUSD ETH TUSD", "BTC",
+       "shown TUSD"},
+      {"Return held down moves the coin once", [] { apptest::holdEnter(5); }, "ZOR ZUSD ETH",
+       "BTC TUSD", "hidden TUSD"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.press();
+    apptest::spin(50ms);
+    EXPECT_EQ(orderOf(*controller, List::Selected), step.shown);
+    EXPECT_EQ(orderOf(*controller, List::Unselected), step.hidden);
+    EXPECT_EQ(focusedCoin(editor), step.focused);
+  }
+  apptest::pressKey(Qt::Key_Escape);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  apptest::spin(200ms);
+  EXPECT_EQ(storedOrder(true), "ZOR ZUSD ETH BTC TUSD");
+  EXPECT_EQ(storedOrder(false), "");
+}
+
+// Ctrl (or Alt) with Up or Down moves the coin with the keyboard one place
+// within its grid, the keyboard staying on it; the fixed ZOR neither moves
+// nor gives up its place. Save writes the new order, and it is put back the
+// same way.
+TEST_F(HomeEndToEndTest, CtrlUpOrDownMovesTheCoinWithTheKeyboardAndSaveStoresTheOrder) {
+  WalletCoinOrderEdit* editor = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openOrderEditor(editor));
+  auto* controller = editor->controller();
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(orderCell(editor, List::Selected, 0)));
+  struct Step {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* shown;
+    const char* focused;
+  };
+  const Step steps[] = {
+      {"Space on the fixed ZOR", Qt::Key_Space, Qt::NoModifier, "ZOR ZUSD ETH BTC TUSD",
+       "shown ZOR"},
+      {"Ctrl+Down on the fixed ZOR", Qt::Key_Down, Qt::ControlModifier, "ZOR ZUSD ETH BTC TUSD",
+       "shown ZOR"},
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, "ZOR ZUSD ETH BTC TUSD", "shown ZUSD"},
+      {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, "ZOR ETH ZUSD BTC TUSD", "shown ZUSD"},
+      {"Ctrl+Down again", Qt::Key_Down, Qt::ControlModifier, "ZOR ETH BTC ZUSD TUSD", "shown ZUSD"},
+      {"Alt+Up", Qt::Key_Up, Qt::AltModifier, "ZOR ETH ZUSD BTC TUSD", "shown ZUSD"},
+      {"Down alone moves nothing", Qt::Key_Down, Qt::NoModifier, "ZOR ETH ZUSD BTC TUSD",
+       "shown ZUSD"},
+      {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "ZOR ETH ZUSD BTC TUSD", "shown ETH"},
+      {"Ctrl+Up onto ZOR's place", Qt::Key_Up, Qt::ControlModifier, "ZOR ETH ZUSD BTC TUSD",
+       "shown ETH"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    apptest::pressKey(step.key, step.modifiers);
+    apptest::spin(50ms);
+    EXPECT_EQ(orderOf(*controller, List::Selected), step.shown);
+    EXPECT_EQ(focusedCoin(editor), step.focused);
+  }
+  EXPECT_EQ(storedOrder(true), "ZOR ZUSD ETH BTC TUSD") << "nothing written before Save";
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(editor->saveButton()));
+  apptest::pressKey(Qt::Key_Return);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  EXPECT_TRUE(waitUntil([&] { return storedOrder(true) == "ZOR ETH ZUSD BTC TUSD"; }))
+      << storedOrder(true);
+  EXPECT_EQ(storedOrder(false), "");
+
+  // Back to the demo order: ZUSD one place up, and Save with Space.
+  ASSERT_NO_FATAL_FAILURE(openOrderEditor(editor));
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(orderCell(editor, List::Selected, 2)));
+  apptest::pressKey(Qt::Key_Up, Qt::ControlModifier);
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(editor->saveButton()));
+  apptest::pressKey(Qt::Key_Space);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  EXPECT_TRUE(waitUntil([&] { return storedOrder(true) == "ZOR ZUSD ETH BTC TUSD"; }))
+      << storedOrder(true);
 }
 
 TEST_F(HomeEndToEndTest, ReorderingCoinsIsFollowedByTheHomeScreen) {
