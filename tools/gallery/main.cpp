@@ -4,7 +4,7 @@
 //
 //   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop
 //   zw_gallery home|focus|filter|detail|token|send|send_link|summary|receive|history|
-//              settings|settings_dev|settings_clear|pin_wait
+//              settings|settings_dev|settings_clear|pin_wait|order_focus
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME; the wallet's screens want a data folder
@@ -46,6 +46,7 @@
 #include "home/history_row_view.h"
 #include "home/qr_file_scan.h"
 #include "home/wallet_btc_detail_view.h"
+#include "home/wallet_coin_order_edit.h"
 #include "home/wallet_detail_page.h"
 #include "home/wallet_detail_view.h"
 #include "home/wallet_list_item_view.h"
@@ -212,6 +213,33 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     if (!co_await until(railShown)) co_return scene;
     co_return co_await tabTo(window, tab) ? QString() : scene;
+  }
+  if (scene == u"order_focus") {
+    // The coin order editor from the home's Edit, BTC reached with Tab and
+    // hidden with Space: the keyboard goes with it to the hidden grid.
+    QTest::mouseClick(home()->listView()->findChild<QWidget*>("editButton"), Qt::LeftButton);
+    home::WalletCoinOrderEdit* editor = nullptr;
+    const std::function<bool()> loaded = [&] {
+      editor = qobject_cast<home::WalletCoinOrderEdit*>(navigator.currentPage());
+      return editor && editor->controller()->loaded() && !frame::Feedback::instance().isVeiled();
+    };
+    if (!co_await until(loaded)) co_return scene;
+    using List = home::CoinOrderController::List;
+    home::CoinOrderCell* bitcoinCell = nullptr;
+    for (home::CoinOrderCell* cell : editor->grid(List::Selected)->cells()) {
+      const auto& coin = editor->controller()->entries(List::Selected)[cell->index()].coin;
+      if (coin.dappSymbol == "BTC") bitcoinCell = cell;
+    }
+    if (!bitcoinCell || !co_await tabTo(window, bitcoinCell)) co_return scene;
+    QTest::keyClick(bitcoinCell, Qt::Key_Space);
+    const std::function<bool()> hidden = [&] {
+      auto* cell = qobject_cast<home::CoinOrderCell*>(window->focusWidget());
+      return cell && cell->list() == List::Unselected;
+    };
+    if (!co_await until(hidden)) co_return scene;
+    // Past the toast that says the coins are loaded.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(900));
+    co_return QString();
   }
   if (scene == u"no_browser") {
     // A desktop with no program to open a page with: the Notices tab says
@@ -444,7 +472,7 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                                             "bell_offline", "refresh_failed",  "rail_focus",
                                             "no_browser",   "licences",        "export_password",
                                             "send_link",    "settings_dev",    "settings_clear",
-                                            "pin_wait"};
+                                            "pin_wait",     "order_focus"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
