@@ -112,14 +112,6 @@ void CoinOrderCell::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void CoinOrderCell::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  // Tab brings a cell of either grid into sight, Shift+Tab from the save
-  // button the last hidden one too.
-  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
-    editor_->reveal(this);
-}
-
 void CoinOrderCell::mousePressEvent(QMouseEvent* event) {
   if (fixed_ || event->button() != Qt::LeftButton || editor_->controller()->isDragging()) return;
   pressed_ = true;
