@@ -88,8 +88,19 @@ PagedView::PagedView(Options options, QWidget* parent) : QWidget(parent), option
 QToolButton* PagedView::makeArrow(bool forward) {
   auto* button = new QToolButton(this);
   button->setObjectName(forward ? QStringLiteral("pageForward") : QStringLiteral("pageBack"));
-  button->setIcon(glyphIcon(forward ? Glyph::ArrowForward : Glyph::ArrowBack,
-                            QColor::fromRgba(AppColors::colorBermudaGrey), 24));
+  const Glyph glyph = forward ? Glyph::ArrowForward : Glyph::ArrowBack;
+  const QColor grey = QColor::fromRgba(AppColors::colorBermudaGrey);
+  QIcon icon = glyphIcon(glyph, grey, 24);
+  // The arrow with no page beyond it is drawn faint here, not left to the
+  // style: that greys it from the window's palette, and on the dark look it
+  // came out as strong as the arrow that turns a page, on the same light
+  // button.
+  QColor faint = grey;
+  faint.setAlphaF(0.3);
+  for (const qreal ratio : {1.0, 2.0}) {
+    icon.addPixmap(glyphPixmap(glyph, 24, faint, ratio), QIcon::Disabled);
+  }
+  button->setIcon(icon);
   button->setIconSize(QSize(24, 24));
   button->setFocusPolicy(Qt::NoFocus);
   button->setStyleSheet(

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <algorithm>
 
 #include "frame/widget/theme.h"
 #include "support/app_test_support.h"
@@ -103,6 +105,45 @@ TEST(PagedViewLookTest, TheDotOfThePageShownStandsOutInBothLooks) {
       ASSERT_TRUE(apptest::waitUntil([&] { return view->position() == page; }));
       EXPECT_EQ(apptest::markedDot(window.grab().toImage(), view->dotRects()), page);
     }
+  }
+  Theme::apply(before);
+}
+
+// The arrow with no page beyond it reads as off beside the one that turns a
+// page, in both looks: on the dark look the style greyed it as dark as the
+// other.
+TEST(PagedViewLookTest, TheArrowWithNoPageBeyondItIsFaintInBothLooks) {
+  // The darkest pixel of the arrow's middle: the arrow's own strength on
+  // its light button.
+  const auto darkest = [](QToolButton* arrow) {
+    const QImage image = arrow->grab().toImage();
+    const QRect middle = arrow->rect().adjusted(arrow->width() / 4, arrow->height() / 3,
+                                                -arrow->width() / 4, -arrow->height() / 3);
+    int lowest = 255;
+    for (int y = middle.top(); y <= middle.bottom(); ++y) {
+      for (int x = middle.left(); x <= middle.right(); ++x) {
+        lowest = std::min(lowest, qGray(image.pixel(x, y)));
+      }
+    }
+    return lowest;
+  };
+  const Brightness before = SystemColorScheme::instance().brightness();
+  for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(look == Brightness::Light ? "light" : "dark");
+    Theme::apply(look);
+    QWidget window;
+    auto* view = new PagedView(PagedView::Options(), &window);
+    for (int i = 0; i < 3; ++i) view->addPage(new QLabel(QString::number(i)));
+    window.resize(400, 600);
+    view->resize(400, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_FALSE(view->backButton()->isEnabled());
+    ASSERT_TRUE(view->forwardButton()->isEnabled());
+    // Well apart on a scale of 0 to 255, as the light look drew it (about
+    // 40); on the dark look the style drew the off arrow darker than the
+    // other.
+    EXPECT_GT(darkest(view->backButton()) - darkest(view->forwardButton()), 30);
   }
   Theme::apply(before);
 }
