@@ -84,6 +84,21 @@ TEST_F(PagedViewTest, OneDotPerPageSizedByTheWindowsShorterSide) {
   EXPECT_DOUBLE_EQ(dots[0].left() + dots[2].right(), 400.0) << "centred";
 }
 
+// A window showing a view of three pages, the first shown, in `look`.
+struct ThreePages {
+  explicit ThreePages(Brightness look) {
+    Theme::apply(look);
+    window.setAutoFillBackground(true);
+    view = new PagedView(PagedView::Options(), &window);
+    for (int i = 0; i < 3; ++i) view->addPage(new QLabel(QString::number(i)));
+    window.resize(400, 600);
+    view->resize(400, 600);
+    window.show();
+  }
+  QWidget window;
+  PagedView* view = nullptr;
+};
+
 // The dots mark the page that shows, on the window of either look: the dark
 // look's primary, a dull grey, once left the other pages' light dots to
 // stand out instead.
@@ -91,14 +106,9 @@ TEST(PagedViewLookTest, TheDotOfThePageShownStandsOutInBothLooks) {
   const Brightness before = SystemColorScheme::instance().brightness();
   for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
     SCOPED_TRACE(look == Brightness::Light ? "light" : "dark");
-    Theme::apply(look);
-    QWidget window;
-    window.setAutoFillBackground(true);
-    auto* view = new PagedView(PagedView::Options(), &window);
-    for (int i = 0; i < 3; ++i) view->addPage(new QLabel(QString::number(i)));
-    window.resize(400, 600);
-    view->resize(400, 600);
-    window.show();
+    ThreePages shown(look);
+    QWidget& window = shown.window;
+    PagedView* view = shown.view;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (int page = 0; page < 3; ++page) {
       if (page > 0) QTest::mouseClick(view->forwardButton(), Qt::LeftButton);
@@ -130,14 +140,9 @@ TEST(PagedViewLookTest, TheArrowWithNoPageBeyondItIsFaintInBothLooks) {
   const Brightness before = SystemColorScheme::instance().brightness();
   for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
     SCOPED_TRACE(look == Brightness::Light ? "light" : "dark");
-    Theme::apply(look);
-    QWidget window;
-    auto* view = new PagedView(PagedView::Options(), &window);
-    for (int i = 0; i < 3; ++i) view->addPage(new QLabel(QString::number(i)));
-    window.resize(400, 600);
-    view->resize(400, 600);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ThreePages shown(look);
+    PagedView* view = shown.view;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
     ASSERT_FALSE(view->backButton()->isEnabled());
     ASSERT_TRUE(view->forwardButton()->isEnabled());
     // Well apart on a scale of 0 to 255, as the light look drew it (about
