@@ -21,6 +21,7 @@
 #include "frame/widget/detach.h"
 #include "frame/widget/error_feedback.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/focus_in_view.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
 #include "home/coin_text.h"
@@ -320,8 +321,8 @@ void WalletCoinOrderEdit::rebuild() {
     QPointer<CoinOrderCell> cell(kept);
     QMetaObject::invokeMethod(
         this,
-        [this, cell] {
-          if (cell) reveal(cell);
+        [cell] {
+          if (cell) frame::bringIntoView(cell);
         },
         Qt::QueuedConnection);
   }
@@ -331,15 +332,6 @@ void WalletCoinOrderEdit::moveFromKeyboard(const std::function<void()>& move) {
   fromKeyboard_ = true;
   move();
   fromKeyboard_ = false;
-}
-
-void WalletCoinOrderEdit::reveal(CoinOrderCell* cell) {
-  for (QWidget* up = cell->parentWidget(); up && up != this; up = up->parentWidget()) {
-    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
-      scroll->ensureWidgetVisible(cell, 0, kPadding);
-      return;
-    }
-  }
 }
 
 void WalletCoinOrderEdit::runDrag(CoinOrderCell* cell) {

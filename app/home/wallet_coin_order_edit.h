@@ -106,8 +106,6 @@ class WalletCoinOrderEdit : public frame::LifecycleState {
   // A move asked for from the keyboard on a cell: the keyboard follows its
   // coin to its new cell, scrolled into sight.
   void moveFromKeyboard(const std::function<void()>& move);
-  // Scrolls the cell's grid until the cell shows.
-  void reveal(CoinOrderCell* cell);
 
  protected:
   void initState() override;

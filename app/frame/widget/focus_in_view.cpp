@@ -24,19 +24,22 @@ class FocusInView : public QObject {
       default:  // a click, a window or pop-up coming back
         return false;
     }
-    auto* focused = static_cast<QWidget*>(watched);
-    // Innermost first: each area then brings the inner one into its view.
-    for (QWidget* up = focused->parentWidget(); up != nullptr; up = up->parentWidget()) {
-      auto* area = qobject_cast<QScrollArea*>(up);
-      if (area != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(focused)) {
-        area->ensureWidgetVisible(focused);
-      }
-    }
+    bringIntoView(static_cast<QWidget*>(watched));
     return false;
   }
 };
 
 }  // namespace
+
+void bringIntoView(QWidget* widget) {
+  // Innermost first: each area then brings the inner one into its view.
+  for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(up);
+    if (area != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(widget)) {
+      area->ensureWidgetVisible(widget);
+    }
+  }
+}
 
 void keepKeyboardFocusInView() {
   // A pointer, not a flag: a test program may build the application again.

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace zw::frame {
 
 // Keeps what the keyboard reaches in sight, in every scroll area around it.
@@ -11,5 +13,10 @@ namespace zw::frame {
 // scrolling under the pointer would move the list mid-click.
 // Installed once for the application; calling it again does nothing.
 void keepKeyboardFocusInView();
+
+// Scrolls every scroll area around `widget`, innermost first, until it
+// shows: what the filter above does for the keyboard, for a widget that
+// moved after it took the keyboard.
+void bringIntoView(QWidget* widget);
 
 }  // namespace zw::frame
