@@ -4,7 +4,8 @@
 //
 //   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop
 //   zw_gallery home|focus|filter|detail|token|send|send_link|summary|receive|history|
-//              settings|settings_dev|settings_clear|pin_wait|order_focus
+//              send_hidden|settings|settings_dev|settings_clear|pin_wait|pin_focus|
+//              order_focus
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME; the wallet's screens want a data folder
@@ -269,7 +270,7 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   }
   if (scene == u"settings" || scene == u"settings_focus" || scene == u"licences" ||
       scene == u"export_password" || scene == u"settings_dev" || scene == u"settings_clear" ||
-      scene == u"pin_wait") {
+      scene == u"pin_wait" || scene == u"pin_focus") {
     QTest::mouseClick(home()->listView()->findChild<QToolButton*>("settingsButton"),
                       Qt::LeftButton);
     const std::function<bool()> settingsShown = [&] {
@@ -277,7 +278,8 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     if (!co_await until(settingsShown)) co_return scene;
     if (scene == u"settings") co_return QString();
-    if (scene == u"settings_dev" || scene == u"settings_clear" || scene == u"pin_wait") {
+    if (scene == u"settings_dev" || scene == u"settings_clear" || scene == u"pin_wait" ||
+        scene == u"pin_focus") {
       auto* screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
       if (!screen) co_return scene;
       const std::function<bool()> padShown = [&] {
@@ -289,6 +291,15 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
         if (!co_await until(padShown)) co_return scene;
         co_await QCoro::sleepFor(std::chrono::milliseconds(300));
         QTest::keyClicks(navigator.currentWidget()->focusWidget(), QStringLiteral("135790"));
+        co_return QString();
+      }
+      if (scene == u"pin_focus") {
+        // The lock's switch with no PIN yet, then Tab to the pad's Cancel:
+        // its ring on the pad's dark ground.
+        QTest::mouseClick(screen->tile("lockSwitchTile"), Qt::LeftButton, {}, QPoint(24, 20));
+        if (!co_await until(padShown)) co_return scene;
+        auto* cancel = navigator.currentWidget()->findChild<QWidget*>("pinPadCancel");
+        if (!cancel || !co_await tabTo(window, cancel)) co_return scene;
         co_return QString();
       }
       // The hidden entry, as a person opens it: ten taps and the code.
@@ -393,7 +404,7 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     if (!co_await until(receiveShown)) co_return scene;
   } else if (scene == u"send" || scene == u"summary" || scene == u"send_check" ||
-             scene == u"send_link" || scene == u"request_waiting") {
+             scene == u"send_hidden" || scene == u"send_link" || scene == u"request_waiting") {
     QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
     sheets::SendBottomWidget* sheet = nullptr;
     const std::function<bool()> feesShown = [&] {
@@ -411,6 +422,17 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       QGuiApplication::clipboard()->setText(link.toString(QUrl::FullyEncoded) + QLatin1Char('\n') +
                                             frame::tr_("wallet_share_url_share_message"));
       QTest::keyClick(sheet->recipientField(), Qt::Key_V, Qt::ControlModifier);
+      co_return QString();
+    }
+    if (scene == u"send_hidden") {
+      // An amount pasted with a right-to-left override, which would draw
+      // "1.25" for 1.52: not taken, the field keeps what was typed.
+      clickInto(sheet->recipientField()->viewport());
+      QTest::keyClicks(sheet->recipientField(), QStringLiteral("0000000000000b0b0001"));
+      clickInto(sheet->amountField());
+      QTest::keyClicks(sheet->amountField(), QStringLiteral("12.5"));
+      QGuiApplication::clipboard()->setText(QStringLiteral(u"1.\u202e52"));
+      QTest::keyClick(sheet->amountField(), Qt::Key_V, Qt::ControlModifier);
       co_return QString();
     }
     if (scene == u"send_check") {
@@ -472,7 +494,8 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                                             "bell_offline", "refresh_failed",  "rail_focus",
                                             "no_browser",   "licences",        "export_password",
                                             "send_link",    "settings_dev",    "settings_clear",
-                                            "pin_wait",     "order_focus"};
+                                            "pin_wait",     "order_focus",     "send_hidden",
+                                            "pin_focus"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
