@@ -133,11 +133,17 @@ NotificationPopupWidget::NotificationPopupWidget(std::vector<net::Popup> popups,
   // The look's own window behind the button bar: a white bar stood out of
   // the dark look.
   const frame::ThemeColors& colors = frame::Theme::colorsAt(*this);
-  // The close mark lies on the notice's picture, which may be the look's own
-  // focus colour: with the keyboard on it, it is ringed in white, as the dots.
+  // The close mark lies on the notice's picture, whatever its colours (the
+  // look's primary where it has none, on which the dark mark all but
+  // vanished): it sits on the arrows' light surface, and the keyboard on it
+  // rings it in its own dark colour.
   setStyleSheet(QStringLiteral("#notificationPopup { background: %1; } "
-                               "QToolButton#noticeCloseIcon:focus { border: 2px solid white; }")
-                    .arg(QColor::fromRgba(colors.window).name()));
+                               "QToolButton#noticeCloseIcon { background: %2; border-radius: 10px; "
+                               "border: 2px solid transparent; } "
+                               "QToolButton#noticeCloseIcon:focus { border-color: %3; }")
+                    .arg(QColor::fromRgba(colors.window).name(),
+                         QColor::fromRgba(AppColors::whiteColorA85).name(QColor::HexArgb),
+                         QColor::fromRgba(AppColors::colorOxfordBlue).name()));
   setMaximumSize(kWidth, kPageHeight + kBarHeight);
   setMinimumSize(kWidth / 2, (kPageHeight + kBarHeight) / 2);
 

@@ -53,6 +53,7 @@
 #include "sheets/receive_controller.h"
 #include "sheets/send_bottom_widget.h"
 #include "support/app_test_support.h"
+#include "support/contrast.h"
 #include "support/file_drop_support.h"
 #include "support/focus_mark.h"
 #include "support/keyboard.h"
@@ -1381,13 +1382,7 @@ TEST_F(HomeEndToEndTest, TheDetailsLinksReadOnTheirStripInBothLooks) {
     const QImage seen = strip->grab().toImage();
     const QRect text = link->geometry();
     const QRgb ground = seen.pixel(text.left() + 1, text.center().y());
-    double best = 1.0;
-    for (int y = text.top(); y <= text.bottom(); ++y) {
-      for (int x = text.left(); x <= text.right(); ++x) {
-        best = std::max(best, apptest::contrastRatio(ground, seen.pixel(x, y)));
-      }
-    }
-    EXPECT_GE(best, 4.5) << link->text().toStdString();
+    EXPECT_GE(apptest::strongestContrast(seen, text, ground), 4.5) << link->text().toStdString();
   }
   frame::Theme::apply(before);
 }

@@ -18,6 +18,7 @@
 #include "sheets/partner_gui_ports.h"
 #include "sheets/sheet_test_support.h"
 #include "support/app_test_support.h"
+#include "support/contrast.h"
 #include "support/keyboard.h"
 #include "support/sheet_input.h"
 
@@ -321,13 +322,8 @@ TEST_F(PartnerSigningSheetTest, LongValuesShowWholeWithinTheSheetInBothLooks) {
     const QImage image =
         navigator_.grab(QRect(count->mapTo(&navigator_, QPoint(0, 0)), count->size())).toImage();
     EXPECT_EQ(image.pixel(image.width() - 2, image.height() / 2), surface);
-    double strongest = 1.0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        strongest = std::max(strongest, apptest::contrastRatio(image.pixel(x, y), surface));
-      }
-    }
-    EXPECT_GE(strongest, 4.5) << "the value stands out from the sheet";
+    EXPECT_GE(apptest::strongestContrast(image, image.rect(), surface), 4.5)
+        << "the value stands out from the sheet";
     sheet->declineButton()->click();
     ASSERT_TRUE(waitUntil([&] { return ended_; }));
   }

@@ -13,8 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "support/app_test_support.h"
 #include "frame/widget/app_window.h"
+#include "support/app_test_support.h"
+#include "support/contrast.h"
 
 namespace zw::frame {
 namespace {
@@ -287,13 +288,8 @@ TEST(ThemeTest, ToolButtonLabelsReadInBothLooks) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // Inside the button: a focus ring around it is not its label.
     const QImage image = window.grab(button->geometry().adjusted(3, 3, -3, -3)).toImage();
-    double strongest = 1.0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        strongest = std::max(strongest, contrast(image.pixel(x, y), c.window));
-      }
-    }
-    EXPECT_GE(strongest, 4.5) << "the label stands out from the window it is drawn on";
+    EXPECT_GE(apptest::strongestContrast(image, image.rect(), c.window), 4.5)
+        << "the label stands out from the window it is drawn on";
   }
   Theme::apply(before);
 }

@@ -39,6 +39,7 @@
 #include "screens/notification/notice_text.h"
 #include "screens/notification/notification_popup_widget.h"
 #include "screens/onboarding_test_support.h"
+#include "support/contrast.h"
 #include "support/focus_mark.h"
 #include "support/keyboard.h"
 #include "testnet/demo/demo_wallets.h"
@@ -157,14 +158,8 @@ TEST(IntroLookTest, TheTitleStandsOutOfTheWindowInEitherLook) {
     const QRect area(centre.x() - textWidth / 2, centre.y() - title->height() / 2, textWidth,
                      title->height());
     const QRgb background = frame::Theme::colors(look).window;
-    double strongest = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      for (int x = area.left(); x <= area.right(); ++x)
-        strongest = std::max(strongest, apptest::contrastRatio(image.pixel(x, y), background));
-    }
-    fprintf(stderr, "STRONGEST %f area %d,%d %dx%d\n", strongest, area.x(), area.y(), area.width(), area.height()); image.save("/tmp/audit2-newuser-intro.png");
     // Large bold text: 3 to 1 at least.
-    EXPECT_GE(strongest, 3.0);
+    EXPECT_GE(apptest::strongestContrast(image, area, background), 3.0);
   }
   frame::Theme::apply(before);
 }

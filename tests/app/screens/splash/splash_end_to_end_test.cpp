@@ -24,6 +24,7 @@
 #include "screens/onboarding_test_support.h"
 #include "screens/splash/splash.h"
 #include "screens/splash/splash_controller.h"
+#include "support/contrast.h"
 #include "support/keyboard.h"
 #include "support/page_dots.h"
 #include "testnet/demo/demo_wallets.h"
@@ -296,9 +297,10 @@ TEST_F(SplashRouteTest, ATappedNoticeFollowsItsLinkByType) {
 }
 
 // The pop-up in each look: its button bar on the look's own window (it
-// stayed white in the dark look), and its dots marking the notice shown as
-// the arrows turn the pages (they marked the other pages).
-TEST_F(SplashRouteTest, TheNoticesSitInTheLookAndTheirDotsMarkTheNoticeShown) {
+// stayed white in the dark look), its close mark readable on the picture
+// (dark on the purple ground, 1.7 to 1), and its dots marking the notice
+// shown as the arrows turn the pages (they marked the other pages).
+TEST_F(SplashRouteTest, TheNoticesSitInTheLookWithAReadableCloseAndDotsOnTheNoticeShown) {
   app_.start(QStringLiteral("/coin_list_edit"));
   std::vector<net::Popup> notices;
   for (const char* title : {"First", "Second", "Third"}) {
@@ -320,6 +322,10 @@ TEST_F(SplashRouteTest, TheNoticesSitInTheLookAndTheirDotsMarkTheNoticeShown) {
     const QPoint between = widget->closeButton()->geometry().topLeft() +
                            widget->closeButton()->parentWidget()->pos() + QPoint(-8, 18);
     EXPECT_EQ(panel.pixel(between), window);
+    // The ground the mark is drawn on, inside its corner and clear of it.
+    const QRect mark = widget->closeIcon()->geometry();
+    const QRgb ground = panel.pixel(mark.left() + 5, mark.center().y());
+    EXPECT_GE(apptest::strongestContrast(panel, mark, ground), 4.5) << "the close mark";
     for (int page = 0; page < 3; ++page) {
       if (page > 0) QTest::mouseClick(widget->pages()->forwardButton(), Qt::LeftButton);
       ASSERT_TRUE(waitUntil([&] { return widget->pages()->position() == page; }));
