@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "frame/widget/app_lifecycle.h"
 #include "frame/widget/close_hold.h"
@@ -59,6 +60,15 @@ bool AppWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::Window
 
 void AppWindow::setAlwaysOnTop(bool onTop) {
   if (isAlwaysOnTop() == onTop) return;
+  // A shown window is told in place. Through the widget's flags Qt hides it
+  // and makes its native window anew, and the desktop lost track of which
+  // widget held the keyboard (a link brought to the front turns the switch
+  // twice).
+  if (QWindow* native = windowHandle(); native && isVisible()) {
+    overrideWindowFlags(windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop));
+    native->setFlags(windowFlags());
+    return;
+  }
   const bool visible = isVisible();
   // The keyboard's place goes with the hidden window: it is given back, so
   // the switch just turned keeps it once the window shows again.

@@ -2,24 +2,26 @@
 // route table, on the local test network.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <map>
 
 #include "database/db_config.h"
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/license_registry.h"
 #include "frame/defines/translations.h"
+#include "home/wallet_coin_order_edit.h"
+#include "home/wallet_main.h"
 #include "network/config/configuration.h"
 #include "screens/debug/touch_speed_test.h"
 #include "screens/intro/intro.h"
 #include "screens/join/join.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/splash/splash.h"
-#include "home/wallet_coin_order_edit.h"
-#include "home/wallet_main.h"
 #include "shell/routes.h"
 #include "support/app_test_support.h"
 #include "support/start_stand_in.h"
@@ -111,6 +113,30 @@ TEST_F(AppWindowTest, TheStoredAlwaysOnTopStateComesBackAtStart) {
   EXPECT_TRUE(app_.window().isVisible());
   app_.window().setAlwaysOnTop(false);
   EXPECT_FALSE(app_.window().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// A shown window turns the switch in place. Through the widget's flags Qt
+// hid it and made its native window anew, twice for every link brought to
+// the front (which turns the switch on and back): the desktop lost track of
+// the window's keyboard, and no mark or caret showed any more.
+TEST_F(AppWindowTest, TheAlwaysOnTopSwitchKeepsTheShownWindowAndItsKeyboard) {
+  app_.start();
+  frame::AppWindow& window = app_.window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QWindow* const native = window.windowHandle();
+  const WId id = window.winId();
+  QWidget* const focused = QApplication::focusWidget();
+  for (const bool onTop : {true, false}) {
+    SCOPED_TRACE(onTop);
+    window.setAlwaysOnTop(onTop);
+    EXPECT_EQ(window.isAlwaysOnTop(), onTop);
+    EXPECT_EQ(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), onTop)
+        << "told to the window system";
+    EXPECT_EQ(window.windowHandle(), native);
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+  }
 }
 
 }  // namespace
