@@ -37,7 +37,9 @@ QCoro::Task<void> waitForSendTurn(QString notice) {
       return;
     }
     QObject::disconnect(*watch);
-    shown.showToast(notice, std::chrono::seconds(3));
+    // Long enough to be read, as an error is: in three seconds, a notice of
+    // two sentences was gone before the person looked up from the sheet.
+    shown.showInfo(notice, frame::Feedback::errorDuration(notice));
   };
   *watch = QObject::connect(&feedback, &frame::Feedback::changed, &feedback, tell);
   tell();

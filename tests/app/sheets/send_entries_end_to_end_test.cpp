@@ -542,6 +542,9 @@ TEST_F(SendEntriesEndToEndTest, ALinkArrivingDuringASendWaitsForItsTurn) {
                                      "finished or cancelled.")),
             shownTexts_.end())
       << toastText();
+  const auto& notice = frame::Feedback::instance().current();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_GE(notice->duration, 5s) << "stays long enough to be read";
 
   // Done with the first send: the link's sheet opens, with its own recipient.
   auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
