@@ -54,13 +54,15 @@ SendBottomWidget::SendBottomWidget(SendController* controller, QWidget* parent)
   column->addWidget(form_);
   column->addWidget(outcome_);
 
-  // The fields' texts as they show, never a signal's: the address field
-  // reports a change before its rule has settled the text.
-  connect(recipient_, &QTextEdit::textChanged, this,
+  // The fields' texts as they show once an edit is taken: the address
+  // field's text changes on the way, and back when an edit is refused.
+  connect(recipient_, &frame::AddressField::edited, this,
           [this] { controller_->setRecipientText(recipient_->text()); });
   connect(recipient_, &frame::AddressField::refused, controller_,
           &SendController::recipientRefused);
   connect(recipient_, &frame::AddressField::submitted, amount_, qOverload<>(&QWidget::setFocus));
+  // A line edit refuses an edit without a change of text, and tells each
+  // edit it takes, the same amount pasted over itself too.
   connect(amount_, &QLineEdit::textChanged, this,
           [this] { controller_->setAmountText(amount_->text()); });
   connect(amount_, &QLineEdit::inputRejected, controller_, &SendController::amountRefused);

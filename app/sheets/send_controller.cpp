@@ -108,20 +108,22 @@ SendController::FieldMessage SendController::recipientMessage() const {
     case SendRules::Recipient::Empty:
       return {tr_("wallet_send_recipient_empty", {{"digits", expected}}), true};
     case SendRules::Recipient::TooShort:
-      // Exactly a zorvane address in an Ethereum send: as likely pasted from
-      // the other chain as half typed, so both are said.
-      if (id.starts_with("01") && SendRules::addressDigits("00") == verdict.digits) {
-        return {tr_("wallet_send_recipient_too_short_other",
-                    {{"count", count}, {"digits", expected}, {"chain", chainName("00")}}),
-                true};
-      }
       return {tr_("wallet_send_recipient_too_short", {{"count", count}, {"digits", expected}}),
               true};
     case SendRules::Recipient::TooLong:
       return {tr_("wallet_send_recipient_too_long", {{"count", count}, {"digits", expected}})};
     case SendRules::Recipient::OtherChain:
-      return {tr_("wallet_send_recipient_other_chain",
-                  {{"chain", chainName(verdict.otherChain)}, {"own", chainName(id.substr(0, 2))}})};
+      if (verdict.otherChain == "02") {
+        return {tr_("wallet_send_recipient_other_chain", {{"chain", chainName(verdict.otherChain)},
+                                                          {"own", chainName(id.substr(0, 2))}})};
+      }
+      // How it is written is all the text tells: an address copied from the
+      // other chain and two of this chain's run together read alike.
+      return {
+          tr_("wallet_send_recipient_other_chain_digits", {{"chain", chainName(verdict.otherChain)},
+                                                           {"count", count},
+                                                           {"own", chainName(id.substr(0, 2))},
+                                                           {"digits", expected}})};
     case SendRules::Recipient::Link:
       return {tr_("wallet_send_recipient_link", {{"digits", expected}})};
     case SendRules::Recipient::NotAddress:
@@ -172,6 +174,7 @@ QString SendController::messageOf(SendRules::Amount amount) const {
   const frame::DecimalFormat format = frame::DecimalPattern::current(9).format();
   const QString decimal(format.decimalSeparator);
   const QString group(format.groupSeparator);
+  const QString example = QStringLiteral("1") + group + QStringLiteral("000") + decimal + u'5';
   switch (amount) {
     case SendRules::Amount::Empty:
       return tr_("wallet_send_amount_empty");
@@ -185,10 +188,7 @@ QString SendController::messageOf(SendRules::Amount amount) const {
           return tr_("wallet_send_amount_hexadecimal");
         case SendRules::AmountForm::Grouping:
           return tr_("wallet_send_amount_grouping",
-                     {{"group", group},
-                      {"example", QStringLiteral("1") + group + QStringLiteral("000") + decimal +
-                                      QStringLiteral("5")},
-                      {"decimal", decimal}});
+                     {{"group", group}, {"example", example}, {"decimal", decimal}});
         case SendRules::AmountForm::ManyPoints:
           return tr_("wallet_send_amount_many_points", {{"decimal", decimal}});
         case SendRules::AmountForm::Hidden:
@@ -198,7 +198,8 @@ QString SendController::messageOf(SendRules::Amount amount) const {
         case SendRules::AmountForm::Plain:
           break;
       }
-      return tr_("wallet_send_amount_characters", {{"decimal", decimal}});
+      return tr_("wallet_send_amount_characters",
+                 {{"decimal", decimal}, {"group", group}, {"example", example}});
     case SendRules::Amount::TooPrecise:
       return tr_("wallet_send_amount_too_precise", {{"decimals", QString::number(decimals_)}});
     case SendRules::Amount::Zero:
@@ -240,8 +241,6 @@ void SendController::selectFee(int index) {
 }
 
 void SendController::setRecipientText(const QString& text) {
-  // The same text again is no edit: a refusal the field just reported holds.
-  if (text == recipientText_) return;
   recipientText_ = text;
   recipientRefused_ = false;
   schedulePricing();
@@ -259,7 +258,6 @@ void SendController::amountRefused() {
 }
 
 void SendController::setAmountText(const QString& text) {
-  if (text == amountText_) return;
   amountText_ = text;
   amountRefused_ = false;
   schedulePricing();

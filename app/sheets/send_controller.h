@@ -71,11 +71,14 @@ class SendController : public QObject {
   // The account choice: keystores and balances again, the fees kept.
   QCoro::Task<void> selectKeystore(int index);
   void selectFee(int index);
-  // The recipient field's text, as it shows.
+  // The recipient field's text, as it shows after an edit it took. It ends
+  // a refusal even when the text is the one it had: the same address
+  // pasted again, clean, is taken.
   void setRecipientText(const QString& text);
   // The recipient field refused an edit (it held characters that draw as
   // nothing): that is what its message says until the next edit.
   void recipientRefused();
+  // The amount field's text after each edit it took, in the same way.
   void setAmountText(const QString& text);
   // The same for the amount field.
   void amountRefused();

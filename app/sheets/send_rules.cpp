@@ -98,11 +98,17 @@ SendRules::RecipientVerdict SendRules::checkRecipient(const std::string& currenc
       verdict.kind = !checked   ? Recipient::BadChecksum
                      : prefixed ? Recipient::Valid
                                 : Recipient::NotAddress;
-    } else if (verdict.digits == kEthereumDigits) {
-      // Longer than a zorvane address by exactly an Ethereum one: never the
-      // zorvane address cut short.
+    } else if (prefixed && verdict.digits == kEthereumDigits &&
+               passesChecksum(body.toStdString())) {
+      // Written exactly as an Ethereum address. Whether it was copied as one
+      // or two zorvane addresses ran together cannot be told from the text;
+      // capitals that are no checksum tell it is none.
       verdict.kind = Recipient::OtherChain;
       verdict.otherChain = "01";
+    } else if (prefixed && verdict.digits == kZorvaneDigits) {
+      // Every "0x" and 20 digits is an address of the zorvane chain.
+      verdict.kind = Recipient::OtherChain;
+      verdict.otherChain = "00";
     } else {
       verdict.kind = verdict.digits < *digits ? Recipient::TooShort : Recipient::TooLong;
     }

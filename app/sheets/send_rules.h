@@ -20,7 +20,7 @@ class SendRules {
     Valid,        // exactly one address of the coin's chain
     TooShort,     // hexadecimal digits only, fewer than an address has
     TooLong,      // hexadecimal digits only, more than an address has
-    OtherChain,   // exactly an address of another chain
+    OtherChain,   // written exactly as an address of another chain
     Link,         // a link (a payment link copied with its message among them)
     NotAddress,   // anything else: other characters, words or a scheme around it
     BadChecksum,  // an Ethereum address in mixed case whose capitals do not match
@@ -29,8 +29,8 @@ class SendRules {
   };
   struct RecipientVerdict {
     Recipient kind = Recipient::Empty;
-    // The hexadecimal digits entered (TooShort, TooLong) and how many an
-    // address of the coin's chain has.
+    // The hexadecimal digits entered (TooShort, TooLong, OtherChain but
+    // Bitcoin) and how many an address of the coin's chain has.
     int digits = 0;
     int expected = 0;
     // The chain an OtherChain address belongs to: "00", "01" or "02".

@@ -11,6 +11,12 @@ const QString& prefix() {
   return value;
 }
 
+// "0x" in front, then "0x" or "0X" again.
+bool doublePrefixed(QStringView text) {
+  return text.startsWith(prefix()) &&
+         text.mid(prefix().size()).startsWith(prefix(), Qt::CaseInsensitive);
+}
+
 // Where an edit changed the text: `before` lost [start, removedEnd) and
 // gained `inserted` there.
 struct Change {
@@ -105,10 +111,12 @@ AddressInput::Result AddressInput::edit(const TextEditingValue& before,
   QString text = before.text.left(change.start) + inserted + before.text.mid(change.removedEnd);
   int caret = change.start + int(inserted.size());
   if (!inserted.isEmpty()) {
-    if (text.startsWith(prefix()) &&
-        QStringView(text).mid(prefix().size()).startsWith(prefix(), Qt::CaseInsensitive)) {
-      // "0x" typed or pasted after the one the field put in front; its own
-      // "0X" is kept as entered, for the field's message to say what it is.
+    if (change.start >= prefix().size() && before.text.startsWith(prefix()) &&
+        !doublePrefixed(before.text) && doublePrefixed(text)) {
+      // "0x" typed or pasted after the one already in front, which this
+      // edit left as it was: that one goes, once. A "0X" entered is kept as
+      // entered, for the field's message to say what it is, and so is any
+      // "0x" of the text entered itself ("0x0x…" pasted is shown so).
       text.remove(0, prefix().size());
       caret = std::max(caret - int(prefix().size()), 0);
     } else if (!text.isEmpty() && std::all_of(text.begin(), text.end(), isHexDigit)) {

@@ -14,8 +14,9 @@ namespace zw::frame {
 //  - a pasted or dropped text loses the blanks and line breaks around it;
 //  - "0x" is shown once in front of an address: when what is entered leaves
 //    the field holding hexadecimal digits alone, "0x" goes in front of them,
-//    and a "0x" entered right after it is not shown twice (a "0X" replaces
-//    it, as typed, and is refused as no address).
+//    and a "0x" entered right after the one already in front is not shown
+//    twice (a "0X" replaces it, as typed, and is refused as no address).
+//    Only that one goes: a text that itself begins "0x0x" shows as entered.
 //
 // Text that holds an invisible or control character (a zero-width space, a
 // bidirectional override, an escape) is refused as a whole: drawn, it could

@@ -53,10 +53,21 @@ void AddressField::display(const TextEditingValue& value) {
 void AddressField::onTextChanged() {
   if (applying_) return;
   const TextEditingValue next = current();
-  if (next.text == settled_.text) return;
+  // An edit that left the text as it was (the same address pasted over
+  // itself) is taken as it is: going through the rule again could put a
+  // "0x" in front of text the person did not touch.
+  if (next.text == settled_.text) {
+    settled_ = next;
+    emit edited();
+    return;
+  }
   const AddressInput::Result result = AddressInput::edit(settled_, next);
   display(result.shown);
-  if (result.refused) emit refused();
+  if (result.refused) {
+    emit refused();
+  } else {
+    emit edited();
+  }
 }
 
 void AddressField::keyPressEvent(QKeyEvent* event) {

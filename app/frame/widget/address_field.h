@@ -25,6 +25,10 @@ class AddressField : public FittedTextEdit {
  signals:
   // Enter or Return.
   void submitted();
+  // An edit was taken; the field shows what it made of it. Also when that
+  // is the text it showed before (the same address pasted over itself):
+  // an edit after a refused one ends the refusal, whatever it leaves.
+  void edited();
   // An edit was not taken: it held a character that draws as nothing.
   void refused();
 

@@ -149,9 +149,10 @@ QCoro::Task<bool> DeepLinkDispatcher::dispatch(const QWidget* from, std::optiona
     case LinkKind::Invalid:
       throw FlowError("deep_link_invalid");
     case LinkKind::SendSheet:
-      // Two coins or two recipients: whichever were chosen, the link may
-      // have meant the other.
-      if (action.repeatedRecipient) throw FlowError("deep_link_bad_recipient");
+      // Two coins, recipients or amounts: whichever were chosen, the link
+      // may have meant the other. Said as such, since each one alone may
+      // be fine.
+      if (action.repeatedField) throw FlowError("deep_link_repeated_field");
       if (!action.currencyId) {
         throw FlowError(action.missingRecipient ? "deep_link_no_recipient"
                                                 : "deep_link_unknown_coin");

@@ -38,9 +38,9 @@ LinkAction sendSheet(const QUrl& url, bool longNames) {
   LinkAction action;
   action.kind = LinkKind::SendSheet;
   action.taken = true;
-  // Neither of two coins or recipients is passed on.
-  action.repeatedRecipient = fields.repeatedRecipient;
-  if (action.repeatedRecipient || !fields.wid) return action;
+  // Neither of two coins, recipients or amounts is passed on.
+  action.repeatedField = fields.repeatedRecipient || fields.repeatedAmount;
+  if (action.repeatedField || !fields.wid) return action;
   if (!fields.t) {
     action.missingRecipient = true;
     return action;

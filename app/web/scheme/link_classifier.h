@@ -57,12 +57,12 @@ struct LinkAction {
   // leaves its field empty.
   std::optional<chain::BigInt> amount;
   bool missingRecipient = false;
-  // The coin or the recipient is named more than once (under either name):
-  // the dispatch fails rather than choose one.
-  bool repeatedRecipient = false;
+  // The coin, the recipient or the amount is named more than once (under
+  // either name): the dispatch fails rather than choose one.
+  bool repeatedField = false;
   // The link names an amount that is no hexadecimal number ("-1", ".5",
-  // "0x10"), or names one twice: the dispatch fails rather than open a
-  // sheet with an amount the link never gave.
+  // "0x10"): the dispatch fails rather than open a sheet with an amount the
+  // link never gave.
   bool unreadableAmount = false;
 
   // Redirect: the link it carries, when it carries one.

@@ -56,29 +56,43 @@ TEST(SendControllerTest, SendingNeedsAFeeAndAValidRecipient) {
   EXPECT_FALSE(send->checkSend()) << "no fee option yet";
   EXPECT_EQ(send->recipientState(), SendRules::Recipient::Valid);
   EXPECT_TRUE(send->recipientMessage().text.isEmpty());
+  auto ether = controllerFor("010000000002", "010000000002");
   const struct {
+    SendController* send;
     const char* text;
     const char* message;
     bool hint;
   } cases[] = {
-      {"0x0001000000000001a2bz",
+      {send.get(), "0x0001000000000001a2bz",
        "Not an address of this chain: an address is 0x and 20 hexadecimal digits (0–9, a–f), with "
        "nothing before, after or between them.",
        false},
-      {"0x0001", "Too short: 4 of the 20 hexadecimal digits of an address.", true},
-      {"0x0001000000000001a2b3a", "Too long: 21 hexadecimal digits, where an address of this chain "
-                                  "has 20.", false},
-      {"0x0368560b38e90b750ec4227afe9d4402cd2b143a",
-       "This is an address of Ethereum, not of the zorvane chain, where this coin is sent.", false},
-      {"0x", "Enter the recipient's address: 0x and 20 hexadecimal digits.", true},
-      {"", "Enter the recipient's address: 0x and 20 hexadecimal digits.", true},
+      {send.get(), "0x0001", "Too short: 4 of the 20 hexadecimal digits of an address.", true},
+      {send.get(), "0x0001000000000001a2b3a",
+       "Too long: 21 hexadecimal digits, where an address of this chain has 20.", false},
+      // Written as the other chain's address, said alike and as a fault both
+      // ways, and no more than the text shows.
+      {send.get(), "0x0368560b38e90b750ec4227afe9d4402cd2b143a",
+       "This is written as an address of Ethereum: 0x and 40 hexadecimal digits. This coin is "
+       "sent on the zorvane chain, where an address has 20, not on Ethereum.",
+       false},
+      {ether.get(), "0x0001000000000001a2b3",
+       "This is written as an address of the zorvane chain: 0x and 20 hexadecimal digits. This "
+       "coin is sent on Ethereum, where an address has 40, not on the zorvane chain.",
+       false},
+      {send.get(), "0x5aaeb6053F3E94C9b9A09f33669435E7Ef1BeAed",
+       "Too long: 40 hexadecimal digits, where an address of this chain has 20.", false},
+      {send.get(), "0x", "Enter the recipient's address: 0x and 20 hexadecimal digits.", true},
+      {send.get(), "", "Enter the recipient's address: 0x and 20 hexadecimal digits.", true},
   };
   for (const auto& c : cases) {
-    send->setRecipientText(QString::fromUtf8(c.text));
-    EXPECT_EQ(send->recipientMessage().text, QString::fromUtf8(c.message)) << c.text;
-    EXPECT_EQ(send->recipientMessage().hint, c.hint) << c.text;
+    c.send->setRecipientText(QString::fromUtf8(c.text));
+    EXPECT_EQ(c.send->recipientMessage().text, QString::fromUtf8(c.message)) << c.text;
+    EXPECT_EQ(c.send->recipientMessage().hint, c.hint) << c.text;
   }
-  // The field refused an edit: that is what it says, until the next edit.
+  // The field refused an edit: that is what it says, until the next edit,
+  // even one that leaves the text it had (the same address pasted clean).
+  send->setRecipientText(QStringLiteral("0x0001000000000001a2b3"));
   send->recipientRefused();
   EXPECT_EQ(send->recipientState(), SendRules::Recipient::Hidden);
   send->setRecipientText(QStringLiteral("0x0001000000000001a2b3"));
@@ -227,8 +241,21 @@ TEST_F(SendControllerSendTest, TheAmountIsCheckedBeforeAnythingIsAsked) {
       {"0", "The amount must be more than 0."},
       {"", "Enter the amount to send."},
       {"1.2.3", "An amount has at most one decimal point “.”."},
-      {"12abc", "Only the digits 0–9 and one decimal point “.” can be in an amount."},
-      {"1,5", "“,” only separates groups of three digits, as in 1,000.5. Write decimals after “.”."},
+      {"12abc",
+       "Only the digits 0–9, one decimal point “.” and “,” between groups of three digits, as in "
+       "1,000.5, can be in an amount."},
+      {"1 000",
+       "Only the digits 0–9, one decimal point “.” and “,” between groups of three digits, as in "
+       "1,000.5, can be in an amount."},
+      {"+5",
+       "Only the digits 0–9, one decimal point “.” and “,” between groups of three digits, as in "
+       "1,000.5, can be in an amount."},
+      {"１",  // a full-width digit
+       "Only the digits 0–9, one decimal point “.” and “,” between groups of three digits, as in "
+       "1,000.5, can be in an amount."},
+      {"1,000.5", "The amount and the fee are more than the balance."},
+      {"1,5",
+       "“,” only separates groups of three digits, as in 1,000.5. Write decimals after “.”."},
       {"-5", "An amount cannot be negative."},
       {"1e3", "Write the amount in plain digits, without an exponent (1000, not 1e3)."},
       {"0x10", "Write the amount in decimal digits, not in hexadecimal."},
@@ -239,10 +266,17 @@ TEST_F(SendControllerSendTest, TheAmountIsCheckedBeforeAnythingIsAsked) {
       {"1", ""},
   };
   for (const auto& c : cases) {
-    send_->setAmountText(QString::fromLatin1(c.amount));
+    send_->setAmountText(QString::fromUtf8(c.amount));
     EXPECT_EQ(send_->amountMessage().text, QString::fromUtf8(c.message)) << c.amount;
     EXPECT_EQ(send_->checkSend(), *c.message == 0) << c.amount;
   }
+  // A refused edit holds until the next one, even one that leaves the
+  // amount it had.
+  send_->amountRefused();
+  EXPECT_FALSE(send_->checkSend());
+  send_->setAmountText(QStringLiteral("1"));
+  EXPECT_EQ(send_->amountMessage().text, QString());
+  EXPECT_TRUE(send_->checkSend());
   // What cannot be sent is never priced, summed up or asked about.
   send_->setAmountText(QStringLiteral("1.2.3"));
   apptest::await(send_->sendProcess());
@@ -262,7 +296,9 @@ TEST_F(SendControllerSendTest, InKoreanAnAmountReadsAndIsExplainedWithTheLanguag
   } cases[] = {
       {"1,5", "“,”는 1,000.5처럼 세 자리씩 나눌 때만 씁니다. 소수는 “.” 뒤에 쓰세요."},
       {"1.2.3", "수량에는 소수점 “.”이 하나만 들어갈 수 있습니다."},
-      {"5 ZOR", "수량에는 숫자 0–9와 소수점 “.” 하나만 쓸 수 있습니다."},
+      {"5 ZOR",
+       "수량에는 숫자 0–9, 소수점 “.” 하나, 그리고 1,000.5처럼 세 자리씩 나누는 “,”만 쓸 "
+       "수 있습니다."},
       {"1,000.5", "보낼 수량과 수수료의 합이 잔액보다 많습니다."},
       {"9.9951", ""},
       {".5", ""},

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include "chain_client/utils/hex.h"
+#include "frame/defines/app_colors.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/find_scheme.h"
 #include "frame/widget/theme.h"
@@ -120,6 +121,13 @@ class SendEntriesEndToEndTest : public SendSheetFixture {
     return sheet->amountMessage()->isVisibleTo(sheet) ? sheet->amountMessage()->text()
                                                       : QString();
   }
+  // Whether the recipient's message is drawn as a fault, not as a hint.
+  static bool recipientSaysAFault(SendBottomWidget* sheet) {
+    QLabel* label = sheet->recipientError();
+    label->ensurePolished();
+    return label->palette().color(label->foregroundRole()).rgba() ==
+           frame::AppColors::colorBrinkPink;
+  }
 
   // The transaction the chain took last from this sheet, as it was signed.
   struct Signed {
@@ -226,8 +234,17 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
     const QString& a = sent.address;
     const QString other = ethereum ? QString::fromLatin1(kBitcoin)
                                    : QStringLiteral("0x0368560b38e90b750ec4227afe9d4402cd2b143a");
-    const QString otherChain = ethereum ? QStringLiteral("Bitcoin") : QStringLiteral("Ethereum");
     const QString digits = QString::number(sent.digits);
+    // What the text shows, no more: forty digits may as well be two zorvane
+    // addresses run together.
+    const QString otherChainSays =
+        ethereum ? "This is an address of Bitcoin, not of Ethereum, where this coin is sent."
+                 : "This is written as an address of Ethereum: 0x and 40 hexadecimal digits. This "
+                   "coin is sent on the zorvane chain, where an address has 20, not on Ethereum.";
+    const auto tooLong = [&digits](int count) {
+      return "Too long: " + QString::number(count) +
+             " hexadecimal digits, where an address of this chain has " + digits + ".";
+    };
     const QString notAddress =
         "Not an address of this chain: an address is 0x and " + digits +
         " hexadecimal digits (0–9, a–f), with nothing before, after or between them.";
@@ -243,6 +260,7 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
       bool typed;
       QString shown;  // the field as it then reads
       QString message;
+      bool hint = false;  // drawn as a hint, not as a fault
     } rows[] = {
         {"words in front, as copied from a mail", "Send to " + a, false, "Send to " + a,
          notAddress},
@@ -251,15 +269,18 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
          "This is a link, not an address. Paste the address alone: 0x and " + digits +
              " hexadecimal digits."},
         {"words after it", a + " thanks!", false, a + " thanks!", notAddress},
-        {"another chain's address", other, false, other,
-         "This is an address of " + otherChain + ", not of " + QString::fromLatin1(sent.chain) +
-             ", where this coin is sent."},
-        {"one digit more, typed", a + "7", true, a + "7",
-         "Too long: " + QString::number(sent.digits + 1) +
-             " hexadecimal digits, where an address of this chain has " + digits + "."},
+        {"another chain's address", other, false, other, otherChainSays},
+        {"capitals that are no Ethereum checksum", QString::fromLatin1(kBadChecksum), false,
+         QString::fromLatin1(kBadChecksum),
+         ethereum ? QStringLiteral("Not a valid checksum: the capital letters of this address do "
+                                   "not match it. Copy the address again from where you found it.")
+                  : tooLong(40)},
+        {"0x twice in what was pasted", "0x0x" + a.mid(2), false, "0x0x" + a.mid(2), notAddress},
+        {"one digit more, typed", a + "7", true, a + "7", tooLong(sent.digits + 1)},
         {"one digit fewer", a.chopped(1), false, a.chopped(1),
          "Too short: " + QString::number(sent.digits - 1) + " of the " + digits +
-             " hexadecimal digits of an address."},
+             " hexadecimal digits of an address.",
+         true},
         {"a letter that is no digit", a.left(10) + "g" + a.mid(11), false,
          a.left(10) + "g" + a.mid(11), notAddress},
         {"a zero-width space inside", a.left(12) + QChar(0x200B) + a.mid(12), false, "", hidden},
@@ -279,29 +300,47 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
       }
       EXPECT_EQ(sheet->recipientField()->text(), row.shown) << "what was entered, as entered";
       EXPECT_EQ(recipientSays(sheet), row.message);
+      EXPECT_EQ(recipientSaysAFault(sheet), !row.hint);
       EXPECT_FALSE(sheet->sendButton()->isEnabled());
     }
     if (ethereum) {
-      pasteRecipient(sheet, QString::fromLatin1(kBadChecksum));
-      EXPECT_EQ(recipientSays(sheet),
-                "Not a valid checksum: the capital letters of this address do not match it. "
-                "Copy the address again from where you found it.");
-      EXPECT_FALSE(sheet->sendButton()->isEnabled());
-      // A zorvane address is as long as half an Ethereum one: both are said.
+      // A zorvane address is said to be one as an Ethereum address is in a
+      // zorvane send, and as a fault too.
       pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
       EXPECT_EQ(sheet->recipientField()->text(), QString::fromLatin1(kZorRecipient));
       EXPECT_EQ(recipientSays(sheet).toStdString(),
-                "Too short: 20 of the 40 hexadecimal digits of an address. An address of 20 "
-                "digits is one of the zorvane chain, where this coin is not sent.");
+                "This is written as an address of the zorvane chain: 0x and 20 hexadecimal "
+                "digits. This coin is sent on Ethereum, where an address has 40, not on the "
+                "zorvane chain.");
+      EXPECT_TRUE(recipientSaysAFault(sheet));
       EXPECT_FALSE(sheet->sendButton()->isEnabled());
     }
+    // An address pasted over the "0x" of another, chosen with the keys: the
+    // two run together, shown as they stand.
+    const QString second = ethereum ? QStringLiteral("0x00000000000000000000000000000000000000e5")
+                                    : QStringLiteral("0x10000000000000020001");
+    pasteRecipient(sheet, a);
+    QTest::keyClick(sheet->recipientField(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(sheet->recipientField(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(sheet->recipientField(), Qt::Key_Right, Qt::ShiftModifier);
+    paste(sheet->recipientField(), second);
+    EXPECT_EQ(sheet->recipientField()->text(), second + a.mid(2));
+    EXPECT_EQ(recipientSays(sheet), ethereum ? tooLong(80) : otherChainSays);
+    EXPECT_FALSE(sheet->sendButton()->isEnabled());
     // Enter does nothing while the recipient cannot be sent to.
     QTest::keyClick(sheet->amountField(), Qt::Key_Return);
     apptest::spin(150ms);
     EXPECT_EQ(shown<GasDisplayBottomWidget>(), nullptr);
 
-    // Blanks, line breaks and its own "0x" around it: the address, exactly.
-    pasteRecipient(sheet, " \t" + a + " \r\n");
+    // A paste refused over the address, then the address pasted clean over
+    // the whole field that already shows it, with blanks and line breaks
+    // around it: the address, exactly, and the refusal gone.
+    pasteRecipient(sheet, a);
+    paste(sheet->recipientField(), a.left(12) + QChar(0x200B) + a.mid(12));
+    EXPECT_EQ(sheet->recipientField()->text(), a);
+    EXPECT_EQ(recipientSays(sheet), hidden);
+    QTest::keyClick(sheet->recipientField(), Qt::Key_A, Qt::ControlModifier);
+    paste(sheet->recipientField(), " \t" + a + " \r\n");
     EXPECT_EQ(sheet->recipientField()->text(), a);
     EXPECT_EQ(recipientSays(sheet), QString());
     sendAsShown(sheet);
@@ -316,6 +355,9 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
 TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyAsTyped) {
   for (const Coin& sent : coins()) {
     SCOPED_TRACE(sent.what);
+    const char* characters =
+        "Only the digits 0–9, one decimal point “.” and “,” between groups of three digits, as in "
+        "1,000.5, can be in an amount.";
     const struct {
       const char* what;
       std::string entered;
@@ -331,14 +373,14 @@ TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyA
         {"a minus sign", "-5", false, "An amount cannot be negative."},
         {"hexadecimal", "0x10", true, "Write the amount in decimal digits, not in hexadecimal."},
         {"two decimal points", "1.2.3", false, "An amount has at most one decimal point “.”."},
-        {"a unit after it", "5 ZOR", true,
-         "Only the digits 0–9 and one decimal point “.” can be in an amount."},
-        {"full-width digits", "１２", true,
-         "Only the digits 0–9 and one decimal point “.” can be in an amount."},
+        {"a unit after it", "5 ZOR", true, characters},
+        {"full-width digits", "１２", true, characters},
+        {"a blank between groups", "1 000", true, characters},
+        {"a plus sign", "+5", false, characters},
         // A line edit keeps the first 32,767 characters of a paste: "0…01",
         // one coin, without the unit that makes it no amount.
         {"a unit after a paste longer than a line edit keeps", std::string(32766, '0') + "1 ZOR",
-         true, "Only the digits 0–9 and one decimal point “.” can be in an amount."},
+         true, characters},
     };
     auto task = openSend(coin(sent.id));
     SendBottomWidget* sheet = shown<SendBottomWidget>();
@@ -386,6 +428,12 @@ TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyA
                 "This text was not taken: it holds invisible or control characters, which could "
                 "show another amount than the one it holds.");
       EXPECT_FALSE(sheet->sendButton()->isEnabled());
+      // The same amount pasted clean over the whole field is taken.
+      QTest::keyClick(sheet->amountField(), Qt::Key_A, Qt::ControlModifier);
+      paste(sheet->amountField(), QStringLiteral("0.01"));
+      EXPECT_EQ(sheet->amountField()->text().toStdString(), "0.01");
+      EXPECT_EQ(amountSays(sheet), QString());
+      EXPECT_TRUE(sheet->sendButton()->isEnabled());
     }
 
     // One digit finer than the coin's unit: the coin's own decimals.
@@ -695,11 +743,6 @@ TEST_F(SendEntriesEndToEndTest, ALinkWhoseAmountIsNoHexadecimalNumberOpensNothin
           {"a token's link, a right-to-left override after the digits",
            QStringLiteral("zorvane://contract?walletId=") + QString::fromLatin1(kZtk21) +
                QStringLiteral("&to=0x0000000000000b0b0001&value=de0b6b3a7640000%E2%80%AE")},
-          // Two amounts: whichever were shown, the link may have meant the other.
-          {"the amount twice", head + QStringLiteral("&v=1&v=de0b6b3a7640000")},
-          {"the amount under both names", head + QStringLiteral("&value=1&v=2")},
-          {"a share link's amount twice",
-           shareLink(QStringLiteral("wid=000000000001&t=0000000000000b0b0001&v=1&v=ffff"))},
       },
       QStringLiteral("The link's amount is not a number the wallet can read, so "
                      "nothing was opened."));
@@ -769,16 +812,6 @@ TEST_F(SendEntriesEndToEndTest, ALinkWhoseRecipientIsNotExactlyAnAddressOpensNot
                QString::fromLatin1(kBitcoin).chopped(1) + QStringLiteral("U&v=1")},
           {"a zorvane address for Bitcoin",
            QStringLiteral("zorvane://transaction?wid=020000000003&t=0000000000000b0b0001&v=1")},
-          // Two recipients or two coins: neither is chosen.
-          {"the recipient under both names",
-           QStringLiteral("zorvane://transaction?wid=000000000001&to=0000000000000b0b0001"
-                          "&t=0000000000000b0b0002&v=1")},
-          {"a share link's recipient twice",
-           shareLink(QStringLiteral(
-               "wid=000000000001&t=0000000000000b0b0001&t=0000000000000b0b0002&v=1"))},
-          {"the coin under both names",
-           QStringLiteral("zorvane://transaction?walletId=010000000002&wid=000000000001"
-                          "&t=0000000000000b0b0001&v=1")},
           // Whatever follows an address is no part of it.
           {"a line break after the address",
            QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b0001%0A&v=1")},
@@ -787,6 +820,37 @@ TEST_F(SendEntriesEndToEndTest, ALinkWhoseRecipientIsNotExactlyAnAddressOpensNot
       },
       QStringLiteral("The link's recipient is not an address of its coin's chain, so "
                      "nothing was opened."));
+}
+
+// A link that names its coin, its recipient or its amount twice opens no
+// sheet: whichever were shown, the link may have meant the other. It says
+// so, rather than blame a recipient or an amount that may each be fine.
+TEST_F(SendEntriesEndToEndTest, ALinkThatNamesAFieldTwiceOpensNothing) {
+  expectEachOpensNothing(
+      {
+          {"a share link's recipient twice",
+           shareLink(QStringLiteral(
+               "wid=000000000001&t=0000000000000b0b0001&t=0000000000000b0b0002&v=1"))},
+          {"the same recipient twice",
+           shareLink(QStringLiteral(
+               "wid=000000000001&t=0000000000000b0b0001&t=0000000000000b0b0001&v=1"))},
+          {"the recipient under both names",
+           QStringLiteral("zorvane://transaction?wid=000000000001&to=0000000000000b0b0001"
+                          "&t=0000000000000b0b0002&v=1")},
+          {"the coin under both names",
+           QStringLiteral("zorvane://transaction?walletId=010000000002&wid=000000000001"
+                          "&t=0000000000000b0b0001&v=1")},
+          {"the amount twice",
+           QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b0001"
+                          "&v=1&v=de0b6b3a7640000")},
+          {"the amount under both names",
+           QStringLiteral("zorvane://transaction?wid=000000000001&t=0000000000000b0b0001"
+                          "&value=1&v=2")},
+          {"a share link's amount twice",
+           shareLink(QStringLiteral("wid=000000000001&t=0000000000000b0b0001&v=1&v=ffff"))},
+      },
+      QStringLiteral("The link gives its coin, recipient or amount more than once, so which one "
+                     "is meant cannot be told. Nothing was opened."));
 }
 
 // A message that grows under a field, in a window as narrow as a phone's and

@@ -61,6 +61,11 @@ TEST(SendRulesTest, ARecipientIsExactlyOneAddressOfTheCoinsChainOrSaysWhyNot) {
       {kZor, zor20.substr(0, 21), Recipient::TooShort, 19},
       {kZor, zor20 + "0", Recipient::TooLong, 21},
       {kZor, eth40, Recipient::OtherChain, 40, "01"},
+      {kZor, std::string("0x") + kChecksummed[1], Recipient::OtherChain, 40, "01"},
+      // Capitals that are no checksum: no Ethereum address, only too long.
+      {kZor, "0x5aaeb6053F3E94C9b9A09f33669435E7Ef1BeAed", Recipient::TooLong, 40},
+      // The digits alone are written as no address at all.
+      {kZor, eth40.substr(2), Recipient::TooLong, 40},
       {kZor, "0x" + bitcoin, Recipient::OtherChain, 0, "02"},
       {kZor, "0x0001000000000001a2bg", Recipient::NotAddress},
       {kZor, "0x 001000000000001a2b3", Recipient::NotAddress},
@@ -75,8 +80,11 @@ TEST(SendRulesTest, ARecipientIsExactlyOneAddressOfTheCoinsChainOrSaysWhyNot) {
       {kEther, "0x" + std::string(40, 'A'), Recipient::Valid},
       {kEther, std::string("0x") + kChecksummed[0], Recipient::Valid},
       {kEther, "0x5aaeb6053F3E94C9b9A09f33669435E7Ef1BeAed", Recipient::BadChecksum},
-      // While an Ethereum address is typed, twenty digits are just short.
-      {kEther, zor20, Recipient::TooShort, 20},
+      // Every "0x" and twenty digits is written as a zorvane address, though
+      // it may be half an Ethereum one typed.
+      {kEther, zor20, Recipient::OtherChain, 20, "00"},
+      {kEther, zor20.substr(0, 21), Recipient::TooShort, 19},
+      {kEther, zor20.substr(2), Recipient::TooShort, 20},
       {kEther, eth40 + "a", Recipient::TooLong, 41},
       {kEther, "0xethereum:" + eth40, Recipient::NotAddress},
       // A link holding the address, as the receive sheet copies it or an

@@ -36,6 +36,13 @@ TEST(AddressInputTest, WhatIsEnteredShowsExactlyWithZeroXOnceInFrontOfAnAddress)
       {"paste without its 0x", "", 0, 0, kDigits, 40, kFull, 42},
       {"paste over the whole field", "0x1234", 0, 6, kFull, 42, kFull, 42},
       {"paste with its 0x after a typed 0x", "0x", 2, 2, "0x" + kFull, 44, kFull, 42},
+      // Only the "0x" already in front goes: one the paste itself doubles
+      // stays, for the field to say the text is no address.
+      {"a paste that itself begins 0x0x", "", 0, 0, "0x0x" + kDigits, 44, "0x0x" + kDigits, 44},
+      {"0x0x pasted after a typed 0x", "0x", 2, 2, "0x0x0x" + kDigits, 46, "0x0x" + kDigits, 44},
+      {"0x0x pasted over the whole field", "0x12", 0, 4, "0x0x" + kDigits, 44, "0x0x" + kDigits,
+       44},
+      {"a digit typed after a doubled 0x", "0x0x12", 6, 6, "0x0x123", 7, "0x0x123", 7},
       {"a digit typed into the empty field", "", 0, 0, "0", 1, "0x0", 3},
       {"x typed after it", "0x0", 3, 3, "0x0x", 4, "0x", 2},
       {"a capital X typed after it", "0x0", 3, 3, "0x0X", 4, "0X", 2},
@@ -134,6 +141,7 @@ TEST(AddressInputTest, AGivenTextIsShownAsEnteredIntoTheEmptyField) {
       {kDigits, kFull},
       {QStringLiteral("  ") + kFull + QStringLiteral("\n"), kFull},
       {QStringLiteral("b0b0001"), QStringLiteral("0xb0b0001")},  // never padded
+      {QStringLiteral("0x0x") + kDigits, QStringLiteral("0x0x") + kDigits},
       {QStringLiteral("x"), QStringLiteral("x")},
       {QStringLiteral("to ") + kFull, QStringLiteral("to ") + kFull},
   };

@@ -220,12 +220,14 @@ TEST(TranslationsPlaceholderTest, EachPlaceholderIsFilledInTheCurrentLocale) {
   Translations::setLocale(Translations::kEnglish);
   // A name twice in the text is filled twice, and a value is put in as it
   // is, its own braces never filled.
-  EXPECT_EQ(
-      tr_("wallet_send_recipient_too_short_other", {{"count", QStringLiteral("20")},
-                                                    {"digits", QStringLiteral("40")},
-                                                    {"chain", QStringLiteral("{count} {digits}")}}),
-      QStringLiteral("Too short: 20 of the 40 hexadecimal digits of an address. An address "
-                     "of 20 digits is one of {count} {digits}, where this coin is not sent."));
+  EXPECT_EQ(tr_("wallet_send_recipient_other_chain_digits",
+                {{"chain", QStringLiteral("{count} {digits}")},
+                 {"count", QStringLiteral("20")},
+                 {"own", QStringLiteral("Ethereum")},
+                 {"digits", QStringLiteral("40")}}),
+            QStringLiteral("This is written as an address of {count} {digits}: 0x and 20 "
+                           "hexadecimal digits. This coin is sent on Ethereum, where an address "
+                           "has 40, not on {count} {digits}."));
 }
 
 // A library the machine lacks is named in the message, in both languages,

@@ -116,7 +116,7 @@ TEST(DeepLinkDispatcherTest, EachKindOfLinkGetsItsAnswerAndItsAction) {
        0,
        0,
        {},
-       "deep_link_bad_recipient"},
+       "deep_link_repeated_field"},
       {"payment link with its recipient under both names",
        QStringLiteral("zorvane://transaction?wid=000000000001&to=000000000000000000ab"
                       "&t=000000000000000000cd&v=1"),
@@ -124,7 +124,7 @@ TEST(DeepLinkDispatcherTest, EachKindOfLinkGetsItsAnswerAndItsAction) {
        0,
        0,
        {},
-       "deep_link_bad_recipient"},
+       "deep_link_repeated_field"},
       {"payment link with its coin under both names",
        QStringLiteral("zorvane://transaction?wid=000000000001&walletId=000000000001"
                       "&t=000000000000000000ab&v=1"),
@@ -132,7 +132,7 @@ TEST(DeepLinkDispatcherTest, EachKindOfLinkGetsItsAnswerAndItsAction) {
        0,
        0,
        {},
-       "deep_link_bad_recipient"},
+       "deep_link_repeated_field"},
       {"payment link with its amount under both names",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=000000000000000000ab&v=1"
                       "&value=ffff"),
@@ -140,7 +140,7 @@ TEST(DeepLinkDispatcherTest, EachKindOfLinkGetsItsAnswerAndItsAction) {
        0,
        0,
        {},
-       "deep_link_bad_amount"},
+       "deep_link_repeated_field"},
       {"a line break after the recipient",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=000000000000000000ab%0A&v=1"),
        std::nullopt,

@@ -21,7 +21,7 @@ struct Expected {
   std::optional<BigInt> amount = std::nullopt;  // none: the link names none
   bool missingRecipient = false;
   bool unreadableAmount = false;
-  bool repeatedRecipient = false;
+  bool repeatedField = false;
   // Redirect
   std::optional<QString> inner = std::nullopt;
   // Partner
@@ -51,7 +51,7 @@ void expectAction(const Case& c, const frame::SchemeHosts& hosts) {
     EXPECT_EQ(action.amount, e.amount);
     EXPECT_EQ(action.missingRecipient, e.missingRecipient);
     EXPECT_EQ(action.unreadableAmount, e.unreadableAmount);
-    EXPECT_EQ(action.repeatedRecipient, e.repeatedRecipient);
+    EXPECT_EQ(action.repeatedField, e.repeatedField);
   }
   if (e.kind == LinkKind::Redirect) {
     EXPECT_EQ(action.inner, e.inner);
@@ -144,31 +144,29 @@ TEST(LinkClassifierTest, EveryLinkKindAndWhatTheWalletDoesWithIt) {
       // cannot be told, so neither is passed on.
       {"the recipient under both names",
        QStringLiteral("zorvane://transaction?wid=000000000001&to=ab&t=cd&v=1"),
-       {.kind = LinkKind::SendSheet, .taken = true, .repeatedRecipient = true}},
+       {.kind = LinkKind::SendSheet, .taken = true, .repeatedField = true}},
       {"the recipient twice",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=ab&t=cd&v=1"),
-       {.kind = LinkKind::SendSheet, .taken = true, .repeatedRecipient = true}},
+       {.kind = LinkKind::SendSheet, .taken = true, .repeatedField = true}},
       {"the same recipient twice",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=ab&t=ab&v=1"),
-       {.kind = LinkKind::SendSheet, .taken = true, .repeatedRecipient = true}},
+       {.kind = LinkKind::SendSheet, .taken = true, .repeatedField = true}},
       {"the long name twice",
        QStringLiteral("zorvane://contract?walletId=000000000001&to=ab&to=&value=1"),
-       {.kind = LinkKind::SendSheet, .taken = true, .repeatedRecipient = true}},
+       {.kind = LinkKind::SendSheet, .taken = true, .repeatedField = true}},
       {"the coin under both names",
        QStringLiteral("zorvane://transaction?walletId=010000000002&wid=000000000001&t=ab&v=1"),
-       {.kind = LinkKind::SendSheet, .taken = true, .repeatedRecipient = true}},
+       {.kind = LinkKind::SendSheet, .taken = true, .repeatedField = true}},
       {"the amount under both names",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=ab&value=1&v=ffff"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("ab"), std::nullopt, false,
-        true}},
+       {.kind = LinkKind::SendSheet, .taken = true, .repeatedField = true}},
       {"the amount twice, once empty",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=ab&v=&v=1"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("ab"), std::nullopt, false,
-        true}},
+       {.kind = LinkKind::SendSheet, .taken = true, .repeatedField = true}},
       {"a second link after a line break",
        QStringLiteral("zorvane://transaction?wid=000000000001&t=ab&v=1\n"
                       "zorvane://transaction?wid=000000000001&t=cd&v=ffff"),
-       {.kind = LinkKind::SendSheet, .taken = true, .repeatedRecipient = true}},
+       {.kind = LinkKind::SendSheet, .taken = true, .repeatedField = true}},
       {"scheme and host in capitals",
        QStringLiteral("ZORVANE://Transaction?wid=000000000001&t=a&v=10"),
        {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("a"), 16}},
@@ -234,14 +232,13 @@ TEST(LinkClassifierTest, EveryLinkKindAndWhatTheWalletDoesWithIt) {
        {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("ab"), 16}},
       {"share link with its recipient twice",
        QStringLiteral("https://wallet-host.example/share?wid=000000000001&t=ab&t=cd&v=10"),
-       {.kind = LinkKind::SendSheet, .taken = true, .repeatedRecipient = true}},
+       {.kind = LinkKind::SendSheet, .taken = true, .repeatedField = true}},
       {"share link with its coin twice",
        QStringLiteral("https://wallet-host.example/share?wid=010000000002&wid=000000000001&t=ab"),
-       {.kind = LinkKind::SendSheet, .taken = true, .repeatedRecipient = true}},
+       {.kind = LinkKind::SendSheet, .taken = true, .repeatedField = true}},
       {"share link with its amount twice",
        QStringLiteral("https://wallet-host.example/share?wid=000000000001&t=ab&v=1&v=ffff"),
-       {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("ab"), std::nullopt, false,
-        true}},
+       {.kind = LinkKind::SendSheet, .taken = true, .repeatedField = true}},
       {"share link over http, the host in capitals, a short currency id",
        QStringLiteral("http://WALLET-HOST.example/share?wid=1&t=ab&v=1"),
        {LinkKind::SendSheet, true, QStringLiteral("000000000001"), given("ab"), 1}},
