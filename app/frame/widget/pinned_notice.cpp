@@ -116,15 +116,10 @@ void PinnedNoticeLayer::follow() {
   if (!message) {
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     hide();
-    if (hadFocus) {
-      QWidget* back = returnFocus_;
-      if (back && back->isVisible() && back->isEnabled()) {
-        back->setFocus(Qt::OtherFocusReason);
-      } else if (parentWidget()) {
-        parentWidget()->setFocus(Qt::OtherFocusReason);
-      }
-    }
+    if (hadFocus) giveKeyboardBack();
     returnFocus_.clear();
+    returnFocusName_.clear();
+    returnFocusScopes_.clear();
     emit placed();
     return;
   }
@@ -146,7 +141,33 @@ void PinnedNoticeLayer::takeKeyboard() {
   QWidget* focused = window()->focusWidget();
   if (isAncestorOf(focused)) return;
   returnFocus_ = focused;
+  returnFocusName_ = focused ? focused->objectName() : QString();
+  returnFocusScopes_.clear();
+  for (QWidget* scope = focused ? focused->parentWidget() : nullptr; scope;
+       scope = scope->parentWidget()) {
+    returnFocusScopes_.emplace_back(scope);
+  }
   ok_->setFocus(Qt::OtherFocusReason);
+}
+
+void PinnedNoticeLayer::giveKeyboardBack() {
+  const auto takes = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled(); };
+  QWidget* back = returnFocus_;
+  if (!takes(back) && !returnFocusName_.isEmpty()) {
+    const auto scope = std::find_if(returnFocusScopes_.begin(), returnFocusScopes_.end(),
+                                    [](const QPointer<QWidget>& s) { return !s.isNull(); });
+    back = nullptr;
+    if (scope != returnFocusScopes_.end()) {
+      const auto named = (*scope)->findChildren<QWidget*>(returnFocusName_);
+      const auto found = std::find_if(named.begin(), named.end(), takes);
+      if (found != named.end()) back = *found;
+    }
+  }
+  if (takes(back)) {
+    back->setFocus(Qt::OtherFocusReason);
+  } else if (parentWidget()) {
+    parentWidget()->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 bool PinnedNoticeLayer::focusNextPrevChild(bool next) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QTextEdit;
@@ -89,13 +90,19 @@ class PinnedNoticeLayer : public QFrame {
   void build();
   void follow();
   void fitDetail();
+  void giveKeyboardBack();
 
   QLabel* text_ = nullptr;
   QTextEdit* detail_ = nullptr;
   QPushButton* ok_ = nullptr;
   QRect area_;
-  // Where the keyboard was when the card took it.
+  // Where the keyboard was when the card took it. A screen may draw that
+  // control anew while the card shows (a list redrawn as the flow that put
+  // the card up ends): then its stand-in is the one of the same name in the
+  // closest of its containers still there, nearest first.
   QPointer<QWidget> returnFocus_;
+  QString returnFocusName_;
+  std::vector<QPointer<QWidget>> returnFocusScopes_;
 };
 
 // Keeps what opens over the routes (a sheet, a dialog) clear of the pinned

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <algorithm>
 
 #include "frame/widget/default_button.h"
@@ -21,7 +22,16 @@ QCoro::Task<frame::RouteResult> NoticeDialog::open(QWidget* content, int inset,
   if (!navigator) navigator = frame::appGlobalKey();
   auto* dialog = new NoticeDialog(content, inset);
   auto done = navigator->pushOverlay(dialog, QStringLiteral("dialog"));
-  dialog->setFocus();
+  // The keyboard starts on the button Enter presses, so that its ring shows
+  // what Enter does; held by the dialog itself, it marked nothing.
+  QWidget* start = dialog;
+  for (QPushButton* button : content->findChildren<QPushButton*>()) {
+    if (button->isDefault() && button->isEnabled() && button->isVisibleTo(content)) {
+      start = button;
+      break;
+    }
+  }
+  start->setFocus(Qt::OtherFocusReason);
   return done;
 }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -548,8 +549,15 @@ TEST_F(SettingsEndToEndTest, TheKeyboardStaysOnItsTileWhenTheListIsDrawnAnew) {
 // The system's viewer, replaced: the files it was handed.
 class RecordingOpener : public frame::DocumentOpener {
  public:
-  void open(const QString& path, std::function<void()>) override { opened.push_back(path); }
+  void open(const QString& path, std::function<void()> failed) override {
+    opened.push_back(path);
+    if (noViewer) QTimer::singleShot(noViewerAfter, std::move(failed));
+  }
   std::vector<QString> opened;
+  // The desktop has no viewer for the file: it says so after a while, as
+  // xdg-open does.
+  bool noViewer = false;
+  std::chrono::milliseconds noViewerAfter{0};
 };
 
 // The maker's documents: a tile opens the document page with the address
@@ -673,6 +681,46 @@ TEST_F(SettingsDocumentsTest, ADocumentThatCannotBeFetchedSaysSoAndOpensNothing)
   EXPECT_EQ(toasts_, std::vector<QString>{frame::tr_("pdf_not_downloaded")});
   EXPECT_TRUE(opener_->opened.empty());
   EXPECT_EQ(app_.navigator().routeNames(), (QStringList{"/", "/settings"}));
+}
+
+// Without a viewer the notice that says so takes the keyboard from the tile
+// that opened the document, and its OK gives it back there: the next Tab
+// and Enter go on from the tile (they left the settings through their close
+// button), however soon after the page the notice comes.
+TEST_F(SettingsDocumentsTest, TheKeyboardComesBackToTheTileAfterTheNoViewerNotice) {
+  serve("/whitepaper/ENGLISH", "%PDF-1.4\n% white paper");
+  apptest::ScopedLocale locale("en_US.UTF-8");
+  frame::PinnedNotice::instance().dismiss();
+  frame::AppWindow& window = app_.window();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  frame::PinnedNoticeLayer* notice = window.screenLock().noticeLayer();
+  const auto focusedName = [] {
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QString();
+  };
+  opener_->noViewer = true;
+  for (const auto after : {0ms, 300ms}) {
+    SCOPED_TRACE(after.count());
+    opener_->noViewerAfter = after;
+    QWidget* tile = screen()->tile("whitePaperTile");
+    ASSERT_NE(tile, nullptr);
+    tile->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tile, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }, 30s));
+    ASSERT_TRUE(app_.waitForRoute("/settings"));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == notice->okButton(); }));
+    apptest::spin(200ms);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !notice->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return focusedName() == "whitePaperTile"; }))
+        << "on " << focusedName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "userGuideTile");
+    apptest::spin(100ms);
+    EXPECT_EQ(app_.navigator().currentName(), "/settings");
+  }
+  frame::PinnedNotice::instance().dismiss();
 }
 
 // Export then import through the screen's tiles, against real files; the

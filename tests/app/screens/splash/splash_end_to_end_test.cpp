@@ -25,6 +25,7 @@
 #include "screens/splash/splash.h"
 #include "screens/splash/splash_controller.h"
 #include "support/contrast.h"
+#include "support/focus_mark.h"
 #include "support/keyboard.h"
 #include "support/page_dots.h"
 #include "testnet/demo/demo_wallets.h"
@@ -453,8 +454,8 @@ TEST_F(SplashRouteTest, EnterInTheNoticesPressesTheMarkedButtonOrElseClose) {
     bool hiddenForToday;
   };
   const std::vector<Case> cases = {
-      {"nothing marked, Return", false, Qt::Key_Return, false},
-      {"nothing marked, the keypad's Enter", false, Qt::Key_Enter, false},
+      {"Close marked as it opens, Return", false, Qt::Key_Return, false},
+      {"Close marked as it opens, the keypad's Enter", false, Qt::Key_Enter, false},
       {"hide-for-today marked, Return", true, Qt::Key_Return, true},
   };
   for (const Case& c : cases) {
@@ -481,6 +482,38 @@ TEST_F(SplashRouteTest, EnterInTheNoticesPressesTheMarkedButtonOrElseClose) {
     EXPECT_EQ(config::getSharedPreferences()->getString(kPrefDoNotShowMeToday).has_value(),
               c.hiddenForToday);
   }
+}
+
+// The pop-up opens with the keyboard on Close, the button Enter presses,
+// and its ring shows it in both looks (the pop-up itself held the keyboard,
+// and nothing was marked).
+TEST_F(SplashRouteTest, TheNoticesOpenWithTheKeyboardOnCloseMarked) {
+  app_.start(QStringLiteral("/coin_list_edit"));
+  const std::vector<net::Popup> notices = {net::Popup::fromJson(
+      test::localNotice(app_.network(), "First", "WEB", "https://wallet.example/n"))};
+  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+    frame::Theme::apply(look);
+    app_.window().activateWindow();
+    auto* widget = new NotificationPopupWidget(notices, true);
+    auto closed = NoticeDialog::open(widget, 16, &app_.navigator());
+    ASSERT_TRUE(waitUntil([&] { return popup() == widget && widget->isVisible(); }));
+    QPushButton* close = widget->closeButton();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == close; }));
+    apptest::spin(50ms);
+    const QRect area(close->mapTo(widget, QPoint(0, 0)), close->size());
+    const QImage marked = widget->grab(area).toImage();
+    close->clearFocus();
+    apptest::spin(50ms);
+    EXPECT_GE(apptest::markPixels(widget->grab(area).toImage(), marked),
+              area.width() + area.height());
+    close->setFocus(Qt::OtherFocusReason);
+    pressUnveiled(close, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return popup() == nullptr; })) << "Enter closes the pop-up";
+    apptest::await(std::move(closed));
+  }
+  frame::Theme::apply(before);
 }
 
 }  // namespace
