@@ -279,11 +279,17 @@ std::string_view outcomeKey(wallet::KeystoreFileResult::Outcome outcome) noexcep
   return "exporting_keystores_fail";
 }
 
-std::string_view outcomeKey(wallet::KeystoreImportResult::Outcome outcome) noexcept {
+namespace {
+
+std::string_view importKey(const wallet::KeystoreImportResult& result) noexcept {
   using Outcome = wallet::KeystoreImportResult::Outcome;
-  switch (outcome) {
+  switch (result.outcome) {
     case Outcome::Imported:
-      return "importing_keystores_completed";
+      if (result.presentCount > 0) return "importing_keystores_completed_some_present";
+      return result.storedCount == 1 ? "importing_keystores_completed"
+                                     : "importing_keystores_completed_count";
+    case Outcome::AlreadyPresent:
+      return "importing_keystores_already_present";
     case Outcome::NoFile:
     case Outcome::Unusable:
       return "can_not_use";
@@ -291,8 +297,19 @@ std::string_view outcomeKey(wallet::KeystoreImportResult::Outcome outcome) noexc
       return "wallet_send_input_password_is_empty";
     case Outcome::PasswordWrong:
       return "wallet_send_input_password_check_error";
+    case Outcome::PasswordsDiffer:
+      return "importing_keystores_passwords_differ";
   }
   return "can_not_use";
+}
+
+}  // namespace
+
+KeyedText outcomeText(const wallet::KeystoreImportResult& result) {
+  return {importKey(result),
+          {{QStringLiteral("imported"), QString::number(result.storedCount)},
+           {QStringLiteral("present"), QString::number(result.presentCount)},
+           {QStringLiteral("total"), QString::number(result.storedCount + result.presentCount)}}};
 }
 
 std::string_view stepKey(wallet::FlowStep step) noexcept {

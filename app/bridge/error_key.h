@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMap>
+#include <QString>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -51,10 +53,20 @@ std::string missingLibrary(const std::exception_ptr& error) noexcept;
 // failure.
 std::string errorDetail(const std::exception_ptr& error) noexcept;
 
+// A message that names values: its translation key and what each of its
+// placeholders ("{imported}") stands for.
+struct KeyedText {
+  std::string_view key;
+  QMap<QString, QString> values;
+};
+
 // The translation keys of how the keystore file flows ended and of the step
 // they are at.
 std::string_view outcomeKey(wallet::KeystoreFileResult::Outcome outcome) noexcept;
-std::string_view outcomeKey(wallet::KeystoreImportResult::Outcome outcome) noexcept;
 std::string_view stepKey(wallet::FlowStep step) noexcept;
+// How an import ended: an import that stored nothing does not read as one
+// that did, and one that did says how many wallets it brought and how many
+// were there already ({imported}, {present}, {total}).
+KeyedText outcomeText(const wallet::KeystoreImportResult& result);
 
 }  // namespace zw::bridge

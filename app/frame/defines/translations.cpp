@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "common/json_reader.h"
@@ -142,32 +143,51 @@ std::vector<std::string> Translations::keysOf(const std::filesystem::path& file)
 
 QString tr_(std::string_view key) { return Translations::text(key); }
 
-QString tr_(std::string_view key,
-            std::initializer_list<std::pair<std::string_view, QString>> values) {
-  const QString text = Translations::text(key);
-  // One pass over the text: a value is put in as it is, never read for
-  // placeholders of its own (a name or address holding "{count}").
-  QString filled;
-  filled.reserve(text.size());
+namespace {
+
+// One pass over the text: a value is put in as it is, never read for
+// placeholders of its own (a name or address holding "{count}").
+template <class Lookup>
+QString filled(const QString& text, const Lookup& valueOf) {
+  QString out;
+  out.reserve(text.size());
   qsizetype from = 0;
   while (from < text.size()) {
     const qsizetype open = text.indexOf(QLatin1Char('{'), from);
     const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('}'), open + 1);
     if (close < 0) break;
-    filled += QStringView(text).mid(from, open - from);
+    out += QStringView(text).mid(from, open - from);
     const QStringView name = QStringView(text).mid(open + 1, close - open - 1);
-    const auto value = std::find_if(values.begin(), values.end(), [&](const auto& entry) {
-      return name == QLatin1StringView(entry.first.data(), qsizetype(entry.first.size()));
-    });
-    if (value != values.end()) {
-      filled += value->second;
+    if (const std::optional<QString> value = valueOf(name)) {
+      out += *value;
     } else {
-      filled += QStringView(text).mid(open, close - open + 1);
+      out += QStringView(text).mid(open, close - open + 1);
     }
     from = close + 1;
   }
-  filled += QStringView(text).mid(from);
-  return filled;
+  out += QStringView(text).mid(from);
+  return out;
+}
+
+}  // namespace
+
+QString tr_(std::string_view key,
+            std::initializer_list<std::pair<std::string_view, QString>> values) {
+  return filled(Translations::text(key), [&](QStringView name) -> std::optional<QString> {
+    const auto value = std::find_if(values.begin(), values.end(), [&](const auto& entry) {
+      return name == QLatin1StringView(entry.first.data(), qsizetype(entry.first.size()));
+    });
+    if (value == values.end()) return std::nullopt;
+    return value->second;
+  });
+}
+
+QString tr_(std::string_view key, const QMap<QString, QString>& values) {
+  return filled(Translations::text(key), [&](QStringView name) -> std::optional<QString> {
+    const auto value = values.constFind(name.toString());
+    if (value == values.constEnd()) return std::nullopt;
+    return *value;
+  });
 }
 
 }  // namespace zw::frame

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <filesystem>
 #include <initializer_list>
@@ -58,5 +59,7 @@ QString tr_(std::string_view key);
 //   tr_("update_available_message", {{"old_version", installed}, {"new_version", store}})
 QString tr_(std::string_view key,
             std::initializer_list<std::pair<std::string_view, QString>> values);
+// The same with the values a flow reported (bridge::KeyedText).
+QString tr_(std::string_view key, const QMap<QString, QString>& values);
 
 }  // namespace zw::frame

@@ -2,12 +2,13 @@
 
 #include <QPointer>
 
+#include "bridge/error_key.h"
+#include "common/log.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/ports.h"
-#include "common/log.h"
 #include "screens/settings/keystore_file_flows.h"
 #include "screens/settings/keystore_file_sheet.h"
 #include "sheets/sheets.h"
@@ -60,16 +61,17 @@ QCoro::Task<ImportOutcome> importKeystoreFromPlatformFile(const QWidget* from) {
     const wallet::KeystoreImportResult result =
         co_await settings::KeystoreFileFlows::importFile(chosen, ask, progress);
     using Outcome = wallet::KeystoreImportResult::Outcome;
+    const bridge::KeyedText said = bridge::outcomeText(result);
     switch (result.outcome) {
       case Outcome::Imported:
-        co_return ImportOutcome{ImportEnd::Stored, {}};
+      case Outcome::AlreadyPresent:
+        co_return ImportOutcome{ImportEnd::Stored, frame::tr_(said.key, said.values)};
       case Outcome::NoFile:
       case Outcome::PasswordEmpty:
         co_return ImportOutcome{ImportEnd::Cancelled, {}};
       case Outcome::PasswordWrong:
-        // A further keystore of the file under another password.
-        co_return ImportOutcome{ImportEnd::Refused,
-                                frame::tr_("wallet_send_input_password_check_error")};
+      case Outcome::PasswordsDiffer:
+        co_return ImportOutcome{ImportEnd::Refused, frame::tr_(said.key, said.values)};
       case Outcome::Unusable:
         break;
     }

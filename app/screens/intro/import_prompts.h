@@ -39,8 +39,9 @@ enum class ImportEnd {
 };
 struct ImportOutcome {
   ImportEnd end = ImportEnd::Refused;
-  // Why it was refused, translated: the file named back to the person, or
-  // that its password is wrong. Empty otherwise.
+  // What the person reads, translated: how many wallets came in, or why
+  // the file was refused (the file named back to them, or that its
+  // wallets do not all open with the password given). Empty when cancelled.
   QString message;
 };
 

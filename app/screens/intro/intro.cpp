@@ -114,7 +114,7 @@ QCoro::Task<void> Intro::importKeystore() {
     feedback.showError(outcome.message, 500ms);
     co_return;
   }
-  feedback.showSuccess(frame::tr_("importing_keystores_completed"), 500ms, false);
+  feedback.showSuccess(outcome.message, 500ms, false);
   co_await QCoro::sleepFor(500ms);
   if (!self) co_return;
   co_await frame::ScreenLockWidget::setLaunchState(true);

@@ -393,10 +393,15 @@ QCoro::Task<bool> SettingsController::importKeystores() {
 
 void SettingsController::reportImport(const wallet::KeystoreImportResult& result) {
   using Outcome = wallet::KeystoreImportResult::Outcome;
-  const QString key = QString::fromUtf8(bridge::outcomeKey(result.outcome));
+  const bridge::KeyedText text = bridge::outcomeText(result);
+  const QString key = QString::fromUtf8(text.key);
   switch (result.outcome) {
     case Outcome::Imported:
-      emit message(key, MessageKind::Success);
+      emit message(key, MessageKind::Success, QString(), text.values);
+      break;
+    case Outcome::AlreadyPresent:
+      // Nothing failed, and nothing changed.
+      emit message(key, MessageKind::Info, QString(), text.values);
       break;
     case Outcome::Unusable:
       // The file the person chose, named back to them.
@@ -408,6 +413,7 @@ void SettingsController::reportImport(const wallet::KeystoreImportResult& result
       emit message(key, MessageKind::Cancelled);
       break;
     case Outcome::PasswordWrong:
+    case Outcome::PasswordsDiffer:
       emit message(key, MessageKind::Error);
       break;
   }

@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -98,8 +99,10 @@ class SettingsController : public QObject {
 
  signals:
   void changed();
-  // `detail` (a file name, an error's text) goes on a line under the key's text.
-  void message(QString key, MessageKind kind, QString detail = QString());
+  // `detail` (a file name, an error's text) goes on a line under the key's
+  // text; `values` fill its placeholders.
+  void message(QString key, MessageKind kind, QString detail = QString(),
+               QMap<QString, QString> values = {});
 
   // A progress message is done.
   void progressDone();

@@ -186,9 +186,9 @@ QWidget* SettingsScreen::tile(const QString& objectName) const {
 }
 
 void SettingsScreen::showMessage(const QString& key, SettingsController::MessageKind kind,
-                                 const QString& detail) {
+                                 const QString& detail, const QMap<QString, QString>& values) {
   using Kind = SettingsController::MessageKind;
-  QString text = frame::tr_(key.toStdString());
+  QString text = frame::tr_(key.toStdString(), values);
   if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
   auto& feedback = frame::Feedback::instance();
   switch (kind) {

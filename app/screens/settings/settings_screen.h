@@ -39,7 +39,8 @@ class SettingsScreen : public QWidget {
 
  private:
   void rebuild();
-  void showMessage(const QString& key, SettingsController::MessageKind kind, const QString& detail);
+  void showMessage(const QString& key, SettingsController::MessageKind kind, const QString& detail,
+                   const QMap<QString, QString>& values);
   void addSection(const QString& title);
   QWidget* addTile(const QString& name, const QString& title, const QString& subtitle,
                    std::function<void()> onTap);

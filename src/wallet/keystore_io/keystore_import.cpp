@@ -203,9 +203,9 @@ PasswordQuestion KeystoreImport::walletQuestion(const OpenedFile& opened, bool a
 }
 
 bool KeystoreImport::wrongWalletPassword(const KeystoreImportResult& result) {
-  // A keystore of the file that did not open is named; the wallet's own
-  // password, checked first, names none.
-  return result.outcome == Outcome::PasswordWrong && result.detail.empty();
+  // The file's password was checked before: importWith refuses only the
+  // wallet's own as wrong.
+  return result.outcome == Outcome::PasswordWrong;
 }
 
 KeystoreImportResult KeystoreImport::importWith(const OpenedFile& opened,
@@ -226,27 +226,33 @@ KeystoreImportResult KeystoreImport::importWith(const OpenedFile& opened,
     if (!first.crypto.verify(wallet)) return ended(Outcome::PasswordWrong);
   }
 
+  const Plan plan = keystoresToStore(*opened.keystores, newWallet);
   // Every keystore is opened and re-encrypted before anything is written.
   std::vector<keystore::Keystore> renewed;
-  for (const keystore::Keystore* keystore : keystoresToStore(*opened.keystores, newWallet)) {
+  for (const keystore::Keystore* keystore : plan.toStore) {
     try {
       renewed.push_back(KeystoreRenewal::renewed(*keystore, file, wallet));
     } catch (const KeystorePasswordMismatch& mismatch) {
+      // Only the first keystore decides which file password is taken, so
+      // no other answer could open this one and the first alike: asking
+      // again cannot help, and both passwords given were right.
       logCaughtFailure(LogChannel::ZorKey, "");
-      return ended(Outcome::PasswordWrong, mismatch.pubHash());
+      return ended(Outcome::PasswordsDiffer, mismatch.pubHash());
     } catch (const keystore::KeystoreError& error) {
       throwDamaged(opened.name, *keystore, error);
     }
   }
   storeAll(renewed);
 
-  KeystoreImportResult result = ended(Outcome::Imported);
+  KeystoreImportResult result =
+      ended(renewed.empty() ? Outcome::AlreadyPresent : Outcome::Imported);
   result.storedCount = renewed.size();
+  result.presentCount = plan.present;
   return result;
 }
 
-std::vector<const keystore::Keystore*> KeystoreImport::keystoresToStore(
-    const keystore::Keystores& keystores, bool newWallet) const {
+KeystoreImport::Plan KeystoreImport::keystoresToStore(const keystore::Keystores& keystores,
+                                                      bool newWallet) const {
   // One keystore per public-key hash, chosen before anything is derived: a
   // file may hold the same keystore thousands of times, and each copy would
   // cost two derivations only to be overwritten. A wallet keeps its own copy
@@ -262,14 +268,17 @@ std::vector<const keystore::Keystore*> KeystoreImport::keystoresToStore(
       taken.try_emplace(hash, i);
     }
   }
-  std::vector<const keystore::Keystore*> toStore;
+  Plan plan;
   for (size_t i = 0; i < keystores.length(); ++i) {
     const keystore::Keystore& keystore = keystores[i];
     if (taken.at(keystore.pubHash) != i) continue;
-    if (!newWallet && !database_->findKeystore(keystore.pubHash).get().empty()) continue;
-    toStore.push_back(&keystore);
+    if (!newWallet && !database_->findKeystore(keystore.pubHash).get().empty()) {
+      ++plan.present;
+      continue;
+    }
+    plan.toStore.push_back(&keystore);
   }
-  return toStore;
+  return plan;
 }
 
 void KeystoreImport::storeAll(const std::vector<keystore::Keystore>& renewed) const {

@@ -32,8 +32,9 @@ class KeystoreImportError : public WalletError {
 // first, and then all rows are written in one transaction. Copies of one
 // keystore (same public-key hash) are collapsed before anything is derived.
 // A keystore of the file that does not open or renew for any reason but the
-// password is a KeystoreImportError (ImportDamaged) naming the file.
-// Synchronous; runs on a worker.
+// password is a KeystoreImportError (ImportDamaged) naming the file; one
+// that the file password does not open ends the import with
+// PasswordsDiffer. Synchronous; runs on a worker.
 class KeystoreImport {
  public:
   // Files larger than this are no keystore file.
@@ -80,17 +81,23 @@ class KeystoreImport {
   // own; `askedAgain` after a wrong answer.
   static PasswordQuestion walletQuestion(const OpenedFile& opened, bool askedAgain = false);
   // Everything after the questions. The wallet's password is checked
-  // before anything is opened or written.
+  // before anything is opened or written. Counts what it stored and what
+  // the wallet held already.
   KeystoreImportResult importWith(const OpenedFile& opened, const SecretBuffer& filePassword,
                                   const SecretBuffer& walletPassword,
                                   FlowProgress* progress = nullptr) const;
-  // Whether importWith ended on the wallet's own password (PasswordWrong
-  // naming no keystore of the file), which may be asked again.
+  // Whether importWith ended on the wallet's own password, which may be
+  // asked again.
   static bool wrongWalletPassword(const KeystoreImportResult& result);
 
  private:
-  std::vector<const keystore::Keystore*> keystoresToStore(const keystore::Keystores& keystores,
-                                                          bool newWallet) const;
+  // The file's keystores the wallet lacks, one per public-key hash, and how
+  // many it holds already.
+  struct Plan {
+    std::vector<const keystore::Keystore*> toStore;
+    size_t present = 0;
+  };
+  Plan keystoresToStore(const keystore::Keystores& keystores, bool newWallet) const;
   void storeAll(const std::vector<keystore::Keystore>& renewed) const;
 
   std::shared_ptr<db::ServicesDb> database_;

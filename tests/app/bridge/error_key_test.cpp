@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "chain_client/core/request/rpc_status_error.h"
 #include "chain_client/http/http_error.h"
@@ -282,7 +284,6 @@ TEST(ErrorKeyTest, OnlyALibraryThatCannotBeOpenedIsNamed) {
 
 TEST(ErrorKeyTest, KeystoreFileFlowsReadAsTheirOutcomeAndStep) {
   using Export = wallet::KeystoreFileResult::Outcome;
-  using Import = wallet::KeystoreImportResult::Outcome;
   const std::pair<Export, std::string_view> exports[] = {
       {Export::Written, "exporting_keystores_completed"},
       {Export::WriteFailed, "exporting_keystores_fail"},
@@ -292,17 +293,61 @@ TEST(ErrorKeyTest, KeystoreFileFlowsReadAsTheirOutcomeAndStep) {
       {Export::PasswordShort, "wallet_send_input_password_error"},
   };
   for (const auto& [outcome, key] : exports) EXPECT_EQ(outcomeKey(outcome), key);
-  const std::pair<Import, std::string_view> imports[] = {
-      {Import::Imported, "importing_keystores_completed"},
-      {Import::NoFile, "can_not_use"},
-      {Import::Unusable, "can_not_use"},
-      {Import::PasswordEmpty, "wallet_send_input_password_is_empty"},
-      {Import::PasswordWrong, "wallet_send_input_password_check_error"},
-  };
-  for (const auto& [outcome, key] : imports) EXPECT_EQ(outcomeKey(outcome), key);
   EXPECT_EQ(stepKey(wallet::FlowStep::CheckingPassword), "wallet_send_input_password_check");
   EXPECT_EQ(stepKey(wallet::FlowStep::Exporting), "exporting_keystores");
   EXPECT_EQ(stepKey(wallet::FlowStep::Importing), "importing_keystores");
+}
+
+// An import that stored nothing never reads as one that did, and one that
+// did says how many wallets it brought and how many were there already; in
+// both languages every placeholder of the text it picks gets its value.
+TEST(ErrorKeyTest, AnImportReadsAsWhatItStored) {
+  using Import = wallet::KeystoreImportResult::Outcome;
+  const struct {
+    Import outcome;
+    size_t stored;
+    size_t present;
+    std::string_view key;
+  } cases[] = {
+      {Import::Imported, 1, 0, "importing_keystores_completed"},
+      {Import::Imported, 2, 0, "importing_keystores_completed_count"},
+      {Import::Imported, 1, 1, "importing_keystores_completed_some_present"},
+      {Import::Imported, 3, 2, "importing_keystores_completed_some_present"},
+      {Import::AlreadyPresent, 0, 1, "importing_keystores_already_present"},
+      {Import::AlreadyPresent, 0, 2, "importing_keystores_already_present"},
+      {Import::NoFile, 0, 0, "can_not_use"},
+      {Import::Unusable, 0, 0, "can_not_use"},
+      {Import::PasswordEmpty, 0, 0, "wallet_send_input_password_is_empty"},
+      {Import::PasswordWrong, 0, 0, "wallet_send_input_password_check_error"},
+      {Import::PasswordsDiffer, 0, 0, "importing_keystores_passwords_differ"},
+  };
+  std::vector<nlohmann::json> languages;
+  for (const char* file : {"en.json", "ko-KR.json"}) {
+    std::ifstream in(apptest::sourceDir() / "resources/languages" / file);
+    languages.push_back(nlohmann::json::parse(in));
+  }
+  for (const auto& c : cases) {
+    wallet::KeystoreImportResult result;
+    result.outcome = c.outcome;
+    result.storedCount = c.stored;
+    result.presentCount = c.present;
+    const KeyedText text = outcomeText(result);
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored) + "/" +
+                 std::to_string(c.present));
+    EXPECT_EQ(text.key, c.key);
+    EXPECT_EQ(text.values.value("imported"), QString::number(c.stored));
+    EXPECT_EQ(text.values.value("present"), QString::number(c.present));
+    EXPECT_EQ(text.values.value("total"), QString::number(c.stored + c.present));
+    for (const auto& texts : languages) {
+      ASSERT_TRUE(texts.contains(std::string(c.key)));
+      const std::string said = texts[std::string(c.key)].get<std::string>();
+      for (size_t open = said.find('{'); open != std::string::npos;
+           open = said.find('{', open + 1)) {
+        const std::string name = said.substr(open + 1, said.find('}', open) - open - 1);
+        EXPECT_TRUE(text.values.contains(QString::fromStdString(name))) << said;
+      }
+    }
+  }
 }
 
 TEST(ErrorKeyTest, EveryKeyItGivesIsTranslatedInBothLanguages) {

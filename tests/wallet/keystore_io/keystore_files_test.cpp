@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -339,6 +340,145 @@ TEST_F(KeystoreFilesTest, ImportIntoAWalletKeepsWhatItHoldsAndAppendsTheRest) {
   EXPECT_TRUE(prompt.questions[1].offerDeviceAuthentication);
 }
 
+// What an import reports it did, against what the keystore table holds
+// after it: how many keystores it stored and how many the wallet held
+// already (copies in the file count once), nothing stored when there was
+// nothing new, and a file whose keystores are under more than one password
+// refused as that, with nothing stored and no further question asked.
+TEST_F(KeystoreFilesTest, AnImportCountsWhatItStoredAndWhatTheWalletHeld) {
+  using Outcome = KeystoreImportResult::Outcome;
+  const Keystore carol = testing::makeKeystore(testing::testPrivateKey(3), kWallet);
+  const auto underExport = [](int k) {
+    return testing::makeKeystore(testing::testPrivateKey(k), kExport);
+  };
+  const Keystore aliceInFile = underExport(1);
+  const Keystore bobInFile = underExport(2);
+  const Keystore bobUnderAnother = testing::makeKeystore(testing::testPrivateKey(2), "another");
+  const std::string newWallet = "new wallet password";
+
+  struct Case {
+    const char* name;
+    std::vector<Keystore> held;  // the wallet's rows before, at priorities 5, 6, ...
+    std::vector<Keystore> file;
+    std::deque<std::optional<std::string>> answers;
+    Outcome outcome;
+    size_t storedCount;
+    size_t presentCount;
+    // The table's public-key hashes (the first stored shares the highest
+    // priority held, so the order among equals is the database's).
+    std::vector<std::string> hashesAfter;
+    std::string detail = {};
+  };
+  const Case cases[] = {
+      {"all new, into an empty wallet",
+       {},
+       {aliceInFile, bobInFile},
+       {kExport, newWallet},
+       Outcome::Imported,
+       2,
+       0,
+       {alice_.pubHash, bob_.pubHash}},
+      {"all new, into a wallet",
+       {carol},
+       {aliceInFile, bobInFile},
+       {kExport, kWallet},
+       Outcome::Imported,
+       2,
+       0,
+       {carol.pubHash, alice_.pubHash, bob_.pubHash}},
+      {"one new, one held already",
+       {alice_},
+       {aliceInFile, bobInFile},
+       {kExport, kWallet},
+       Outcome::Imported,
+       1,
+       1,
+       {alice_.pubHash, bob_.pubHash}},
+      {"every one held already",
+       {alice_, bob_},
+       {aliceInFile, bobInFile},
+       {kExport, kWallet},
+       Outcome::AlreadyPresent,
+       0,
+       2,
+       {alice_.pubHash, bob_.pubHash}},
+      {"every one held already, one of them twice in the file",
+       {alice_, bob_},
+       {aliceInFile, bobInFile, aliceInFile},
+       {kExport, kWallet},
+       Outcome::AlreadyPresent,
+       0,
+       2,
+       {alice_.pubHash, bob_.pubHash}},
+      {"under two passwords, into an empty wallet",
+       {},
+       {aliceInFile, bobUnderAnother},
+       {kExport, newWallet},
+       Outcome::PasswordsDiffer,
+       0,
+       0,
+       {},
+       bob_.pubHash},
+      {"under two passwords, into a wallet",
+       {carol},
+       {aliceInFile, bobUnderAnother},
+       {kExport, kWallet},
+       Outcome::PasswordsDiffer,
+       0,
+       0,
+       {carol.pubHash},
+       bob_.pubHash},
+      // The one under another password is the wallet's already: nothing
+      // of it is opened, and the rest comes in.
+      {"under two passwords, the other one held already",
+       {bob_},
+       {aliceInFile, bobUnderAnother},
+       {kExport, kWallet},
+       Outcome::Imported,
+       1,
+       1,
+       {bob_.pubHash, alice_.pubHash}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& row : rows()) db::serviceDb()->keystore().deleteRow(row);
+    int64_t priority = 5;
+    for (const auto& keystore : c.held) store(keystore, priority++);
+    const auto before = rows();
+    const fs::path file = root() / "keys.zorkey";
+    writeFile(file, keystoreFile(c.file));
+    ScriptedPrompt prompt(c.answers);
+
+    const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, prompt);
+
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.stored(), c.outcome != Outcome::PasswordsDiffer);
+    EXPECT_EQ(result.storedCount, c.storedCount);
+    EXPECT_EQ(result.presentCount, c.presentCount);
+    EXPECT_EQ(result.detail, c.detail);
+    EXPECT_EQ(prompt.questions.size(), 2u) << "the file's password, then the wallet's";
+    const auto after = rows();
+    std::vector<std::string> hashes;
+    for (const auto& row : after) hashes.push_back(row.pubHash);
+    std::vector<std::string> expected = c.hashesAfter;
+    std::sort(hashes.begin(), hashes.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(hashes, expected);
+    // The rows held before stay as they were; the new ones open with the
+    // wallet's password.
+    for (const auto& row : after) {
+      const auto held = std::find_if(before.begin(), before.end(),
+                                     [&](const auto& old) { return old.pubHash == row.pubHash; });
+      if (held != before.end()) {
+        EXPECT_EQ(row, *held);
+      } else {
+        EXPECT_TRUE(opens(Keystore::fromJson(zw::Json::parse(row.body)),
+                          c.held.empty() ? newWallet : kWallet));
+      }
+    }
+  }
+}
+
 // A mistyped wallet password does not end the import either: the wallet's
 // password is asked again, saying so, and nothing is written meanwhile.
 TEST_F(KeystoreFilesTest, AWrongWalletPasswordIsAskedAgain) {
@@ -519,7 +659,7 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
        "keys.zorkey",
        keystoreFile({bob_, stranger}),
        {kWallet, kWallet},
-       Outcome::PasswordWrong,
+       Outcome::PasswordsDiffer,
        stranger.pubHash,
        {}},
       {"corrupt JSON",

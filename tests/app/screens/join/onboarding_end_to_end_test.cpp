@@ -570,10 +570,12 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
        foreign,
        {},
        frame::tr_("can_not_use") + u'\n' + QString::fromStdString(foreign.string())},
+      // Both passwords typed were right: the file's wallets are not all
+      // under one password.
       {"a keystore under another password",
        mixed,
        {"file-pass", "new-wallet-pass"},
-       frame::tr_("wallet_send_input_password_check_error")},
+       frame::tr_("importing_keystores_passwords_differ")},
   };
   for (const auto& end : ends) {
     SCOPED_TRACE(end.what);

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -75,7 +76,112 @@ class SettingsEndToEndTest : public ::testing::Test {
   }
   PinPadOverlay* pad() { return qobject_cast<PinPadOverlay*>(app_.navigator().currentWidget()); }
 
+  // Waits for the keystore file flows' next password sheet, checks what it
+  // asks for, types the password as a person does and confirms.
+  // `askedAgain`: the line that the last answer was wrong shows.
+  void answerSheet(const char* promptKey, const QString& password, bool twice,
+                   bool askedAgain = false) {
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return app_.navigator().currentName() == "/settings/password" &&
+                 app_.navigator().currentWidget() != lastSheet_.data();
+        },
+        30s))
+        << promptKey;
+    QWidget* sheet = app_.navigator().currentWidget();
+    lastSheet_ = sheet;
+    const char* titleKey = "wallet_send_input_password_title";
+    // The application's one password sheet, past its device check.
+    frame::PasswordFieldEx* first = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      first = sheet->findChild<frame::PasswordFieldEx*>("passwordField");
+      return first && first->isVisible() && apptest::takesInput(first);
+    }));
+    auto* title = sheet->findChild<QLabel*>("sheetTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), frame::tr_(titleKey));
+    // The prompt under the title names the password asked for, and the
+    // wallet's own prompt is nowhere.
+    QStringList shownTexts;
+    for (QLabel* label : sheet->findChildren<QLabel*>()) {
+      if (label->isVisible()) shownTexts << label->text();
+    }
+    EXPECT_TRUE(shownTexts.contains(frame::tr_(promptKey))) << promptKey;
+    EXPECT_FALSE(shownTexts.contains(frame::tr_("wallet_send_input_password_direct_input_message")))
+        << promptKey;
+    // The keystore file's picture heads every sheet of the two flows.
+    auto* picture = sheet->findChild<settings::KeystoreFilePicture*>();
+    ASSERT_NE(picture, nullptr) << promptKey;
+    EXPECT_TRUE(picture->isVisible()) << promptKey;
+    auto* wrong = sheet->findChild<QLabel*>("passwordWrong");
+    EXPECT_EQ(wrong != nullptr && wrong->isVisible(), askedAgain) << promptKey;
+    if (wrong) {
+      EXPECT_EQ(wrong->text(), frame::tr_("wallet_send_input_password_check_error"));
+    }
+    auto* verify = sheet->findChild<frame::PasswordFieldEx*>("verifyField");
+    ASSERT_NE(verify, nullptr);
+    frame::PasswordFieldEx* second = verify->isVisible() ? verify : nullptr;
+    ASSERT_EQ(second != nullptr, twice) << promptKey;
+    if (std::string_view(promptKey) == "exporting_keystores_input_new_password") {
+      // The file will hold every wallet's key: three characters, typed twice
+      // alike, are no password for it, as they are none for a wallet.
+      auto* enter = sheet->findChild<QPushButton*>("passwordEnter");
+      ASSERT_NE(enter, nullptr);
+      QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
+      QTest::keyClicks(first->lineEdit(), "abc");
+      QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
+      QTest::keyClicks(second->lineEdit(), "abc");
+      EXPECT_FALSE(enter->isEnabled());
+      EXPECT_EQ(first->errorLine(), frame::tr_("wallet_send_input_password_error"));
+      QTest::keyClick(second->lineEdit(), Qt::Key_Return);
+      apptest::spin(100ms);
+      EXPECT_EQ(app_.navigator().currentWidget(), sheet) << "nothing was taken";
+      for (frame::PasswordFieldEx* field : {first, second}) {
+        QTest::keyClick(field->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+      }
+    }
+    QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(first->lineEdit(), password);
+    if (second) {
+      QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
+      QTest::keyClicks(second->lineEdit(), password);
+    }
+    auto* done = sheet->findChild<QPushButton*>("passwordEnter");
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->text(), frame::tr_("ok"));
+    // The button's label fits it whole (it was cut off at the bottom), once
+    // the panel has followed the fields shown.
+    EXPECT_TRUE(waitUntil([&] {
+      const int bottom = done->mapTo(sheet, QPoint(0, done->height())).y();
+      return bottom >= 0 && bottom <= sheet->height();
+    }));
+    EXPECT_GE(done->height(), done->sizeHint().height());
+    // Every field at its full height, none squeezed into a panel measured
+    // short, with the "passwords differ" line under the confirmation or
+    // without it. The line re-lays its field out at once and the sheet
+    // follows a turn of the event loop later: measured once settled.
+    const auto fullHeight = [&] {
+      for (frame::PasswordFieldEx* field : {first, second}) {
+        if (field && field->lineEdit()->height() < field->lineEdit()->sizeHint().height())
+          return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(waitUntil(fullHeight)) << promptKey;
+    if (second) {
+      QTest::keyClick(second->lineEdit(), Qt::Key_X);
+      EXPECT_TRUE(waitUntil([&] { return !second->errorLine().isEmpty(); }));
+      EXPECT_TRUE(waitUntil(fullHeight)) << "with the line that the entries differ";
+      QTest::keyClick(second->lineEdit(), Qt::Key_Backspace);
+      EXPECT_TRUE(waitUntil([&] { return second->errorLine().isEmpty(); }));
+      EXPECT_TRUE(waitUntil(fullHeight)) << "the line gone again";
+    }
+    QTest::keyClick(second ? second->lineEdit() : first->lineEdit(), Qt::Key_Return);
+  }
+
   apptest::WalletApp app_;
+  QPointer<QWidget> lastSheet_;
 };
 
 TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
@@ -832,7 +938,7 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
   // A wrong one and then the right one: the import goes on.
   ports->passwords = {QString("Export-Pass-0"), QString("Export-Pass-7"), QString("Wallet-Pass-8")};
   asked = ports->passwordsAsked.size();
-  ASSERT_EQ(run("importTile"), "importing_keystores_completed");
+  ASSERT_EQ(run("importTile"), "importing_keystores_completed_count");
   EXPECT_EQ(
       std::vector<Purpose>(ports->passwordsAsked.begin() + asked, ports->passwordsAsked.end()),
       (std::vector<Purpose>{Purpose::ImportFilePassword, Purpose::ImportFilePassword,
@@ -911,108 +1017,9 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   frame::provide<frame::FilePicker>(app_.window(), picker);
   // The notice outlives windows (an earlier test may have left one up).
   frame::PinnedNotice::instance().dismiss();
-  // Waits for the password sheet, checks what it asks for, types and
-  // confirms. `askedAgain`: the line that the last answer was wrong shows.
-  QPointer<QWidget> lastSheet;
-  const auto answer = [&](const char* promptKey, const QString& password, bool twice,
-                          bool askedAgain = false) {
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          return app_.navigator().currentName() == "/settings/password" &&
-                 app_.navigator().currentWidget() != lastSheet.data();
-        },
-        30s))
-        << promptKey;
-    QWidget* sheet = app_.navigator().currentWidget();
-    lastSheet = sheet;
-    const char* titleKey = "wallet_send_input_password_title";
-    // The application's one password sheet, past its device check.
-    frame::PasswordFieldEx* first = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-      first = sheet->findChild<frame::PasswordFieldEx*>("passwordField");
-      return first && first->isVisible() && apptest::takesInput(first);
-    }));
-    auto* title = sheet->findChild<QLabel*>("sheetTitle");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), frame::tr_(titleKey));
-    // The prompt under the title names the password asked for, and the
-    // wallet's own prompt is nowhere.
-    QStringList shownTexts;
-    for (QLabel* label : sheet->findChildren<QLabel*>()) {
-      if (label->isVisible()) shownTexts << label->text();
-    }
-    EXPECT_TRUE(shownTexts.contains(frame::tr_(promptKey))) << promptKey;
-    EXPECT_FALSE(shownTexts.contains(frame::tr_("wallet_send_input_password_direct_input_message")))
-        << promptKey;
-    // The keystore file's picture heads every sheet of the two flows.
-    auto* picture = sheet->findChild<settings::KeystoreFilePicture*>();
-    ASSERT_NE(picture, nullptr) << promptKey;
-    EXPECT_TRUE(picture->isVisible()) << promptKey;
-    auto* wrong = sheet->findChild<QLabel*>("passwordWrong");
-    EXPECT_EQ(wrong != nullptr && wrong->isVisible(), askedAgain) << promptKey;
-    if (wrong) {
-      EXPECT_EQ(wrong->text(), frame::tr_("wallet_send_input_password_check_error"));
-    }
-    auto* verify = sheet->findChild<frame::PasswordFieldEx*>("verifyField");
-    ASSERT_NE(verify, nullptr);
-    frame::PasswordFieldEx* second = verify->isVisible() ? verify : nullptr;
-    ASSERT_EQ(second != nullptr, twice) << promptKey;
-    if (std::string_view(promptKey) == "exporting_keystores_input_new_password") {
-      // The file will hold every wallet's key: three characters, typed twice
-      // alike, are no password for it, as they are none for a wallet.
-      auto* enter = sheet->findChild<QPushButton*>("passwordEnter");
-      ASSERT_NE(enter, nullptr);
-      QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
-      QTest::keyClicks(first->lineEdit(), "abc");
-      QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
-      QTest::keyClicks(second->lineEdit(), "abc");
-      EXPECT_FALSE(enter->isEnabled());
-      EXPECT_EQ(first->errorLine(), frame::tr_("wallet_send_input_password_error"));
-      QTest::keyClick(second->lineEdit(), Qt::Key_Return);
-      apptest::spin(100ms);
-      EXPECT_EQ(app_.navigator().currentWidget(), sheet) << "nothing was taken";
-      for (frame::PasswordFieldEx* field : {first, second}) {
-        QTest::keyClick(field->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-      }
-    }
-    QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
-    QTest::keyClicks(first->lineEdit(), password);
-    if (second) {
-      QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
-      QTest::keyClicks(second->lineEdit(), password);
-    }
-    auto* done = sheet->findChild<QPushButton*>("passwordEnter");
-    ASSERT_NE(done, nullptr);
-    EXPECT_EQ(done->text(), frame::tr_("ok"));
-    // The button's label fits it whole (it was cut off at the bottom), once
-    // the panel has followed the fields shown.
-    EXPECT_TRUE(waitUntil([&] {
-      const int bottom = done->mapTo(sheet, QPoint(0, done->height())).y();
-      return bottom >= 0 && bottom <= sheet->height();
-    }));
-    EXPECT_GE(done->height(), done->sizeHint().height());
-    // Every field at its full height, none squeezed into a panel measured
-    // short, with the "passwords differ" line under the confirmation or
-    // without it. The line re-lays its field out at once and the sheet
-    // follows a turn of the event loop later: measured once settled.
-    const auto fullHeight = [&] {
-      for (frame::PasswordFieldEx* field : {first, second}) {
-        if (field && field->lineEdit()->height() < field->lineEdit()->sizeHint().height())
-          return false;
-      }
-      return true;
-    };
-    EXPECT_TRUE(waitUntil(fullHeight)) << promptKey;
-    if (second) {
-      QTest::keyClick(second->lineEdit(), Qt::Key_X);
-      EXPECT_TRUE(waitUntil([&] { return !second->errorLine().isEmpty(); }));
-      EXPECT_TRUE(waitUntil(fullHeight)) << "with the line that the entries differ";
-      QTest::keyClick(second->lineEdit(), Qt::Key_Backspace);
-      EXPECT_TRUE(waitUntil([&] { return second->errorLine().isEmpty(); }));
-      EXPECT_TRUE(waitUntil(fullHeight)) << "the line gone again";
-    }
-    QTest::keyClick(second ? second->lineEdit() : first->lineEdit(), Qt::Key_Return);
+  const auto answer = [this](const char* promptKey, const QString& password, bool twice,
+                             bool askedAgain = false) {
+    answerSheet(promptKey, password, twice, askedAgain);
   };
 
   QTest::mouseClick(screen()->tile("exportTile"), Qt::LeftButton);
@@ -1073,11 +1080,141 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   answer("importing_keystores_input_verify_password", "Wrong-Wallet-1", false);
   answer("importing_keystores_input_verify_password", QString(testnet::DemoData::kPassword), false,
          true);
+  // Both of its wallets are this wallet's already: nothing new came in.
   const auto& shown = frame::Feedback::instance().current();
-  ASSERT_TRUE(
-      waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Success; }, 60s));
-  EXPECT_EQ(shown->text, frame::tr_("importing_keystores_completed"));
+  ASSERT_TRUE(waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Info; }, 60s));
+  EXPECT_EQ(shown->text, frame::tr_("importing_keystores_already_present"));
   DocumentsDirectory::setExportFolderOverride(std::nullopt);
+}
+
+// A keystore file brought in through the settings, typed as a person types:
+// what the person reads says how many wallets came in and how many were
+// there already, and never that wallets were imported when none was. A file
+// whose wallets are under different passwords stores nothing and says so,
+// not that a password was wrong: both were right, and asking again could
+// not help, so the flow ends there.
+TEST_F(SettingsEndToEndTest, AnImportSaysWhatItBroughtAndWhatWasThereAlready) {
+  namespace fs = std::filesystem;
+  using Kind = frame::Feedback::Kind;
+  auto picker = std::make_shared<apptest::FakeFilePicker>();
+  frame::provide<frame::FilePicker>(app_.window(), picker);
+  const auto& demo = testnet::DemoData::wallets();
+  ASSERT_EQ(demo.size(), 2u);
+  const std::vector<db::KeystoreData> demoRows = db::serviceDb()->allKeystoreList().get();
+  ASSERT_EQ(demoRows.size(), 2u);
+  const QString wallet = testnet::DemoData::kPassword;
+  const QString newWallet = QStringLiteral("New-Wallet-9");
+  const char* fileKey = "importing_keystores_input_password";
+  const char* walletKey = "importing_keystores_input_verify_password";
+  const char* newWalletKey = "importing_keystores_input_new_password";
+
+  struct Answer {
+    const char* promptKey;
+    QString password;
+  };
+  struct Case {
+    const char* what;
+    std::vector<size_t> held;                          // demo wallets in the wallet before
+    std::vector<std::pair<size_t, std::string>> file;  // demo wallet and its file password
+    std::vector<Answer> answers;
+    Kind kind;
+    QString said;
+    std::vector<size_t> heldAfter;
+  };
+  const auto counted = [](const char* key, int imported, int present) {
+    return frame::tr_(key, {{"imported", QString::number(imported)},
+                            {"present", QString::number(present)},
+                            {"total", QString::number(imported + present)}});
+  };
+  const Case cases[] = {
+      {"every wallet of the file is there already",
+       {0, 1},
+       {{0, "File-Pass-1"}, {1, "File-Pass-1"}},
+       {{fileKey, "File-Pass-1"}, {walletKey, wallet}},
+       Kind::Info,
+       frame::tr_("importing_keystores_already_present"),
+       {0, 1}},
+      {"one wallet there already, one new",
+       {0},
+       {{0, "File-Pass-1"}, {1, "File-Pass-1"}},
+       {{fileKey, "File-Pass-1"}, {walletKey, wallet}},
+       Kind::Success,
+       counted("importing_keystores_completed_some_present", 1, 1),
+       {0, 1}},
+      {"two wallets into an empty wallet",
+       {},
+       {{0, "File-Pass-1"}, {1, "File-Pass-1"}},
+       {{fileKey, "File-Pass-1"}, {newWalletKey, newWallet}},
+       Kind::Success,
+       counted("importing_keystores_completed_count", 2, 0),
+       {0, 1}},
+      {"one wallet into an empty wallet",
+       {},
+       {{1, "File-Pass-1"}},
+       {{fileKey, "File-Pass-1"}, {newWalletKey, newWallet}},
+       Kind::Success,
+       frame::tr_("importing_keystores_completed"),
+       {1}},
+      {"wallets under two passwords, into a wallet",
+       {0},
+       {{0, "1111"}, {1, "Other-Pass-2"}},
+       {{fileKey, "1111"}, {walletKey, wallet}},
+       Kind::Error,
+       frame::tr_("importing_keystores_passwords_differ"),
+       {0}},
+      {"wallets under two passwords, into an empty wallet",
+       {},
+       {{0, "1111"}, {1, "Other-Pass-2"}},
+       {{fileKey, "1111"}, {newWalletKey, newWallet}},
+       Kind::Error,
+       frame::tr_("importing_keystores_passwords_differ"),
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::serviceDb()->keystore().deleteAll();
+    for (size_t held : c.held) db::serviceDb()->keystore().insertOrUpdate(demoRows.at(held));
+    const std::vector<db::KeystoreData> before = db::serviceDb()->allKeystoreList().get();
+    Json file = Json::array();
+    for (const auto& [which, password] : c.file) {
+      file.push_back(testnet::DemoData::keystoreOf(demo.at(which), password).toJson());
+    }
+    const fs::path path = app_.root() / "wallets.zorkey";
+    std::ofstream(path) << file.dump();
+    picker->answer = QString::fromStdString(path.string());
+    frame::Feedback::instance().dismiss();
+
+    QTest::mouseClick(screen()->tile("importTile"), Qt::LeftButton);
+    for (const Answer& answer : c.answers) {
+      ASSERT_NO_FATAL_FAILURE(answerSheet(answer.promptKey, answer.password, false));
+    }
+    const auto& shown = frame::Feedback::instance().current();
+    ASSERT_TRUE(waitUntil([&] { return shown && shown->kind != Kind::Progress; }, 60s));
+    EXPECT_EQ(shown->kind, c.kind);
+    EXPECT_EQ(shown->text.toStdString(), c.said.toStdString());
+    EXPECT_FALSE(shown->text.contains(u'{')) << shown->text.toStdString();
+    // The flow has ended: no sheet asks for anything more.
+    ASSERT_TRUE(waitUntil([&] { return !screen() || !screen()->controller().isBusy(); }));
+    EXPECT_EQ(app_.navigator().currentName(), "/settings");
+
+    std::vector<std::string> hashes;
+    for (const auto& row : db::serviceDb()->allKeystoreList().get()) {
+      hashes.push_back(row.pubHash);
+      const auto held = std::find_if(before.begin(), before.end(),
+                                     [&](const auto& old) { return old.pubHash == row.pubHash; });
+      if (held != before.end()) {
+        EXPECT_EQ(row, *held) << "a wallet held before stays as it was";
+      } else {
+        const auto imported = keystore::Keystore::fromJson(json::parse<Json>(row.body));
+        EXPECT_TRUE(imported.crypto.verify((c.held.empty() ? newWallet : wallet).toStdString()));
+      }
+    }
+    std::vector<std::string> expected;
+    for (size_t which : c.heldAfter) expected.push_back(demo.at(which).pubHash);
+    std::sort(hashes.begin(), hashes.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(hashes, expected);
+  }
 }
 
 }  // namespace
