@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <cmath>
 
+#include "frame/widget/text_drag_guard.h"
+
 namespace zw::sheets {
 
 RichTextView::RichTextView(QWidget* parent) : QTextBrowser(parent) {
@@ -15,6 +17,7 @@ RichTextView::RichTextView(QWidget* parent) : QTextBrowser(parent) {
   // Its row is the Tab stop that shows the text whole; a second stop on the
   // text itself would show no mark. Clicked, it takes the keys to select.
   setFocusPolicy(Qt::ClickFocus);
+  frame::guardTextDrag(this);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QTextEdit::WidgetWidth);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "frame/widget/text_drag_guard.h"
+
 namespace zw::frame {
 
 FittedTextEdit::FittedTextEdit(QWidget* parent) : QTextEdit(parent) {
@@ -15,6 +17,7 @@ FittedTextEdit::FittedTextEdit(QWidget* parent) : QTextEdit(parent) {
   QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
+  guardTextDrag(this);
   connect(document(), &QTextDocument::contentsChanged, this, &FittedTextEdit::fitHeight);
 }
 

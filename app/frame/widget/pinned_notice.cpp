@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "frame/defines/translations.h"
+#include "frame/widget/text_drag_guard.h"
 
 namespace zw::frame {
 namespace {
@@ -73,6 +74,7 @@ void PinnedNoticeLayer::build() {
   detail_->setTabChangesFocus(true);
   detail_->document()->setDocumentMargin(0);
   detail_->viewport()->installEventFilter(this);
+  guardTextDrag(detail_);
   column->addWidget(detail_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

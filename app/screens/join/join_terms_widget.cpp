@@ -14,6 +14,7 @@
 #include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/sheet_host.h"
+#include "frame/widget/text_drag_guard.h"
 #include "network/config/asset_bundle.h"
 #include "screens/join/join_style.h"
 
@@ -153,6 +154,7 @@ TermsContentWidget::TermsContentWidget(const QString& html, QWidget* parent) : Q
   browser->setMinimumHeight(320);
   browser->document()->setDocumentMargin(8);
   browser->setHtml(html);
+  frame::guardTextDrag(browser);
   column->addWidget(browser, 1);
   column->addSpacing(16);
   accept_ = new QPushButton(frame::tr_("accept"), this);

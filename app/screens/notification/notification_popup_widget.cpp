@@ -20,6 +20,7 @@
 #include "frame/widget/glyph.h"
 #include "frame/widget/icon_label_widget.h"
 #include "frame/widget/ports.h"
+#include "frame/widget/text_drag_guard.h"
 #include "frame/widget/theme.h"
 #include "network/config/configuration.h"
 #include "screens/notification/deep_link_hook.h"
@@ -302,6 +303,7 @@ NoticeHtmlViewer::NoticeHtmlViewer(const QString& title, const QString& document
                              .arg(QColor::fromRgba(AppColors::colorBermudaGrey).name()));
   browser->document()->setDocumentMargin(8);
   browser->setHtml(document);
+  frame::guardTextDrag(browser);
 
   close_ = new QPushButton(frame::tr_("close"), this);
   close_->setObjectName(QStringLiteral("noticeHtmlClose"));

@@ -12,6 +12,7 @@
 #include "frame/defines/translations.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/text_drag_guard.h"
 #include "network/initialize/package_info.h"
 #include "network/initialize/user_agent.h"
 #include "screens/splash/splash.h"
@@ -88,6 +89,8 @@ LicencesPage::LicencesPage(QWidget* parent)
   column->addWidget(list_);
   text_->setObjectName(QStringLiteral("licencesText"));
   text_->setReadOnly(true);
+  // Its text can be chosen and dragged out.
+  frame::guardTextDrag(text_);
   column->addWidget(text_, 1);
 
   connect(list_, &QListWidget::currentRowChanged, this, [this, entries](int row) {
