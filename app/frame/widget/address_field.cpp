@@ -10,6 +10,13 @@ namespace zw::frame {
 AddressField::AddressField(QWidget* parent) : FittedTextEdit(parent) {
   setTabChangesFocus(true);
   setProperty("inputField", true);
+  // An address has no blanks to wrap at; wrapping anywhere keeps a pasted
+  // text of any length quick to lay out (see wrapFor).
+  setWrapAnywhere(true);
+  // An address takes one or two lines; a longer text scrolls, and the
+  // message under the field, which says what is wrong with it, stays in
+  // sight.
+  setMaxLines(4);
   connect(this, &QTextEdit::textChanged, this, &AddressField::onTextChanged);
   // Caret moves and selections change what the next edit replaces; while
   // an edit is on its way the text differs from the settled one, and the

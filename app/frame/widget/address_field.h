@@ -8,10 +8,11 @@ namespace zw::frame {
 
 // The field a recipient's address is typed, pasted or dropped into: one
 // paragraph that wraps to a second line rather than scroll, so the whole
-// address is always in view. Every edit, and text the program gives it, goes
-// through AddressInput: the field shows exactly what was entered, "0x" once
-// in front of an address. Enter submits rather than starting a line, Tab moves on, and
-// reaching the field with Tab selects its text, as in a line edit.
+// address is always in view (a text far longer than an address scrolls).
+// Every edit, and text the program gives it, goes through AddressInput: the
+// field shows exactly what was entered, "0x" once in front of an address.
+// Enter submits rather than starting a line, Tab moves on, and reaching the
+// field with Tab selects its text, as in a line edit.
 class AddressField : public FittedTextEdit {
   Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "frame/widget/fitted_text_edit.h"
 
+#include <QFontMetrics>
 #include <QTextDocument>
 #include <cmath>
 #include <memory>
@@ -11,14 +12,56 @@ namespace zw::frame {
 FittedTextEdit::FittedTextEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setLineWrapMode(QTextEdit::WidgetWidth);
   QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   guardTextDrag(this);
-  connect(document(), &QTextDocument::contentsChanged, this, &FittedTextEdit::fitHeight);
+  connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    heights_.clear();
+    fitHeight();
+  });
+}
+
+void FittedTextEdit::wrapFor(const QString& text) {
+  // Far longer than any word, far shorter than a run that slows a layout.
+  constexpr qsizetype kLongestWord = 1000;
+  qsizetype run = 0;
+  for (const QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > kLongestWord) break;
+  }
+  setWrapAnywhere(run > kLongestWord);
+}
+
+void FittedTextEdit::setWrapAnywhere(bool anywhere) {
+  const QTextOption::WrapMode mode =
+      anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (wordWrapMode() == mode) return;
+  setWordWrapMode(mode);
+  heights_.clear();
+  fitHeight();
+}
+
+void FittedTextEdit::setMaxLines(int lines) {
+  maxLines_ = lines;
+  fitHeight();
+}
+
+int FittedTextEdit::textHeight(int textWidth) const {
+  if (const auto known = heights_.find(textWidth); known != heights_.end()) return known->second;
+  qreal height = 0;
+  if (document()->textWidth() == textWidth) {
+    // The layout the edit shows, made anyway.
+    height = document()->size().height();
+  } else {
+    const std::unique_ptr<QTextDocument> measure(document()->clone());
+    measure->setTextWidth(textWidth);
+    height = measure->size().height();
+  }
+  return heights_[textWidth] = int(std::ceil(height));
 }
 
 int FittedTextEdit::heightForWidth(int width) const {
@@ -27,9 +70,12 @@ int FittedTextEdit::heightForWidth(int width) const {
   // edit is first laid out the viewport keeps a size of its own, and a
   // height taken from it shrank the edit with each fitting, below zero.
   const QMargins chrome = contentsMargins() + viewportMargins();
-  const std::unique_ptr<QTextDocument> measure(document()->clone());
-  measure->setTextWidth(std::max(1, width - chrome.left() - chrome.right()));
-  return int(std::ceil(measure->size().height())) + chrome.top() + chrome.bottom();
+  int height = textHeight(std::max(1, width - chrome.left() - chrome.right()));
+  if (maxLines_ > 0) {
+    const int margins = int(std::ceil(2 * document()->documentMargin()));
+    height = std::min(height, maxLines_ * QFontMetrics(font()).lineSpacing() + margins);
+  }
+  return height + chrome.top() + chrome.bottom();
 }
 
 QSize FittedTextEdit::sizeHint() const {
@@ -48,9 +94,11 @@ void FittedTextEdit::resizeEvent(QResizeEvent* event) {
 
 void FittedTextEdit::changeEvent(QEvent* event) {
   QTextEdit::changeEvent(event);
-  // A style sheet applied when the edit is first polished changes its margins.
+  // A style sheet applied when the edit is first polished changes its
+  // margins; a font, the height of every line.
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
       event->type() == QEvent::ContentsRectChange) {
+    heights_.clear();
     fitHeight();
   }
 }

@@ -14,10 +14,13 @@ SelectableText::SelectableText(const QString& text, QWidget* parent) : FittedTex
   viewport()->setAutoFillBackground(false);
   setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
   document()->setDocumentMargin(0);
+  // Room for a hash or a long amount whole; a partner's call data scrolls.
+  setMaxLines(8);
   setText(text);
 }
 
 void SelectableText::setText(const QString& text) {
+  wrapFor(text);
   setPlainText(text);
   fitHeight();
 }

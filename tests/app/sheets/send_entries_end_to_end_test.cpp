@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <functional>
 
 #include "chain_client/utils/hex.h"
 #include "frame/defines/app_colors.h"
@@ -453,6 +454,72 @@ TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyA
     finish();
     apptest::await(std::move(task));
   }
+}
+
+// A paste of any length shows whole, with what is wrong with it, while the
+// window goes on taking clicks and keys: the field is never cut to spare the
+// work, and the work of showing it stays small.
+TEST_F(SendEntriesEndToEndTest, AHugePasteShowsWholeWithItsMessageAtOnce) {
+  const QString hugeAddress = QStringLiteral("0x") + QStringLiteral("ab").repeated(50000);
+  const QString hugeAmount = QStringLiteral("1").repeated(100002);
+  const struct {
+    const char* what;
+    QString pasted;
+    std::function<QWidget*(SendBottomWidget*)> field;
+    std::function<QString(SendBottomWidget*)> shown;
+    std::function<QString(SendBottomWidget*)> says;
+    QLabel* (SendBottomWidget::*messageLine)() const;
+    QString message;
+  } rows[] = {
+      {"an address of 100,000 digits", hugeAddress,
+       [](SendBottomWidget* s) -> QWidget* { return s->recipientField(); },
+       [](SendBottomWidget* s) { return s->recipientField()->text(); }, recipientSays,
+       &SendBottomWidget::recipientError,
+       QStringLiteral("Too long: 100000 hexadecimal digits, where an address of this chain has "
+                      "20.")},
+      {"an amount of 100,002 digits", hugeAmount,
+       [](SendBottomWidget* s) -> QWidget* { return s->amountField(); },
+       [](SendBottomWidget* s) { return s->amountField()->text(); }, amountSays,
+       &SendBottomWidget::amountMessage,
+       QStringLiteral("The amount and the fee are more than the balance.")},
+  };
+  auto task = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+  ASSERT_NE(frame, nullptr);
+  auto* scroll = frame->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    QWidget* field = row.field(sheet);
+    clear(field);
+    apptest::settleEvents();
+    QElapsedTimer clock;
+    clock.start();
+    paste(field, row.pasted);
+    EXPECT_TRUE(waitUntil([&] { return !row.says(sheet).isEmpty(); }, 2s))
+        << "no message after " << clock.elapsed() << " ms";
+    // The sheet's layout and paint of the new text are part of the paste.
+    apptest::settleEvents();
+    EXPECT_LT(clock.elapsed(), 2000) << "the window stood still";
+    EXPECT_EQ(row.shown(sheet), row.pasted) << "what was pasted, as pasted";
+    EXPECT_EQ(row.says(sheet), row.message);
+    EXPECT_FALSE(sheet->sendButton()->isEnabled());
+    // The message is in sight, not pushed away under the text.
+    const QLabel* line = (sheet->*row.messageLine)();
+    const QPoint under = line->mapTo(scroll->viewport(), QPoint(0, line->height()));
+    EXPECT_LE(under.y(), scroll->viewport()->height()) << "the message is out of sight";
+    // The next key, at the caret the paste left at the end, is taken at once.
+    clock.restart();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    apptest::settleEvents();
+    EXPECT_EQ(row.shown(sheet), row.pasted.chopped(1));
+    EXPECT_LT(clock.elapsed(), 2000) << "a key after the paste";
+    clear(field);
+  }
+  closeSheets();
+  apptest::await(std::move(task));
 }
 
 // The fee list, the summary and the signed transaction carry one figure:

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtGlobal>
+#include <functional>
 
+#include "frame/widget/address_field.h"
 #include "frame/widget/selectable_text.h"
 
 namespace zw::frame {
@@ -66,12 +73,69 @@ TEST(FittedTextEditTest, ValuesFittedBeforeTheyShowAreTallEnoughForTheirText) {
       << "the shown text is not cut";
   // A value that needs more lines than fit gets them.
   const int oneLine = value->height();
-  value->setText(QString::fromLatin1(kHash).repeated(4));
+  value->setText(QString::fromLatin1(kHash).repeated(2));
   QCoreApplication::processEvents();
   EXPECT_GE(value->viewport()->height(), value->document()->size().height());
   EXPECT_GT(value->height(), oneLine);
   for (const QString& message : warnings.messages()) {
     EXPECT_FALSE(message.contains(QStringLiteral("Negative sizes"))) << message.toStdString();
+  }
+}
+
+// A text far longer than the lines a box grows to, as a paste of any length
+// is: the box stops at its lines and scrolls, so what follows it stays in
+// sight, and the text is all there, wrapped where it must be, however long
+// its run without a blank. Fitting it takes one layout, not one per
+// question the sheet's layout asks.
+TEST(FittedTextEditTest, ATextPastItsLinesScrollsWithinThemAndIsQuickToFit) {
+  const QString huge = QStringLiteral("0x") + QStringLiteral("ab").repeated(50000);
+  const struct {
+    const char* what;
+    std::function<FittedTextEdit*(QWidget*)> make;
+    std::function<void(FittedTextEdit*, const QString&)> enter;
+  } boxes[] = {
+      {"a selectable value",
+       [](QWidget* p) -> FittedTextEdit* { return new SelectableText({}, p); },
+       [](FittedTextEdit* box, const QString& text) {
+         static_cast<SelectableText*>(box)->setText(text);
+       }},
+      {"the address field, pasted into",
+       [](QWidget* p) -> FittedTextEdit* { return new AddressField(p); },
+       [](FittedTextEdit* box, const QString& text) {
+         QGuiApplication::clipboard()->setText(text);
+         box->setFocus();
+         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+       }},
+  };
+  for (const auto& row : boxes) {
+    SCOPED_TRACE(row.what);
+    QWidget sheet;
+    auto* layout = new QVBoxLayout(&sheet);
+    FittedTextEdit* box = row.make(&sheet);
+    layout->addWidget(box);
+    auto* after = new QLabel(QStringLiteral("what follows"), &sheet);
+    layout->addWidget(after);
+    layout->addStretch(1);
+    sheet.resize(360, 600);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const int empty = box->height();
+
+    QElapsedTimer clock;
+    clock.start();
+    row.enter(box, huge);
+    QCoreApplication::processEvents();
+    sheet.repaint();
+    EXPECT_LT(clock.elapsed(), 1000) << "fitted in " << clock.elapsed() << " ms";
+    EXPECT_EQ(box->text(), huge);
+    EXPECT_GT(box->height(), empty);
+    EXPECT_LT(box->height(), 300) << "grew past its lines";
+    EXPECT_TRUE(box->verticalScrollBar()->isVisible());
+    EXPECT_LT(after->geometry().bottom(), sheet.height()) << "what follows is out of sight";
+    // The end of the text can be scrolled to.
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    EXPECT_GE(box->verticalScrollBar()->maximum() + box->viewport()->height(),
+              int(box->document()->size().height()));
   }
 }
 
