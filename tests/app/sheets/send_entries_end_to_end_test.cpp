@@ -486,9 +486,7 @@ TEST_F(SendEntriesEndToEndTest, AHugePasteShowsWholeWithItsMessageAtOnce) {
   auto task = openSend(kZor);
   SendBottomWidget* sheet = shown<SendBottomWidget>();
   ASSERT_NE(sheet, nullptr);
-  auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
-  ASSERT_NE(frame, nullptr);
-  auto* scroll = frame->findChild<QScrollArea*>();
+  QScrollArea* scroll = shownScroll();
   ASSERT_NE(scroll, nullptr);
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -941,9 +939,8 @@ TEST_F(SendEntriesEndToEndTest, ASheetGrowsWithItsMessagesWhileTheWindowHasRoom)
   auto task = openSend(kZor);
   SendBottomWidget* sheet = shown<SendBottomWidget>();
   ASSERT_NE(sheet, nullptr);
-  auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
-  ASSERT_NE(frame, nullptr);
-  auto* scroll = frame->findChild<QScrollArea*>();
+  frame::SheetFrame* frame = shownFrame();
+  QScrollArea* scroll = shownScroll();
   ASSERT_NE(scroll, nullptr);
   pasteRecipient(sheet, QStringLiteral("ethereum:0x0000000000000b0b0001"));
   apptest::settleEvents();

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <optional>
@@ -18,17 +19,19 @@
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
 #include "database/db_config.h"
-#include "services/app_updaters.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/feedback.h"
 #include "frame/widget/ports.h"
+#include "frame/widget/sheet_host.h"
 #include "network/initialize/node_list.h"
+#include "services/app_updaters.h"
+#include "services/keystore_service.h"
 #include "sheets/gas_display_bottom_widget.h"
 #include "sheets/password_bottom_widget.h"
 #include "sheets/send_bottom_widget.h"
-#include "sheets/sheets.h"
 #include "sheets/sheet_test_support.h"
-#include "services/keystore_service.h"
+#include "sheets/sheets.h"
 #include "support/app_test_support.h"
 #include "support/sheet_input.h"
 #include "support/wallet_app.h"
@@ -36,10 +39,7 @@
 #include "testnet/contract_deployer.h"
 #include "testnet/demo/demo_wallets.h"
 #include "wallet/transaction/raw_transaction_util.h"
-#include "frame/widget/feedback.h"
 #include "web/scheme/deep_link_dispatcher.h"
-#include "frame/widget/sheet_host.h"
-
 
 namespace zw::sheets {
 namespace {
@@ -136,8 +136,18 @@ class SendSheetFixture : public ::testing::Test {
 
   template <class W>
   static W* shown() {
-    auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+    frame::SheetFrame* frame = shownFrame();
     return frame ? qobject_cast<W*>(frame->content()) : nullptr;
+  }
+
+  // The sheet on top and the scroll area its content sits in; none without a
+  // sheet.
+  static frame::SheetFrame* shownFrame() {
+    return qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+  }
+  static QScrollArea* shownScroll() {
+    frame::SheetFrame* frame = shownFrame();
+    return frame ? frame->findChild<QScrollArea*>() : nullptr;
   }
 
   // Waits until the send sheet shows with its fees loaded, taking input.
