@@ -134,8 +134,11 @@ TEST_F(ReceiveSheetTest, CopyAndShareHandOverTheLinkAndTheCloseControlSaysOnClos
 
 // The system's share, with stand-ins for "xdg-open" found on PATH: a mail
 // program that takes the link gets it as one "mailto:" argument; none
-// (xdg-open exits with 3) is said, where the click did nothing at all.
-TEST_F(ReceiveSheetTest, AShareNoMailProgramTakesIsSaid) {
+// (xdg-open exits with 3) is said, where the click did nothing at all. It
+// starts programs, so it runs in a process of its own.
+class ReceiveShareTest : public ReceiveSheetTest {};
+
+TEST_F(ReceiveShareTest, AShareNoMailProgramTakesIsSaid) {
   ShareSheet::install(nullptr);
   QTemporaryDir bin;
   ASSERT_TRUE(bin.isValid());
