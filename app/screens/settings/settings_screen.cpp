@@ -191,6 +191,10 @@ void SettingsScreen::showMessage(const QString& key, SettingsController::Message
   QString text = frame::tr_(key.toStdString(), values);
   if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
   auto& feedback = frame::Feedback::instance();
+  // What ends a flow (an import after its sheets and its wait) stays as long
+  // as an error of its length would: in two seconds it was gone before the
+  // person looked up.
+  const std::chrono::milliseconds readable = frame::Feedback::errorDuration(text);
   switch (kind) {
     case Kind::Progress:
       progress_.show(text);
@@ -206,10 +210,10 @@ void SettingsScreen::showMessage(const QString& key, SettingsController::Message
         progress_.dismiss();
         break;
       }
-      feedback.showSuccess(text, 2s);
+      feedback.showSuccess(text, readable);
       break;
     case Kind::Info:
-      feedback.showInfo(text, 2s);
+      feedback.showInfo(text, readable);
       break;
     case Kind::Cancelled:
       break;

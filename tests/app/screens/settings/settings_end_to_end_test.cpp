@@ -1193,6 +1193,9 @@ TEST_F(SettingsEndToEndTest, AnImportSaysWhatItBroughtAndWhatWasThereAlready) {
     EXPECT_EQ(shown->kind, c.kind);
     EXPECT_EQ(shown->text.toStdString(), c.said.toStdString());
     EXPECT_FALSE(shown->text.contains(u'{')) << shown->text.toStdString();
+    // The end of three sheets and a long wait: it stays until it can be read
+    // (it went after two seconds).
+    EXPECT_GE(shown->duration, 5s);
     // The flow has ended: no sheet asks for anything more.
     ASSERT_TRUE(waitUntil([&] { return !screen() || !screen()->controller().isBusy(); }));
     EXPECT_EQ(app_.navigator().currentName(), "/settings");
