@@ -101,7 +101,10 @@ SendController::FieldMessage SendController::recipientMessage() const {
   const std::string id = coin_.currencyId.value_or("");
   const SendRules::RecipientVerdict verdict = recipientVerdict();
   const QString expected = QString::number(verdict.expected);
-  const QString count = QString::number(verdict.digits);
+  // Grouped as every other number the wallet shows: a paste of a hundred
+  // thousand digits reads "100,000".
+  const QString count =
+      frame::DecimalPattern::current(0).formatUnits(chain::BigInt(verdict.digits), 0);
   switch (verdict.kind) {
     case SendRules::Recipient::Valid:
       return {};

@@ -475,7 +475,7 @@ TEST_F(SendEntriesEndToEndTest, AHugePasteShowsWholeWithItsMessageAtOnce) {
        [](SendBottomWidget* s) -> QWidget* { return s->recipientField(); },
        [](SendBottomWidget* s) { return s->recipientField()->text(); }, recipientSays,
        &SendBottomWidget::recipientError,
-       QStringLiteral("Too long: 100000 hexadecimal digits, where an address of this chain has "
+       QStringLiteral("Too long: 100,000 hexadecimal digits, where an address of this chain has "
                       "20.")},
       {"an amount of 100,002 digits", hugeAmount,
        [](SendBottomWidget* s) -> QWidget* { return s->amountField(); },
