@@ -39,7 +39,7 @@ QCoro::Task<void> waitForSendTurn(QString notice) {
     QObject::disconnect(*watch);
     // Long enough to be read, as an error is: in three seconds, a notice of
     // two sentences was gone before the person looked up from the sheet.
-    shown.showInfo(notice, frame::Feedback::errorDuration(notice));
+    shown.showInfo(notice, frame::Feedback::readingTime(notice));
   };
   *watch = QObject::connect(&feedback, &frame::Feedback::changed, &feedback, tell);
   tell();

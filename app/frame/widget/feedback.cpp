@@ -43,7 +43,7 @@ Feedback::Feedback() {
   connect(&expiry_, &QTimer::timeout, this, [this] { end(); });
 }
 
-std::chrono::milliseconds Feedback::errorDuration(const QString& text) {
+std::chrono::milliseconds Feedback::readingTime(const QString& text) {
   const int beyond = std::max(0, static_cast<int>(text.size()) - kErrorGlanceChars);
   return std::min(kErrorMost, kErrorLeast + beyond * kErrorPerChar);
 }
@@ -104,7 +104,7 @@ int Feedback::showError(const QString& text, std::chrono::milliseconds duration)
   Message m;
   m.kind = Kind::Error;
   m.text = text;
-  m.duration = std::max(duration, errorDuration(text));
+  m.duration = std::max(duration, readingTime(text));
   m.dismissOnTap = true;
   return show(m);
 }

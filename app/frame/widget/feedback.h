@@ -16,7 +16,7 @@ namespace zw::frame {
 // replaces what was there: a toast replaces a progress overlay and a
 // progress overlay a toast. A toast goes away after its duration (each call
 // site gives its own); an error stays until it can have been read, at least
-// errorDuration() of its text whatever the call site asked, and a click on
+// readingTime() of its text whatever the call site asked, and a click on
 // it or Esc dismisses it earlier. A toast that is no error, shown while an
 // error shows, waits for the error to go (the last such one only); another
 // error or a progress overlay replaces it at once. A progress overlay stays
@@ -41,15 +41,16 @@ class Feedback : public QObject {
 
   static Feedback& instance();
 
-  // The least time an error with `text` stays: five seconds, and more for a
-  // text longer than a short sentence.
-  static std::chrono::milliseconds errorDuration(const QString& text);
+  // How long `text` takes to read: five seconds, and more for a text longer
+  // than a short sentence. An error stays at least this long; a notice that
+  // ends a flow the person waited for is shown for it too.
+  static std::chrono::milliseconds readingTime(const QString& text);
 
   // Each returns the id of what it put up.
   int showToast(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap = true);
   int showSuccess(const QString& text, std::chrono::milliseconds duration,
                   bool dismissOnTap = true);
-  // An error stays at least errorDuration(text), and a click or Esc always
+  // An error stays at least readingTime(text), and a click or Esc always
   // dismisses it.
   int showError(const QString& text, std::chrono::milliseconds duration);
   int showInfo(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap = true);

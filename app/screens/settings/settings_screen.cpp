@@ -194,7 +194,7 @@ void SettingsScreen::showMessage(const QString& key, SettingsController::Message
   // What ends a flow (an import after its sheets and its wait) stays as long
   // as an error of its length would: in two seconds it was gone before the
   // person looked up.
-  const std::chrono::milliseconds readable = frame::Feedback::errorDuration(text);
+  const std::chrono::milliseconds readable = frame::Feedback::readingTime(text);
   switch (kind) {
     case Kind::Progress:
       progress_.show(text);

@@ -278,7 +278,7 @@ TEST_F(FeedbackTest, AToastWaitsForTheErrorThatShows) {
 
   feedback().showError("failed", 300ms);
   feedback().showSuccess("Loaded.", 40ms);
-  const auto errorTime = Feedback::errorDuration("failed");
+  const auto errorTime = Feedback::readingTime("failed");
   ASSERT_TRUE(waitUntil([&] { return text() == "Loaded."; }, errorTime + 2s));
   EXPECT_EQ(feedback().current()->duration, 40ms);
   EXPECT_TRUE(waitUntil([] { return !feedback().isShow(); }));
