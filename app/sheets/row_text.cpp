@@ -60,6 +60,26 @@ QFont RowText::textFont() const {
 }
 
 QStringList RowText::linesFor(int width) const {
+  QStringList lines = layoutLines(width);
+  if (lines.size() < 2 || lines.size() > maxLines_) return lines;
+  // A value shown whole is wrapped at the narrowest width that takes no
+  // more lines, so an address does not leave a character or two alone on
+  // its last line. One that runs past its lines keeps filling them: the
+  // fade then hides as little as it can.
+  int narrowest = 1;
+  int widest = std::max(width, 1);
+  while (narrowest < widest) {
+    const int middle = narrowest + (widest - narrowest) / 2;
+    if (layoutLines(middle).size() <= lines.size()) {
+      widest = middle;
+    } else {
+      narrowest = middle + 1;
+    }
+  }
+  return layoutLines(widest);
+}
+
+QStringList RowText::layoutLines(int width) const {
   QStringList lines;
   QTextLayout layout(text_, textFont());
   QTextOption option;

@@ -41,8 +41,10 @@ class RowText : public QWidget {
 
  private:
   QFont textFont() const;
-  // The text broken into lines that fit `width`.
+  // The text broken into lines that fit `width`, as drawn.
   QStringList linesFor(int width) const;
+  // The same, each line filled as far as it goes.
+  QStringList layoutLines(int width) const;
   int shownLines(int width) const;
 
   Mode mode_;
