@@ -85,7 +85,10 @@ void ThemedBox::paintEvent(QPaintEvent*) {
 }
 
 TapArea::TapArea(QWidget* parent) : QFrame(parent) {
-  setFocusPolicy(Qt::TabFocus);
+  // A click gives it the keyboard, as a settings tile or a detail row takes
+  // it: the keyboard goes on from where the person acted, and does not fall
+  // to whatever comes next when the rows it stood in close.
+  setFocusPolicy(Qt::StrongFocus);
   setProperty("inkWell", true);
   setCursor(Qt::PointingHandCursor);
 }

@@ -51,8 +51,8 @@ class ThemedBox : public QWidget {
 };
 
 // A rounded, bordered area that reports a click (released inside it), or
-// Enter or Space while it has the focus; focused, its border is a ring of
-// the look's focus colour.
+// Enter or Space while it has the focus; a click gives it the focus, and
+// focused, its border is a ring of the look's focus colour.
 class TapArea : public QFrame {
   Q_OBJECT
 

@@ -530,6 +530,34 @@ TEST_F(HomeEndToEndTest, TabWalksTheHomeAsItReadsAndMarksWhereItStands) {
   resize(500, 800);
 }
 
+// A card clicked while the keyboard stands in another card's rows takes the
+// keyboard: the closing card's rows used to hand it to whatever card came
+// next, which then wore the mark the person had not put there.
+TEST_F(HomeEndToEndTest, ACardClickedWithTheMouseTakesTheKeyboardFromAClosingCard) {
+  resize(500, 800);
+  QApplication::setActiveWindow(&app_->window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5u; }));
+  closeCards();
+  QWidget* zor = card("ZOR")->findChild<QWidget*>("walletCard");
+  for (int press = 0; press < 40 && QApplication::focusWidget() != zor; ++press) {
+    QWidget* at = QApplication::focusWidget();
+    QTest::keyClick(at ? at : static_cast<QWidget*>(&app_->window()), Qt::Key_Tab);
+  }
+  ASSERT_TRUE(zor->hasFocus());
+  QTest::keyClick(zor, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return card("ZOR")->expansion() == 1.0; }));
+  QTest::keyClick(zor, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), card("ZOR")->keystoreRow(0));
+
+  QWidget* eth = card("ETH")->findChild<QWidget*>("walletCard");
+  QTest::mouseClick(eth, Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_TRUE(waitUntil([&] { return card("ETH")->expansion() == 1.0; }));
+  QWidget* at = QApplication::focusWidget();
+  EXPECT_EQ(at, eth) << (at ? stopName(at).toStdString() : std::string("nothing"));
+  closeCards();
+}
+
 // The chain filter's list shows each of its entries whole, the last (BTC)
 // as well, in both looks.
 TEST_F(HomeEndToEndTest, TheChainFiltersListShowsEveryEntryWhole) {
