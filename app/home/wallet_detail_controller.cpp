@@ -159,7 +159,7 @@ QCoro::Task<void> WalletDetailController::checkGrant() {
 }
 
 QString WalletDetailController::balanceText() const {
-  return frame::DecimalPattern::amount(balance_ ? balance_->balance.value_or(0) : 0);
+  return frame::DecimalPattern::balance(balance_ ? balance_->balance.value_or(0) : 0);
 }
 
 QStringList WalletDetailController::infoRows() const {
@@ -167,7 +167,7 @@ QStringList WalletDetailController::infoRows() const {
   if (!balance_) return rows;
   const auto add = [&rows](const char* key, const std::optional<double>& amount) {
     if (amount.value_or(0) > 0) {
-      rows << frame::tr_(key) + QStringLiteral(" : ") + frame::DecimalPattern::amount(*amount);
+      rows << frame::tr_(key) + QStringLiteral(" : ") + frame::DecimalPattern::balance(*amount);
     }
   };
   add("wallet_detail_info_unconfirmed", balance_->unconfirmedBalance);

@@ -204,12 +204,12 @@ void WalletListItemView::updateTexts() {
   const auto setIfChanged = [](QLabel* label, const QString& text) {
     if (label->text() != text) label->setText(text);
   };
-  setIfChanged(total_, frame::DecimalPattern::amount(totals.totalBalance));
+  setIfChanged(total_, frame::DecimalPattern::balance(totals.totalBalance));
   setIfChanged(value_, frame::DisplayCurrency::valueText(totals.totalValue));
   const QString symbol = QString::fromStdString(data_.coin.dappSymbol.value_or(""));
   for (auto& row : rows_) {
     const double balance = WalletCardTotals::balanceOf(data_, row.pubHash);
-    setIfChanged(row.balance, frame::DecimalPattern::amount(balance) + QLatin1Char(' ') + symbol);
+    setIfChanged(row.balance, frame::DecimalPattern::balance(balance) + QLatin1Char(' ') + symbol);
     setIfChanged(row.value, frame::DisplayCurrency::valueText(balance * totals.price));
   }
 }

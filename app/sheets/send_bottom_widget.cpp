@@ -266,7 +266,6 @@ QCoro::Task<void> SendBottomWidget::send() {
 void SendBottomWidget::showState() {
   if (showing_) return;
   showing_ = true;
-  const frame::DecimalPattern pattern = frame::DecimalPattern::current(3);
   {
     const QSignalBlocker quiet(account_);
     account_->clear();
@@ -283,10 +282,11 @@ void SendBottomWidget::showState() {
   }
   accountAddress_->setText(controller_->addressOf(controller_->selectedKeystore()));
   // Cut, not rounded: the person works out from it what can be sent.
-  balance_->setText(pattern.formatDoubleDown(controller_->coinBalance().balance.value_or(0.0)) +
-                    QLatin1Char(' ') + symbolOf(controller_->coin()));
+  balance_->setText(
+      frame::DecimalPattern::balance(controller_->coinBalance().balance.value_or(0.0)) +
+      QLatin1Char(' ') + symbolOf(controller_->coin()));
   networkBalance_->setText(
-      pattern.formatDoubleDown(controller_->networkBalance().balance.value_or(0.0)) +
+      frame::DecimalPattern::balance(controller_->networkBalance().balance.value_or(0.0)) +
       QLatin1Char(' ') + symbolOf(controller_->networkCoin()));
   const auto showMessage = [](QLabel* label, const SendController::FieldMessage& message) {
     label->setText(message.text);

@@ -35,6 +35,8 @@ DecimalPattern DecimalPattern::current(int maxFractionDigits) {
 
 QString DecimalPattern::amount(double value) { return current(3).formatDouble(value); }
 
+QString DecimalPattern::balance(double value) { return current(3).formatDoubleDown(value); }
+
 QString DecimalPattern::exactUnits(const chain::BigInt& units, unsigned decimals) {
   return current(int(decimals)).formatUnits(units, decimals);
 }

@@ -22,6 +22,9 @@ class DecimalPattern {
   // An amount of coins or a price as the screens show it: the current
   // locale's pattern with at most three fraction digits.
   static QString amount(double value);
+  // A balance held, as the screens show it: the same pattern with the
+  // digits past the third cut off, so it never reads as more than is held.
+  static QString balance(double value);
   // units / 10^decimals with every digit, in the current locale's
   // pattern: amounts and fees a person confirms are never rounded.
   static QString exactUnits(const chain::BigInt& units, unsigned decimals);

@@ -280,6 +280,14 @@ TEST_F(HomeControllersTest, TheDetailShowsItsRowsAndFollowsThem) {
   EXPECT_EQ(detail.balanceText(), "2");
   EXPECT_EQ(detail.infoRows(), QStringList({"Deposited : 2.5"}));
   EXPECT_EQ(detail.fiatValueText(), "24.69 " + currency_);
+  // Balances held are cut to their three places, never rounded up into
+  // more than the wallet has.
+  balance.balance = 1.9996;
+  balance.chargeBalance = 2.4999;
+  dbs_.personal->balance().insertOrUpdate(balance);
+  ASSERT_TRUE(waitUntil([&] { return detail.balanceText() != "2"; }));
+  EXPECT_EQ(detail.balanceText(), "1.999");
+  EXPECT_EQ(detail.infoRows(), QStringList({"Deposited : 2.499"}));
 
   std::vector<db::HistoryData> rows;
   for (int i = 0; i < 120; ++i) {

@@ -137,6 +137,46 @@ TEST(WalletCardTest, MakesItsRowsWhenItOpensFromTheKeystoresItHasThen) {
   EXPECT_TRUE(rowTexts(1).contains("0.25 BTC"));
 }
 
+// A card's total and its wallets' balances are cut to three places, never
+// rounded up: 4.999862 ETH once read "5", more than the wallets hold.
+TEST(WalletCardTest, BalancesNeverReadAsMoreThanIsHeld) {
+  testing::useEnglish();
+  const auto one = walletOf(1);
+  const auto two = walletOf(2);
+  const std::string eth = "010000000002";
+  const struct {
+    double first, second;
+    const char *total, *firstRow, *secondRow;
+  } cases[] = {
+      {1.749862, 3.25, "4.999", "1.749 ETH", "3.25 ETH"},
+      {0.0005, 0.0004, "0", "0 ETH", "0 ETH"},
+      {1.2345, 1000.9999, "1,002.234", "1.234 ETH", "1,000.999 ETH"},
+      {2, 3, "5", "2 ETH", "3 ETH"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    std::map<std::string, db::BalanceData> balances = {
+        {coin_text::balanceKey(eth, one.pubHash), balanceRow(one, eth, c.first)},
+        {coin_text::balanceKey(eth, two.pubHash), balanceRow(two, eth, c.second)}};
+    WalletCardData data;
+    data.coin = coinOf({{"currencyId", eth}, {"dapp_symbol", "ETH"}, {"name", "Ether"}});
+    data.keystores = {keystoreRow(one, 0), keystoreRow(two, 1)};
+    data.balances = &balances;
+    data.selected = true;
+    WalletListItemView card;
+    card.resize(360, 300);
+    card.show();
+    card.setData(data);
+    EXPECT_EQ(card.totalLabel()->text().toStdString(), c.total);
+    ASSERT_NE(card.keystoreRow(1), nullptr);
+    const auto balanceOf = [&](int row) {
+      return card.keystoreRow(row)->findChild<QLabel*>("rowBalance")->text().toStdString();
+    };
+    EXPECT_EQ(balanceOf(0), c.firstRow);
+    EXPECT_EQ(balanceOf(1), c.secondRow);
+  }
+}
+
 // A long history fills in a few rows per turn of the event loop; a history
 // that changes meanwhile replaces the rows being made, never adds to them.
 TEST(CoinHistoryTest, ShowsEveryRowOnceInOrderWhenTheHistoryChangesWhileFilling) {
