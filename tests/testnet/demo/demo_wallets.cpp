@@ -23,8 +23,11 @@ namespace {
 constexpr const char* kZor = "000000000001";
 constexpr const char* kEther = "010000000002";
 constexpr const char* kBitcoin = "020000000003";
-constexpr int64_t kZorChainId = 7;
-constexpr int64_t kZorForkId = 2;
+// The main network's: a partner's coin transfer is signed with the chain id
+// the wallet knows for its network, not with the gateway's materials, and
+// the demo nodes take what the main network's nodes take.
+constexpr int64_t kZorChainId = 1;
+constexpr int64_t kZorForkId = 0;
 
 DemoWallet makeWallet(const std::string& name, uint8_t seed, const std::string& citizenId,
                       int64_t account) {

@@ -221,7 +221,6 @@ TEST_F(PartnerLinksEndToEndTest, ACallbackThatFailsAfterTheSendIsAWarningWithThe
   testnet::ZorNode& node = app_->network().node(1);
   node.setSigner(wallet.getZorId(), wallet.pubHash);
   node.setTransactionCount(wallet.getZorId(), "0x2");
-  node.verifyTransactions(1, 0);
   const std::size_t accepted = node.acceptedTransactions().size();
   partner_->setPullBody("p1", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
                                                 chain::Bytes{}, chain::Bytes{0x2a}}));
