@@ -41,7 +41,9 @@ QCoro::Task<QrFileScan::Outcome> QrFileScan::fromPath(std::optional<QString> pat
   }
   // What the code held is never logged: it may be a private key.
   if (!text || !frame::isSchemeLink(*text)) {
-    frame::Feedback::instance().showInfo(frame::tr_("file_picker_no_information"), 1s);
+    // The end of a scan the person waited for: shown long enough to read.
+    const QString nothing = frame::tr_("file_picker_no_information");
+    frame::Feedback::instance().showInfo(nothing, frame::Feedback::readingTime(nothing));
     co_return Outcome::NoInformation;
   }
   logPrint(LogChannel::Main,

@@ -116,6 +116,8 @@ TEST_F(QrFileScanTest, APictureWithoutALinkShowsNoInformationAndLogsNothingOfIts
     EXPECT_EQ(dropAndScan(file(QString::fromStdString(name), bytes)),
               QrFileScan::Outcome::NoInformation);
     EXPECT_EQ(toast(), tr_("file_picker_no_information"));
+    // It once went in a second, before it could be read.
+    EXPECT_GE(Feedback::instance().current()->duration, Feedback::readingTime(toast()));
     EXPECT_FALSE(log.contains(wif.toStdString())) << log.text();
     EXPECT_FALSE(log.contains("5HueCGU8")) << log.text();
   }
