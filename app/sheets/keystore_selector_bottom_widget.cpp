@@ -2,15 +2,32 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <algorithm>
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
+#include "sheets/row_text.h"
 
 namespace zw::sheets {
 namespace {
 
 using frame::AppColors;
+
+// A button as tall as what it holds: a push button sizes itself by its own
+// text, and its badge, name and addresses would be pressed into that.
+class KeystoreCard : public QPushButton {
+ public:
+  explicit KeystoreCard(QWidget* parent) : QPushButton(parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+  QSize sizeHint() const override { return layout()->totalSizeHint(); }
+  QSize minimumSizeHint() const override { return layout()->totalMinimumSize(); }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
+};
 
 QLabel* plainLabel(const QString& text, QWidget* parent, int pointSize = 0, bool bold = false) {
   auto* label = new QLabel(text, parent);
@@ -59,6 +76,8 @@ KeystoreSelectorBottomWidget::KeystoreSelectorBottomWidget(KeystoreSelectorContr
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setMinimumHeight(96);
   list_->setMaximumHeight(256);
+  // The cards are the stops; the list scrolls to the one the keyboard is on.
+  list_->setFocusPolicy(Qt::NoFocus);
   auto* host = new QWidget(list_);
   rowsLayout_ = new QVBoxLayout(host);
   rowsLayout_->setContentsMargins(0, 0, 0, 0);
@@ -75,7 +94,7 @@ KeystoreSelectorBottomWidget::KeystoreSelectorBottomWidget(KeystoreSelectorContr
 }
 
 QPushButton* KeystoreSelectorBottomWidget::makeCard(const KeystoreRow& row, int index) {
-  auto* card = new QPushButton(this);
+  auto* card = new KeystoreCard(this);
   card->setObjectName(QStringLiteral("keystoreCard"));
   card->setMinimumHeight(64);
   card->setStyleSheet(QStringLiteral("QPushButton#keystoreCard { border: 0.5px solid %1; "
@@ -89,13 +108,15 @@ QPushButton* KeystoreSelectorBottomWidget::makeCard(const KeystoreRow& row, int 
   badge->setObjectName(QStringLiteral("keystoreBadge"));
   badge->setFixedSize(36, 36);
   badge->setAlignment(Qt::AlignCenter);
-  badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 18px;")
-                           .arg(QColor::fromRgb(AppColors::parse(row.pubHash)).name()));
+  const QColor ground = QColor::fromRgb(AppColors::parse(row.pubHash));
+  badge->setStyleSheet(
+      QStringLiteral("background: %1; color: %2; border-radius: 18px;")
+          .arg(ground.name(), QColor::fromRgb(AppColors::textOn(ground.rgb())).name()));
   line->addWidget(badge, 0, Qt::AlignVCenter);
 
   auto* texts = new QGridLayout;
   texts->setHorizontalSpacing(6);
-  texts->setVerticalSpacing(0);
+  texts->setVerticalSpacing(2);
   auto* name = plainLabel(row.name, card, 0, true);
   name->setObjectName(QStringLiteral("keystoreName"));
   texts->addWidget(name, 0, 0, 1, 2);
@@ -103,10 +124,14 @@ QPushButton* KeystoreSelectorBottomWidget::makeCard(const KeystoreRow& row, int 
       {"zor_id", row.zorId}, {"eth_address", row.ethereum}, {"btc_address", row.bitcoin}};
   int at = 1;
   for (const auto& [key, value] : lines) {
-    texts->addWidget(plainLabel(frame::tr_(key), card, 10), at, 0);
-    auto* valueLabel = plainLabel(value, card, 10);
-    valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(valueLabel, at, 1);
+    texts->addWidget(plainLabel(frame::tr_(key), card, 10), at, 0, Qt::AlignTop);
+    // The whole address, wrapped where the card ends: the person picks a
+    // wallet by it.
+    auto* valueText = new RowText(RowText::Mode::Wrap, 10, card);
+    valueText->setMaxLines(3);
+    valueText->setText(value);
+    valueText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(valueText, at, 1);
     ++at;
   }
   texts->setColumnStretch(1, 1);
@@ -124,6 +149,13 @@ void KeystoreSelectorBottomWidget::showRows() {
     rowsLayout_->insertWidget(static_cast<int>(i), card);
     cards_.push_back(card);
   }
+  // The list takes the height of its cards (up to its greatest): a scroll
+  // area does not pass the change of what it holds up to the sheet.
+  const int width = list_->viewport()->width();
+  int wanted = 0;
+  for (QPushButton* card : cards_) wanted += card->heightForWidth(width) + rowsLayout_->spacing();
+  list_->setMinimumHeight(std::clamp(wanted, 96, list_->maximumHeight()));
+  if (!cards_.empty()) cards_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace zw::sheets

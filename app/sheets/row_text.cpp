@@ -123,7 +123,9 @@ QSize RowText::minimumSizeHint() const {
 void RowText::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QColor color = color_.isValid() ? color_ : palette().color(QPalette::WindowText);
+  // The role a label in the same place takes: the button's text colour on a
+  // button's fill, the window's elsewhere.
+  const QColor color = color_.isValid() ? color_ : palette().color(foregroundRole());
   QFont f = textFont();
   QRect area = rect();
   if (bullet_) {

@@ -1,6 +1,7 @@
 #include "frame/defines/app_colors.h"
 
 #include <QApplication>
+#include <cmath>
 
 namespace zw::frame {
 
@@ -94,6 +95,18 @@ QRgb AppColors::parse(const QString& code) {
   }
   digits = digits.rightJustified(6, QLatin1Char('f'));
   return 0xFF000000u | digits.toUInt(nullptr, 16);
+}
+
+QRgb AppColors::textOn(QRgb ground) {
+  const auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * linear(qRed(ground)) + 0.7152 * linear(qGreen(ground)) +
+                           0.0722 * linear(qBlue(ground));
+  // Above this, black gives more contrast than white: (1 + 0.05) / (L + 0.05)
+  // equals (L + 0.05) / (0 + 0.05) at L = sqrt(1.05 * 0.05) - 0.05.
+  return luminance > std::sqrt(1.05 * 0.05) - 0.05 ? 0xFF000000 : 0xFFFFFFFF;
 }
 
 }  // namespace zw::frame

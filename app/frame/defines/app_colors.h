@@ -106,6 +106,9 @@ class AppColors {
   // that is not a hexadecimal digit counts as "f", a shorter text is padded
   // on the left with "f", and any alpha in the code is ignored.
   static QRgb parse(const QString& code);
+  // White or black, whichever reads better on `ground` (at least 4.5
+  // to 1 on any opaque colour): a letter on a colour made from a code.
+  static QRgb textOn(QRgb ground);
 };
 
 }  // namespace zw::frame

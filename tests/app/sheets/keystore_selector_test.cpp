@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include "bridge/tasks.h"
 #include "common/app_config.h"
 #include "frame/defines/app_colors.h"
+#include "frame/widget/sheet_host.h"
+#include "frame/widget/theme.h"
 #include "sheets/keystore_selector_bottom_widget.h"
+#include "sheets/row_text.h"
 #include "sheets/sheet_test_support.h"
 #include "sheets/sheets.h"
 #include "support/app_test_support.h"
+#include "support/contrast.h"
 #include "wallet_test_support.h"
-#include "frame/widget/sheet_host.h"
 
 namespace zw::sheets {
 namespace {
@@ -109,6 +114,79 @@ TEST_F(KeystoreSelectorTest, AServiceThatAsksIsNamedAboveTheWallets) {
     const std::optional<keystore::Keystore> chosen = apptest::await(std::move(task));
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->pubHash, keystores_[2].pubHash);
+  }
+}
+
+// Seen through the window: the list stood at its least height with a card
+// and a third in sight, addresses were cut off mid-way and drawn in the
+// window's text colour on the card's fill, the keyboard was nowhere until
+// Tab, the list itself was a stop with no mark, and a light badge carried a
+// white letter.
+TEST_F(KeystoreSelectorTest, EveryWalletReadsWholeAndTheKeyboardStartsOnTheFirst) {
+  storeAll();
+  QApplication::setActiveWindow(&navigator_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator_));
+  for (const frame::Brightness look : {frame::Brightness::Dark, frame::Brightness::Light}) {
+    SCOPED_TRACE(look == frame::Brightness::Dark ? "dark" : "light");
+    frame::Theme::apply(look);
+    auto task = chooseKeystore(&navigator_, QStringLiteral("https://shop.example:443"));
+    ASSERT_TRUE(waitUntil([&] { return shownSheet() != nullptr; }));
+    KeystoreSelectorBottomWidget* sheet = shownSheet();
+    ASSERT_EQ(sheet->cards().size(), 3u);
+    apptest::settleEvents();
+
+    // As many cards in sight as the list's greatest height holds.
+    auto* list = sheet->findChild<QScrollArea*>();
+    ASSERT_NE(list, nullptr);
+    int cardsHeight = 0;
+    for (QPushButton* card : sheet->cards()) cardsHeight += card->height();
+    EXPECT_GE(list->viewport()->height(), std::min(cardsHeight, list->maximumHeight() - 8))
+        << "cards of " << cardsHeight;
+
+    const QImage seen = navigator_.grab().toImage();
+    for (size_t i = 0; i < sheet->cards().size(); ++i) {
+      SCOPED_TRACE(i);
+      QPushButton* card = sheet->cards()[i];
+      if (!list->viewport()->rect().contains(
+              QRect(card->mapTo(list->viewport(), QPoint()), card->size()))) {
+        continue;  // below the list's greatest height
+      }
+      const KeystoreRow& row = sheet->controller()->rows()[i];
+      // Inside its ring (a focused card wears one), beside its text.
+      const QRgb fill =
+          seen.pixel(card->mapTo(&navigator_, QPoint(card->width() - 5, card->height() / 2)));
+      for (const QString& address : {row.zorId, row.ethereum, row.bitcoin}) {
+        RowText* value = nullptr;
+        for (auto* text : card->findChildren<RowText*>()) {
+          if (text->text() == address) value = text;
+        }
+        ASSERT_NE(value, nullptr) << address.toStdString() << " is not shown";
+        EXPECT_FALSE(value->elided()) << address.toStdString();
+        EXPECT_GE(value->height(), value->heightForWidth(value->width())) << address.toStdString();
+        const QRect drawn(value->mapTo(&navigator_, QPoint()), value->size());
+        EXPECT_GE(apptest::strongestContrast(seen, drawn, fill), 4.5) << address.toStdString();
+      }
+      // The badge's letter reads on its colour (large bold text: 3 to 1),
+      // within the square the round badge holds.
+      auto* badge = card->findChild<QLabel*>(QStringLiteral("keystoreBadge"));
+      const QRect area(badge->mapTo(&navigator_, QPoint()), badge->size());
+      const QRgb ground = seen.pixel(area.left() + 8, area.center().y());
+      EXPECT_GE(apptest::strongestContrast(seen, area.adjusted(6, 6, -6, -6), ground), 3.0)
+          << QColor::fromRgb(ground).name().toStdString();
+    }
+
+    EXPECT_EQ(QApplication::focusWidget(), sheet->cards()[0]);
+    for (int press = 0; press < 6; ++press) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_NE(QApplication::focusWidget(), list) << "the list is no stop of its own";
+    }
+    while (QApplication::focusWidget() != sheet->cards()[1]) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const std::optional<keystore::Keystore> chosen = apptest::await(std::move(task));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->pubHash, keystores_[1].pubHash);
   }
 }
 

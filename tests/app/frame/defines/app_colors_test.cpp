@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <algorithm>
 #include <vector>
+
+#include "support/app_test_support.h"
 
 namespace zw::frame {
 namespace {
@@ -20,6 +23,23 @@ TEST(AppColorsTest, ParseKeepsTheLastSixHexDigitsAndIsAlwaysOpaque) {
   for (const auto& [code, color] : cases) {
     EXPECT_EQ(AppColors::parse(QString::fromUtf8(code)), color) << code;
   }
+}
+
+// A letter on a wallet's colour (made from its key's hash) reads on any
+// colour the hash can give: a white one once stood on a light cyan.
+TEST(AppColorsTest, TheTextOnAColourReadsOnEveryColour) {
+  double weakest = 21;
+  for (int red = 0; red <= 255; red += 15) {
+    for (int green = 0; green <= 255; green += 15) {
+      for (int blue = 0; blue <= 255; blue += 15) {
+        const QRgb ground = qRgb(red, green, blue);
+        weakest = std::min(weakest, apptest::contrastRatio(AppColors::textOn(ground), ground));
+      }
+    }
+  }
+  EXPECT_GE(weakest, 4.5);
+  EXPECT_EQ(AppColors::textOn(qRgb(0xa0, 0xf0, 0xf0)), 0xFF000000u) << "light cyan";
+  EXPECT_EQ(AppColors::textOn(AppColors::primaryColor), 0xFFFFFFFFu);
 }
 
 TEST(AppColorsTest, SwatchesCarryTheirPrimaryAtTheirOwnShade) {
