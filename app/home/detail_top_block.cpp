@@ -148,6 +148,7 @@ void DetailTopBlock::rebuildLinks() {
   if (!links.empty()) linkLayout_->addWidget(linkStrip(links));
   // A desktop has no pull-to-refresh: the refresh icon is always offered.
   auto* refresh = new QToolButton(linkRow_);
+  refresh_ = refresh;
   refresh->setObjectName("detailRefresh");
   refresh->setAutoRaise(true);
   refresh->setIcon(frame::glyphIcon(frame::Glyph::Refresh, palette().color(QPalette::WindowText)));

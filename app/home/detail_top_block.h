@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QToolButton>
 #include <QWidget>
 #include <vector>
 
@@ -29,6 +30,8 @@ class DetailTopBlock : public QWidget {
   QLabel* addressLabel() const { return address_; }
   QWidget* infoBox() const { return infoBox_; }
   QWidget* linkRow() const { return linkRow_; }
+  // The refresh icon of the link row (made anew with the row's links).
+  QToolButton* refreshButton() const { return refresh_; }
 
  signals:
   void refreshRequested();
@@ -50,6 +53,7 @@ class DetailTopBlock : public QWidget {
   QLabel* alias_;
   QLabel* address_;
   QWidget* copyAddress_ = nullptr;
+  QToolButton* refresh_ = nullptr;
 };
 
 }  // namespace zw::home

@@ -11,6 +11,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/secret_text.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/busy_turn.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/error_feedback.h"
 #include "frame/widget/feedback.h"
@@ -105,8 +106,10 @@ WalletBtcDetailView::WalletBtcDetailView(const db::KeystoreData& keystoreData,
   scroll->setWidget(body);
   outer->addWidget(scroll);
 
-  connect(top_, &DetailTopBlock::refreshRequested, this,
-          [this] { frame::detach(controller_->refresh(), "wallet_btc_detail_view: refresh"); });
+  connect(top_, &DetailTopBlock::refreshRequested, this, [this] {
+    frame::detach(frame::turnWhile(top_->refreshButton(), controller_->refresh()),
+                  "wallet_btc_detail_view: refresh");
+  });
   connect(keyButton_, &QPushButton::clicked, this,
           [this] { frame::detach(toggleKey(), "wallet_btc_detail_view: toggleKey"); });
 }

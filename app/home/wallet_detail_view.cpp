@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "frame/defines/translations.h"
+#include "frame/widget/busy_turn.h"
 #include "frame/widget/detach.h"
 #include "home/coin_sheets.h"
 #include "home/detail_top_block.h"
@@ -64,8 +65,10 @@ WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
   scroll_->setWidget(body);
   outer->addWidget(scroll_);
 
-  connect(top_, &DetailTopBlock::refreshRequested, this,
-          [this] { frame::detach(controller_->refresh(), "wallet_detail_view: refresh"); });
+  connect(top_, &DetailTopBlock::refreshRequested, this, [this] {
+    frame::detach(frame::turnWhile(top_->refreshButton(), controller_->refresh()),
+                  "wallet_detail_view: refresh");
+  });
   connect(send_, &QPushButton::clicked, this,
           [this] { frame::detach(send(), "wallet_detail_view: send"); });
   connect(receive_, &QPushButton::clicked, this,

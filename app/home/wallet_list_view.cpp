@@ -12,17 +12,18 @@
 #include "common/log.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/busy_turn.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/glyph.h"
+#include "frame/widget/icon_label_widget.h"
+#include "frame/widget/navigator.h"
 #include "home/home_ports.h"
 #include "home/home_style.h"
 #include "home/qr_file_scan.h"
 #include "home/wallet_list_controller.h"
 #include "home/wallet_list_item_view.h"
 #include "home/wallet_main_controller.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/glyph.h"
-#include "frame/widget/icon_label_widget.h"
-#include "frame/widget/navigator.h"
 
 namespace zw::home {
 namespace {
@@ -49,8 +50,9 @@ WalletListView::WalletListView(WalletMainController* home, QWidget* parent)
   bar->addWidget(plainLabel(frame::tr_("wallet"), 20, true, header), 1);
   auto* refresh =
       headerButton(static_cast<int>(frame::Glyph::Refresh), "refreshButton", frame::tr_("refresh"));
-  connect(refresh, &QToolButton::clicked, this,
-          [this] { frame::detach(home_->refresh(true), "wallet_list_view: refresh"); });
+  connect(refresh, &QToolButton::clicked, this, [this, refresh] {
+    frame::detach(frame::turnWhile(refresh, home_->refresh(true)), "wallet_list_view: refresh");
+  });
   bar->addWidget(refresh);
   auto* scanButton = headerButton(static_cast<int>(frame::Glyph::QrScan), "scanButton",
                                   frame::tr_("wallet_list_scan"));

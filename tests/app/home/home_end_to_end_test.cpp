@@ -23,6 +23,7 @@
 #include "common/log.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/busy_turn.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/ports.h"
@@ -692,6 +693,49 @@ TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
 
   QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+}
+
+// A refresh the person asks for turns its icon until it has ended, on the
+// home and on a coin's page: over a slow network neither showed anything
+// until it was over.
+TEST_F(HomeEndToEndTest, ARefreshTurnsItsIconUntilItHasEnded) {
+  testnet::TestNetwork& net = app_->network().network();
+  const auto turnsUntilDone = [&](QToolButton* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
+    waitForQuietNetwork();
+    QTest::mouseMove(button);
+    const QImage still = button->grab().toImage();
+    net.setReplyDelay(1500ms);
+    QTest::mouseClick(button, Qt::LeftButton);
+    apptest::spin(150ms);
+    const QImage early = button->grab().toImage();
+    apptest::spin(200ms);
+    const QImage later = button->grab().toImage();
+    net.setReplyDelay(0ms);
+    EXPECT_NE(early, still) << "the icon stands still while the refresh runs";
+    EXPECT_NE(later, early) << "the icon stands still while the refresh runs";
+    EXPECT_TRUE(waitUntil([&] { return !frame::isTurning(button); }, 30s));
+    apptest::settleEvents();
+    EXPECT_EQ(button->grab().toImage(), still) << "the icon is left turned";
+  };
+  resize(500, 800);
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5u; }));
+  {
+    SCOPED_TRACE("the home");
+    turnsUntilDone(home()->findChild<QToolButton*>("refreshButton"));
+  }
+  for (const char* symbol : {"ZOR", "BTC"}) {
+    SCOPED_TRACE(symbol);
+    WalletDetailPage* page = nullptr;
+    WalletDetailController* controller = nullptr;
+    DetailTopBlock* top = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openAnyDetailPage(symbol, page, controller, top));
+    ASSERT_TRUE(waitUntil([&] { return controller->balance().has_value(); }, 20s));
+    turnsUntilDone(top->refreshButton());
+    QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+    ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  }
 }
 
 // A refresh the person asks for on a coin's detail that no node answers
