@@ -140,6 +140,8 @@ QToolButton* WalletListView::headerButton(int glyph, const QString& name, const 
   button->setObjectName(name);
   button->setToolTip(tip);
   button->setAutoRaise(true);
+  // Clicked, it takes the keyboard, so what it opens gives it back there.
+  button->setFocusPolicy(Qt::StrongFocus);
   button->setFixedSize(32, 32);
   button->setIconSize(QSize(24, 24));
   button->setIcon(

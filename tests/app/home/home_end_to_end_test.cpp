@@ -559,6 +559,35 @@ TEST_F(HomeEndToEndTest, ACardClickedWithTheMouseTakesTheKeyboardFromAClosingCar
   closeCards();
 }
 
+// A screen or sheet opened with a click on the home's header gives the
+// keyboard back to that button when Esc leaves it: it once went to the
+// refresh button, the first stop, whichever had been clicked.
+TEST_F(HomeEndToEndTest, EscFromWhatAHeaderButtonOpenedReturnsTheKeyboardToIt) {
+  resize(500, 800);
+  QApplication::setActiveWindow(&app_->window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
+  ASSERT_TRUE(waitUntil([&] { return home()->listView()->cards().size() == 5u; }));
+  const std::pair<const char*, const char*> cases[] = {{"settingsButton", "/settings"},
+                                                       {"scanButton", "file_drop"}};
+  for (const auto& [name, route] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
+    auto* button = home()->findChild<QToolButton*>(name);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == route; }))
+        << app_->navigator().currentName().toStdString();
+    apptest::spin(100ms);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                : app_->navigator().currentWidget(),
+                    Qt::Key_Escape);
+    ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+    apptest::spin(100ms);
+    QWidget* at = QApplication::focusWidget();
+    EXPECT_EQ(at, button) << (at ? stopName(at).toStdString() : std::string("nothing"));
+  }
+}
+
 // The chain filter's list shows each of its entries whole, the last (BTC)
 // as well, in both looks.
 TEST_F(HomeEndToEndTest, TheChainFiltersListShowsEveryEntryWhole) {
@@ -704,7 +733,12 @@ TEST_F(HomeEndToEndTest, ARefreshTurnsItsIconUntilItHasEnded) {
     ASSERT_NE(button, nullptr);
     ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
     waitForQuietNetwork();
-    QTest::mouseMove(button);
+    // As a click leaves it (holding the keyboard, under the pointer): a
+    // first refresh over the quick network.
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !frame::isTurning(button); }, 30s));
+    waitForQuietNetwork();
+    apptest::settleEvents();
     const QImage still = button->grab().toImage();
     net.setReplyDelay(1500ms);
     QTest::mouseClick(button, Qt::LeftButton);
