@@ -1,6 +1,7 @@
 #include "home/wallet_detail_view.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -61,6 +62,14 @@ WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
   historyLayout_ = new QVBoxLayout();
   historyLayout_->setSpacing(0);
   column->addLayout(historyLayout_);
+  // A wallet that never moved this coin says so rather than leaving a blank.
+  emptyHistory_ = new QLabel(frame::tr_("wallet_detail_history_empty"), body);
+  emptyHistory_->setObjectName("secondaryText");
+  emptyHistory_->setAlignment(Qt::AlignCenter);
+  emptyHistory_->setWordWrap(true);
+  emptyHistory_->setContentsMargins(16, 24, 16, 24);
+  emptyHistory_->hide();
+  column->addWidget(emptyHistory_);
   column->addStretch(1);
   scroll_->setWidget(body);
   outer->addWidget(scroll_);
@@ -92,6 +101,7 @@ void WalletDetailView::onResume() {
 void WalletDetailView::rebuildHistory() {
   for (auto* row : rows_) delete row;
   rows_.clear();
+  emptyHistory_->setVisible(controller_->historyArrived() && controller_->histories().empty());
   addHistoryRows(++historyGeneration_, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "database/services_records.h"
 #include "frame/widget/lifecycle_state.h"
 
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -21,10 +22,10 @@ class HistoryRowView;
 class WalletDetailController;
 
 // The detail of a zorvane or Ethereum coin of one wallet: the top block,
-// the receive and send buttons, and the newest 100 rows of its history;
-// a row opens the history detail sheet. It refreshes the coin's balance
-// and history when it starts, on resume, with the refresh icon and after
-// the send or receive sheet closes.
+// the receive and send buttons, and the newest 100 rows of its history
+// (or a line saying there is none); a row opens the history detail sheet. It refreshes the coin's
+// balance and history when it starts, on resume, with the refresh icon and after the send or
+// receive sheet closes.
 class WalletDetailView : public frame::LifecycleState {
   Q_OBJECT
 
@@ -36,6 +37,8 @@ class WalletDetailView : public frame::LifecycleState {
   WalletDetailController* controller() const { return controller_; }
   DetailTopBlock* topBlock() const { return top_; }
   const std::vector<HistoryRowView*>& rows() const { return rows_; }
+  // "No transactions yet", shown once the history has come and is empty.
+  QLabel* emptyHistoryNote() const { return emptyHistory_; }
   QPushButton* sendButton() const { return send_; }
   QPushButton* receiveButton() const { return receive_; }
 
@@ -57,6 +60,7 @@ class WalletDetailView : public frame::LifecycleState {
   QScrollArea* scroll_;
   QVBoxLayout* historyLayout_;
   std::vector<HistoryRowView*> rows_;
+  QLabel* emptyHistory_;
   // Counts rebuilds: a rebuild still filling in stops once a newer began.
   quint64 historyGeneration_ = 0;
 };

@@ -724,6 +724,28 @@ TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
 }
 
+// A coin's page whose history is empty says so; it was a blank under the
+// buttons, as if still loading.
+TEST_F(HomeEndToEndTest, ACoinsPageWithNoTransactionSaysSo) {
+  const struct {
+    const char* symbol;
+    bool empty;
+  } cases[] = {{"TUSD", true}, {"ZOR", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    WalletDetailPage* page = nullptr;
+    WalletDetailView* detail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openDetailPage(c.symbol, page, detail));
+    ASSERT_TRUE(waitUntil([&] { return detail->controller()->historyArrived(); }, 20s));
+    waitForQuietNetwork();
+    EXPECT_EQ(detail->rows().empty(), c.empty);
+    EXPECT_EQ(detail->emptyHistoryNote()->isVisible(), c.empty);
+    EXPECT_EQ(detail->emptyHistoryNote()->text(), frame::tr_("wallet_detail_history_empty"));
+    QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+    ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  }
+}
+
 // A refresh the person asks for turns its icon until it has ended, on the
 // home and on a coin's page: over a slow network neither showed anything
 // until it was over.
