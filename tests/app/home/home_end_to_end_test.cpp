@@ -219,6 +219,12 @@ class HomeEndToEndTest : public ::testing::Test {
     }
     ASSERT_NE(controller, nullptr);
   }
+  // The same, once the page shows its balance.
+  void openAnyDetailPageAtItsBalance(const char* symbol, WalletDetailPage*& page,
+                                     WalletDetailController*& controller, DetailTopBlock*& top) {
+    ASSERT_NO_FATAL_FAILURE(openAnyDetailPage(symbol, page, controller, top));
+    ASSERT_TRUE(waitUntil([&] { return controller->balance().has_value(); }, 20s));
+  }
   // Until no request has reached the test network for half a second: a
   // refresh the screen started by itself is done, and the one under test
   // cannot join it (a refresh asked for while the same one runs joins it
@@ -786,8 +792,7 @@ TEST_F(HomeEndToEndTest, ARefreshTurnsItsIconUntilItHasEnded) {
     WalletDetailPage* page = nullptr;
     WalletDetailController* controller = nullptr;
     DetailTopBlock* top = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openAnyDetailPage(symbol, page, controller, top));
-    ASSERT_TRUE(waitUntil([&] { return controller->balance().has_value(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(openAnyDetailPageAtItsBalance(symbol, page, controller, top));
     turnsUntilDone(top->refreshButton());
     QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
     ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
@@ -827,8 +832,7 @@ TEST_F(HomeEndToEndTest, ADetailsRefreshThatNoNodeAnswersSaysSoAndKeepsTheBalanc
     WalletDetailPage* page = nullptr;
     WalletDetailController* controller = nullptr;
     DetailTopBlock* top = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openAnyDetailPage(c.symbol, page, controller, top));
-    ASSERT_TRUE(waitUntil([&] { return controller->balance().has_value(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(openAnyDetailPageAtItsBalance(c.symbol, page, controller, top));
     ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
     waitForQuietNetwork();
     auto* refresh = top->findChild<QToolButton*>("detailRefresh");
@@ -850,8 +854,7 @@ TEST_F(HomeEndToEndTest, TabGoesDownACoinsPageAsItReads) {
     WalletDetailPage* page = nullptr;
     WalletDetailController* controller = nullptr;
     DetailTopBlock* top = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openAnyDetailPage(symbol, page, controller, top));
-    ASSERT_TRUE(waitUntil([&] { return controller->balance().has_value(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(openAnyDetailPageAtItsBalance(symbol, page, controller, top));
     ASSERT_NO_FATAL_FAILURE(apptest::waitUnveiled());
     QApplication::setActiveWindow(&app_->window());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
