@@ -38,6 +38,12 @@ class Marks : public QWidget {
       p.drawEllipse(QRectF(x + 0.75, 4.75, kMarkSize - 1.5, kMarkSize - 1.5));
       x += kMarkSize + kMarkGap;
     }
+    // Typed digits go to the pad while it holds the keyboard: a line under
+    // the marks, as under a text field, says that it does.
+    if (pad_->hasFocus()) {
+      const int left = (width() - total) / 2 - kMarkGap / 2;
+      p.fillRect(QRect(left, height() - 2, total + kMarkGap, 2), color);
+    }
   }
 
  private:
@@ -114,6 +120,16 @@ PinPad::PinPad(QString title, int length, QWidget* parent)
   column->addLayout(grid);
   column->setAlignment(grid, Qt::AlignHCenter);
   column->addStretch(3);
+}
+
+void PinPad::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  marks_->update();
+}
+
+void PinPad::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  marks_->update();
 }
 
 void PinPad::setLength(int length) {

@@ -21,6 +21,7 @@
 #include "network/config/shared_preferences.h"
 #include "services/lock_pin_service.h"
 #include "support/app_test_support.h"
+#include "support/focus_mark.h"
 #include "support/wallet_app.h"
 
 namespace zw::frame {
@@ -501,6 +502,38 @@ TEST_F(ScreenLockTest, ThePadsTextsAreLightOnTheVeilInBothLooks) {
       EXPECT_GT(lightest, 200) << name << (look == Brightness::Light ? " light" : " dark");
     }
   }
+}
+
+// The pad takes the digits typed while it holds the keyboard, and shows that
+// it does: Tab once reached it with nothing marked.
+TEST_F(ScreenLockTest, ThePadShowsThatItHoldsTheKeyboardInBothLooks) {
+  ScreenLockWidget& lock = app_.window().screenLock();
+  arm(lock.controller(), true);
+  auto* fade = static_cast<QGraphicsOpacityEffect*>(
+      lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
+  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }));
+  PinPad* pad = lock.pinPad();
+  ASSERT_NE(pad, nullptr);
+  QApplication::setActiveWindow(&app_.window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_.window()));
+  for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(look == Brightness::Light ? "light" : "dark");
+    Theme::apply(look);
+    pad->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return pad->hasFocus(); }));
+    const auto seen = [&] {
+      return lock.grab(QRect(pad->mapTo(&lock, QPoint()), pad->size())).toImage();
+    };
+    apptest::settleEvents();
+    const QImage marked = seen();
+    pad->clearFocus();
+    apptest::settleEvents();
+    // At least a line under the marks of the digits, as wide as they are.
+    EXPECT_GE(apptest::markPixels(seen(), marked), 6 * 14);
+  }
+  pad->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(pad, kPin);
+  ASSERT_TRUE(waitUntil([&] { return !lock.controller().isLocked(); }));
 }
 
 }  // namespace
