@@ -52,7 +52,8 @@ HistoryRowView::HistoryRowView(HistoryRowModel model, QWidget* parent)
     : QWidget(parent), model_(std::move(model)) {
   setObjectName("historyRow");
   setFixedHeight(70);
-  setFocusPolicy(Qt::TabFocus);
+  // A click gives it the keyboard too, so the detail it opens gives it back.
+  setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
   setProperty("inkWell", true);
   auto* column = new QVBoxLayout(this);

@@ -720,11 +720,17 @@ TEST_F(HomeEndToEndTest, ACoinsDetailRefreshesAndShowsANewTransaction) {
   EXPECT_EQ(detail->rows()[0]->model().kind, HistoryRowModel::Kind::Received);
   shot("coin-detail");
 
-  // A row opens the history detail sheet; Esc closes it.
+  // A row opens the history detail sheet; Esc closes it and gives the
+  // keyboard to the row clicked (it went nowhere: a row took no focus from
+  // a click).
+  QApplication::setActiveWindow(&app_->window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
   QTest::mouseClick(detail->rows()[0], Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return app_->navigator().currentName() == "history_detail"; }));
   QTest::keyClick(app_->navigator().currentWidget(), Qt::Key_Escape);
   ASSERT_TRUE(app_->waitForRoute(WalletDetailPage::kRouteName));
+  apptest::spin(100ms);
+  EXPECT_EQ(QApplication::focusWidget(), detail->rows()[0]);
 
   QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
