@@ -180,9 +180,10 @@ TEST_F(KeystoreSelectorTest, EveryWalletReadsWholeAndTheKeyboardStartsOnTheFirst
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       EXPECT_NE(QApplication::focusWidget(), list) << "the list is no stop of its own";
     }
-    while (QApplication::focusWidget() != sheet->cards()[1]) {
+    for (int press = 0; press < 10 && QApplication::focusWidget() != sheet->cards()[1]; ++press) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    ASSERT_EQ(QApplication::focusWidget(), sheet->cards()[1]);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     const std::optional<keystore::Keystore> chosen = apptest::await(std::move(task));
     ASSERT_TRUE(chosen.has_value());
