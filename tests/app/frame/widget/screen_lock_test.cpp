@@ -63,6 +63,13 @@ class ScreenLockTest : public ::testing::Test {
     deliver(controller, ScreenLockController::setLaunchState(launch),
             [&] { return controller.isLaunched() == launch; });
   }
+  // Locks and waits until the lock has faded in whole.
+  static void armFadedIn(ScreenLockWidget& lock) {
+    arm(lock.controller(), true);
+    auto* fade = static_cast<QGraphicsOpacityEffect*>(
+        lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
+    ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }));
+  }
   static void pause(ScreenLockController& controller, bool paused) {
     deliver(controller,
             paused ? ScreenLockController::screenLockPause()
@@ -463,10 +470,7 @@ TEST_F(ScreenLockTest, OnceFadedInNothingOfTheRoutesShowsThrough) {
   };
   paintPage(Qt::red);
   app_.navigator().pushPage(page, "colour");
-  arm(lock.controller(), true);
-  auto* fade = static_cast<QGraphicsOpacityEffect*>(
-      lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
-  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }));
+  ASSERT_NO_FATAL_FAILURE(armFadedIn(lock));
 
   // The same lock over routes of two colours looks the same, pixel by pixel.
   const QImage overRed = lock.grab().toImage();
@@ -478,10 +482,7 @@ TEST_F(ScreenLockTest, OnceFadedInNothingOfTheRoutesShowsThrough) {
 
 TEST_F(ScreenLockTest, ThePadsTextsAreLightOnTheVeilInBothLooks) {
   ScreenLockWidget& lock = app_.window().screenLock();
-  arm(lock.controller(), true);
-  auto* fade = static_cast<QGraphicsOpacityEffect*>(
-      lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
-  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }));
+  ASSERT_NO_FATAL_FAILURE(armFadedIn(lock));
   PinPad* pad = lock.pinPad();
   ASSERT_NE(pad, nullptr);
   pad->setMessage(tr_("screen_lock_wrong_pin"));
@@ -508,10 +509,7 @@ TEST_F(ScreenLockTest, ThePadsTextsAreLightOnTheVeilInBothLooks) {
 // it does: Tab once reached it with nothing marked.
 TEST_F(ScreenLockTest, ThePadShowsThatItHoldsTheKeyboardInBothLooks) {
   ScreenLockWidget& lock = app_.window().screenLock();
-  arm(lock.controller(), true);
-  auto* fade = static_cast<QGraphicsOpacityEffect*>(
-      lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
-  ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1.0; }));
+  ASSERT_NO_FATAL_FAILURE(armFadedIn(lock));
   PinPad* pad = lock.pinPad();
   ASSERT_NE(pad, nullptr);
   QApplication::setActiveWindow(&app_.window());
