@@ -45,6 +45,44 @@ void FittedTextEdit::setWrapAnywhere(bool anywhere) {
   fitHeight();
 }
 
+void FittedTextEdit::setEvenLines(bool even) {
+  evenLines_ = even;
+  fitHeight();
+}
+
+void FittedTextEdit::evenOutLines() {
+  int wrapWidth = 0;
+  if (evenLines_) {
+    const QMargins chrome = contentsMargins() + viewportMargins();
+    const int available = std::max(1, width() - chrome.left() - chrome.right());
+    const int height = textHeight(available);
+    const int margins = int(std::ceil(2 * document()->documentMargin()));
+    // A text that scrolls keeps filling its lines.
+    const bool shownWhole =
+        maxLines_ <= 0 || height <= maxLines_ * QFontMetrics(font()).lineSpacing() + margins;
+    if (shownWhole && height > textHeight(QWIDGETSIZE_MAX)) {
+      int narrowest = 1;
+      wrapWidth = available;
+      while (narrowest < wrapWidth) {
+        const int middle = narrowest + (wrapWidth - narrowest) / 2;
+        if (textHeight(middle) <= height) {
+          wrapWidth = middle;
+        } else {
+          narrowest = middle + 1;
+        }
+      }
+    }
+  }
+  if (wrapWidth > 0) {
+    if (lineWrapMode() != QTextEdit::FixedPixelWidth || lineWrapColumnOrWidth() != wrapWidth) {
+      setLineWrapColumnOrWidth(wrapWidth);
+      setLineWrapMode(QTextEdit::FixedPixelWidth);
+    }
+  } else if (lineWrapMode() != QTextEdit::WidgetWidth) {
+    setLineWrapMode(QTextEdit::WidgetWidth);
+  }
+}
+
 void FittedTextEdit::setMaxLines(int lines) {
   maxLines_ = lines;
   fitHeight();
@@ -109,6 +147,7 @@ void FittedTextEdit::fitHeight() {
     setFixedHeight(wanted);
     updateGeometry();
   }
+  evenOutLines();
 }
 
 }  // namespace zw::frame

@@ -38,12 +38,20 @@ class FittedTextEdit : public QTextEdit {
   // 100,000 characters, at every layout).
   void wrapFor(const QString& text);
   void setWrapAnywhere(bool anywhere);
+  // Wraps a text shown whole at the narrowest width that takes no more
+  // lines, so a hash does not leave a few characters alone on its last line.
+  // For values only: an edit's lines would jump as a person types.
+  void setEvenLines(bool even);
 
  private:
+  // Applies the even wrap for the current width, or the widget's own.
+  void evenOutLines();
+
   // The height of the text laid out `textWidth` wide.
   int textHeight(int textWidth) const;
 
   int maxLines_ = 0;
+  bool evenLines_ = false;
   // Text heights by width, for the text as it is: a layout of a long text
   // costs, and the widget's layout asks for the same widths again and again.
   mutable std::map<int, int> heights_;

@@ -16,6 +16,7 @@ SelectableText::SelectableText(const QString& text, QWidget* parent) : FittedTex
   document()->setDocumentMargin(0);
   // Room for a hash or a long amount whole; a partner's call data scrolls.
   setMaxLines(8);
+  setEvenLines(true);
   setText(text);
 }
 

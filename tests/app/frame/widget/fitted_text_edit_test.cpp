@@ -10,11 +10,16 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtGlobal>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "frame/widget/address_field.h"
 #include "frame/widget/selectable_text.h"
@@ -80,6 +85,49 @@ TEST(FittedTextEditTest, ValuesFittedBeforeTheyShowAreTallEnoughForTheirText) {
   for (const QString& message : warnings.messages()) {
     EXPECT_FALSE(message.contains(QStringLiteral("Negative sizes"))) << message.toStdString();
   }
+}
+
+// The width of each line of a document as laid out, in order.
+std::vector<qreal> lineWidths(QTextDocument* document) {
+  std::vector<qreal> widths;
+  document->size();  // lays it out
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      widths.push_back(layout->lineAt(i).naturalTextWidth());
+    }
+  }
+  return widths;
+}
+
+// A transaction hash in the sent sheet once wrapped as 48 characters and
+// 18: a value shown whole is wrapped into even lines, no more of them than
+// its width takes, and no character is lost.
+TEST(FittedTextEditTest, AValueShownWholeIsWrappedIntoEvenLines) {
+  QWidget sheet;
+  auto* layout = new QVBoxLayout(&sheet);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* value = new SelectableText(QString::fromLatin1(kHash));
+  layout->addWidget(value);
+  layout->addStretch(1);
+  sheet.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  int wrapped = 0;
+  for (int width = 480; width >= 100; width -= 7) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    sheet.resize(width, 400);
+    QCoreApplication::processEvents();
+    const std::vector<qreal> lines = lineWidths(value->document());
+    const std::unique_ptr<QTextDocument> filled(value->document()->clone());
+    filled->setTextWidth(value->viewport()->width());
+    ASSERT_EQ(lines.size(), lineWidths(filled.get()).size());
+    EXPECT_EQ(value->toPlainText(), QString::fromLatin1(kHash));
+    if (lines.size() < 2) continue;
+    ++wrapped;
+    const auto [shortest, longest] = std::minmax_element(lines.begin(), lines.end());
+    EXPECT_GE(*shortest, *longest * 2 / 3);
+  }
+  EXPECT_GT(wrapped, 10);
 }
 
 // A text far longer than the lines a box grows to, as a paste of any length
