@@ -238,7 +238,8 @@ QString Theme::styleSheet(Brightness brightness) {
   // around it: a ring of the focus colour would vanish into a filled
   // button of the same colour. A combo box's arrow is an image of the
   // look's text colour (its disabled text colour when off): a test holds
-  // the two together.
+  // the two together. A scroll bar's handle takes a field's edge colour on a
+  // faint track: the style's own drew both in the button colour.
   return QStringLiteral(R"(
 QPushButton { background: %1; color: %2; border: 2px solid transparent; border-radius: 8px;
   padding: 7px 16px; font-weight: 700; }
@@ -274,6 +275,15 @@ QFrame[frameShape="4"], QFrame[frameShape="5"] { color: %16; }
 QFrame#pinnedNotice { background: %8; border: 1px solid %9; border-radius: 10px; }
 QFrame#pinnedNotice QTextEdit { background: transparent; color: %4; }
 QScrollArea { background: transparent; }
+QScrollBar { background: %11; border: none; margin: 0px; }
+QScrollBar:vertical { width: 10px; }
+QScrollBar:horizontal { height: 10px; }
+QScrollBar::handle { background: %9; border-radius: 3px; margin: 2px; }
+QScrollBar::handle:vertical { min-height: 28px; }
+QScrollBar::handle:horizontal { min-width: 28px; }
+QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %4; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QLabel#noticeBadge[count="true"] { background: %17; color: %2; border-radius: 7px; }
 )")
       .arg(hex(c.primary), hex(c.onPrimary), hex(c.primaryHover), hex(c.text), hex(c.disabledFill),

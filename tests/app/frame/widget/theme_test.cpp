@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -290,6 +291,36 @@ TEST(ThemeTest, ToolButtonLabelsReadInBothLooks) {
     const QImage image = window.grab(button->geometry().adjusted(3, 3, -3, -3)).toImage();
     EXPECT_GE(apptest::strongestContrast(image, image.rect(), c.window), 4.5)
         << "the label stands out from the window it is drawn on";
+  }
+  Theme::apply(before);
+}
+
+// A scroll bar shows how far a text runs and where it is: its handle once
+// came out in the primary colour on a track of nearly the same, in both
+// looks, and could not be told from it. The handle stands out from its
+// track, and the track from the sheet it is drawn on, as a control's edge
+// must (3:1).
+TEST(ThemeTest, AScrollBarsHandleStandsOutFromItsTrack) {
+  const Brightness before = SystemColorScheme::instance().brightness();
+  for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(brightness == Brightness::Light ? "light" : "dark");
+    Theme::apply(brightness);
+    const ThemeColors& c = Theme::colors(brightness);
+    QWidget window;
+    window.setAutoFillBackground(true);
+    auto* bar = new QScrollBar(Qt::Vertical, &window);
+    bar->setRange(0, 1000);
+    bar->setPageStep(100);
+    bar->setGeometry(10, 10, bar->sizeHint().width(), 300);
+    window.resize(40, 320);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage image = window.grab().toImage();
+    // The handle is at the top; the track's lower half is empty.
+    const QRgb handle = image.pixel(bar->geometry().center().x(), bar->y() + 20);
+    const QRgb track = image.pixel(bar->geometry().center().x(), bar->y() + 250);
+    EXPECT_GE(apptest::contrastRatio(handle, track), 3.0) << std::hex << handle << " on " << track;
+    EXPECT_GE(apptest::contrastRatio(handle, c.window), 3.0) << std::hex << handle;
   }
   Theme::apply(before);
 }
