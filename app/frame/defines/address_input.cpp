@@ -100,9 +100,9 @@ bool AddressInput::hasHidden(const QString& text) {
 }
 
 AddressInput::Result AddressInput::edit(const TextEditingValue& before,
-                                        const TextEditingValue& after) {
+                                        const TextEditingValue& after, bool ownPrefix) {
   const Change change = changeOf(before, after);
-  if (hasHidden(change.inserted)) return {before, true};
+  if (hasHidden(change.inserted)) return {before, true, ownPrefix};
 
   // Blanks are kept: a paste or a drop comes without those around it (the
   // field takes them off before it inserts), and any other edit (a typed
@@ -110,29 +110,32 @@ AddressInput::Result AddressInput::edit(const TextEditingValue& before,
   const QString& inserted = change.inserted;
   QString text = before.text.left(change.start) + inserted + before.text.mid(change.removedEnd);
   int caret = change.start + int(inserted.size());
+  // The field's own "0x" stays its own while an edit leaves it as it is.
+  bool own = ownPrefix && change.start >= prefix().size() && before.text.startsWith(prefix());
   if (!inserted.isEmpty()) {
-    if (change.start >= prefix().size() && before.text.startsWith(prefix()) &&
-        !doublePrefixed(before.text) && doublePrefixed(text)) {
-      // "0x" typed or pasted after the one already in front, which this
-      // edit left as it was: that one goes, once. A "0X" entered is kept as
-      // entered, for the field's message to say what it is, and so is any
-      // "0x" of the text entered itself ("0x0x…" pasted is shown so).
+    if (own && !doublePrefixed(before.text) && doublePrefixed(text)) {
+      // "0x" typed or pasted after the field's own: the field's goes, and
+      // the one entered stands in front. One the person entered never goes
+      // ("0x" typed twice shows twice), and a "0X" entered is kept as
+      // entered, for the field's message to say what it is.
       text.remove(0, prefix().size());
       caret = std::max(caret - int(prefix().size()), 0);
+      own = false;
     } else if (!text.isEmpty() && std::all_of(text.begin(), text.end(), isHexDigit)) {
       text.prepend(prefix());
       caret += int(prefix().size());
+      own = true;
     }
   }
   caret = std::clamp(caret, 0, int(text.size()));
-  return {TextEditingValue::withCaret(text, caret), false};
+  return {TextEditingValue::withCaret(text, caret), false, own};
 }
 
 AddressInput::Result AddressInput::fromText(const QString& text) {
   const TextEditingValue empty = TextEditingValue::withCaret(QString(), 0);
   // Blanks around a given text are never part of an address, however short.
   const QString given = text.trimmed();
-  return edit(empty, TextEditingValue::withCaret(given, int(given.size())));
+  return edit(empty, TextEditingValue::withCaret(given, int(given.size())), false);
 }
 
 }  // namespace zw::frame

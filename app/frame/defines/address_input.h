@@ -13,10 +13,11 @@ namespace zw::frame {
 // another:
 //  - a pasted or dropped text loses the blanks and line breaks around it;
 //  - "0x" is shown once in front of an address: when what is entered leaves
-//    the field holding hexadecimal digits alone, "0x" goes in front of them,
-//    and a "0x" entered right after the one already in front is not shown
-//    twice (a "0X" replaces it, as typed, and is refused as no address).
-//    Only that one goes: a text that itself begins "0x0x" shows as entered.
+//    the field holding hexadecimal digits alone, the field puts "0x" in
+//    front of them, and a "0x" entered right after that one of its own is
+//    not shown twice (a "0X" replaces it, as typed, and is refused as no
+//    address). Only the field's own goes, never one the person entered:
+//    "0x0x" typed key by key shows as typed, as it does pasted whole.
 //
 // Text that holds an invisible or control character (a zero-width space, a
 // bidirectional override, an escape) is refused as a whole: drawn, it could
@@ -29,12 +30,16 @@ class AddressInput {
   struct Result {
     TextEditingValue shown;
     bool refused = false;
+    // Whether the "0x" in front is the field's own rather than entered:
+    // what the next edit is given as `ownPrefix`.
+    bool ownPrefix = false;
   };
 
   // One edit: `before` is the field as the last edit left it (selection
   // included), `after` the field once the edit was made, caret at the end of
-  // what it put in. A deletion is taken as it is.
-  static Result edit(const TextEditingValue& before, const TextEditingValue& after);
+  // what it put in; `ownPrefix` whether the "0x" in front of `before` is the
+  // field's own. A deletion is taken as it is.
+  static Result edit(const TextEditingValue& before, const TextEditingValue& after, bool ownPrefix);
   // The field showing `text` as entered into the empty field at once (a
   // link's recipient, a scanned code): the same rule as a paste.
   static Result fromText(const QString& text);

@@ -29,7 +29,7 @@ AddressField::AddressField(QWidget* parent) : FittedTextEdit(parent) {
 
 bool AddressField::setText(const QString& text) {
   const AddressInput::Result result = AddressInput::fromText(text);
-  display(result.shown);
+  display(result);
   return !result.refused;
 }
 
@@ -43,7 +43,9 @@ void AddressField::remember() {
   settled_ = current();
 }
 
-void AddressField::display(const TextEditingValue& value) {
+void AddressField::display(const AddressInput::Result& result) {
+  const TextEditingValue& value = result.shown;
+  ownPrefix_ = result.ownPrefix;
   applying_ = true;
   if (toPlainText() != value.text) setPlainText(value.text);
   const int end = int(value.text.size());
@@ -68,8 +70,8 @@ void AddressField::onTextChanged() {
     emit edited();
     return;
   }
-  const AddressInput::Result result = AddressInput::edit(settled_, next);
-  display(result.shown);
+  const AddressInput::Result result = AddressInput::edit(settled_, next, ownPrefix_);
+  display(result);
   if (result.refused) {
     emit refused();
   } else {

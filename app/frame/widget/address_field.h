@@ -44,10 +44,12 @@ class AddressField : public FittedTextEdit {
   TextEditingValue current() const;
   void onTextChanged();
   void remember();
-  void display(const TextEditingValue& value);
+  void display(const AddressInput::Result& result);
 
   // The field as the last edit left it: what the next edit starts from.
   TextEditingValue settled_;
+  // Whether the "0x" in front of it was put there by the field.
+  bool ownPrefix_ = false;
   bool applying_ = false;
 };
 

@@ -117,10 +117,12 @@ TEST_F(SendEndToEndTest, EveryWayOfEnteringARecipientSignsExactlyThatAddress) {
          QTest::keyClick(s->recipientField(), Qt::Key_A, Qt::ControlModifier);
          paste(s->recipientField(), a);
        }},
-      {"0x typed, then the address pasted with its own 0x",
+      // The field's "0x" in front of a digit gives way to the address's own.
+      {"a digit typed and deleted, then the address pasted with its 0x",
        [](SendBottomWidget* s, const QString& a) {
          clickInto(s->recipientField());
-         QTest::keyClicks(s->recipientField(), QStringLiteral("0x"));
+         QTest::keyClicks(s->recipientField(), QStringLiteral("7"));
+         QTest::keyClick(s->recipientField(), Qt::Key_Backspace);
          paste(s->recipientField(), a);
        }},
       {"0x typed, then the digits pasted",

@@ -277,6 +277,7 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
                                    "not match it. Copy the address again from where you found it.")
                   : tooLong(40)},
         {"0x twice in what was pasted", "0x0x" + a.mid(2), false, "0x0x" + a.mid(2), notAddress},
+        {"0x twice, typed", "0x0x" + a.mid(2), true, "0x0x" + a.mid(2), notAddress},
         {"one digit more, typed", a + "7", true, a + "7", tooLong(sent.digits + 1)},
         {"one digit fewer", a.chopped(1), false, a.chopped(1),
          "Too short: " + QString::number(sent.digits - 1) + " of the " + digits +

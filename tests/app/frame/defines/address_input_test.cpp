@@ -24,6 +24,9 @@ struct Edit {
   int afterCaret;
   QString shown;
   int caret;
+  // Whether the "0x" in front of `before` is the field's own, put in front
+  // of digits entered alone, rather than entered.
+  bool ownPrefix = false;
 };
 
 TEST(AddressInputTest, WhatIsEnteredShowsExactlyWithZeroXOnceInFrontOfAnAddress) {
@@ -35,17 +38,21 @@ TEST(AddressInputTest, WhatIsEnteredShowsExactlyWithZeroXOnceInFrontOfAnAddress)
       {"paste with its 0x", "", 0, 0, kFull, 42, kFull, 42},
       {"paste without its 0x", "", 0, 0, kDigits, 40, kFull, 42},
       {"paste over the whole field", "0x1234", 0, 6, kFull, 42, kFull, 42},
-      {"paste with its 0x after a typed 0x", "0x", 2, 2, "0x" + kFull, 44, kFull, 42},
-      // Only the "0x" already in front goes: one the paste itself doubles
-      // stays, for the field to say the text is no address.
+      {"paste with its 0x after the field's own", "0x", 2, 2, "0x" + kFull, 44, kFull, 42, true},
+      // Only the field's own "0x" goes: one the person entered stays, for
+      // the field to say the text is no address.
+      {"paste with its 0x after a typed 0x", "0x", 2, 2, "0x" + kFull, 44, "0x" + kFull, 44},
       {"a paste that itself begins 0x0x", "", 0, 0, "0x0x" + kDigits, 44, "0x0x" + kDigits, 44},
-      {"0x0x pasted after a typed 0x", "0x", 2, 2, "0x0x0x" + kDigits, 46, "0x0x" + kDigits, 44},
+      {"0x0x pasted after the field's own", "0x", 2, 2, "0x0x0x" + kDigits, 46, "0x0x" + kDigits,
+       44, true},
+      {"0x0x pasted after a typed 0x", "0x", 2, 2, "0x0x0x" + kDigits, 46, "0x0x0x" + kDigits, 46},
       {"0x0x pasted over the whole field", "0x12", 0, 4, "0x0x" + kDigits, 44, "0x0x" + kDigits,
        44},
       {"a digit typed after a doubled 0x", "0x0x12", 6, 6, "0x0x123", 7, "0x0x123", 7},
       {"a digit typed into the empty field", "", 0, 0, "0", 1, "0x0", 3},
-      {"x typed after it", "0x0", 3, 3, "0x0x", 4, "0x", 2},
-      {"a capital X typed after it", "0x0", 3, 3, "0x0X", 4, "0X", 2},
+      {"x typed after it", "0x0", 3, 3, "0x0x", 4, "0x", 2, true},
+      {"a capital X typed after it", "0x0", 3, 3, "0x0X", 4, "0X", 2, true},
+      {"x typed after a typed 0x0", "0x0", 3, 3, "0x0x", 4, "0x0x", 4},
       {"a digit typed over the selected field", "0x12", 0, 4, "a", 1, "0xa", 3},
       {"a digit in the middle", "0x1234", 4, 4, "0x12a34", 5, "0x12a34", 5},
       // Deletions are taken as they are.
@@ -73,7 +80,8 @@ TEST(AddressInputTest, WhatIsEnteredShowsExactlyWithZeroXOnceInFrontOfAnAddress)
   };
   for (const Edit& c : cases) {
     const V before{c.before, c.selectionStart, c.selectionEnd, -1, -1};
-    const AddressInput::Result result = AddressInput::edit(before, caretAt(c.after, c.afterCaret));
+    const AddressInput::Result result =
+        AddressInput::edit(before, caretAt(c.after, c.afterCaret), c.ownPrefix);
     EXPECT_FALSE(result.refused) << c.what;
     EXPECT_EQ(result.shown.text, c.shown) << c.what;
     EXPECT_EQ(result.shown.selectionBase, c.caret) << c.what;
@@ -81,19 +89,30 @@ TEST(AddressInputTest, WhatIsEnteredShowsExactlyWithZeroXOnceInFrontOfAnAddress)
   }
 }
 
-TEST(AddressInputTest, TypingAnAddressKeyByKeyGivesThatAddress) {
-  for (const QString& typed :
-       {QStringLiteral("0x0000000000000b0b0001"), QStringLiteral("0000000000000b0b0001")}) {
-    V value = V::withCaret(QString(), 0);
+// Typed key by key, a text shows as it does pasted whole: the "0x" the field
+// puts in front of a first digit gives way to a typed "0x", and nothing the
+// person typed ever goes ("0x0x" typed once became "0x", two keys lost).
+TEST(AddressInputTest, TypingKeyByKeyShowsWhatWasTyped) {
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("0x0000000000000b0b0001"), QStringLiteral("0x0000000000000b0b0001")},
+      {QStringLiteral("0000000000000b0b0001"), QStringLiteral("0x0000000000000b0b0001")},
+      {QStringLiteral("0x0x0000000000000b0b0001"), QStringLiteral("0x0x0000000000000b0b0001")},
+      {QStringLiteral("0x0X0000000000000b0b0001"), QStringLiteral("0x0X0000000000000b0b0001")},
+  };
+  for (const auto& [typed, shown] : cases) {
+    SCOPED_TRACE(typed.toStdString());
+    AddressInput::Result field{V::withCaret(QString(), 0)};
     for (const QChar key : typed) {
+      const V& value = field.shown;
       const int from = std::min(value.selectionBase, value.selectionExtent);
       const int to = std::max(value.selectionBase, value.selectionExtent);
-      value = AddressInput::edit(value, caretAt(value.text.left(from) + key + value.text.mid(to),
-                                                from + 1))
-                  .shown;
+      field = AddressInput::edit(
+          value, caretAt(value.text.left(from) + key + value.text.mid(to), from + 1),
+          field.ownPrefix);
     }
-    EXPECT_EQ(value.text, QStringLiteral("0x0000000000000b0b0001")) << typed.toStdString();
-    EXPECT_EQ(value.selectionExtent, 22) << typed.toStdString();
+    EXPECT_EQ(field.shown.text, shown);
+    EXPECT_EQ(field.shown.selectionExtent, shown.size());
+    EXPECT_EQ(AddressInput::fromText(typed).shown.text, shown) << "pasted whole";
   }
 }
 
@@ -118,12 +137,14 @@ TEST(AddressInputTest, TextThatDrawsAsSomethingElseIsRefusedWhole) {
       {"a combining grapheme joiner", zor.left(3) + QChar(0x034F) + zor.mid(3)},
       {"a supplementary variation selector", zor + QString::fromUcs4(U"\U000E0100", 1)},
   };
+  // "12" typed: the "0x" in front is the field's own.
   const V before = caretAt(QStringLiteral("0x12"), 4);
   for (const auto& c : cases) {
     const AddressInput::Result pasted =
-        AddressInput::edit(before, caretAt(before.text + c.pasted, int(4 + c.pasted.size())));
+        AddressInput::edit(before, caretAt(before.text + c.pasted, int(4 + c.pasted.size())), true);
     EXPECT_TRUE(pasted.refused) << c.what;
     EXPECT_EQ(pasted.shown, before) << c.what << ": the field keeps what it had";
+    EXPECT_TRUE(pasted.ownPrefix) << c.what;
     const AddressInput::Result given = AddressInput::fromText(c.pasted);
     EXPECT_TRUE(given.refused) << c.what;
     EXPECT_EQ(given.shown.text, QString()) << c.what;
