@@ -50,6 +50,13 @@ GasDisplayBottomWidget::GasDisplayBottomWidget(const SendSummary& summary, QWidg
     ++at;
   }
   column->addLayout(table);
+  if (summary.feeAtMost) {
+    feeNote_ = new QLabel(frame::tr_("wallet_send_fee_at_most"), this);
+    feeNote_->setObjectName(QStringLiteral("secondaryText"));
+    feeNote_->setTextFormat(Qt::PlainText);
+    feeNote_->setWordWrap(true);
+    column->addWidget(feeNote_);
+  }
   ok_ = new QPushButton(frame::tr_("ok"), this);
   ok_->setFixedHeight(36);
   ok_->setDefault(true);

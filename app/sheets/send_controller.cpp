@@ -557,6 +557,7 @@ QCoro::Task<void> SendController::sendProcess() {
   if (isNetworkCoin() && priced->decimals == kCoinUnits) {
     summary.total = frame::DecimalPattern::exactUnits(*priced->units + fee, kCoinUnits);
   }
+  summary.feeAtMost = coin_.currencyId.value_or("").starts_with("01");
   std::shared_ptr<SendSheetPorts> ports = ports_;
   const bool confirmed = co_await ports->showSummary(summary);
   if (!self) co_return;

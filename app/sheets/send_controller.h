@@ -33,6 +33,9 @@ struct SendSummary {
   QString feeSymbol;
   // A chain's own coin: the amount and the fee together, in its symbol.
   std::optional<QString> total;
+  // The fee is the most the transfer can cost: the chain charges for the
+  // gas it uses, which may be less than the limit (Ethereum).
+  bool feeAtMost = false;
 };
 
 // The sheets the send process opens on its way: the summary (only its

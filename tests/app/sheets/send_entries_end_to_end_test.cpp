@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <functional>
+#include <string_view>
 
 #include "chain_client/utils/hex.h"
 #include "frame/defines/app_colors.h"
@@ -557,6 +558,16 @@ TEST_F(SendEntriesEndToEndTest, TheFeeShownIsTheGasLimitTimesThePriceSigned) {
     ASSERT_NE(summary, nullptr) << toastText();
     const QString feeShown = texts(summary)[3];
     EXPECT_EQ(listed, QStringLiteral("Normal · ") + feeShown) << "the list and the summary agree";
+    // Ethereum charges for the gas used, up to the limit: there the summary
+    // says its fee is the most the transfer costs.
+    const bool ethereum = std::string_view(c.unit) == "ETH";
+    ASSERT_EQ(summary->feeNote() != nullptr, ethereum);
+    if (ethereum) {
+      EXPECT_TRUE(summary->feeNote()->isVisibleTo(summary));
+      EXPECT_EQ(summary->feeNote()->text().toStdString(),
+                "The fee is the most this transfer can cost: Ethereum charges for the gas the "
+                "transfer uses, which can be less.");
+    }
     confirmAndUnlock(DemoData::kPassword);
     ASSERT_TRUE(sent()) << toastText();
     const Signed tx = lastSigned(Coin{c.what, c.coin.currencyId->c_str(), c.recipient, "", 0, 18});
