@@ -90,6 +90,7 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
     failed = std::current_exception();  // rethrown once the texts are in
   }
   co_await translated;
+  Translations::applyToQt();
   bridge::startMark("texts and link hosts read");
   if (failed) std::rethrow_exception(failed);
 

@@ -1,5 +1,9 @@
 #include "frame/defines/translations.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
 #include <QtGlobal>
 #include <algorithm>
 #include <map>
@@ -124,6 +128,27 @@ void Translations::setLocale(std::string_view locale) {
 }
 
 std::string Translations::locale() { return snapshot()->locale; }
+
+void Translations::applyToQt() {
+  static QPointer<QTranslator> installed;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+  }
+  if (locale() != kKorean) return;
+  auto* translator = new QTranslator(app);
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!translator->load(QStringLiteral("qtbase_ko"), folder)) {
+    qWarning("Qt's own Korean texts are not in %s: its dialogs and menus stay in English",
+             qUtf8Printable(folder));
+    delete translator;
+    return;
+  }
+  installed = translator;
+  QCoreApplication::installTranslator(translator);
+}
 
 QString Translations::text(std::string_view key) {
   const auto state = snapshot();

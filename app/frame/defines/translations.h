@@ -41,6 +41,10 @@ class Translations {
   static std::string_view localeFor(std::string_view formedLocale);
   static void setLocale(std::string_view locale);
   static std::string locale();
+  // Puts Qt's own texts (its file dialog, an edit's menu) into the current
+  // locale, from the translations of Qt that Debian installs; English where
+  // they are missing. On the GUI thread, after the locale is set.
+  static void applyToQt();
 
   // The text of `key` in the current locale.
   static QString text(std::string_view key);

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QtGlobal>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "common/runtime_library.h"
@@ -202,6 +206,32 @@ TEST(TranslationsLocaleTest, KoreanDevicesReadKoreanEveryOtherEnglish) {
   for (const auto& [device, locale] : cases) {
     EXPECT_EQ(Translations::localeFor(device), locale) << device;
   }
+}
+
+// Qt's own texts follow the screens' language: a Korean person's file
+// dialog and an edit's menu were in English.
+TEST(TranslationsLocaleTest, QtsOwnTextsFollowTheScreensLanguage) {
+  const auto menuTexts = [] {
+    QLineEdit edit(QStringLiteral("text"));
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts << action->text();
+    }
+    return texts.join(u'|');
+  };
+  const QRegularExpression hangul(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"));
+  const QString english = menuTexts();
+  ASSERT_FALSE(english.contains(hangul)) << english.toStdString();
+  Translations::setLocale(Translations::kKorean);
+  Translations::applyToQt();
+  const QString korean = menuTexts();
+  const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+  Translations::setLocale(Translations::kEnglish);
+  Translations::applyToQt();
+  EXPECT_TRUE(korean.contains(hangul)) << korean.toStdString();
+  EXPECT_TRUE(lookIn.contains(hangul)) << lookIn.toStdString();
+  EXPECT_EQ(menuTexts(), english) << "back in English";
 }
 
 TEST(TranslationsPlaceholderTest, EachPlaceholderIsFilledInTheCurrentLocale) {
