@@ -18,6 +18,20 @@
 #include "support/app_test_support.h"
 #include "wallet_test_support.h"
 
+#if defined(__SANITIZE_THREAD__)
+// ReceiveShareTest, in a process of its own, starts "xdg-open" while the
+// program's worker threads run, and opens the sheet again after it. Qt starts
+// a child in this process's memory until the child executes, so the
+// sanitizer's record that a threaded process forked lands in this process,
+// which by default it ends at its next new thread (one run in three under
+// load). With
+// die_after_fork=0 the test goes on, but from its first child on the
+// sanitizer no longer checks the main thread and the threads started after.
+// The other suites of this program start no child, so nothing changes for
+// them. Options from TSAN_OPTIONS still come on top.
+extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
+#endif
+
 namespace zw::sheets {
 namespace {
 
@@ -171,8 +185,16 @@ TEST_F(ReceiveShareTest, AShareNoMailProgramTakesIsSaid) {
     qputenv("PATH", bin.path().toUtf8());
     QTest::mouseClick(sheet->shareButton(), Qt::LeftButton);
     qputenv("PATH", path);
-    ASSERT_TRUE(apptest::waitUntil([&] { return QFile::exists(done); }, std::chrono::seconds(5)));
-    apptest::spin(std::chrono::milliseconds(300));
+    // Generous: under a sanitizer on a loaded machine a start takes seconds.
+    ASSERT_TRUE(apptest::waitUntil([&] { return QFile::exists(done); }, std::chrono::seconds(30)));
+    if (row.said) {
+      // Said once the program's exit is seen, a moment after its last step.
+      ASSERT_TRUE(
+          apptest::waitUntil([] { return frame::Feedback::instance().current().has_value(); },
+                             std::chrono::seconds(30)));
+    } else {
+      apptest::spin(std::chrono::milliseconds(300));
+    }
     const auto& shown = frame::Feedback::instance().current();
     if (row.said) {
       ASSERT_TRUE(shown.has_value());
