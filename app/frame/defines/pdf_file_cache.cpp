@@ -40,10 +40,28 @@ bool cachedPdf(const fs::path& file) {
   return in.gcount() == sizeof head && PdfFileCache::isPdf(QByteArray(head, sizeof head));
 }
 
-fs::path fetch(const QUrl& url, const fs::path& folder) {
+// The document's own name first, so that a person shown the file (when no
+// viewer opened it) knows which it is, then a key of its whole address, so
+// that two documents of one name stay apart. The name comes from a remote
+// address: only letters, digits, "-", "_" and "." of it are written.
+std::string cacheName(const QUrl& url) {
   const QString key = QString::fromLatin1(
-      QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha256).toHex());
-  const fs::path file = folder / (key.toStdString() + ".pdf");
+      QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha256).toHex().left(16));
+  QString name = url.fileName(QUrl::FullyDecoded);
+  if (name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) name.chop(4);
+  QString kept;
+  for (const QChar c : name.left(48)) {
+    const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                       (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'.';
+    kept += plain ? c : u'_';
+  }
+  // Never a hidden file, nor one named by dots alone.
+  while (kept.startsWith(u'.')) kept.remove(0, 1);
+  return (kept.isEmpty() ? key : kept + u'-' + key).toStdString() + ".pdf";
+}
+
+fs::path fetch(const QUrl& url, const fs::path& folder) {
+  const fs::path file = folder / cacheName(url);
   if (cachedPdf(file)) return file;
 
   const services::DownloadService::Reply response = services::DownloadService::fetchNow(

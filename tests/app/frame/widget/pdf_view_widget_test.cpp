@@ -160,6 +160,35 @@ TEST_F(PdfViewWidgetTest, ARemoteDocumentIsFetchedOnceKeptPrivateAndHandedToTheV
   EXPECT_EQ(opener_->opened[1], opener_->opened[0]);
 }
 
+// A person shown the cached file (no viewer opened it) finds which document
+// it is by its name; whatever the address holds, the file stays a plain
+// file of the cache's folder.
+TEST_F(PdfViewWidgetTest, TheCachedFileIsNamedAfterTheDocumentAndStaysInItsFolder) {
+  const struct {
+    const char* served;
+    const char* asked;
+    const char* begins;  // the cached file's name
+  } rows[] = {
+      {"/docs/whitepaper_en.pdf", "/docs/whitepaper_en.pdf", "whitepaper_en-"},
+      {"/docs/guide (v2).PDF", "/docs/guide%20(v2).PDF", "guide__v2_-"},
+      {"/docs/a;rm -rf ~.pdf", "/docs/a%3Brm%20-rf%20~.pdf", "a_rm_-rf__-"},
+      {"/docs/..%2Fhome.pdf", "/docs/..%252Fhome.pdf", "_2Fhome-"},
+      {"/docs/.hidden.pdf", "/docs/.hidden.pdf", "hidden-"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.asked);
+    serve(row.served, kPdf);
+    const size_t before = opener_->opened.size();
+    openAndWait(url(row.asked));
+    ASSERT_EQ(opener_->opened.size(), before + 1) << toast().toStdString();
+    const fs::path cached = opener_->opened.back().toStdString();
+    EXPECT_EQ(cached.parent_path(), folder_);
+    EXPECT_TRUE(cached.filename().string().starts_with(row.begins)) << cached;
+    EXPECT_EQ(cached.extension(), ".pdf");
+    EXPECT_TRUE(fs::is_regular_file(cached));
+  }
+}
+
 TEST_F(PdfViewWidgetTest, WhatCannotBeShownClosesThePageWithAMessageAndOpensNothing) {
   serve("/page.pdf", "<!doctype html><p>Sign in first</p>");
   serve("/gone.pdf", kPdf, 404);
