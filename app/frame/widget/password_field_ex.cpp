@@ -57,9 +57,7 @@ PasswordFieldEx::PasswordFieldEx(Options options, QWidget* parent)
     reveal_ = new QToolButton(this);
     reveal_->setObjectName(QStringLiteral("passwordReveal"));
     reveal_->setAutoRaise(true);
-    // Tab reaches it, and Space held shows the text; a click leaves the
-    // keys with the field being typed into.
-    reveal_->setFocusPolicy(Qt::TabFocus);
+    reveal_->setFocusPolicy(Qt::NoFocus);
     reveal_->setIconSize(QSize(20, 20));
     connect(reveal_, &QToolButton::pressed, this, [this] {
       obscure_ = false;

@@ -4,10 +4,7 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QPushButton>
 #include <QTest>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "frame/defines/translations.h"
@@ -122,41 +119,6 @@ TEST(PasswordFieldExTest, TheMaskedTextCannotBeCopiedAndShowsOnlyWhileRevealIsHe
   options.isPlainText = true;
   PasswordFieldEx plain(options);
   EXPECT_FALSE(plain.isObscured());
-}
-
-// The keyboard reaches the reveal too: Tab from the field, then Space held
-// shows the text and its release hides it again. A click on it leaves the
-// keys with the field, as they were.
-TEST(PasswordFieldExTest, RevealIsReachedWithTabAndHeldWithSpace) {
-  QWidget window;
-  auto* layout = new QVBoxLayout(&window);
-  PasswordFieldEx::Options options;
-  options.showVisibilityToggle = true;
-  auto* field = new PasswordFieldEx(options);
-  layout->addWidget(field);
-  auto* after = new QPushButton(QStringLiteral("Next"));
-  layout->addWidget(after);
-  window.show();
-  QApplication::setActiveWindow(&window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  auto* reveal = field->findChild<QToolButton*>("passwordReveal");
-  ASSERT_NE(reveal, nullptr);
-
-  QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
-  QTest::keyClicks(field->lineEdit(), "secret-words");
-  QTest::mousePress(reveal, Qt::LeftButton);
-  EXPECT_FALSE(field->isObscured());
-  QTest::mouseRelease(reveal, Qt::LeftButton);
-  EXPECT_TRUE(field->lineEdit()->hasFocus()) << "a click keeps the keys with the field";
-
-  QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
-  ASSERT_TRUE(reveal->hasFocus()) << "Tab passed the reveal by";
-  QTest::keyPress(reveal, Qt::Key_Space);
-  EXPECT_FALSE(field->isObscured());
-  QTest::keyRelease(reveal, Qt::Key_Space);
-  EXPECT_TRUE(field->isObscured());
-  QTest::keyClick(reveal, Qt::Key_Tab);
-  EXPECT_TRUE(after->hasFocus());
 }
 
 TEST(PasswordFieldExTest, HandingTheTextOverEmptiesTheFieldForGood) {

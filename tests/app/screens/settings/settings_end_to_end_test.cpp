@@ -79,15 +79,6 @@ class SettingsEndToEndTest : public ::testing::Test {
   // Waits for the keystore file flows' next password sheet, checks what it
   // asks for, types the password as a person does and confirms.
   // `askedAgain`: the line that the last answer was wrong shows.
-  // From the first password field to the second with the keys alone: past
-  // the first's reveal, then into the second.
-  static void tabToSecond(frame::PasswordFieldEx* first, frame::PasswordFieldEx* second) {
-    QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
-    ASSERT_TRUE(first->isAncestorOf(QApplication::focusWidget())) << "the first one's reveal";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(second->lineEdit()->hasFocus());
-  }
-
   void answerSheet(const char* promptKey, const QString& password, bool twice,
                    bool askedAgain = false) {
     ASSERT_TRUE(waitUntil(
@@ -138,7 +129,7 @@ class SettingsEndToEndTest : public ::testing::Test {
       ASSERT_NE(enter, nullptr);
       QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
       QTest::keyClicks(first->lineEdit(), "abc");
-      tabToSecond(first, second);
+      QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
       QTest::keyClicks(second->lineEdit(), "abc");
       EXPECT_FALSE(enter->isEnabled());
       EXPECT_EQ(first->errorLine(), frame::tr_("wallet_send_input_password_error"));
@@ -153,7 +144,7 @@ class SettingsEndToEndTest : public ::testing::Test {
     QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
     QTest::keyClicks(first->lineEdit(), password);
     if (second) {
-      tabToSecond(first, second);
+      QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
       QTest::keyClicks(second->lineEdit(), password);
     }
     auto* done = sheet->findChild<QPushButton*>("passwordEnter");
