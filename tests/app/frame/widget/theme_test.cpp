@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -140,6 +141,18 @@ TEST(ThemeTest, TheWindowFollowsTheSystemBetweenLightAndDark) {
                          QVariant(before == Brightness::Dark ? 1u : 2u));
 }
 
+// Runs `check` in the light look, then in the dark one, and puts the look
+// before back.
+void inBothLooks(const std::function<void(const ThemeColors&)>& check) {
+  const Brightness before = SystemColorScheme::instance().brightness();
+  for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(brightness == Brightness::Light ? "light" : "dark");
+    Theme::apply(brightness);
+    check(Theme::colors(brightness));
+  }
+  Theme::apply(before);
+}
+
 // Pixels of exactly `rgb` inside `area` of `image`.
 int pixelsOf(const QImage& image, const QRect& area, QRgb rgb) {
   int count = 0;
@@ -164,11 +177,7 @@ bool pointsDown(const QImage& image, const QRect& area, QRgb rgb) {
 // text colour (the disabled text colour when it is off), in both looks, and
 // its focus ring stays around it when focused.
 TEST(ThemeTest, ComboBoxesDrawTheirArrowInTheLooksTextColour) {
-  const Brightness before = SystemColorScheme::instance().brightness();
-  for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-    SCOPED_TRACE(brightness == Brightness::Light ? "light" : "dark");
-    Theme::apply(brightness);
-    const ThemeColors& c = Theme::colors(brightness);
+  inBothLooks([](const ThemeColors& c) {
     QWidget window;
     auto* field = new QLineEdit(&window);
     field->setGeometry(10, 10, 200, 36);
@@ -198,8 +207,7 @@ TEST(ThemeTest, ComboBoxesDrawTheirArrowInTheLooksTextColour) {
     const QImage off = combo->grab().toImage();
     EXPECT_EQ(pixelsOf(off, dropDown, c.text), 0);
     EXPECT_TRUE(pointsDown(off, dropDown, c.disabledText)) << "a disabled box's arrow";
-  }
-  Theme::apply(before);
+  });
 }
 
 // A focused push button is marked by a ring around it and by nothing across
@@ -272,11 +280,7 @@ TEST(ThemeTest, AFocusedButtonIsMarkedAroundItsLabelNotAcrossIt) {
 // the look's text colour: the label once came out in a faint grey on the
 // light look's sheets.
 TEST(ThemeTest, ToolButtonLabelsReadInBothLooks) {
-  const Brightness before = SystemColorScheme::instance().brightness();
-  for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-    SCOPED_TRACE(brightness == Brightness::Light ? "light" : "dark");
-    Theme::apply(brightness);
-    const ThemeColors& c = Theme::colors(brightness);
+  inBothLooks([](const ThemeColors& c) {
     QWidget window;
     auto* button = new QToolButton(&window);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -291,21 +295,15 @@ TEST(ThemeTest, ToolButtonLabelsReadInBothLooks) {
     const QImage image = window.grab(button->geometry().adjusted(3, 3, -3, -3)).toImage();
     EXPECT_GE(apptest::strongestContrast(image, image.rect(), c.window), 4.5)
         << "the label stands out from the window it is drawn on";
-  }
-  Theme::apply(before);
+  });
 }
 
 // A scroll bar shows how far a text runs and where it is: its handle once
 // came out in the primary colour on a track of nearly the same, in both
 // looks, and could not be told from it. The handle stands out from its
-// track, and the track from the sheet it is drawn on, as a control's edge
-// must (3:1).
+// track and from the window beneath, as a control's edge must (3:1).
 TEST(ThemeTest, AScrollBarsHandleStandsOutFromItsTrack) {
-  const Brightness before = SystemColorScheme::instance().brightness();
-  for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-    SCOPED_TRACE(brightness == Brightness::Light ? "light" : "dark");
-    Theme::apply(brightness);
-    const ThemeColors& c = Theme::colors(brightness);
+  inBothLooks([](const ThemeColors& c) {
     QWidget window;
     window.setAutoFillBackground(true);
     auto* bar = new QScrollBar(Qt::Vertical, &window);
@@ -321,8 +319,7 @@ TEST(ThemeTest, AScrollBarsHandleStandsOutFromItsTrack) {
     const QRgb track = image.pixel(bar->geometry().center().x(), bar->y() + 250);
     EXPECT_GE(apptest::contrastRatio(handle, track), 3.0) << std::hex << handle << " on " << track;
     EXPECT_GE(apptest::contrastRatio(handle, c.window), 3.0) << std::hex << handle;
-  }
-  Theme::apply(before);
+  });
 }
 
 TEST(ThemeTest, TheFontCoversLatinAndKorean) {
