@@ -43,7 +43,8 @@ bool cachedPdf(const fs::path& file) {
 // The document's own name first, so that a person shown the file (when no
 // viewer opened it) knows which it is, then a key of its whole address, so
 // that two documents of one name stay apart. The name comes from a remote
-// address: only letters, digits, "-", "_" and "." of it are written.
+// address: only its letters and digits (of any script, a Korean name
+// included), "-", "_" and "." are written.
 std::string cacheName(const QUrl& url) {
   const QString key = QString::fromLatin1(
       QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha256).toHex().left(16));
@@ -51,8 +52,7 @@ std::string cacheName(const QUrl& url) {
   if (name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) name.chop(4);
   QString kept;
   for (const QChar c : name.left(48)) {
-    const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                       (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'.';
+    const bool plain = c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.';
     kept += plain ? c : u'_';
   }
   // Never a hidden file, nor one named by dots alone.

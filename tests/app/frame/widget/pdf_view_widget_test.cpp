@@ -174,6 +174,11 @@ TEST_F(PdfViewWidgetTest, TheCachedFileIsNamedAfterTheDocumentAndStaysInItsFolde
       {"/docs/a;rm -rf ~.pdf", "/docs/a%3Brm%20-rf%20~.pdf", "a_rm_-rf__-"},
       {"/docs/..%2Fhome.pdf", "/docs/..%252Fhome.pdf", "_2Fhome-"},
       {"/docs/.hidden.pdf", "/docs/.hidden.pdf", "hidden-"},
+      // A Korean name stays readable; an override that would turn it round
+      // does not reach the name.
+      {"/docs/지갑_안내서.pdf", "/docs/%EC%A7%80%EA%B0%91_%EC%95%88%EB%82%B4%EC%84%9C.pdf",
+       "지갑_안내서-"},
+      {"/docs/\u202egpj.pdf", "/docs/%E2%80%AEgpj.pdf", "_gpj-"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.asked);
