@@ -22,10 +22,10 @@ class HistoryRowView;
 class WalletDetailController;
 
 // The detail of a zorvane or Ethereum coin of one wallet: the top block,
-// the receive and send buttons, and the newest 100 rows of its history
-// (or a line saying there is none); a row opens the history detail sheet. It refreshes the coin's
-// balance and history when it starts, on resume, with the refresh icon and after the send or
-// receive sheet closes.
+// the receive and send buttons, and the newest 100 rows of its history (or
+// a line saying there is none); a row opens the history detail sheet. It
+// refreshes the coin's balance and history when it starts, on resume, with
+// the refresh icon and after the send or receive sheet closes.
 class WalletDetailView : public frame::LifecycleState {
   Q_OBJECT
 
