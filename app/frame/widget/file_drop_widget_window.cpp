@@ -44,13 +44,19 @@ class DialogFilePicker : public FilePicker {
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!extensions.isEmpty()) {
+      QStringList types;
       QStringList patterns;
       for (const QString& extension : extensions) {
+        types << extension.toUpper();
         // Both cases, since the name test ignores case and the picker may not.
         patterns << QStringLiteral("*.") + extension.toLower()
                  << QStringLiteral("*.") + extension.toUpper();
       }
-      dialog->setNameFilter(patterns.join(u' '));
+      // Named, as the dialog's other lists are: a bare row of patterns read
+      // as a setting rather than as which files can be chosen.
+      dialog->setNameFilter(
+          tr_("file_dialog_filter", {{"types", types.join(QStringLiteral(", "))}}) +
+          QStringLiteral(" (") + patterns.join(u' ') + u')');
     }
     auto chosen = std::make_shared<std::optional<QString>>();
     auto promise = std::make_shared<QPromise<void>>();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -215,6 +216,55 @@ TEST(SystemFilePickerTest, TheFlowGoesOnWhenThePickerCloses) {
     EXPECT_EQ(picked, c.expected);
     delete window.data();
   }
+}
+
+// The picker's list of file types reads as the kinds of file offered, in
+// the screens' language, and still lets through only those files.
+TEST(SystemFilePickerTest, TheFileTypesAreNamedAndStillFilter) {
+  Translations::initialize();
+  const std::shared_ptr<FilePicker> picker = systemFilePicker();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const char* name : {"code.png", "CODE2.JPG", "notes.txt"}) {
+    QFile created(folder.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+  }
+  const struct {
+    std::string_view locale;
+    QString filter;
+  } cases[] = {
+      {Translations::kEnglish, QStringLiteral("PNG, JPG files (*.png *.PNG *.jpg *.JPG)")},
+      {Translations::kKorean, QStringLiteral("PNG, JPG 파일 (*.png *.PNG *.jpg *.JPG)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale));
+    Translations::setLocale(c.locale);
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    bool resumed = false;
+    auto flow = [&]() -> QCoro::Task<void> {
+      auto picking = picker->pickFile(&window, QStringLiteral("Pick a picture"),
+                                      QStringList{"png", "jpg"}, folder.path());
+      co_await std::move(picking);
+      resumed = true;
+    };
+    flow();
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      dialog = window.findChild<QFileDialog*>();
+      return dialog && dialog->isVisible();
+    }));
+    EXPECT_EQ(dialog->nameFilters().join(u'|').toStdString(), c.filter.toStdString());
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    const QModelIndex shown = list->rootIndex();
+    EXPECT_TRUE(waitUntil([&] { return list->model()->rowCount(shown) == 2; }))
+        << list->model()->rowCount(shown) << " files listed";
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return resumed; }));
+  }
+  Translations::setLocale(Translations::kEnglish);
 }
 
 }  // namespace
