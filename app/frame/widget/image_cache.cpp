@@ -134,9 +134,7 @@ void ImageCache::setLimits(Limits limits) {
 
 bool ImageCache::isAllowed(const QUrl& url) {
   if (!url.isValid() || url.host().isEmpty()) return false;
-  const QString scheme = url.scheme().toLower();
-  return scheme == QLatin1String("https") ||
-         (scheme == QLatin1String("http") && isLoopbackHost(url.host().toStdString()));
+  return isAllowedWebScheme(url.scheme().toLower().toStdString(), url.host().toStdString());
 }
 
 qint64 ImageCache::diskUsage() const {

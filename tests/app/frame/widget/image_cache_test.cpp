@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <filesystem>
 
+#include "common/loopback_http.h"
 #include "support/app_test_support.h"
 #include "testnet/scoped_http_client_options.h"
 #include "testnet/test_certificate_authority.h"
@@ -146,17 +147,29 @@ TEST_F(ImageCacheTest, RefusesWhatIsNoSafeImage) {
   EXPECT_EQ(cache().diskUsage(), 0) << "nothing refused is kept";
 }
 
-TEST(ImageCacheAddressTest, HttpsAnywhereAndPlainHttpOnlyFromThisComputer) {
-  const std::vector<std::pair<const char*, bool>> table = {
-      {"https://img.example/a.png", true}, {"http://127.0.0.1:8600/a.png", true},
-      {"http://localhost/a.png", true},    {"http://[::1]:80/a.png", true},
-      {"http://img.example/a.png", false}, {"http://127.0.0.2/a.png", false},
-      {"file:///tmp/a.png", false},        {"data:image/png;base64,AA", false},
-      {"https:///nohost.png", false},
+// Plain http only from this computer, and only while the developer test
+// switch is on: an installed wallet takes its pictures over https alone.
+TEST(ImageCacheAddressTest, HttpsAnywhereAndPlainHttpOnlyFromThisComputerUnderTheSwitch) {
+  const struct {
+    const char* address;
+    bool withSwitch;
+    bool withoutSwitch;
+  } table[] = {
+      {"https://img.example/a.png", true, true},  {"http://127.0.0.1:8600/a.png", true, false},
+      {"http://localhost/a.png", true, false},    {"http://[::1]:80/a.png", true, false},
+      {"http://img.example/a.png", false, false}, {"http://127.0.0.2/a.png", false, false},
+      {"file:///tmp/a.png", false, false},        {"data:image/png;base64,AA", false, false},
+      {"https:///nohost.png", false, false},
   };
-  for (const auto& [address, allowed] : table) {
-    EXPECT_EQ(ImageCache::isAllowed(QUrl(address)), allowed) << address;
+  const bool before = loopbackHttpAllowed();
+  for (const bool on : {true, false}) {
+    setLoopbackHttpAllowed(on);
+    for (const auto& row : table) {
+      EXPECT_EQ(ImageCache::isAllowed(QUrl(row.address)), on ? row.withSwitch : row.withoutSwitch)
+          << row.address << (on ? " with" : " without") << " the switch";
+    }
   }
+  setLoopbackHttpAllowed(before);
 }
 
 }  // namespace
