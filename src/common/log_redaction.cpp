@@ -71,6 +71,29 @@ size_t valueEnd(std::string_view text, size_t at) {
     const size_t close = text.find('\'', at + 1);
     return close == std::string_view::npos ? text.size() : close + 1;
   }
+  if (text[at] == '{' || text[at] == '[') {
+    // An object or a list ({"session":{"id":…}}, "seed":[…]) is masked
+    // whole, to its matching bracket: its first quote is no end of it.
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = at; i < text.size(); ++i) {
+      const char c = text[i];
+      if (quoted) {
+        if (c == '\\') {
+          ++i;
+        } else if (c == '"') {
+          quoted = false;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == '{' || c == '[') {
+        ++depth;
+      } else if ((c == '}' || c == ']') && --depth == 0) {
+        return i + 1;
+      }
+    }
+    return text.size();  // never closed: clipped, or not JSON at all
+  }
   const auto plainEnd = [&](size_t i) {
     while (i < text.size() && !isBlank(text[i]) && text[i] != ',' && text[i] != ';' &&
            text[i] != '&' && text[i] != '}' && text[i] != ']' && text[i] != '"' &&
