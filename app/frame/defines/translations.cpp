@@ -15,6 +15,7 @@
 
 #include "common/json_reader.h"
 #include "common/locale_platform.h"
+#include "common/utf8_text.h"
 #include "network/config/asset_bundle.h"
 #include "network/config/atomic_file.h"
 
@@ -97,7 +98,9 @@ void reportMissing(std::string_view key) {
   std::lock_guard lock(mutex);
   if (reported.find(key) != reported.end()) return;
   reported.emplace(key);
-  qWarning("translation missing: %.*s", static_cast<int>(key.size()), key.data());
+  // Escaped: a name a person gave is looked up as a key too.
+  const std::string shown = Utf8Text::escaped(key);
+  qWarning("translation missing: %s", shown.c_str());
 }
 
 }  // namespace

@@ -162,8 +162,14 @@ TEST_F(TranslationsFileTest, KoreanFallsBackToEnglishAndAMissingKeyShowsItselfLo
   EXPECT_EQ(tr_("only_english"), QStringLiteral("English only"));
   EXPECT_EQ(tr_("no_such_key_anywhere"), QStringLiteral("no_such_key_anywhere"));
   EXPECT_EQ(tr_("no_such_key_anywhere"), QStringLiteral("no_such_key_anywhere"));
-  EXPECT_EQ(WarningCapture::lines(),
-            std::vector<std::string>{"translation missing: no_such_key_anywhere"});
+  // A name a person gave (the address book's) is looked up as a key too: its
+  // control characters are written out, so it cannot forge a line.
+  const QString forged = QStringLiteral("mine\r\x1b[2Jtranslation missing: x\n");
+  EXPECT_EQ(tr_(forged.toStdString()), forged);
+  EXPECT_EQ(
+      WarningCapture::lines(),
+      (std::vector<std::string>{"translation missing: no_such_key_anywhere",
+                                R"(translation missing: mine\r\x1b[2Jtranslation missing: x\n)"}));
 
   Translations::setLocale(Translations::kEnglish);
   EXPECT_EQ(tr_("greeting"), QStringLiteral("Hello"));
