@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "frame/widget/default_button.h"
+#include "frame/widget/pinned_notice.h"
 
 namespace zw::screens {
 
@@ -32,6 +33,12 @@ QCoro::Task<frame::RouteResult> NoticeDialog::open(QWidget* content, int inset,
     }
   }
   start->setFocus(Qt::OtherFocusReason);
+  // A pinned card drawn over the notices (a new wallet's backup) keeps the
+  // keyboard until it goes, then hands it to the notices: the Enter meant
+  // for the card in sight closed the notices hidden beneath it.
+  if (frame::PinnedNoticeLayer* card = frame::PinnedNoticeLayer::over(dialog)) {
+    card->takeKeyboard();
+  }
   return done;
 }
 

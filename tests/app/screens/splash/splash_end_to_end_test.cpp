@@ -342,7 +342,9 @@ TEST_F(SplashRouteTest, TheNoticesSitInTheLookWithAReadableCloseAndDotsOnTheNoti
 // After a new wallet the splash shows the notices while the card saying
 // where the backup went is still pinned above every route: the notices
 // open below the card, their title and close mark in sight, and take the
-// middle of the window again once the card is put away.
+// middle of the window again once the card is put away. The card in sight
+// keeps the keyboard, so Enter puts it away, and the next Enter closes the
+// notices.
 TEST_F(SplashRouteTest, TheNoticesOpenBelowAPinnedNoticesCard) {
   app_.start(QStringLiteral("/coin_list_edit"));
   // The window's least size, where the notices fill most of its height.
@@ -370,14 +372,17 @@ TEST_F(SplashRouteTest, TheNoticesOpenBelowAPinnedNoticesCard) {
                      widget->closeIcon()->size())
                    .intersects(card->geometry()));
 
-  QTest::mouseClick(card->okButton(), Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), card->okButton()) << "the notices took the keyboard";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_FALSE(card->isVisible());
   auto* dialog = qobject_cast<NoticeDialog*>(app_.navigator().currentWidget());
-  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog, nullptr) << "the Enter meant for the card closed the notices";
   const QRect backdrop(dialog->mapTo(card->parentWidget(), QPoint(0, 0)), dialog->size());
   EXPECT_LE(std::abs(shown().center().y() - backdrop.center().y()), 1) << "back in the middle";
-  click(widget->closeButton());
+  ASSERT_TRUE(widget->isAncestorOf(QApplication::focusWidget()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   apptest::await(std::move(closed));
+  EXPECT_EQ(popup(), nullptr);
 }
 
 // Tab stops on the pages (their arrow keys) and on the close mark, both
