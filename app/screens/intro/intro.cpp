@@ -76,7 +76,9 @@ Intro::Intro(QWidget* parent) : frame::LifecycleState(parent) {
   import_->setStyleSheet(introButtonStyle(dark.shade(400), dark.shade(900)));
   create_ = new QPushButton(frame::tr_("new_create"), this);
   create_->setObjectName(QStringLiteral("introCreate"));
-  create_->setStyleSheet(introButtonStyle(AppColors::primaryColor, dark.shade(100)));
+  // The look's primary, as every other filled button: the light look's
+  // purple stood alone as the one coloured button of the dark look.
+  create_->setStyleSheet(introButtonStyle(frame::Theme::colorsAt(*this).primary, dark.shade(100)));
   create_->setDefault(true);
   connect(import_, &QPushButton::clicked, this,
           [this] { frame::detach(importKeystore(), "intro: importKeystore"); });
