@@ -104,6 +104,8 @@ PartnerSigningSheet::PartnerSigningSheet(const QString& description,
   layout->addLayout(table);
   auto* buttons = new QHBoxLayout();
   decline_ = new QPushButton(frame::tr_("external_interface_confirm_decline"), this);
+  // Told from "Sign" at a glance: both drawn alike, the two read as one.
+  decline_->setProperty("negative", true);
   approve_ = new QPushButton(approveLabel, this);
   approve_->setDefault(true);
   buttons->addWidget(decline_);

@@ -239,11 +239,17 @@ QString Theme::styleSheet(Brightness brightness) {
   // button of the same colour. A combo box's arrow is an image of the
   // look's text colour (its disabled text colour when off): a test holds
   // the two together. A scroll bar's handle takes a field's edge colour on a
-  // faint track: the style's own drew both in the button colour.
+  // faint track: the style's own drew both in the button colour. The
+  // button that turns a request down ("negative") is grey in both looks, as
+  // the dialogs' negative buttons are, so that it is told from the one that
+  // goes ahead.
+  const ColorSwatch& negative = AppColors::themeColorDark();
   return QStringLiteral(R"(
 QPushButton { background: %1; color: %2; border: 2px solid transparent; border-radius: 8px;
   padding: 7px 16px; font-weight: 700; }
 QPushButton:hover { background: %3; }
+QPushButton[negative="true"] { background: %19; color: %20; }
+QPushButton[negative="true"]:hover { background: %21; }
 QPushButton:focus { border-color: %4; }
 QPushButton:disabled { background: %5; color: %6; }
 QPushButton[flat="true"] { background: transparent; color: %7; }
@@ -293,7 +299,8 @@ QLabel#noticeBadge[count="true"] { background: %17; color: %2; border-radius: 7p
       .arg(hex(c.error))
       .arg(caption.size)
       .arg(hex(c.secondaryText), hex(c.divider), hex(c.badge),
-           brightness == Brightness::Light ? QStringLiteral("light") : QStringLiteral("dark"));
+           brightness == Brightness::Light ? QStringLiteral("light") : QStringLiteral("dark"))
+      .arg(hex(negative.shade(400)), hex(negative.shade(900)), hex(negative.shade(300)));
 }
 
 QFont Theme::font() {

@@ -58,6 +58,9 @@ QCoro::Task<bool> WindowSettingsPorts::confirm(QString title, QString message) {
   cancel->setObjectName(QStringLiteral("confirmCancel"));
   agree->setObjectName(QStringLiteral("confirmAgree"));
   cancel->setDefault(true);
+  // Grey, as a button that turns the request down: drawn alike, the two
+  // read as one choice.
+  cancel->setProperty("negative", true);
   buttons->addWidget(cancel);
   buttons->addWidget(agree);
   column->addLayout(buttons);

@@ -330,6 +330,42 @@ TEST_F(PartnerSigningSheetTest, LongValuesShowWholeWithinTheSheetInBothLooks) {
   frame::Theme::apply(before);
 }
 
+// Decline and Sign side by side: once drawn alike in the look's primary,
+// the one that turns the request down is told from the one that signs, and
+// its label reads on it, in both looks.
+TEST_F(PartnerSigningSheetTest, DeclineIsToldFromSignInBothLooks) {
+  wallet::SigningSummary summary;
+  summary.origin = "https://shop.example:443";
+  summary.items = {{"0x0000000000000b0b0001", BigInt("1500000000000000000"), {}, {}}};
+  summary.fee = BigInt("4900000000000000");
+  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+    frame::Theme::apply(look);
+    ended_ = false;
+    PartnerSigningSheet* sheet = open(summary);
+    ASSERT_NE(sheet, nullptr);
+    apptest::spin(std::chrono::milliseconds(20));
+    // Each button's fill, beside its label and inside its focus ring.
+    const auto fillOf = [](QPushButton* button, QImage& image) {
+      image = button->grab().toImage();
+      return image.pixel(6, image.height() / 2);
+    };
+    QImage declined;
+    QImage signing;
+    const QRgb decline = fillOf(sheet->declineButton(), declined);
+    const QRgb sign = fillOf(sheet->approveButton(), signing);
+    EXPECT_GE(apptest::contrastRatio(decline, sign), 2.0)
+        << std::hex << decline << " beside " << sign;
+    EXPECT_GE(apptest::strongestContrast(declined, declined.rect(), decline), 4.5)
+        << "Decline's label";
+    EXPECT_GE(apptest::strongestContrast(signing, signing.rect(), sign), 4.5) << "Sign's label";
+    sheet->declineButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return ended_; }));
+  }
+  frame::Theme::apply(before);
+}
+
 // A text parameter holds any byte: a line break in it shows as "\n" on the
 // call's one line, and fakes no line of its own.
 TEST_F(PartnerSigningSheetTest, ALineBreakInATextParameterShowsWrittenOut) {
