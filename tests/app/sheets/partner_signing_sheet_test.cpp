@@ -112,6 +112,24 @@ class PartnerSigningSheetTest : public ::testing::Test {
     approved_ = co_await asked;
     ended_ = true;
   }
+  // Opens the sheet of `summary` in each look in turn, hands it to `check`,
+  // and declines it.
+  void inBothLooks(const wallet::SigningSummary& summary,
+                   const std::function<void(PartnerSigningSheet*)>& check) {
+    const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+    for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+      SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+      frame::Theme::apply(look);
+      ended_ = false;
+      PartnerSigningSheet* sheet = open(summary);
+      ASSERT_NE(sheet, nullptr);
+      apptest::spin(std::chrono::milliseconds(20));
+      check(sheet);
+      sheet->declineButton()->click();
+      ASSERT_TRUE(waitUntil([&] { return ended_; }));
+    }
+    frame::Theme::apply(before);
+  }
 
   frame::Navigator navigator_;
   bool approved_ = false;
@@ -292,14 +310,7 @@ TEST_F(PartnerSigningSheetTest, LongValuesShowWholeWithinTheSheetInBothLooks) {
   QString amount = QStringLiteral("99");
   for (int i = 0; i < 20; ++i) amount += QStringLiteral(",999");
   amount += QStringLiteral(".999999999999999999");
-  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
-  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
-    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
-    frame::Theme::apply(look);
-    ended_ = false;
-    PartnerSigningSheet* sheet = open(summary);
-    ASSERT_NE(sheet, nullptr);
-    apptest::spin(std::chrono::milliseconds(20));
+  inBothLooks(summary, [&](PartnerSigningSheet* sheet) {
     ASSERT_EQ(sheet->values().size(), 6u);
     EXPECT_EQ(sheet->values()[1]->text(), "0x000000000000000000000000000000000000c0de");
     EXPECT_EQ(sheet->values()[3]->text(), amount);
@@ -324,10 +335,7 @@ TEST_F(PartnerSigningSheetTest, LongValuesShowWholeWithinTheSheetInBothLooks) {
     EXPECT_EQ(image.pixel(image.width() - 2, image.height() / 2), surface);
     EXPECT_GE(apptest::strongestContrast(image, image.rect(), surface), 4.5)
         << "the value stands out from the sheet";
-    sheet->declineButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return ended_; }));
-  }
-  frame::Theme::apply(before);
+  });
 }
 
 // Decline and Sign side by side: once drawn alike in the look's primary,
@@ -338,14 +346,7 @@ TEST_F(PartnerSigningSheetTest, DeclineIsToldFromSignInBothLooks) {
   summary.origin = "https://shop.example:443";
   summary.items = {{"0x0000000000000b0b0001", BigInt("1500000000000000000"), {}, {}}};
   summary.fee = BigInt("4900000000000000");
-  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
-  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
-    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
-    frame::Theme::apply(look);
-    ended_ = false;
-    PartnerSigningSheet* sheet = open(summary);
-    ASSERT_NE(sheet, nullptr);
-    apptest::spin(std::chrono::milliseconds(20));
+  inBothLooks(summary, [](PartnerSigningSheet* sheet) {
     // Each button's fill, beside its label and inside its focus ring.
     const auto fillOf = [](QPushButton* button, QImage& image) {
       image = button->grab().toImage();
@@ -360,10 +361,7 @@ TEST_F(PartnerSigningSheetTest, DeclineIsToldFromSignInBothLooks) {
     EXPECT_GE(apptest::strongestContrast(declined, declined.rect(), decline), 4.5)
         << "Decline's label";
     EXPECT_GE(apptest::strongestContrast(signing, signing.rect(), sign), 4.5) << "Sign's label";
-    sheet->declineButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return ended_; }));
-  }
-  frame::Theme::apply(before);
+  });
 }
 
 // A text parameter holds any byte: a line break in it shows as "\n" on the

@@ -228,9 +228,12 @@ TEST(ThemeTest, AFocusedButtonIsMarkedAroundItsLabelNotAcrossIt) {
     // a line of the fill's text colour in this column: on a dark
     // background (the PIN pad's) the ring alone did not show.
     std::optional<int> partingColumn;
+    bool negative = false;  // the grey of a button that turns a request down
   };
   const Row rows[] = {
       {"the window's style", "", QMargins(8, 4, 8, 4), 0, std::nullopt, 2},
+      {"the window's style for a negative button", "", QMargins(8, 4, 8, 4), 0, std::nullopt, 2,
+       true},
       {"its own, without a border",
        "QPushButton { background: #503BBB; color: white; border: none; border-radius: 4px;"
        " padding: 10px; }",
@@ -250,6 +253,7 @@ TEST(ThemeTest, AFocusedButtonIsMarkedAroundItsLabelNotAcrossIt) {
       field->setGeometry(10, 10, 200, 36);
       auto* button = new QPushButton(QStringLiteral("전액 보내기"), &window);
       button->setStyleSheet(QString::fromUtf8(row.styleSheet));
+      button->setProperty("negative", row.negative);
       button->adjustSize();
       button->move(10, 56);
       window.resize(220, 70 + button->height());
