@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 #include <memory>
+#include <string_view>
 
 #include "bridge/start_trace.h"
 #include "common/log.h"
@@ -19,6 +20,7 @@
 #include "frame/widget/theme.h"
 #include "frame/widget/variable_ink_splash.h"
 #include "network/config/asset_bundle.h"
+#include "network/initialize/package_info.h"
 #include "shell/routes.h"
 #include "shell/wiring.h"
 
@@ -90,6 +92,26 @@ class FirstPaintMark : public QObject {
 };
 
 }  // namespace
+
+std::optional<int> answerOwnOptions(int argc, const char* const* argv, std::ostream& out) {
+  if (argc < 2 || argv[1] == nullptr) return std::nullopt;
+  const std::string_view first = argv[1];
+  if (first == "--help" || first == "-h") {
+    out << "Usage: zorwallet [link]\n"
+           "The desktop wallet of the zorvane chain, Ethereum and Bitcoin.\n"
+           "A link (zorvane:..., a partner service's request) is opened in the\n"
+           "running wallet, or in the one this starts.\n"
+           "  -h, --help     show this text and exit\n"
+           "  --version      show the version and exit\n"
+           "See zorwallet(1).\n";
+    return 0;
+  }
+  if (first == "--version") {
+    out << "zorwallet " << net::PackageInfo::current().version << '\n';
+    return 0;
+  }
+  return std::nullopt;
+}
 
 int runApplication(QApplication& app) {
   app.setApplicationName(QStringLiteral("zorwallet"));

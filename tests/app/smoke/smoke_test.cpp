@@ -214,6 +214,44 @@ void reaches(const QString& route, const fs::path& program, const fs::path& root
   wallet.waitForFinished(10000);
 }
 
+// "--help" and "--version" answer on standard output and end, as a
+// person typing them in a terminal expects: with no display (they once
+// failed for want of one), and without starting a wallet on the person's
+// folders (with a display, they once opened it). Anything else is the
+// wallet's to take.
+TEST(SmokeTest, QuestionsAboutTheProgramNeedNoDisplayAndOpenNoWallet) {
+  const struct {
+    const char* argument;
+    std::string startsWith;
+  } rows[] = {
+      {"--version", std::string("zorwallet ") + ZW_APP_VERSION_TEXT + "\n"},
+      {"--help", "Usage: zorwallet [link]\n"},
+      {"-h", "Usage: zorwallet [link]\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.argument);
+    RunFolder root;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      env.remove(QString::fromLatin1(display));
+    }
+    env.insert("ZW_DATA_DIR", QString::fromStdString((root.path() / "data").string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((root.path() / "xdg").string()));
+    program.setProcessEnvironment(env);
+    program.start(QString::fromLatin1(ZW_PROGRAM), {QString::fromLatin1(row.argument)});
+    ASSERT_TRUE(program.waitForFinished(10000)) << "still running: it started the wallet";
+    const std::string out = program.readAllStandardOutput().toStdString();
+    const std::string err = program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << err;
+    EXPECT_EQ(out.substr(0, row.startsWith.size()), row.startsWith) << out;
+    EXPECT_EQ(err, "");
+    EXPECT_FALSE(fs::exists(root.path() / "data")) << "a data folder was made";
+    EXPECT_FALSE(fs::exists(root.path() / "xdg")) << "a configuration folder was made";
+  }
+}
+
 TEST(SmokeTest, TheProgramReachesItsFirstRouteOnTheLocalTestNetwork) {
   RunFolder root;
   const fs::path bin = root.path() / "bin";
