@@ -20,9 +20,11 @@ namespace zw {
 //   token=..., privateKey: ..., \"password\":\"...\", Authorization: Bearer
 //   ...) is replaced; a value that is an object or a list is replaced to
 //   its matching bracket, and a quoted value (or an object) that never
-//   closes is replaced to the end of the text. A run of 64 or more hexadecimal digits, "0x" or not
-//   (a private key, a derived key, a session token), and a word of the form of a private key in
-//   wallet import format (51 or 52 base58 letters starting with 5, K, L, 9 or c) are replaced.
+//   closes is replaced to the end of the text. A run of 64 or more
+//   hexadecimal digits, "0x" or not (a private key, a derived key, a
+//   session token), and a word of the form of a private key in wallet
+//   import format (51 or 52 base58 letters starting with 5, K, L, 9 or c)
+//   are replaced.
 //
 // Secrets' names, letter case ignored: session, session_id, sessionId,
 // token, access_token, refresh_token, auth_key, authKey, authorization,

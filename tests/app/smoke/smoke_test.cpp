@@ -217,8 +217,7 @@ void reaches(const QString& route, const fs::path& program, const fs::path& root
 // "--help" and "--version" answer on standard output and end, as a
 // person typing them in a terminal expects: with no display (they once
 // failed for want of one), and without starting a wallet on the person's
-// folders (with a display, they once opened it). Anything else is the
-// wallet's to take.
+// folders (with a display, they once opened it).
 TEST(SmokeTest, QuestionsAboutTheProgramNeedNoDisplayAndOpenNoWallet) {
   const struct {
     const char* argument;
