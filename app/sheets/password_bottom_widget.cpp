@@ -74,6 +74,7 @@ PasswordBottomWidget::PasswordBottomWidget(PasswordSheetController* controller, 
       entry_);
   password_->setObjectName(QStringLiteral("passwordField"));
   entryColumn->addWidget(password_);
+  if (wording.wrongAnswer) password_->showFailure(*wording.wrongAnswer);
   // What fails in the confirmation is its likeness to the first entry,
   // whose length is the first field's to tell: no pattern of its own, and
   // the words for a mismatch.

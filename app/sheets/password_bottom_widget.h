@@ -27,6 +27,9 @@ class PasswordBottomWidget : public QWidget {
     std::optional<QString> passwordLabel;
     std::optional<QString> verifyLabel;
     std::optional<QString> enterText;
+    // Under the password field as the sheet opens, until the next key: the
+    // last answer was wrong.
+    std::optional<QString> wrongAnswer;
   };
 
   // Takes `controller` (and `header`, when given) as children.

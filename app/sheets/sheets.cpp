@@ -73,6 +73,7 @@ QCoro::Task<std::optional<SecretBuffer>> askPassword(PasswordSheetOptions option
   wording.passwordLabel = options.passwordLabel;
   wording.verifyLabel = options.verifyLabel;
   wording.enterText = options.enterText;
+  wording.wrongAnswer = options.wrongAnswer;
   auto* content = new PasswordBottomWidget(owner, options.header.data(), options.message, wording);
   frame::SheetOptions sheet(options.title.value_or(frame::tr_("wallet_send_input_password_title")));
   sheet.icon = frame::Glyph::Lock;

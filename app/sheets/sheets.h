@@ -43,6 +43,9 @@ struct PasswordSheetOptions {
   std::optional<QString> passwordLabel;
   std::optional<QString> verifyLabel;
   std::optional<QString> enterText;
+  // Said under the password field as the sheet opens, until the next key:
+  // the last answer was wrong (a file's password asked again).
+  std::optional<QString> wrongAnswer;
   // The sheet's route name.
   QString name = QStringLiteral("password");
 };

@@ -129,6 +129,11 @@ void PasswordFieldEx::showError(const std::optional<QString>& failure) {
   error_->show();
 }
 
+void PasswordFieldEx::showFailure(const QString& text) {
+  error_->setText(text);
+  error_->show();
+}
+
 void PasswordFieldEx::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::PaletteChange) applyMasking();

@@ -53,6 +53,9 @@ class PasswordFieldEx : public QWidget {
   SecretBuffer takeSecret();
   // Empties the field and wipes the text it held.
   void wipe();
+  // Shows `text` on the error line, as written, until the next edit (the
+  // last answer was wrong): under the field it is about.
+  void showFailure(const QString& text);
 
   bool isObscured() const;
   // The error line as shown; empty when there is none.

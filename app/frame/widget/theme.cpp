@@ -275,7 +275,7 @@ QToolButton { background: transparent; color: %4; border: none; border-radius: 6
 QToolButton:hover { background: %11; }
 QToolButton:focus { border: 2px solid %10; }
 QLabel#sheetTitle { font-size: %12px; font-weight: 700; color: %4; }
-QLabel#passwordError, QLabel#passwordWrong { color: %13; font-size: %14px; }
+QLabel#passwordError { color: %13; font-size: %14px; }
 QLabel#passwordLabel, QLabel#secondaryText { color: %15; font-size: %14px; }
 QFrame[frameShape="4"], QFrame[frameShape="5"] { color: %16; }
 QFrame#pinnedNotice { background: %8; border: 1px solid %9; border-radius: 10px; }

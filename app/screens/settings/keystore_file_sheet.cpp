@@ -46,12 +46,7 @@ sheets::PasswordSheetOptions keystoreFileSheet(const wallet::PasswordQuestion& q
   column->setSpacing(12);
   column->addWidget(new KeystoreFilePicture(header), 0, Qt::AlignHCenter);
   if (question.askedAgain) {
-    // The look's style sheet colours this name as an error.
-    auto* wrong = new QLabel(frame::tr_("wallet_send_input_password_check_error"), header);
-    wrong->setObjectName(QStringLiteral("passwordWrong"));
-    wrong->setTextFormat(Qt::PlainText);
-    wrong->setWordWrap(true);
-    column->addWidget(wrong);
+    options.wrongAnswer = frame::tr_("wallet_send_input_password_check_error");
   }
   options.header = header;
   return options;

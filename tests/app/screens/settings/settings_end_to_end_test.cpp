@@ -113,11 +113,10 @@ class SettingsEndToEndTest : public ::testing::Test {
     auto* picture = sheet->findChild<settings::KeystoreFilePicture*>();
     ASSERT_NE(picture, nullptr) << promptKey;
     EXPECT_TRUE(picture->isVisible()) << promptKey;
-    auto* wrong = sheet->findChild<QLabel*>("passwordWrong");
-    EXPECT_EQ(wrong != nullptr && wrong->isVisible(), askedAgain) << promptKey;
-    if (wrong) {
-      EXPECT_EQ(wrong->text(), frame::tr_("wallet_send_input_password_check_error"));
-    }
+    // That the last answer was wrong is said under the field it is about.
+    EXPECT_EQ(first->errorLine(),
+              askedAgain ? frame::tr_("wallet_send_input_password_check_error") : QString())
+        << promptKey;
     auto* verify = sheet->findChild<frame::PasswordFieldEx*>("verifyField");
     ASSERT_NE(verify, nullptr);
     frame::PasswordFieldEx* second = verify->isVisible() ? verify : nullptr;
@@ -143,6 +142,9 @@ class SettingsEndToEndTest : public ::testing::Test {
     }
     QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
     QTest::keyClicks(first->lineEdit(), password);
+    if (askedAgain) {
+      EXPECT_EQ(first->errorLine(), QString()) << "the line outlived a new answer";
+    }
     if (second) {
       QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
       QTest::keyClicks(second->lineEdit(), password);
