@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,14 +14,15 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPromise>
+#include <QStyle>
 #include <QVBoxLayout>
 
-#include "frame/widget/detach.h"
 #include "common/documents_directory.h"
 #include "common/end_with_checker.h"
 #include "common/log.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/ports.h"
 #include "frame/widget/screen_lock_controller.h"
@@ -57,6 +59,18 @@ class DialogFilePicker : public FilePicker {
       dialog->setNameFilter(
           tr_("file_dialog_filter", {{"types", types.join(QStringLiteral(", "))}}) +
           QStringLiteral(" (") + patterns.join(u' ') + u')');
+    }
+    // The window's style fills every button with the look's primary, and
+    // Open stays off until a file is chosen: Cancel alone in colour read as
+    // the button that goes ahead.
+    if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
+      if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) {
+        cancel->setProperty("negative", true);
+        // Polished with the dialog already: the style sheet reads the
+        // property again only when told.
+        cancel->style()->unpolish(cancel);
+        cancel->style()->polish(cancel);
+      }
     }
     auto chosen = std::make_shared<std::optional<QString>>();
     auto promise = std::make_shared<QPromise<void>>();

@@ -1,6 +1,5 @@
 #include "screens/settings/keystore_file_sheet.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "frame/defines/translations.h"

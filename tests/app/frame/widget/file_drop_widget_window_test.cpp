@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -265,6 +267,64 @@ TEST(SystemFilePickerTest, TheFileTypesAreNamedAndStillFilter) {
     ASSERT_TRUE(waitUntil([&] { return resumed; }));
   }
   Translations::setLocale(Translations::kEnglish);
+}
+
+// Once a file is named, Open is the button in colour and Cancel the grey
+// one beside it, in both looks: with every button in the look's primary,
+// Cancel (alone in colour while Open was off) read as the one to press.
+TEST(SystemFilePickerTest, OpenIsToldFromCancelInBothLooks) {
+  const std::shared_ptr<FilePicker> picker = systemFilePicker();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  {
+    QFile created(folder.filePath(QStringLiteral("backup.zorkey")));
+    ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+  }
+  const Brightness before = SystemColorScheme::instance().brightness();
+  for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(look == Brightness::Light ? "light" : "dark");
+    Theme::apply(look);
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    bool resumed = false;
+    auto flow = [&]() -> QCoro::Task<void> {
+      auto picking = picker->pickFile(&window, QStringLiteral("Pick a backup"),
+                                      QStringList{"zorkey"}, folder.path());
+      co_await std::move(picking);
+      resumed = true;
+    };
+    flow();
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      dialog = window.findChild<QFileDialog*>();
+      return dialog && dialog->isVisible();
+    }));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QStringLiteral("backup.zorkey"));
+    QPushButton* open = box->button(QDialogButtonBox::Open);
+    QPushButton* cancel = box->button(QDialogButtonBox::Cancel);
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return open->isEnabled(); }));
+    // Each button's fill, left of its icon and label, inside its focus ring.
+    const auto fillOf = [](QPushButton* button) {
+      const QImage image = button->grab().toImage();
+      return image.pixel(5, image.height() / 2);
+    };
+    const QRgb opening = fillOf(open);
+    const QRgb cancelling = fillOf(cancel);
+    EXPECT_EQ(opening, Theme::colors(look).primary);
+    EXPECT_GE(apptest::contrastRatio(opening, cancelling), 2.0)
+        << std::hex << opening << " beside " << cancelling;
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return resumed; }));
+  }
+  Theme::apply(before);
 }
 
 }  // namespace
