@@ -69,9 +69,13 @@ PasswordBottomWidget::PasswordBottomWidget(PasswordSheetController* controller, 
   prompt_->setWordWrap(true);
   entryColumn->addWidget(prompt_);
   const int minimumLength = controller_->minimumLength();
-  password_ = new frame::PasswordFieldEx(
-      fieldOptions("wallet_send_input_password_subtitle", wording.passwordLabel, minimumLength),
-      entry_);
+  frame::PasswordFieldEx::Options passwordOptions =
+      fieldOptions("wallet_send_input_password_subtitle", wording.passwordLabel, minimumLength);
+  // A sheet that opens saying the last answer was wrong keeps that line's
+  // room once the first key puts it away: the sheet would shrink, and the
+  // field move under the caret.
+  passwordOptions.reserveErrorLine = wording.wrongAnswer.has_value();
+  password_ = new frame::PasswordFieldEx(passwordOptions, entry_);
   password_->setObjectName(QStringLiteral("passwordField"));
   entryColumn->addWidget(password_);
   if (wording.wrongAnswer) password_->showFailure(*wording.wrongAnswer);

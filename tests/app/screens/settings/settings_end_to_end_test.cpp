@@ -141,9 +141,14 @@ class SettingsEndToEndTest : public ::testing::Test {
       }
     }
     QTest::mouseClick(first->lineEdit(), Qt::LeftButton);
+    const QPoint fieldAt = first->lineEdit()->mapTo(first->window(), QPoint(0, 0));
     QTest::keyClicks(first->lineEdit(), password);
     if (askedAgain) {
       EXPECT_EQ(first->errorLine(), QString()) << "the line outlived a new answer";
+      // The sheet keeps its height as the line goes: the field stays where
+      // the person is typing.
+      apptest::spin(100ms);
+      EXPECT_EQ(first->lineEdit()->mapTo(first->window(), QPoint(0, 0)), fieldAt);
     }
     if (second) {
       QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
