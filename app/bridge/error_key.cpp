@@ -156,6 +156,8 @@ std::string_view errorKey(wallet::PartnerError::Kind kind) noexcept {
       return "wallet_send_input_password_check_error";
     case Kind::Declined:
       return "external_interface_sign_declined";
+    case Kind::SessionDeclined:
+      return "external_interface_session_declined";
     case Kind::ServiceCitizenNotFound:
       return "external_interface_service_citizen_info_not_found";
     case Kind::ServiceNotVerified:

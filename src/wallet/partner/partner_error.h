@@ -26,6 +26,7 @@ class PartnerError : public std::runtime_error {
     PasswordEmpty,           // the password sheet was dismissed or left empty
     PasswordWrong,           // the password does not open the keystore (authentication)
     Declined,                // the user declined what was to be signed
+    SessionDeclined,         // the user declined to open the session
     NonceRequestRefused,     // the partner refused the nonce request
     ServiceCitizenNotFound,  // the partner's account has no citizen record
     ServiceNotVerified,      // the partner's signature is not by its registered key

@@ -415,7 +415,7 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
   waiting.dismiss();
   const AuthenticationSummary summary{origin, "0x" + serviceZorId, keystore.name,
                                       keystore.getZorId()};
-  if (!ports_.prompts->confirmAuthentication(summary)) fail(Kind::Declined, "declined.");
+  if (!ports_.prompts->confirmAuthentication(summary)) fail(Kind::SessionDeclined, "declined.");
   const SecretBuffer password = ports_.prompts->askPassword().value_or(SecretBuffer());
   if (password.empty()) fail(Kind::PasswordEmpty, "password is empty.");
 

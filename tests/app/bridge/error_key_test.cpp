@@ -150,6 +150,7 @@ const KindCase<wallet::PartnerError> kPartnerCases[] = {
     {wallet::PartnerError::Kind::PasswordEmpty, "wallet_send_input_password_is_empty"},
     {wallet::PartnerError::Kind::PasswordWrong, "wallet_send_input_password_check_error"},
     {wallet::PartnerError::Kind::Declined, "external_interface_sign_declined"},
+    {wallet::PartnerError::Kind::SessionDeclined, "external_interface_session_declined"},
     {wallet::PartnerError::Kind::NonceRequestRefused, "external_interface_generic_service_error"},
     {wallet::PartnerError::Kind::ServiceCitizenNotFound,
      "external_interface_service_citizen_info_not_found"},

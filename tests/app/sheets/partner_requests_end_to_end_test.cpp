@@ -153,7 +153,7 @@ TEST_F(PartnerRequestsEndToEndTest, SessionThenDelegatedTransferThenADeclinedOne
   const QString origin = QString::fromStdString(partnerNet_->origin());
   const PartnerRequestEnd refused = runRequest("ma", request({}), {false});
   EXPECT_EQ(refused.kind, PartnerRequestEnd::Kind::Failure);
-  EXPECT_EQ(refused.text, frame::tr_("external_interface_sign_declined"));
+  EXPECT_EQ(refused.text, frame::tr_("external_interface_session_declined"));
   EXPECT_EQ(askers_, std::vector<QString>{origin});
   EXPECT_EQ(shown_, std::vector<QString>{QStringLiteral("partner_session:") + origin});
   EXPECT_FALSE(db::personalizeDb()->findSession("s-1").getSingleOrNull());
@@ -274,7 +274,7 @@ TEST_F(PartnerRequestsEndToEndTest, ARequestWaitsWhileASendOrAnotherRequestIsUnd
   EXPECT_EQ(shown->content(), first);
   QTest::mouseClick(first->declineButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return ended_.has_value(); }));
-  EXPECT_EQ(ended_->text, frame::tr_("external_interface_sign_declined"));
+  EXPECT_EQ(ended_->text, frame::tr_("external_interface_session_declined"));
 
   // Its turn now: asked on its own, and declined as well.
   PartnerSigningSheet* next = confirmation();

@@ -282,10 +282,11 @@ TEST_F(PartnerFlowsTest, MutualAuthenticationFailuresStoreNothing) {
   const Case cases[] = {
       {"selector dismissed", [&] { prompts_.offered.reset(); }, Kind::KeystoreNotFound, 0, false,
        false},
-      {"session declined", [&] { prompts_.approveSession = false; }, Kind::Declined, 1, true,
+      {"session declined", [&] { prompts_.approveSession = false; }, Kind::SessionDeclined, 1, true,
        false},
       {"password empty", [&] { prompts_.password = ""; }, Kind::PasswordEmpty, 1, true, true},
-      {"password dismissed", [&] { prompts_.password.reset(); }, Kind::PasswordEmpty, 1, true, true},
+      {"password dismissed", [&] { prompts_.password.reset(); }, Kind::PasswordEmpty, 1, true,
+       true},
       {"password wrong", [&] { prompts_.password = "wrong"; }, Kind::PasswordWrong, 1, true, true},
       {"nonce refused",
        [&] { partnerNet_.injectFault(PartnerService::kAuthPath, Fault::httpStatus(500), 1); },

@@ -200,7 +200,7 @@ TEST_F(PartnerLinksEndToEndTest, WhoAsksIsShownAndDecliningSendsThePartnerNothin
                                   QString::fromStdString(chosen.name),
                                   QString::fromStdString(chosen.getZorId())}));
   QTest::mouseClick(confirmation->declineButton(), Qt::LeftButton);
-  EXPECT_TRUE(wasShown(frame::tr_("external_interface_sign_declined"))) << everythingShown();
+  EXPECT_TRUE(wasShown(frame::tr_("external_interface_session_declined"))) << everythingShown();
   EXPECT_EQ(partnerNet_->requestsTo(PartnerService::kAuthPath).size(), 1u);
   ASSERT_EQ(partner_->authentications().size(), authentications + 1);
   EXPECT_TRUE(partner_->authentications().back().sendSignRequest.is_null());
