@@ -164,6 +164,28 @@ TEST_F(FileDropWidgetWindowTest, BothButtonLabelsReadInEitherLook) {
   }
 }
 
+// A flow that asks the system's picker for one of `extensions` in
+// `folder`, over `window`, and marks `resumed` when it goes on.
+QCoro::Task<void> pickOver(std::shared_ptr<FilePicker> picker, QWidget* window,
+                           QStringList extensions, QString folder, bool* resumed) {
+  auto picking = picker->pickFile(window, QStringLiteral("Pick a file"), extensions, folder);
+  co_await std::move(picking);
+  *resumed = true;
+}
+
+// The system's picker, opened over `window` as a flow opens it: its dialog
+// once shown, or null.
+QFileDialog* openSystemPicker(QWidget& window, QStringList extensions, const QString& folder,
+                              bool& resumed) {
+  pickOver(systemFilePicker(), &window, std::move(extensions), folder, &resumed);
+  QFileDialog* dialog = nullptr;
+  waitUntil([&] {
+    dialog = window.findChild<QFileDialog*>();
+    return dialog && dialog->isVisible();
+  });
+  return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
 // The system's own picker, closed as a person closes it: the flow that waits
 // for it always goes on, with the file or with nothing.
 TEST(SystemFilePickerTest, TheFlowGoesOnWhenThePickerCloses) {
@@ -224,7 +246,6 @@ TEST(SystemFilePickerTest, TheFlowGoesOnWhenThePickerCloses) {
 // the screens' language, and still lets through only those files.
 TEST(SystemFilePickerTest, TheFileTypesAreNamedAndStillFilter) {
   Translations::initialize();
-  const std::shared_ptr<FilePicker> picker = systemFilePicker();
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   for (const char* name : {"code.png", "CODE2.JPG", "notes.txt"}) {
@@ -245,18 +266,8 @@ TEST(SystemFilePickerTest, TheFileTypesAreNamedAndStillFilter) {
     window.resize(400, 300);
     window.show();
     bool resumed = false;
-    auto flow = [&]() -> QCoro::Task<void> {
-      auto picking = picker->pickFile(&window, QStringLiteral("Pick a picture"),
-                                      QStringList{"png", "jpg"}, folder.path());
-      co_await std::move(picking);
-      resumed = true;
-    };
-    flow();
-    QFileDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-      dialog = window.findChild<QFileDialog*>();
-      return dialog && dialog->isVisible();
-    }));
+    QFileDialog* dialog = openSystemPicker(window, {"png", "jpg"}, folder.path(), resumed);
+    ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->nameFilters().join(u'|').toStdString(), c.filter.toStdString());
     auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
     ASSERT_NE(list, nullptr);
@@ -273,7 +284,6 @@ TEST(SystemFilePickerTest, TheFileTypesAreNamedAndStillFilter) {
 // one beside it, in both looks: with every button in the look's primary,
 // Cancel (alone in colour while Open was off) read as the one to press.
 TEST(SystemFilePickerTest, OpenIsToldFromCancelInBothLooks) {
-  const std::shared_ptr<FilePicker> picker = systemFilePicker();
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   {
@@ -288,18 +298,8 @@ TEST(SystemFilePickerTest, OpenIsToldFromCancelInBothLooks) {
     window.resize(400, 300);
     window.show();
     bool resumed = false;
-    auto flow = [&]() -> QCoro::Task<void> {
-      auto picking = picker->pickFile(&window, QStringLiteral("Pick a backup"),
-                                      QStringList{"zorkey"}, folder.path());
-      co_await std::move(picking);
-      resumed = true;
-    };
-    flow();
-    QFileDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-      dialog = window.findChild<QFileDialog*>();
-      return dialog && dialog->isVisible();
-    }));
+    QFileDialog* dialog = openSystemPicker(window, {"zorkey"}, folder.path(), resumed);
+    ASSERT_NE(dialog, nullptr);
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* box = dialog->findChild<QDialogButtonBox*>();
     ASSERT_NE(name, nullptr);
