@@ -559,6 +559,15 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                                               ? QStringLiteral("Export-Pass-1")
                                               : QStringLiteral("Export-Pass-2"));
     }
+  } else if (scene == u"file_password_wrong") {
+    // An import whose file refused the password typed: asked again, and
+    // why said under the field.
+    wallet::PasswordQuestion question{wallet::PasswordQuestion::Purpose::ImportFilePassword,
+                                      /*offerDeviceAuthentication=*/false, /*typedTwice=*/false,
+                                      /*askedAgain=*/true};
+    // Kept: the sheet stays up for the picture.
+    static auto asked =
+        sheets::askPassword(settings::keystoreFileSheet(question), &window->navigator());
   } else if (scene == u"signing") {
     wallet::SigningSummary summary;
     summary.origin = "https://shop.example:443";
