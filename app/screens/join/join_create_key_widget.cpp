@@ -8,7 +8,6 @@
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
-#include "frame/widget/navigator.h"
 #include "keystore/password_rule.h"
 #include "screens/join/join_style.h"
 
@@ -29,9 +28,6 @@ JoinCreateKeyWidget::JoinCreateKeyWidget(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(join_style::header(this, &close_));
-  connect(close_, &QToolButton::clicked, this, [this] {
-    if (auto* navigator = frame::Navigator::of(this)) navigator->finish(this);
-  });
 
   auto* content = new QVBoxLayout;
   content->setContentsMargins(24, 0, 24, 24);

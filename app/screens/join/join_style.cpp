@@ -5,24 +5,28 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/glyph.h"
+#include "frame/widget/navigator.h"
 
 namespace zw::screens::join_style {
 
 using frame::AppColors;
 
-QWidget* header(QWidget* parent, QToolButton** close) {
-  auto* bar = new QWidget(parent);
+QWidget* header(QWidget* page, QToolButton** close) {
+  auto* bar = new QWidget(page);
   bar->setFixedHeight(64);
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 0, 8, 0);
   auto* button = new QToolButton(bar);
   button->setObjectName(QStringLiteral("joinClose"));
   button->setIcon(
-      frame::glyphIcon(frame::Glyph::Close, parent->palette().color(QPalette::WindowText), 24));
+      frame::glyphIcon(frame::Glyph::Close, page->palette().color(QPalette::WindowText), 24));
   button->setIconSize(QSize(24, 24));
   button->setFixedSize(32, 32);
   button->setAutoRaise(true);
   button->setToolTip(frame::tr_("close"));
+  QObject::connect(button, &QToolButton::clicked, page, [page] {
+    if (auto* navigator = frame::Navigator::of(page)) navigator->finish(page);
+  });
   row->addWidget(button);
   row->addStretch(1);
   *close = button;

@@ -9,8 +9,9 @@
 // What both join pages lay out alike.
 namespace zw::screens::join_style {
 
-// The 64-high header with the close control at its left.
-QWidget* header(QWidget* parent, QToolButton** close);
+// The 64-high header with the close control at its left, which ends the
+// page in its navigator.
+QWidget* header(QWidget* page, QToolButton** close);
 // The page title and its text below it.
 QLabel* title(const QString& text, QWidget* parent);
 QLabel* body(const QString& text, QWidget* parent);

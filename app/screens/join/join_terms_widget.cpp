@@ -12,7 +12,6 @@
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
-#include "frame/widget/navigator.h"
 #include "frame/widget/sheet_host.h"
 #include "frame/widget/text_drag_guard.h"
 #include "network/config/asset_bundle.h"
@@ -64,9 +63,6 @@ JoinTermsWidget::JoinTermsWidget(std::function<void()> onNext, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(join_style::header(this, &close_));
-  connect(close_, &QToolButton::clicked, this, [this] {
-    if (auto* navigator = frame::Navigator::of(this)) navigator->finish(this);
-  });
 
   auto* content = new QVBoxLayout;
   content->setContentsMargins(24, 0, 24, 24);

@@ -396,6 +396,24 @@ TEST_F(OnboardingTest, AFailedCreationLeavesTheFormReadyForTheNextAttempt) {
       2u);
 }
 
+// The close mark of either page leaves the creation for the introduction,
+// with nothing stored.
+TEST_F(OnboardingTest, TheCloseMarkOfEitherPageLeavesForTheIntroduction) {
+  startOnTheIntroduction();
+  JoinCreateKeyWidget* form = openTheKeyForm();
+  ASSERT_NE(form, nullptr);
+  QTest::keyClicks(form->nameField()->lineEdit(), "Daily");
+  click(form->closeButton());
+  ASSERT_TRUE(app_.waitForRoute("/intro"));
+
+  click(test::top<Intro>(app_)->createButton());
+  ASSERT_TRUE(app_.waitForRoute("/join"));
+  click(test::top<Join>(app_)->termsPage()->closeButton());
+  ASSERT_TRUE(app_.waitForRoute("/intro"));
+  EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/intro"}));
+  EXPECT_EQ(storedKeystores(), 0u);
+}
+
 // A new wallet restarts the application at the splash, which runs its steps
 // afresh: the start-up request is posted again and the day's notices show
 // again before the home screen, unless the person hid them for today at the
