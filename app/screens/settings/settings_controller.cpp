@@ -67,6 +67,17 @@ void SettingsController::setBusy(bool busy) {
   emit changed();
 }
 
+bool SettingsController::restartIfDone(bool done, const QString& failureKey) {
+  setBusy(false);
+  reload();
+  if (!done) {
+    emit message(failureKey, MessageKind::Error);
+    return false;
+  }
+  ports_->restartAtSplash();
+  return true;
+}
+
 void SettingsController::readScreenLockHash() {
   const auto stored = preferences()->getString(ScreenLockPin::kPrefScreenLock);
   if (stored != screenLockPin_) {
@@ -230,14 +241,7 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
     }
   }
   if (!self) co_return switched;
-  setBusy(false);
-  reload();
-  if (!switched) {
-    emit message(QStringLiteral("settings_dev_network_switch_failed"), MessageKind::Error);
-    co_return false;
-  }
-  ports_->restartAtSplash();
-  co_return true;
+  co_return restartIfDone(switched, QStringLiteral("settings_dev_network_switch_failed"));
 }
 
 QCoro::Task<void> SettingsController::setLogSwitch(std::string_view key, bool on) {
@@ -286,14 +290,7 @@ QCoro::Task<bool> SettingsController::clearDatabases() {
     logCaughtFailure(LogChannel::Main, "[Settings] clearing the databases failed: ");
   }
   if (!self) co_return cleared;
-  setBusy(false);
-  reload();
-  if (!cleared) {
-    emit message(QStringLiteral("settings_dev_clear_database_failed"), MessageKind::Error);
-    co_return false;
-  }
-  ports_->restartAtSplash();
-  co_return true;
+  co_return restartIfDone(cleared, QStringLiteral("settings_dev_clear_database_failed"));
 }
 
 KeystoreFileFlows::Progress SettingsController::flowProgress() {

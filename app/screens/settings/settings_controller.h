@@ -115,6 +115,9 @@ class SettingsController : public QObject {
   // three presses of the extra key, debug mode otherwise.
   QCoro::Task<void> afterAccessCode(PinAnswer answer);
   void setBusy(bool busy);
+  // The end of work that replaces the databases: the application starts
+  // again at the splash, or the screen is usable again and says it failed.
+  bool restartIfDone(bool done, const QString& failureKey);
   // The file flows' progress as messages, and their questions as the ports'.
   KeystoreFileFlows::Progress flowProgress();
   KeystoreFileFlows::Ask flowQuestions();
