@@ -67,15 +67,18 @@ void SettingsController::setBusy(bool busy) {
   emit changed();
 }
 
-bool SettingsController::restartIfDone(bool done, const QString& failureKey) {
-  setBusy(false);
-  reload();
-  if (!done) {
-    emit message(failureKey, MessageKind::Error);
-    return false;
+bool SettingsController::endReplacingWork(const QPointer<SettingsController>& self,
+                                          SettingsPorts& ports, bool done,
+                                          const QString& failureKey) {
+  if (self) {
+    self->setBusy(false);
+    self->reload();
+    if (!done) emit self->message(failureKey, MessageKind::Error);
   }
-  ports_->restartAtSplash();
-  return true;
+  // The screen that started it may be gone; the databases were replaced all
+  // the same, and every screen must read them afresh.
+  if (done) ports.restartAtSplash();
+  return done;
 }
 
 void SettingsController::readScreenLockHash() {
@@ -215,12 +218,16 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
   const Network target = toTest ? Network::TEST_NET : Network::MAIN_NET;
   if (current == target || busy_) co_return false;
   QPointer<SettingsController> self(this);
+  // The screen may close while the databases are replaced; what the work
+  // needs of the window is taken now.
+  const std::shared_ptr<SettingsPorts> ports = ports_;
+  frame::WindowControl* const window = ports->windowControl();
   setBusy(true);
   const std::optional<std::string> previous = preferences()->getString(config::kPrefNetwork);
   bool switched = false;
   try {
     co_await ConfigService::selectNetwork(target);
-    co_await frame::resetMainConfigs(ports_->windowControl());
+    co_await frame::resetMainConfigs(window);
     // The network's databases must open and read before any screen is
     // shown them: a file that cannot be opened fails here, not on the splash.
     co_await ConfigService::probeDatabases();
@@ -233,15 +240,13 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
     // its databases the configuration's once more.
     try {
       co_await ConfigService::restoreNetwork(previous);
-      if (config::network() != current) {
-        co_await frame::resetMainConfigs(ports_->windowControl());
-      }
+      if (config::network() != current) co_await frame::resetMainConfigs(window);
     } catch (...) {
       logCaughtFailure(LogChannel::Main, "[Settings] restoring the network failed: ");
     }
   }
-  if (!self) co_return switched;
-  co_return restartIfDone(switched, QStringLiteral("settings_dev_network_switch_failed"));
+  co_return endReplacingWork(self, *ports, switched,
+                             QStringLiteral("settings_dev_network_switch_failed"));
 }
 
 QCoro::Task<void> SettingsController::setLogSwitch(std::string_view key, bool on) {
@@ -277,8 +282,9 @@ QCoro::Task<void> SettingsController::setLogSwitch(std::string_view key, bool on
 QCoro::Task<bool> SettingsController::clearDatabases() {
   if (busy_) co_return false;
   QPointer<SettingsController> self(this);
-  const bool agreed = co_await ports_->confirm(frame::tr_("settings_dev_clear_database"),
-                                               frame::tr_("settings_dev_clear_database_warning"));
+  const std::shared_ptr<SettingsPorts> ports = ports_;
+  const bool agreed = co_await ports->confirm(frame::tr_("settings_dev_clear_database"),
+                                              frame::tr_("settings_dev_clear_database_warning"));
   if (!self || !agreed) co_return false;
   setBusy(true);
   bool cleared = false;
@@ -289,8 +295,8 @@ QCoro::Task<bool> SettingsController::clearDatabases() {
   } catch (...) {
     logCaughtFailure(LogChannel::Main, "[Settings] clearing the databases failed: ");
   }
-  if (!self) co_return cleared;
-  co_return restartIfDone(cleared, QStringLiteral("settings_dev_clear_database_failed"));
+  co_return endReplacingWork(self, *ports, cleared,
+                             QStringLiteral("settings_dev_clear_database_failed"));
 }
 
 KeystoreFileFlows::Progress SettingsController::flowProgress() {

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -116,8 +117,10 @@ class SettingsController : public QObject {
   QCoro::Task<void> afterAccessCode(PinAnswer answer);
   void setBusy(bool busy);
   // The end of work that replaces the databases: the application starts
-  // again at the splash, or the screen is usable again and says it failed.
-  bool restartIfDone(bool done, const QString& failureKey);
+  // again at the splash, or the screen (when still there) is usable again
+  // and says it failed.
+  static bool endReplacingWork(const QPointer<SettingsController>& self, SettingsPorts& ports,
+                               bool done, const QString& failureKey);
   // The file flows' progress as messages, and their questions as the ports'.
   KeystoreFileFlows::Progress flowProgress();
   KeystoreFileFlows::Ask flowQuestions();

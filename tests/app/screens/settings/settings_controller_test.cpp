@@ -321,6 +321,31 @@ TEST_F(SettingsControllerTest, TheNetworkSwitchesWithItsDatabasesAndAFailureKeep
   EXPECT_EQ(ports_->restarts, 2);
 }
 
+// The settings screen closed (Esc) while work that replaces the databases
+// was under way: the work goes on without the controller it started in, and
+// the application still starts again at the splash on what it left.
+TEST_F(SettingsControllerTest, WorkThatReplacesTheDatabasesOutlivesItsScreen) {
+  const struct {
+    const char* work;
+    std::function<QCoro::Task<bool>(SettingsController&)> start;
+  } cases[] = {
+      {"switching the network", [](SettingsController& c) { return c.switchNetwork(true); }},
+      {"clearing the databases", [](SettingsController& c) { return c.clearDatabases(); }},
+  };
+  ports_->agree = true;
+  int restarts = 0;
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.work);
+    auto controller = std::make_unique<SettingsController>(ports_);
+    QCoro::Task<bool> working = row.start(*controller);
+    controller.reset();
+    EXPECT_TRUE(await(std::move(working)));
+    EXPECT_EQ(ports_->restarts, ++restarts);
+  }
+  EXPECT_EQ(config::network(), Network::TEST_NET);
+  EXPECT_TRUE(db::serviceDb()->allKeystoreList().get().empty());
+}
+
 TEST_F(SettingsControllerTest, ClearingAsksFirstAndKeepsOnlyTheNetwork) {
   SettingsController& c = *controller_;
   prefs()->setString(config::kPrefNetwork, "Network.DEV_NET");
