@@ -45,21 +45,20 @@ QString textOf(const Result& result, const char* key) {
 }
 
 // A flow whose failure shows the error overlay and counts as an empty result.
-QCoro::Task<Result> runWrapped(QPointer<const QWidget> from, FlowMethod method, TypeData request) {
+// The outcome is shown in `shell`, taken before the flow: the page that
+// started it may have gone when it ends, and what was sent must still be said.
+QCoro::Task<Result> runWrapped(const QWidget* from, std::shared_ptr<WebShell> shell,
+                               FlowMethod method, TypeData request) {
   bool failed = false;
   Result result;
   try {
     auto flows = partnerFlows(from);
     result = co_await ((*flows).*method)(std::move(request));
   } catch (...) {
-    showFailure(from, std::current_exception(), kOverlayDuration);
+    showFailure(*shell, std::current_exception(), kOverlayDuration);
     failed = true;
   }
   co_return failed ? Result::object() : result;
-}
-
-void showSuccess(const QWidget* from, const QString& text) {
-  webShell(from)->toast(text, ToastKind::Success, kOverlayDuration);
 }
 
 void addLine(QString& text, const QString& line) {
@@ -84,7 +83,7 @@ QString replyHashWarning(const Result& result) {
 // when a reply named a hash not the wallet's, or when the partner could not
 // be told afterwards (what was sent stays sent, so neither is a failure).
 // Nothing when there is none of these.
-void showEnd(const QWidget* from, const Result& result, QString text) {
+void showEnd(WebShell& shell, const Result& result, QString text) {
   if (const QString warning = replyHashWarning(result); !warning.isEmpty()) {
     addLine(text, warning);
   }
@@ -92,7 +91,7 @@ void showEnd(const QWidget* from, const Result& result, QString text) {
   if (failed != result.end() && failed->is_boolean() && failed->get<bool>()) {
     addLine(text, frame::tr_("external_interface_callback_failed"));
   }
-  if (!text.isEmpty()) showSuccess(from, text);
+  if (!text.isEmpty()) shell.toast(text, ToastKind::Success, kOverlayDuration);
 }
 
 // The batch's success, then the wallet's own hash of each transaction.
@@ -181,15 +180,18 @@ QCoro::Task<bool> DeepLinkDispatcher::runPartner(QPointer<const QWidget> from,
     co_return true;
   }
   TypeData request = readTypeData(action.jsonText);
+  const std::shared_ptr<WebShell> shell = webShell(from);
   switch (action.request) {
     case PartnerRequest::MutualAuthentication: {
-      const Result result = co_await runWrapped(from, &PartnerFlows::mutualAuthentication, request);
-      if (!isEmpty(result)) showEnd(from, result, frame::tr_("external_interface_generic_service_success"));
+      const Result result =
+          co_await runWrapped(from, shell, &PartnerFlows::mutualAuthentication, request);
+      if (!isEmpty(result))
+        showEnd(*shell, result, frame::tr_("external_interface_generic_service_success"));
       break;
     }
     case PartnerRequest::TxDelegate: {
-      const Result result = co_await runWrapped(from, &PartnerFlows::txDelegate, request);
-      if (!isEmpty(result)) showEnd(from, result, hashText(result));
+      const Result result = co_await runWrapped(from, shell, &PartnerFlows::txDelegate, request);
+      if (!isEmpty(result)) showEnd(*shell, result, hashText(result));
       break;
     }
     case PartnerRequest::MassTxDelegate: {
@@ -201,21 +203,24 @@ QCoro::Task<bool> DeepLinkDispatcher::runPartner(QPointer<const QWidget> from,
       auto flows = partnerFlows(from);
       // No success of its own to show; only the warning when there is one.
       const Result result = co_await flows->blockchainPaymentGateway(request);
-      showEnd(from, result, {});
+      showEnd(*shell, result, {});
       break;
     }
     case PartnerRequest::Vesk: {
-      const Result result = co_await runWrapped(from, &PartnerFlows::veskTxDelegate, request);
+      const Result result =
+          co_await runWrapped(from, shell, &PartnerFlows::veskTxDelegate, request);
       if (!isEmpty(result)) {
-        showEnd(from, result, frame::tr_("external_interface_generic_service_success") + u'\n' +
-                            textOf(result, "txHash"));
+        showEnd(*shell, result,
+                frame::tr_("external_interface_generic_service_success") + u'\n' +
+                    textOf(result, "txHash"));
       }
       break;
     }
     case PartnerRequest::MassVesk: {
-      const Result result = co_await runWrapped(from, &PartnerFlows::massVeskTxDelegate, request);
+      const Result result =
+          co_await runWrapped(from, shell, &PartnerFlows::massVeskTxDelegate, request);
       if (!isEmpty(result)) {
-        showEnd(from, result, massText(result));
+        showEnd(*shell, result, massText(result));
       }
       break;
     }

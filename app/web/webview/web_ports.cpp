@@ -32,6 +32,12 @@ void showFailure(const QWidget* from, const std::exception_ptr& error,
   showToastFor(from, error, duration);
 }
 
+void showFailure(WebShell& shell, const std::exception_ptr& error,
+                 std::optional<std::chrono::milliseconds> duration) {
+  logCaughtFailure(LogChannel::Main, "", error);
+  shell.toast(frame::errorText(error), ToastKind::Error, duration);
+}
+
 std::function<void(const std::exception_ptr&)> failureOverlayFor(const QWidget* from) {
   // The task may fail after its window has gone: then there is no overlay
   // to show it in, and the failure stays in the log.

@@ -145,6 +145,10 @@ inline constexpr std::chrono::milliseconds kToastDuration{1000};
 // the default time. A window that has gone meanwhile shows nothing.
 void showFailure(const QWidget* from, const std::exception_ptr& error,
                  std::optional<std::chrono::milliseconds> duration = std::nullopt);
+// The same in a shell taken earlier, for work that outlives the widget that
+// started it.
+void showFailure(WebShell& shell, const std::exception_ptr& error,
+                 std::optional<std::chrono::milliseconds> duration = std::nullopt);
 // The overlay alone, for a failure logged already: how a web task started
 // with frame::detach reports for `from`.
 std::function<void(const std::exception_ptr&)> failureOverlayFor(const QWidget* from);

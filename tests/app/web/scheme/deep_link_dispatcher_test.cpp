@@ -3,6 +3,7 @@
 #include "web/scheme/deep_link_dispatcher.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
 
 #include "common/log.h"
 #include "frame/defines/display_metric_utils.h"
@@ -261,6 +262,36 @@ TEST(DeepLinkDispatcherTest, TheWindowKeepsItsAlwaysOnTopState) {
   EXPECT_FALSE(await(DeepLinkDispatcher::dispatch(&env.ports.host, QString())));
   EXPECT_EQ(window.calls, (std::vector<std::string>{"onTop", "onTop", "focus"}));
   EXPECT_TRUE(window.onTop);
+}
+
+// A flow that is still at work when its page goes (the in-app browser
+// closed with Esc under the waiting overlay): the transaction went out, and
+// its hash is still shown in the window.
+TEST(DeepLinkDispatcherTest, AFlowWhosePageWentStillShowsItsOutcome) {
+  class SlowFlows : public test::FakePartnerFlows {
+   public:
+    QCoro::Task<Result> txDelegate(extinterface::TypeData) override {
+      co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+      co_return Result{{"txHash", "0xabc"}};
+    }
+  };
+  WebTestEnvironment env;
+  test::FakeWindow window;
+  test::provideWindow(env.ports.host, window);
+  frame::provide<PartnerFlows>(env.ports.host, std::make_shared<SlowFlows>());
+  auto* page = new QWidget(&env.ports.host);
+  QCoro::Task<bool> dispatched =
+      DeepLinkDispatcher::dispatch(page, QStringLiteral("type=txDelegate;{}"));
+  delete page;
+  std::optional<QString> failure;
+  try {
+    await(std::move(dispatched));
+  } catch (...) {
+    failure = QString::fromUtf8(frame::errorText(std::current_exception()).toUtf8());
+  }
+  EXPECT_FALSE(failure) << failure->toStdString();
+  EXPECT_EQ(env.ports.shell->texts(ToastKind::Success),
+            std::vector<QString>{QStringLiteral("0xabc")});
 }
 
 TEST(DeepLinkDispatcherTest, PartnerResultsShowTheirSuccessOverlayOnlyWhenNotEmpty) {
