@@ -22,7 +22,15 @@ QCoro::Task<void> FrameWebShell::pushPage(QWidget* page) {
 }
 
 void FrameWebShell::popTop() {
-  if (frame::Navigator* navigator = frame::appGlobalKey()) navigator->pop();
+  frame::Navigator* navigator = frame::appGlobalKey();
+  if (!navigator) return;
+  // A sheet is left the way the person leaves it, so one held open while
+  // its work runs (a send being signed) stays until that work ends.
+  if (auto* sheet = qobject_cast<frame::SheetFrame*>(navigator->currentWidget())) {
+    sheet->leave(std::nullopt);
+    return;
+  }
+  navigator->pop();
 }
 
 QCoro::Task<void> FrameWebShell::openSheet(QWidget* sheet) {

@@ -114,6 +114,28 @@ TEST_F(FrameWebShellTest, PagesAndSheetsGoOnTheNavigatorAndEndWhenPopped) {
   EXPECT_TRUE(sheet.isNull());
 }
 
+// A page's "close" pops the top route, but not a sheet held open by work
+// under way (a send being signed): that sheet ends when its work lets it.
+TEST_F(FrameWebShellTest, APopLeavesASheetThatIsHeldOpen) {
+  bool held = true;
+  frame::SheetOptions options("Send");
+  options.holdOpen = [&held] { return held; };
+  auto done = std::make_shared<apptest::detail::Finished<frame::RouteResult>>();
+  auto watch = apptest::detail::finish(
+      frame::SheetHost::open(new QLabel(QStringLiteral("sending")), options, &navigator()), done);
+  ASSERT_EQ(navigator().routeNames().size(), 2);
+
+  shell_.popTop();
+  apptest::spin(std::chrono::milliseconds(30));
+  EXPECT_FALSE(done->done);
+  EXPECT_EQ(navigator().routeNames().size(), 2);
+
+  held = false;
+  shell_.popTop();
+  ASSERT_TRUE(waitUntil([&] { return done->done; }));
+  EXPECT_EQ(navigator().routeNames(), QStringList{"/"});
+}
+
 TEST_F(FrameWebShellTest, ToastsAndProgressShareTheOneSlot) {
   auto& feedback = Feedback::instance();
   const struct {
