@@ -164,6 +164,8 @@ QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navi
   } catch (const std::exception&) {
     networkCoin.currencyId = services::HistoryService::networkCoinId(currencyId);
   }
+  // The window may have gone while the coin was read.
+  if (!host) co_return std::nullopt;
   auto ports = std::make_shared<SheetSendPorts>(navigator);
   // No amount given: the field starts empty (it shows a grey "0"), so what
   // the person types is the whole amount rather than digits after a zero.

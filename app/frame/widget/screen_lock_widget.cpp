@@ -7,6 +7,7 @@
 #include "common/log.h"
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/detach.h"
 
 namespace zw::frame {
 namespace {
@@ -93,7 +94,8 @@ void ScreenLockWidget::showLock() {
     wrong_ = false;
     pad_ = new PinPad(tr_("settings_unlock_title"), controller_.pinLength(), lockLayer_);
     lockLayer_->layout()->addWidget(pad_);
-    connect(pad_, &PinPad::entered, this, [this] { submit(pad_->takeEntered()); });
+    connect(pad_, &PinPad::entered, this,
+            [this] { detach(submit(pad_->takeEntered()), "checking the lock PIN"); });
   } else if (pad_->length() != controller_.pinLength()) {
     pad_->setLength(controller_.pinLength());
   }
