@@ -212,6 +212,10 @@ void setConnection(CURL* easy, const HttpRequest& request, const HttpClientOptio
     // for it; load it fresh for each connection instead.
     curl.easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   }
+  if (request.atMostOnce) {
+    curl.easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl.easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+  }
   if (!options.userAgent.empty() && !findHeader(request.headers, "User-Agent")) {
     curl.easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
   }

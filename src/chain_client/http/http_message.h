@@ -20,6 +20,11 @@ struct HttpRequest {
   std::string url;
   HttpHeaders headers;
   std::string body;
+  // Sent at most once, over a connection of its own that is not kept: on a
+  // kept-alive connection that turns out dead before any reply, libcurl
+  // sends a request again on a new one, and a transaction's broadcast may
+  // have arrived the first time.
+  bool atMostOnce = false;
 };
 
 // A response exactly as it arrived: every status is a response, callers

@@ -7,9 +7,16 @@
 namespace zw::chain {
 namespace {
 
-HttpRequest rpcRequest(const Uri& uri, std::string body) {
-  return HttpRequest{
+// Whether a call hands the node a transaction: one that must not arrive twice.
+bool broadcasts(std::string_view method) {
+  return method.ends_with("_sendRawTransaction") || method.ends_with("_sendTransaction");
+}
+
+HttpRequest rpcRequest(const Uri& uri, std::string_view method, std::string body) {
+  HttpRequest request{
       "POST", uri.text(), {{"Content-Type", "application/json; charset=utf-8"}}, std::move(body)};
+  request.atMostOnce = broadcasts(method);
+  return request;
 }
 
 // Logs the exchange and gives the body of a 200 response; any other status
@@ -35,7 +42,7 @@ std::string postJsonRpc(zw::LogChannel channel, const Uri& uri, std::string_view
                         const nlohmann::ordered_json& params,
                         const std::shared_ptr<HttpClient>& client) {
   const std::string body = jsonrpc(method, params).dump();
-  const HttpRequest request = rpcRequest(uri, body);
+  const HttpRequest request = rpcRequest(uri, method, body);
 
   HttpResponse response;
   if (client) {
@@ -57,7 +64,7 @@ void startJsonRpc(zw::LogChannel channel, const Uri& uri, std::string_view metho
                   const nlohmann::ordered_json& params, const std::shared_ptr<HttpClient>& client,
                   RpcBodyDone done) {
   std::string body = jsonrpc(method, params).dump();
-  HttpRequest request = rpcRequest(uri, body);
+  HttpRequest request = rpcRequest(uri, method, body);
   const std::shared_ptr<HttpClient> via = client ? client : HttpClient::create();
   // A client made for this call alone is closed once the call ends.
   const std::shared_ptr<HttpClient> oneOff = client ? nullptr : via;
