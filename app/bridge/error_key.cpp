@@ -98,6 +98,8 @@ std::string_view errorKey(wallet::WalletError::Kind kind) noexcept {
       return "error_server_reply";
     case Kind::TransactionRejected:
       return "wallet_send_transaction_rejected";
+    case Kind::OutcomeUnknown:
+      return "wallet_send_outcome_unknown";
     case Kind::GasEstimateFailed:
       return "wallet_send_gas_estimate_error";
     case Kind::TokenDecimalsUnreadable:

@@ -205,13 +205,14 @@ QWidget* SendBottomWidget::buildOutcome() {
   auto* column = new QVBoxLayout(outcome);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  auto* heading = plainLabel(frame::tr_("wallet_send_sent"), outcome);
-  heading->setWordWrap(true);
-  QFont bold = heading->font();
+  heading_ = plainLabel(frame::tr_("wallet_send_sent"), outcome);
+  heading_->setObjectName(QStringLiteral("sendOutcomeHeading"));
+  heading_->setWordWrap(true);
+  QFont bold = heading_->font();
   bold.setBold(true);
   bold.setPixelSize(16);
-  heading->setFont(bold);
-  column->addWidget(heading);
+  heading_->setFont(bold);
+  column->addWidget(heading_);
   column->addWidget(plainLabel(frame::tr_("wallet_send_transaction_hash"), outcome));
   hash_ = new frame::SelectableText(QString(), outcome);
   hash_->setObjectName(QStringLiteral("transactionHash"));
@@ -235,6 +236,8 @@ QWidget* SendBottomWidget::buildOutcome() {
 void SendBottomWidget::showOutcome() {
   if (!controller_->sentHash()) return;
   const QString& hash = *controller_->sentHash();
+  heading_->setText(frame::tr_(controller_->outcomeUnknown() ? "wallet_send_outcome_unknown"
+                                                             : "wallet_send_sent"));
   hash_->setText(hash.isEmpty() ? frame::tr_("wallet_send_hash_unknown") : hash);
   // Nothing to copy or look up without a hash.
   copy_->setVisible(!hash.isEmpty());

@@ -47,6 +47,7 @@ class SendBottomWidget : public QWidget {
 
   // The outcome, shown once the transaction went out.
   bool showsOutcome() const { return outcome_->isVisibleTo(this); }
+  QLabel* outcomeHeading() const { return heading_; }
   frame::SelectableText* hashText() const { return hash_; }
   QPushButton* copyButton() const { return copy_; }
   QPushButton* explorerButton() const { return explorer_; }
@@ -80,6 +81,7 @@ class SendBottomWidget : public QWidget {
   QToolButton* refresh_;
   QPushButton* send_;
   QWidget* outcome_;
+  QLabel* heading_;
   frame::SelectableText* hash_;
   QPushButton* copy_;
   QPushButton* explorer_;

@@ -600,6 +600,11 @@ QCoro::Task<void> SendController::sendProcess() {
   } catch (const keystore::KeystoreError& error) {
     wrongPassword = error.kind() == keystore::KeystoreError::Kind::WrongPassword;
     failure = std::current_exception();
+  } catch (const wallet::SendOutcomeUnknown& error) {
+    // It may have gone: said as such with its hash, in the outcome that
+    // replaces the form, so that nothing invites the same send again.
+    hash = error.hash();
+    outcomeUnknown_ = true;
   } catch (...) {
     failure = std::current_exception();
   }

@@ -135,6 +135,9 @@ class SendController : public QObject {
   // The transaction hash once the send went out; empty when the node
   // answered no hash.
   const std::optional<QString>& sentHash() const { return sentHash_; }
+  // Whether the network left it unsaid if it took the transaction sent: the
+  // hash is then the wallet's own.
+  bool outcomeUnknown() const { return outcomeUnknown_; }
 
   const data::CoinServiceInfo& coin() const { return coin_; }
   const data::CoinServiceInfo& networkCoin() const { return networkCoin_; }
@@ -205,6 +208,7 @@ class SendController : public QObject {
   std::optional<std::pair<Entry, chain::BigInt>> pricedGas_;
   QTimer pricing_;
   std::optional<QString> sentHash_;
+  bool outcomeUnknown_ = false;
   bool busy_ = false;
   bool sending_ = false;
 };

@@ -18,6 +18,7 @@ class WalletError : public std::runtime_error {
                               // contract, or a coin the wallet does not send
     NonceUnavailable,         // "can not get to tx count from <account>."
     TransactionRejected,      // the node refused the signed transaction
+    OutcomeUnknown,           // the transaction went out, but no usable answer came back
     GasEstimateFailed,        // the node could not price a token transfer
     TokenDecimalsUnreadable,  // an ERC-20 token's decimals() did not answer sanely
     InvalidAmount,            // an amount that is no number, or negative

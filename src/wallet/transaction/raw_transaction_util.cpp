@@ -7,6 +7,8 @@
 #include "chain_client/eth/abi/erc_function.h"
 #include "chain_client/eth/abi/erc_function_coder.h"
 #include "chain_client/eth/abi/uint.h"
+#include "chain_client/http/http_error.h"
+#include "chain_client/http/uri.h"
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_gas.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
@@ -47,6 +49,44 @@ template <class Reply>
 std::string rejectionText(const Reply& reply) {
   if (!reply.error() || *reply.error() == chain::JsonRpcError::emptyResult()) return "null";
   return reply.error()->toJson().dump();
+}
+
+// Whether a failed broadcast cannot have reached the node: no connection to
+// send it over was ever made. Anything that failed later may have been taken.
+bool neverLeft(const std::exception_ptr& failure) {
+  using Kind = chain::HttpError::Kind;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const chain::UriFormatError&) {
+    return true;
+  } catch (const chain::HttpError& error) {
+    switch (error.kind()) {
+      case Kind::InvalidUrl:
+      case Kind::HostNotFound:
+      case Kind::ConnectFailed:
+      case Kind::BadCertificate:
+      case Kind::Tls:
+        return true;
+      default:
+        return false;
+    }
+  } catch (...) {
+    return false;
+  }
+}
+
+SendOutcomeUnknown outcomeUnknown(const std::exception_ptr& failure, const std::string& ownHash) {
+  logCaughtFailure(LogChannel::Main,
+                   "the transaction " + ownHash + " went out without a usable answer: ", failure,
+                   LogWhen::Always);
+  std::string cause = "no usable answer";
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    cause = error.what();
+  } catch (...) {
+  }
+  return SendOutcomeUnknown(ownHash, cause);
 }
 
 // The hash of an accepted send as the node answered it; empty when the
@@ -193,7 +233,15 @@ std::string RawTransactionUtil::sendZorTransaction(const WalletContext& context,
         request.data.empty() ? std::nullopt : std::optional<Bytes>(request.data),
         static_cast<uint64_t>(request.txType));
     signedTransaction = TransactionAssembler::signZor(transaction, materials, keyPair);
-    reply.emplace(client->zor().sendRawTransaction(signedTransaction));
+    try {
+      reply.emplace(client->zor().sendRawTransaction(signedTransaction));
+    } catch (...) {
+      const std::exception_ptr failure = std::current_exception();
+      if (neverLeft(failure)) throw;
+      const std::string ownHash = chain::zorTransactionHash(signedTransaction);
+      rememberRecipient(context, kZorAddressBookId, request.recipient, signedTransaction, ownHash);
+      throw outcomeUnknown(failure, ownHash);
+    }
   }
   if (reply->hasError()) throw TransactionRejected(rejectionText(*reply));
   const std::string hash = acceptedHash(*reply);
@@ -228,7 +276,15 @@ std::string RawTransactionUtil::sendEthTransaction(const WalletContext& context,
         .data = request.data.empty() ? std::nullopt : std::optional<Bytes>(request.data),
     };
     signedTransaction = TransactionAssembler::signEth(transaction, chainId, keyPair);
-    reply.emplace(client->eth().sendRawTransaction(signedTransaction));
+    try {
+      reply.emplace(client->eth().sendRawTransaction(signedTransaction));
+    } catch (...) {
+      const std::exception_ptr failure = std::current_exception();
+      if (neverLeft(failure)) throw;
+      const std::string ownHash = chain::ethTransactionHash(signedTransaction);
+      rememberRecipient(context, kEthAddressBookId, request.recipient, signedTransaction, ownHash);
+      throw outcomeUnknown(failure, ownHash);
+    }
   }
   if (reply->hasError()) throw TransactionRejected(rejectionText(*reply));
   const std::string hash = acceptedHash(*reply);

@@ -28,6 +28,21 @@ class TransactionRejected : public WalletError {
       : WalletError(Kind::TransactionRejected, message) {}
 };
 
+// The signed transaction went to the network, but what came back does not
+// tell whether it was taken: no answer in time, a connection that closed, an
+// error page of a gateway, or a reply that does not read. It may still be
+// mined, so this is never "not sent": `hash` is the wallet's own hash of the
+// transaction, for looking it up before anything is sent again.
+class SendOutcomeUnknown : public WalletError {
+ public:
+  SendOutcomeUnknown(std::string hash, const std::string& cause)
+      : WalletError(Kind::OutcomeUnknown, cause), hash_(std::move(hash)) {}
+  const std::string& hash() const { return hash_; }
+
+ private:
+  std::string hash_;
+};
+
 // The node could not price a token transfer (an error reply to the gas
 // estimate). Nothing is signed.
 class GasEstimateError : public WalletError {
@@ -56,7 +71,9 @@ class TokenDecimalsError : public WalletError {
 // from the nonce request to the node's answer, so two sends started together
 // never take the same nonce. Failures are WalletError (kinds in
 // wallet_error.h), keystore::KeystoreError for a keystore that does not open,
-// chain::NoClientError for an empty registry, chain::HttpError for no answer.
+// chain::NoClientError for an empty registry, chain::HttpError for a node
+// that could not be reached, SendOutcomeUnknown for a broadcast whose answer
+// was lost.
 class RawTransactionUtil {
  public:
   static constexpr int64_t kZorCoinGasLimit = 49000;

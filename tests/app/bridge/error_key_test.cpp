@@ -119,6 +119,7 @@ const KindCase<wallet::WalletError> kWalletCases[] = {
     {wallet::WalletError::Kind::UnsupportedOperation, "not_supported"},
     {wallet::WalletError::Kind::NonceUnavailable, "error_server_reply"},
     {wallet::WalletError::Kind::TransactionRejected, "wallet_send_transaction_rejected"},
+    {wallet::WalletError::Kind::OutcomeUnknown, "wallet_send_outcome_unknown"},
     {wallet::WalletError::Kind::GasEstimateFailed, "wallet_send_gas_estimate_error"},
     {wallet::WalletError::Kind::TokenDecimalsUnreadable, "wallet_send_token_decimals_error"},
     {wallet::WalletError::Kind::InvalidAmount, "wallet_send_amount_error"},

@@ -2,6 +2,8 @@
 // the send sheet, the summary, the password sheet, the core's signing and
 // sending, and what the chain then holds. Everything a person does here is
 // done with keys, clicks and the clipboard.
+#include "chain_client/crypto/hash.h"
+#include "common/hex_prefix.h"
 #include "sheets/send_sheet_fixture.h"
 #include "support/keyboard.h"
 
@@ -600,6 +602,33 @@ TEST_F(SendEndToEndTest, ABitcoinSheetClosesWithServiceUnavailable) {
                                      "not sent from it.")),
             shownTexts_.end())
       << toastText();
+}
+
+// An error page in place of the node's answer to the broadcast: the
+// transaction went out and may be taken, so the sheet shows it as an
+// outcome, says it is unknown and gives the wallet's own hash of it. No
+// Send is left to invite the same transfer again.
+TEST_F(SendEndToEndTest, ABroadcastWithoutAUsableAnswerEndsInAnUnknownOutcomeWithItsHash) {
+  testnet::ZorNode& node = app_->network().node(1);
+  node.setSigner(wallet_.getZorId(), wallet_.pubHash);
+  node.override("zor_sendRawTransaction",
+                testnet::RpcOverride::http(testnet::Fault::httpStatus(502)), 1);
+  const size_t before = node.calls("zor_sendRawTransaction").size();
+  auto task = openSend(kZor);
+  send(QString::fromLatin1(kZorRecipient), "1", DemoData::kPassword);
+  ASSERT_TRUE(sent()) << toastText();
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  EXPECT_EQ(sheet->outcomeHeading()->text(), frame::tr_("wallet_send_outcome_unknown"));
+  const auto given = node.calls("zor_sendRawTransaction");
+  ASSERT_EQ(given.size(), before + 1) << "sent once";
+  const chain::Bytes raw =
+      chain::hex::decode(zw::stripHexPrefix(given.back()["params"][0].get<std::string>()));
+  const QString own =
+      QString::fromStdString("0x" + chain::hex::encode(chain::Brevik_Hash::sha3_256(raw)));
+  EXPECT_EQ(sheet->hashText()->text(), own);
+  EXPECT_FALSE(sheet->sendButton()->isVisibleTo(sheet));
+  finish();
+  EXPECT_EQ(apptest::await(std::move(task)), own);
 }
 
 // A node that takes the transaction but answers no hash: the send went, and

@@ -11,10 +11,12 @@
 #include "chain_client/protocol/web3_provider.h"
 #include "common/app_config.h"
 #include "database/db_config.h"
+#include "testnet/eth_node_proxy.h"
 #include "testnet/ganache_node.h"
 #include "testnet/hostile_input.h"
 #include "testnet/json_rpc_endpoint.h"
 #include "testnet/static_web3_service_source.h"
+#include "testnet/test_network.h"
 #include "wallet/transaction/raw_transaction_util.h"
 #include "wallet/transaction/value_converter.h"
 #include "wallet_test_support.h"
@@ -191,6 +193,51 @@ TEST_F(EthSendMainNetTest, RefusedEstimateAndUnreadableDecimalsStopBeforeSigning
   // An address without code has no decimals() to read.
   EXPECT_THROW(send(erc20(node_->accounts().at(3).address), "1", recipient), TokenDecimalsError);
   EXPECT_EQ(nonce(), nonceBefore);
+}
+
+// The node took the transfer, but the answer that came back was lost or
+// unusable: the send says its outcome is unknown, with the wallet's own hash
+// of the transfer, and that is the hash the chain knows it by.
+TEST_F(EthSendMainNetTest, ABroadcastWhoseAnswerIsLostHasAnUnknownOutcomeAndTheChainsHash) {
+  const chain::HttpClientOptions before = chain::defaultHttpClientOptions();
+  chain::HttpClientOptions quick = before;
+  quick.totalTimeout = std::chrono::milliseconds(3000);
+  chain::setDefaultHttpClientOptions(quick);
+  testnet::TestNetwork network;
+  auto& proxy = network.mount<testnet::EthNodeProxy>(node_->url());
+  chain::Web3Provider::install(std::make_shared<testnet::StaticWeb3ServiceSource>(
+      std::vector<std::shared_ptr<chain::Web3Service>>{},
+      std::make_shared<chain::eth::Web3Service>(proxy.url())));
+  const std::string recipient = node_->accounts().at(1).address;
+  const struct {
+    const char* what;
+    testnet::Fault fault;
+  } cases[] = {
+      {"a gateway's error page", testnet::Fault::httpStatus(502)},
+      {"a reply that does not read", testnet::Fault::rawBody("<html>")},
+      {"no answer in time", testnet::Fault::stall()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BigInt received = etherBalance(recipient);
+    const BigInt nonceBefore = nonce();
+    proxy.override("eth_sendRawTransaction",
+                   testnet::RpcOverride{[&proxy, fault = c.fault](const nlohmann::json& request) {
+                     proxy.forward(request);
+                     return fault;
+                   }},
+                   1);
+    try {
+      send(ether(), "0.25", recipient);
+      ADD_FAILURE() << "reported as sent";
+    } catch (const SendOutcomeUnknown& unknown) {
+      EXPECT_EQ(rawCall("eth_getTransactionReceipt", {unknown.hash()}).at("status"), "0x1");
+    }
+    EXPECT_EQ(etherBalance(recipient) - received, BigInt("250000000000000000"));
+    EXPECT_EQ(nonce(), nonceBefore + 1) << "sent once";
+  }
+  network.releaseStalls();
+  chain::setDefaultHttpClientOptions(before);
 }
 
 TEST_F(EthSendTestNetTest, TestNetSignsWithChainIdThree) {

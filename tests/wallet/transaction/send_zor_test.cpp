@@ -3,11 +3,13 @@
 #include <thread>
 
 #include "chain_client/crypto/ec_key_pair.h"
+#include "chain_client/crypto/hash.h"
 #include "chain_client/protocol/web3_provider.h"
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_gas.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "common/app_config.h"
+#include "common/hex_prefix.h"
 #include "common/log.h"
 #include "database/db_config.h"
 #include "keystore/keystore_error.h"
@@ -417,6 +419,38 @@ TEST_F(ZorSendMainNetTest, ANodesAnswerThatIsNoHashIsNeitherReturnedNorStored) {
     const auto entry = addressBookEntry("000000000001", "0000000000000b0b0001");
     ASSERT_TRUE(entry);
     EXPECT_EQ(nlohmann::json::parse(entry->body)["hash"], hash);
+  }
+}
+
+// An error page or a reply that does not read, in place of the node's
+// answer: the transaction went out, so whether it was taken is unknown, and
+// the send says so with the wallet's own hash of what the node was given,
+// remembered as a sent one is. Never "not sent", which invites sending again.
+TEST_F(ZorSendMainNetTest, ABroadcastWithoutAUsableAnswerHasAnUnknownOutcome) {
+  const struct {
+    const char* what;
+    testnet::Fault fault;
+  } cases[] = {
+      {"a gateway's error page", testnet::Fault::httpStatus(502)},
+      {"a reply cut short", testnet::Fault::rawBody(R"({"jsonrpc":"2.0","id":)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    node_->clearCalls();
+    node_->override("zor_sendRawTransaction", RpcOverride::http(c.fault), 1);
+    try {
+      send(zorCoin(), "1");
+      ADD_FAILURE() << "reported as sent";
+    } catch (const SendOutcomeUnknown& unknown) {
+      const auto given = node_->calls("zor_sendRawTransaction");
+      ASSERT_EQ(given.size(), 1u) << "sent once";
+      const Bytes raw =
+          chain::hex::decode(zw::stripHexPrefix(given[0]["params"][0].get<std::string>()));
+      EXPECT_EQ(unknown.hash(), "0x" + chain::hex::encode(chain::Brevik_Hash::sha3_256(raw)));
+      const auto entry = addressBookEntry("000000000001", "0000000000000b0b0001");
+      ASSERT_TRUE(entry);
+      EXPECT_EQ(nlohmann::json::parse(entry->body)["hash"], unknown.hash());
+    }
   }
 }
 

@@ -32,6 +32,10 @@ std::string zorTransactionHash(const Bytes& signedTransaction) {
   return "0x" + hex::encode(Brevik_Hash::sha3_256(signedTransaction));
 }
 
+std::string ethTransactionHash(const Bytes& signedTransaction) {
+  return "0x" + hex::encode(Brevik_Hash::keccak_256(signedTransaction));
+}
+
 std::optional<Bytes> transactionHashBytes(std::string_view text) {
   const std::string_view digits = stripHexPrefix(text);
   if (digits.size() != 2 * kHashBytes || !allHexDigits(digits)) return std::nullopt;

@@ -22,6 +22,9 @@ std::optional<std::string> transactionHashOf(const std::optional<std::string>& a
 // as "0x" and 64 lowercase hexadecimal digits. What the wallet itself
 // reports for a transaction it signed, whatever another party answers.
 std::string zorTransactionHash(const Bytes& signedTransaction);
+// The hash an Ethereum transaction is known by: Keccak-256 of its signed
+// bytes, written the same way.
+std::string ethTransactionHash(const Bytes& signedTransaction);
 
 // The 32 bytes of a hash written as a partner writes one, "0x" optional and
 // digits of either case; nothing for any other text (a digit short or over,
