@@ -3,8 +3,10 @@
 #include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -82,25 +84,70 @@ QCoro::Task<void> settle(std::function<QCoro::Task<T>()> ask, std::shared_ptr<An
 
 }  // namespace detail
 
-// For core flows that run on a worker and ask the person something (a
-// sheet, an overlay): starts `ask` on the thread of `context` (the GUI
-// thread) and blocks the calling worker until its task finishes, handing
-// back its value or rethrowing what it threw. GuiGoneError when `context`
-// is destroyed before the answer. Never call it on the GUI thread itself.
-template <class T>
-T callOnGui(QObject* context, std::function<QCoro::Task<T>()> ask) {
-  auto answer = std::make_shared<detail::Answer<T>>();
-  auto gone = std::make_shared<std::atomic<bool>>(false);
+// Where a worker's questions go: the object whose life bounds them (the
+// window), caught on its own thread while it lives. The worker only carries
+// it and never reaches the object itself: a connection to it, or a job
+// posted to it, made on the worker after the window went between two
+// questions (a moment the worker cannot see) would touch freed memory. Made
+// on the GUI thread; copied and let go of on any thread.
+class GuiContext {
+ public:
+  explicit GuiContext(QObject* context);
+
+  // Whether the object was destroyed; any thread. Once true, it stays so.
+  bool gone() const { return state_->gone->load(); }
+
+ private:
+  template <class T>
+  friend T callOnGui(const GuiContext& context, std::function<QCoro::Task<T>()> ask);
+
+  struct State {
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    // Let go of on whichever thread holds the last copy: dropping a
+    // connection through its handle is safe there, even with the object
+    // being destroyed meanwhile.
+    ~State() { QObject::disconnect(watch); }
+
+    // Read on the GUI thread alone.
+    QPointer<QObject> object;
+    // Set on the GUI thread as the object is destroyed; apart from the
+    // state, so the connection does not keep the state alive.
+    std::shared_ptr<std::atomic<bool>> gone = std::make_shared<std::atomic<bool>>(false);
+    QMetaObject::Connection watch;
+  };
+  std::shared_ptr<State> state_;
+};
+
+inline GuiContext::GuiContext(QObject* context) : state_(std::make_shared<State>()) {
+  state_->object = context;
   // A functor without a context object runs in the destroying thread.
-  const QMetaObject::Connection watch =
-      QObject::connect(context, &QObject::destroyed, [gone] { gone->store(true); });
-  postTo(context, [ask = std::move(ask), answer] { detail::settle<T>(ask, answer); });
+  state_->watch =
+      QObject::connect(context, &QObject::destroyed, [gone = state_->gone] { gone->store(true); });
+}
+
+// For core flows that run on a worker and ask the person something (a
+// sheet, an overlay): starts `ask` on the GUI thread and blocks the calling
+// worker until its task finishes, handing back its value or rethrowing what
+// it threw. GuiGoneError when `context` is destroyed before the answer, or
+// was already. Needs the application object; never call it on the GUI
+// thread itself.
+template <class T>
+T callOnGui(const GuiContext& context, std::function<QCoro::Task<T>()> ask) {
+  if (context.gone()) throw GuiGoneError();
+  auto answer = std::make_shared<detail::Answer<T>>();
+  // Through the application object, which outlives every window, so the
+  // context is looked at on the GUI thread only. A question whose window
+  // went before it opened is dropped there, and the wait below ends on it.
+  postTo(QCoreApplication::instance(), [state = context.state_, ask = std::move(ask), answer] {
+    if (state->object) detail::settle<T>(ask, answer);
+  });
   std::unique_lock lock(answer->mutex);
   while (!answer->arrived.wait_for(lock, std::chrono::milliseconds(50), [&] { return answer->done; })) {
-    if (gone->load()) throw GuiGoneError();
+    if (context.gone()) throw GuiGoneError();
   }
   lock.unlock();
-  QObject::disconnect(watch);
   if (std::exception_ptr failure = std::move(answer->failure)) std::rethrow_exception(std::move(failure));
   if constexpr (std::is_void_v<T>) {
     return;

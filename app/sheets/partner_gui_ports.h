@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "bridge/gui_call.h"
 #include "common/secure_memory.h"
 #include "keystore/keystore.h"
 #include "wallet/partner/partner_ports.h"
@@ -29,8 +30,9 @@ class GuiPartnerPrompts final : public wallet::PartnerPrompts {
   // The typed password, or nothing when the sheet was dismissed.
   using AskPassword = std::function<QCoro::Task<std::optional<SecretBuffer>>()>;
 
-  // `context` lives on the GUI thread (the window); when it goes, a waiting
-  // flow ends with bridge::GuiGoneError.
+  // Made on the GUI thread. `context` lives there (the window); when it
+  // goes, a waiting flow ends with bridge::GuiGoneError, and so does each
+  // question the flow asks after.
   GuiPartnerPrompts(QObject* context, ChooseKeystore chooseKeystore, AskPassword askPassword,
                     frame::Navigator* navigator = nullptr);
 
@@ -40,7 +42,7 @@ class GuiPartnerPrompts final : public wallet::PartnerPrompts {
   bool confirmSigning(const wallet::SigningSummary& summary) override;
 
  private:
-  QObject* context_;
+  bridge::GuiContext context_;
   ChooseKeystore chooseKeystore_;
   AskPassword askPassword_;
   QPointer<frame::Navigator> navigator_;

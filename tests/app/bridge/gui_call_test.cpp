@@ -22,7 +22,10 @@ struct Worker {
   std::atomic<bool> done{false};
   std::thread thread;
 
-  Worker(QObject* context, std::function<QCoro::Task<T>()> ask) {
+  // The context is made on the GUI thread, as one a worker carries must be.
+  Worker(QObject* context, std::function<QCoro::Task<T>()> ask)
+      : Worker(GuiContext(context), std::move(ask)) {}
+  Worker(GuiContext context, std::function<QCoro::Task<T>()> ask) {
     thread = std::thread([this, context, ask] {
       try {
         value = callOnGui<T>(context, ask);
@@ -75,9 +78,10 @@ TEST(GuiCallTest, AQuestionWithoutValueEndsTheWaitOrRethrows) {
     SCOPED_TRACE(fails ? "throws" : "ends");
     std::atomic<bool> askedOnGui = false, done = false;
     std::string error = "none";
+    const GuiContext window(&context);
     std::thread worker([&] {
       try {
-        callOnGui<void>(&context, [&]() -> QCoro::Task<void> {
+        callOnGui<void>(window, [&]() -> QCoro::Task<void> {
           co_await QCoro::sleepFor(std::chrono::milliseconds(2));
           askedOnGui = QThread::currentThread() == gui;
           if (fails) throw std::runtime_error("declined");
@@ -114,6 +118,33 @@ TEST(GuiCallTest, AWindowThatGoesAwayEndsTheWait) {
   // The question itself still runs to its end.
   release = true;
   EXPECT_TRUE(waitUntil([&] { return ended; }));
+}
+
+// The window went while the worker was busy elsewhere (a node being asked),
+// before its next question, or while that question waited to open: the
+// question is never opened and the worker learns the window is gone.
+TEST(GuiCallTest, AQuestionWhoseWindowWentIsNeverOpened) {
+  for (const bool waiting : {false, true}) {
+    SCOPED_TRACE(waiting ? "gone while the question waited" : "gone before it was asked");
+    auto* context = new QObject;
+    const GuiContext window(context);
+    if (!waiting) delete context;
+    std::atomic<bool> asked = false;
+    Worker<int> worker(window, [&asked]() -> QCoro::Task<int> {
+      asked = true;
+      co_return 1;
+    });
+    if (waiting) {
+      // The GUI thread turns no event meanwhile, so the question waits.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      delete context;
+    }
+    ASSERT_TRUE(waitUntil([&] { return worker.done.load(); }));
+    EXPECT_EQ(worker.error, GuiGoneError().what());
+    EXPECT_FALSE(worker.value);
+    apptest::spin(std::chrono::milliseconds(50));
+    EXPECT_FALSE(asked);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "bridge/gui_call.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/sheet_host.h"
@@ -424,6 +425,29 @@ TEST_F(PartnerSigningSheetTest, PortsAskOnTheGuiThreadForAWorker) {
   EXPECT_EQ(approved, true);
   EXPECT_EQ(asker, QStringLiteral("https://shop.example:443"));
   EXPECT_FALSE(chosen.has_value());
+}
+
+// The window went while the flow's worker was between two questions (a
+// node being asked): the next question ends the flow, as one asked while
+// the window went does.
+TEST_F(PartnerSigningSheetTest, AContextGoneBetweenQuestionsEndsTheFlow) {
+  auto* context = new QObject;
+  GuiPartnerPrompts prompts(
+      context,
+      [](QString) -> QCoro::Task<std::optional<keystore::Keystore>> { co_return std::nullopt; },
+      []() -> QCoro::Task<std::optional<SecretBuffer>> { co_return SecretBuffer("pw"); },
+      &navigator_);
+  delete context;
+  bool gone = false;
+  std::thread worker([&] {
+    try {
+      (void)prompts.askPassword();
+    } catch (const bridge::GuiGoneError&) {
+      gone = true;
+    }
+  });
+  worker.join();
+  EXPECT_TRUE(gone);
 }
 
 TEST_F(PartnerSigningSheetTest, TheOverlayTakesDownOnlyItsOwnProgress) {
