@@ -8,6 +8,7 @@
 #include "common/log.h"
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/close_hold.h"
 #include "frame/widget/feedback.h"
 #include "services/partner_service.h"
 #include "sheets/partner_error_text.h"
@@ -107,6 +108,9 @@ QCoro::Task<wallet::PartnerFlows::Outcome> PartnerRequests::perform(
   co_await waitForSendTurn(frame::tr_("external_interface_request_waiting"));
   if (!alive) throw bridge::GuiGoneError();
   const SendTurn turn;
+  // The flows sign and send: closed under one, the wallet would end with
+  // what it signed perhaps sent and perhaps not, the person none the wiser.
+  const frame::CloseHold held(frame::tr_("external_interface_close_held"));
   co_return co_await services::PartnerService::run(*serviceFlow, std::move(request),
                                                    std::move(prompts), std::move(overlay), policy);
 }

@@ -6,6 +6,7 @@
 // a warning that keeps the hash.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <filesystem>
@@ -317,6 +318,71 @@ TEST_F(PartnerLinksEndToEndTest, EachKindOfReplyHashShowsTheWalletsOwnHash) {
     EXPECT_EQ(log.contains("not reported"), !c.warning.isEmpty()) << log.text();
     ASSERT_TRUE(app_->waitForRoute("/"));
   }
+}
+
+// The window does not close under a partner's request, by its close button
+// or by Ctrl+Q: what the flow signed would go out perhaps, unseen. It says
+// why (under the flow's progress once that is up) and closes as usual once
+// the request has ended.
+TEST_F(PartnerLinksEndToEndTest, TheWindowStaysOpenWhileARequestIsUnderWay) {
+  const keystore::Keystore wallet = openSession();
+  testnet::ZorNode& node = app_->network().node(1);
+  node.setSigner(wallet.getZorId(), wallet.pubHash);
+  node.setTransactionCount(wallet.getZorId(), "0x2");
+  partner_->setPullBody("p3", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
+                                                chain::Bytes{}, chain::Bytes{0x09}}));
+  partner_->setHashReply(PartnerService::HashReply::Right);
+  const std::size_t submitted = partner_->submissions().size();
+  // Closed for real at the end: the suite's window is shown again after.
+  QApplication::setQuitOnLastWindowClosed(false);
+  struct ShownAgain {
+    ~ShownAgain() {
+      partnerNet_->setReplyDelay(std::chrono::milliseconds(0));
+      app_->window().show();
+      QApplication::setQuitOnLastWindowClosed(true);
+    }
+  } shownAgain;
+  const QString reason = QStringLiteral(
+      "A service's request is under way. The wallet can be closed once its result shows.");
+  const auto progressText = [] {
+    const auto& current = frame::Feedback::instance().current();
+    return current && current->kind == frame::Feedback::Kind::Progress ? current->text : QString();
+  };
+  shownTexts_.clear();
+
+  deliver("txDelegate", {{"session", "s-1"},
+                         {"pull", partner_->pullUrl("p3")},
+                         {"endpoint", partner_->url(PartnerService::kEndpointPath)}});
+  auto* confirmation = sheet<PartnerSigningSheet>("partner_signing");
+  ASSERT_NE(confirmation, nullptr);
+  EXPECT_FALSE(app_->window().close()) << "closed under the request's confirmation";
+  EXPECT_TRUE(wasShown(reason, 1s)) << everythingShown();
+
+  // A distant partner: what was signed takes a while to reach it.
+  partnerNet_->setReplyDelay(700ms);
+  QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
+  typePassword();
+  const QString waiting = frame::tr_("external_interface_generic_waiting");
+  ASSERT_TRUE(waitUntil(
+      [&] { return app_->navigator().currentName() == u"/" && progressText().startsWith(waiting); },
+      30s))
+      << everythingShown();
+  // The keys go to the window the desktop has made active.
+  app_->window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
+  QTest::keyClick(&app_->window(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(app_->window().close()) << "the close button's request was granted";
+  EXPECT_TRUE(app_->window().isVisible());
+  ASSERT_TRUE(progressText().startsWith(waiting)) << "the request ended before the closes";
+  EXPECT_EQ(progressText(), waiting + QStringLiteral("\n\n") + reason);
+
+  ASSERT_TRUE(waitUntil([&] { return partner_->submissions().size() == submitted + 1; }, 30s));
+  const QString hash =
+      QString::fromStdString(partner_->submissions().back().transactions.at(0).hash);
+  ASSERT_TRUE(wasShown(hash)) << everythingShown();
+  QTest::keyClick(&app_->window(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(app_->window().isVisible())
+      << "Ctrl+Q did not close the window once the request had ended";
 }
 
 }  // namespace
