@@ -9,6 +9,7 @@
 #include "frame/defines/error_text.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/close_hold.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/pinned_notice.h"
@@ -54,6 +55,11 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
   const std::string userName = name.toStdString();
   const std::string pubHash = key->pubHash();
   const KeyCreationService::CitizenPoll poll = poll_;
+  // From the registration on, the server knows the citizen by this key
+  // alone: a window closed before the keystore is sealed and stored
+  // (postCreate) would lose it for good. The caller stores it with no turn
+  // of the event loop in between.
+  const frame::CloseHold held(frame::tr_("join_create_close_held"));
   std::optional<KeyCreationService::Registration> registration;
   try {
     registration = co_await KeyCreationService::registerCitizen(userName, pubHash, poll);
@@ -94,6 +100,7 @@ QCoro::Task<bool> KeyCreationController::postCreate(keystore::Keystore keystore)
   auto& feedback = frame::Feedback::instance();
   {
     frame::ProgressScope progress(frame::tr_("processing"));
+    const frame::CloseHold held(frame::tr_("join_create_close_held"));
     try {
       co_await KeystoreService::storeLast(keystore);
     } catch (...) {

@@ -396,6 +396,55 @@ TEST_F(OnboardingTest, AFailedCreationLeavesTheFormReadyForTheNextAttempt) {
       2u);
 }
 
+// From the registration until the keystore is stored the window does not
+// close: the server knows the citizen by the new key alone, which a wallet
+// closed meanwhile would lose. It says why under the progress, and closes
+// as usual once the wallet is stored.
+TEST_F(OnboardingTest, TheWindowStaysOpenUntilANewKeyIsStored) {
+  startOnTheIntroduction();
+  JoinCreateKeyWidget* form = openTheKeyForm();
+  ASSERT_NE(form, nullptr);
+  // Closed for real at the end: the test's window is shown again after.
+  QApplication::setQuitOnLastWindowClosed(false);
+  testnet::TestNetwork& network = app_.network().network();
+  struct ShownAgain {
+    apptest::WalletApp& app;
+    ~ShownAgain() {
+      app.network().network().setReplyDelay(0ms);
+      app.window().show();
+      QApplication::setQuitOnLastWindowClosed(true);
+    }
+  } shownAgain{app_};
+  QTest::keyClicks(form->nameField()->lineEdit(), "Daily");
+  QTest::keyClicks(form->passwordField()->lineEdit(), "abcd");
+  QTest::keyClicks(form->confirmationField()->lineEdit(), "abcd");
+  ASSERT_TRUE(form->createButton()->isEnabled());
+  // A distant server: the registration takes a while.
+  network.setReplyDelay(700ms);
+  click(form->createButton());
+  ASSERT_TRUE(waitUntil(
+      [&] { return !network.requestsTo(app_.network().citizenRegistration().path()).empty(); }));
+
+  const QString reason =
+      QStringLiteral("Your new wallet is being made. The wallet can be closed once it is stored.");
+  QApplication::setActiveWindow(&app_.window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_.window()));
+  QTest::keyClick(&app_.window(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(app_.window().close()) << "the close button's request was granted";
+  EXPECT_TRUE(app_.window().isVisible());
+  EXPECT_EQ(storedKeystores(), 0u) << "stored before the closes came";
+  const auto& shown = frame::Feedback::instance().current();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->kind, frame::Feedback::Kind::Progress);
+  EXPECT_EQ(shown->text, frame::tr_("processing") + QStringLiteral("\n\n") + reason);
+
+  ASSERT_TRUE(app_.waitForRoute("/wallet_main"));
+  EXPECT_EQ(storedKeystores(), 1u);
+  QTest::keyClick(&app_.window(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(app_.window().isVisible())
+      << "Ctrl+Q did not close the window once the wallet was stored";
+}
+
 // The close mark of either page leaves the creation for the introduction,
 // with nothing stored.
 TEST_F(OnboardingTest, TheCloseMarkOfEitherPageLeavesForTheIntroduction) {
