@@ -7,6 +7,7 @@
 #include "common/log.h"
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/error_text.h"
+#include "frame/defines/secret_text.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/close_hold.h"
@@ -49,7 +50,7 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
   } catch (...) {
     logCaughtFailure(LogChannel::Main, "[KeyCreation] making the key failed: ");
     fail(std::current_exception());
-    password.fill(QChar(0));
+    frame::wipeText(password);
     co_return std::nullopt;
   }
   const std::string userName = name.toStdString();
@@ -66,12 +67,12 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
   } catch (...) {
     logCaughtFailure(LogChannel::Main, "[KeyCreation] registering the citizen failed: ");
     if (self) fail(std::current_exception());
-    password.fill(QChar(0));
+    frame::wipeText(password);
     co_return std::nullopt;
   }
   if (!self || !registration) {
     if (self) fail(QStringLiteral("join_create_failed"));
-    password.fill(QChar(0));
+    frame::wipeText(password);
     co_return std::nullopt;
   }
 
@@ -80,8 +81,9 @@ QCoro::Task<std::optional<keystore::Keystore>> KeyCreationController::generateKe
   profile.name = userName;
   profile.role = registration->role;
   profile.state = registration->state;
-  auto secret = std::make_shared<std::string>(password.toStdString());
-  password.fill(QChar(0));
+  // Through a wiped buffer: toStdString's own UTF-8 copy would be freed as
+  // it is. The core wipes the string once the key is sealed.
+  auto secret = std::make_shared<std::string>(frame::takeSecret(password).view());
   try {
     keystore::Keystore sealed = co_await KeyCreationService::seal(key, secret, profile);
     co_return sealed;

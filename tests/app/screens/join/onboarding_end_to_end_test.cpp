@@ -252,6 +252,26 @@ TEST_F(OnboardingTest, ARefusedRegistrationMakesNoKeystoreAndSaysWhy) {
   EXPECT_EQ(storedKeystores(), 0u);
 }
 
+// The password handed over is overwritten where it lies, whichever way the
+// creation ends: clearing a detached copy would leave its characters in the
+// buffer that another holder of the same text still points at.
+TEST_F(OnboardingTest, TheHandedOverPasswordIsOverwrittenWhereItLies) {
+  startBeside();
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "a refused registration" : "a sealed keystore");
+    if (refused) {
+      app_.network().network().injectFault(app_.network().citizenRegistration().path(),
+                                           testnet::Fault::httpStatus(500), 1);
+    }
+    QString typed = QString::fromLatin1("pass-1234");
+    const QString held = typed;
+    KeyCreationController controller;
+    const auto keystore = apptest::await(controller.generateKey("Savings", std::move(typed)));
+    EXPECT_EQ(keystore.has_value(), !refused) << controller.lastError().toStdString();
+    EXPECT_EQ(held, QString(9, QChar(0)));
+  }
+}
+
 TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeScreen) {
   startOnTheIntroduction();
   auto* intro = test::top<Intro>(app_);
