@@ -130,16 +130,18 @@ QCoro::Task<void> PasswordSheetController::recall() {
   QPointer<PasswordSheetController> self(this);
   std::shared_ptr<config::RememberedPassword> remembered = setup_.remembered;
   const std::string storedKey = storedKey_.value_or("");
-  auto work = [remembered, storedKey] { return remembered->recall(storedKey); };
+  // The password leaves the worker in a wiped buffer only: a string handed
+  // back through the task would leave copies behind as it moves.
+  auto work = [remembered, storedKey]() -> std::optional<SecretBuffer> {
+    std::optional<std::string> recalled = remembered->recall(storedKey);
+    if (!recalled) return std::nullopt;
+    const WipeOnExit wipe(*recalled);
+    return SecretBuffer(*recalled);
+  };
   std::optional<SecretBuffer> password;
   if (remembered) {
     try {
-      std::optional<std::string> recalled =
-          co_await bridge::Tasks::run(bridge::Lane::Keystore, work);
-      if (recalled) {
-        password = SecretBuffer(*recalled);
-        secureWipe(*recalled);
-      }
+      password = co_await bridge::Tasks::run(bridge::Lane::Keystore, work);
     } catch (const std::exception&) {
       logCaughtFailure(LogChannel::Main, "[PasswordSheet] recall : ");
     }
