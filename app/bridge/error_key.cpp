@@ -236,6 +236,16 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
   return "unknown_error";
 }
 
+std::string_view importFailureKey(const std::exception_ptr& error) noexcept {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const db::DatabaseError&) {
+    return "importing_keystores_store_fail";
+  } catch (...) {
+  }
+  return errorKey(error);
+}
+
 std::string missingLibrary(const std::exception_ptr& error) noexcept {
   try {
     if (error) std::rethrow_exception(error);

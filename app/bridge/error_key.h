@@ -43,6 +43,13 @@ std::string_view errorKey(keystore::KeystoreError::Kind kind) noexcept;
 std::string_view errorKey(wallet::WalletError::Kind kind) noexcept;
 std::string_view errorKey(wallet::PartnerError::Kind kind) noexcept;
 
+// How a keystore file's import that threw reads: only a file that cannot be
+// read or is no keystore file is the file's fault ("can_not_use", to be
+// followed by the file's name). A database that cannot read or store the
+// wallets says so and that the file is fine: a person told their file
+// cannot be used may throw a good backup away.
+std::string_view importFailureKey(const std::exception_ptr& error) noexcept;
+
 // The file name of the library whose opening failed ("libcurl.so.4"), for
 // the message of "error_library_missing"; empty for every other failure.
 std::string missingLibrary(const std::exception_ptr& error) noexcept;

@@ -57,6 +57,7 @@ QCoro::Task<ImportOutcome> importKeystoreFromPlatformFile(const QWidget* from) {
       shown->show(frame::tr_(key.toStdString()));
     }
   };
+  std::exception_ptr failure;
   try {
     const wallet::KeystoreImportResult result =
         co_await settings::KeystoreFileFlows::importFile(chosen, ask, progress);
@@ -75,11 +76,18 @@ QCoro::Task<ImportOutcome> importKeystoreFromPlatformFile(const QWidget* from) {
       case Outcome::Unusable:
         break;
     }
-  } catch (const std::exception&) {
+  } catch (...) {
+    failure = std::current_exception();
     logCaughtFailure(LogChannel::Main, "[Import] ");
   }
-  QString message = frame::tr_("can_not_use");
-  if (chosen) message += QLatin1Char('\n') + QString::fromStdString(chosen->string());
+  // Unusable without a failure: the file is no keystore file.
+  const std::string_view key = failure ? bridge::importFailureKey(failure) : "can_not_use";
+  QString message = frame::tr_(key);
+  // Only a file the wallet cannot use is named back to the person; a
+  // failure of the wallet's own is not the file's.
+  if (chosen && key == "can_not_use") {
+    message += QLatin1Char('\n') + QString::fromStdString(chosen->string());
+  }
   co_return ImportOutcome{ImportEnd::Refused, message};
 }
 

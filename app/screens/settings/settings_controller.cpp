@@ -376,10 +376,11 @@ QCoro::Task<bool> SettingsController::importKeystores() {
   const KeystoreFileFlows::Ask ask = flowQuestions();
   const KeystoreFileFlows::Progress progress = flowProgress();
   std::optional<wallet::KeystoreImportResult> result;
+  std::exception_ptr failure;
   try {
     result = co_await KeystoreFileFlows::importFile(path, ask, progress);
   } catch (...) {
-    // A file that is no keystore file, or one that cannot be read.
+    failure = std::current_exception();
     logCaughtFailure(LogChannel::Main, "[Settings] importing the keystores failed: ");
   }
   if (!self) co_return false;
@@ -388,8 +389,11 @@ QCoro::Task<bool> SettingsController::importKeystores() {
   if (result) {
     reportImport(*result);
   } else {
-    // The file the person chose, named back to them.
-    emit message(QStringLiteral("can_not_use"), MessageKind::Error, chosen.value_or(QString()));
+    const QString key = QString::fromUtf8(bridge::importFailureKey(failure));
+    // A file the wallet cannot use is named back to the person; a failure
+    // of the wallet's own is not the file's.
+    const bool fileAtFault = key == QLatin1String("can_not_use");
+    emit message(key, MessageKind::Error, fileAtFault ? chosen.value_or(QString()) : QString());
   }
   co_return result && result->stored();
 }

@@ -221,6 +221,7 @@ void forEveryKey(const std::function<void(std::string_view, const std::string&)>
   each(kServiceReplyCases, "service reply");
   each(kNodeListCases, "node list");
   each(kHttpCases, "http");
+  check(importFailureKey(std::make_exception_ptr(db::DatabaseError("full"))), "import, database");
 }
 
 template <class Error, std::size_t N>
@@ -282,6 +283,19 @@ TEST(ErrorKeyTest, OnlyALibraryThatCannotBeOpenedIsNamed) {
     }
   }
   EXPECT_EQ(missingLibrary(nullptr), "");
+}
+
+// An import that threw blames the file only for the file's own faults: a
+// database that cannot store the wallets says so instead, and every other
+// failure reads as it reads anywhere.
+TEST(ErrorKeyTest, AFailedImportBlamesOnlyAFileAtFault) {
+  for (const auto& c : cases()) {
+    const std::string_view expected =
+        c.key == "error_database" ? "importing_keystores_store_fail" : c.key;
+    EXPECT_EQ(importFailureKey(c.error()), expected) << c.what;
+  }
+  EXPECT_EQ(importFailureKey(failure<db::DatabaseError>("database or disk is full", 13)),
+            "importing_keystores_store_fail");
 }
 
 TEST(ErrorKeyTest, KeystoreFileFlowsReadAsTheirOutcomeAndStep) {

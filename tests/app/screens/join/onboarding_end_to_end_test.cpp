@@ -12,9 +12,12 @@
 #include <QTimer>
 #include <deque>
 #include <fstream>
+#include <optional>
 
+#include "common/app_config.h"
 #include "common/documents_directory.h"
 #include "common/locale_platform.h"
+#include "database/app_support_dir.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
@@ -42,6 +45,7 @@
 #include "support/contrast.h"
 #include "support/focus_mark.h"
 #include "support/keyboard.h"
+#include "support/refused_writes.h"
 #include "testnet/demo/demo_wallets.h"
 #include "wallet/keystore_io/keystore_export.h"
 
@@ -651,6 +655,7 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
     std::optional<std::filesystem::path> file;
     std::deque<QString> passwords;
     std::optional<QString> said;
+    bool diskFull = false;
   } ends[] = {
       {"the file dialog closed", std::nullopt, {}, std::nullopt},
       {"no keystore file",
@@ -663,9 +668,22 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
        mixed,
        {"file-pass", "new-wallet-pass"},
        frame::tr_("importing_keystores_passwords_differ")},
+      // The file is good: a person told otherwise may throw a good backup
+      // away.
+      {"a good file whose wallets cannot be stored",
+       *exported.path,
+       {"file-pass", "new-wallet-pass"},
+       frame::tr_("importing_keystores_store_fail"),
+       true},
   };
   for (const auto& end : ends) {
     SCOPED_TRACE(end.what);
+    std::optional<apptest::RefusedWrites> full;
+    if (end.diskFull) {
+      full.emplace(
+          db::applicationSupportDirectory() / (zw::toString(config::network()) + "_sdb.db"),
+          "keystore");
+    }
     prompts->file = end.file;
     prompts->passwords = end.passwords;
     frame::Feedback::instance().dismiss();

@@ -17,9 +17,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/app_config.h"
 #include "common/documents_directory.h"
 #include "common/json_reader.h"
 #include "common/log.h"
+#include "database/app_support_dir.h"
 #include "database/db_config.h"
 #include "frame/defines/license_registry.h"
 #include "frame/defines/pdf_file_cache.h"
@@ -47,6 +49,7 @@
 #include "support/app_test_support.h"
 #include "support/file_drop_support.h"
 #include "support/focus_mark.h"
+#include "support/refused_writes.h"
 #include "support/sheet_input.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
@@ -1225,6 +1228,39 @@ TEST_F(SettingsEndToEndTest, AnImportSaysWhatItBroughtAndWhatWasThereAlready) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(hashes, expected);
   }
+}
+
+// A good keystore file whose wallets cannot be stored (the disk is full)
+// is not blamed for it: told the file cannot be used, a person may throw
+// away a good backup. What they read says the wallet's data could not be
+// saved and the file is fine; nothing is stored.
+TEST_F(SettingsEndToEndTest, AnImportThatCannotBeStoredDoesNotBlameTheFile) {
+  namespace fs = std::filesystem;
+  using Kind = frame::Feedback::Kind;
+  auto picker = std::make_shared<apptest::FakeFilePicker>();
+  frame::provide<frame::FilePicker>(app_.window(), picker);
+  db::serviceDb()->keystore().deleteAll();
+  const fs::path path = app_.root() / "backup.zorkey";
+  std::ofstream(path) << Json::array({testnet::DemoData::keystoreOf(
+                                          testnet::DemoData::wallets().at(0), "File-Pass-1")
+                                          .toJson()})
+                             .dump();
+  picker->answer = QString::fromStdString(path.string());
+  const apptest::RefusedWrites full(
+      db::applicationSupportDirectory() / (zw::toString(config::network()) + "_sdb.db"),
+      "keystore");
+  frame::Feedback::instance().dismiss();
+
+  QTest::mouseClick(screen()->tile("importTile"), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(answerSheet("importing_keystores_input_password", "File-Pass-1", false));
+  ASSERT_NO_FATAL_FAILURE(
+      answerSheet("importing_keystores_input_new_password", "New-Wallet-9", false));
+  const auto& shown = frame::Feedback::instance().current();
+  ASSERT_TRUE(waitUntil([&] { return shown && shown->kind != Kind::Progress; }, 60s));
+  EXPECT_EQ(shown->kind, Kind::Error);
+  EXPECT_EQ(shown->text.toStdString(), frame::tr_("importing_keystores_store_fail").toStdString());
+  EXPECT_TRUE(db::serviceDb()->allKeystoreList().get().empty());
+  EXPECT_TRUE(fs::is_regular_file(path));
 }
 
 }  // namespace
