@@ -34,12 +34,12 @@ void ensureFolder(const fs::path& dir) {
     fs::create_directories(dir.parent_path(), ec);
     if (!ec && ::mkdir(dir.c_str(), 0700) == 0) return;
   }
-  throw GuardError(describe(dir, "cannot create the folder", error));
+  throw GuardError(dir, describe(dir, "cannot create the folder", error));
 }
 
 void ensureFile(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) throw GuardError(describe(path, "cannot create", errno));
+  if (fd < 0) throw GuardError(path.parent_path(), describe(path, "cannot create", errno));
   ::close(fd);
 }
 
@@ -66,14 +66,14 @@ std::unique_ptr<InstanceLock> SingleInstanceGuard::tryLock(const fs::path& dir) 
   // Opening for writing empties the file; its content plays no part.
   const int fd =
       ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) throw GuardError(describe(lockFile, "cannot open the lock file", errno));
+  if (fd < 0) throw GuardError(dir, describe(lockFile, "cannot open the lock file", errno));
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<InstanceLock>(fd);
     const int error = errno;
     if (error == EINTR) continue;
     ::close(fd);
     if (error == EWOULDBLOCK) return nullptr;
-    throw GuardError(describe(lockFile, "cannot lock", error));
+    throw GuardError(dir, describe(lockFile, "cannot lock", error));
   }
 }
 

@@ -8,16 +8,20 @@
 #include <optional>
 #include <stdexcept>
 
+#include "common/private_folder.h"
 #include "frame/defines/file_watcher.h"
 
 namespace zw::frame {
 
 // The lock could not be tried at all (the file cannot be opened, the lock
 // call failed for another reason than another holder). Its message says
-// which file and why.
-class GuardError : public std::runtime_error {
+// which file and why. To the person the data folder cannot be used (it is
+// read-only, say): a folder error naming it, so the start's failure says
+// which folder, as it does for the folder checks.
+class GuardError : public PrivateFolderError {
  public:
-  using std::runtime_error::runtime_error;
+  GuardError(std::filesystem::path folder, const std::string& message)
+      : PrivateFolderError(Kind::Unusable, std::move(folder), message) {}
 };
 
 // The exclusive lock on "app.exc" that makes a process the primary

@@ -99,10 +99,12 @@ QCoro::Task<StartUpResult> StartUp::run(StartUpOptions options) {
   try {
     lock = SingleInstanceGuard::tryLock(dir);
   } catch (const GuardError&) {
+    // Thrown on: the start fails as for any unusable folder, in a message
+    // the person sees, not in a line only a terminal shows.
     logCaughtFailure(LogChannel::Main,
                      "zorwallet: the single-instance guard failed: ", std::current_exception(),
                      LogWhen::Always);
-    co_return StartUpResult{false, 1};
+    throw;
   }
 
   if (!lock) {

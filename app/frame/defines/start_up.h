@@ -37,8 +37,8 @@ struct StartUpResult {
 // the selected network), the single-instance guard with the hand-over of a link
 // to the running instance, the minimum window size and the configuration
 // reset, then the font's licence entry. A later instance hands over its link (when it has one) and
-// gets {run = false, exitCode = 0}. A guard that cannot even try its lock prints why to standard
-// error and gets exit code 1. Every other failure is thrown to the caller, which reports it and
+// gets {run = false, exitCode = 0}. Every failure, a guard that cannot even try its lock (a
+// GuardError naming the data folder) included, is thrown to the caller, which reports it and
 // exits.
 class StartUp {
  public:

@@ -184,10 +184,12 @@ TEST_F(SingleInstanceProcessesTest, TheInstalledDesktopEntryHandsABrowsersLinkTo
       << out(primary).toStdString();
 }
 
+// The start fails (the probe's exit code for a thrown start-up), not a
+// second instance's quiet exit.
 TEST_F(SingleInstanceProcessesTest, AGuardThatCannotTryItsLockFailsLoudly) {
   fs::create_directories(env_.appDir() / "app.exc");
   QString said;
-  EXPECT_EQ(runSecondary({QStringLiteral("zorvane://x")}, &said), 1);
+  EXPECT_EQ(runSecondary({QStringLiteral("zorvane://x")}, &said), 2);
   EXPECT_TRUE(said.contains(u"single-instance guard failed")) << said.toStdString();
   EXPECT_TRUE(said.contains(u"app.exc")) << said.toStdString();
   EXPECT_FALSE(said.contains(u"scheme deliver"));

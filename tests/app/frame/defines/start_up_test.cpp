@@ -165,6 +165,28 @@ TEST(StartFoldersTest, BothFoldersAreClosedToTheirOwnerOrRefusedAtStart) {
   }
 }
 
+// A data folder the single-instance guard cannot use (read-only, or with
+// something in the lock file's place) stops the start as any unusable
+// folder does: thrown to the caller, which shows the person why and where,
+// rather than a silent exit with a line on standard error.
+TEST(StartFailureTextTest, ALockThatCannotBeTriedStopsTheStartNamingTheFolder) {
+  apptest::AppEnvironment env;
+  Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
+  std::filesystem::create_directories(env.appDir() / "app.exc");  // no file can take its place
+  std::exception_ptr failure;
+  try {
+    const StartUpResult result = await(StartUp::run(StartUpOptions({})));
+    ADD_FAILURE() << "the start went on: run " << result.run << ", exit " << result.exitCode;
+  } catch (const PrivateFolderError&) {
+    failure = std::current_exception();
+  }
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(startFailureText(failure),
+            QStringLiteral("The wallet could not start.\n\nThe wallet's data or settings folder "
+                           "cannot be made or used.\n\n") +
+                QString::fromStdString(env.appDir().string()));
+}
+
 // A library the machine lacks is named, not left as a placeholder.
 TEST(StartFailureTextTest, AMissingLibraryIsNamed) {
   Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
