@@ -225,7 +225,10 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
     return "error_server_settings";
   } catch (const config::FileError&) {
     return "error_file";
-  } catch (const config::PreferencesError&) {
+  } catch (const config::PreferencesError& e) {
+    // A settings file the wallet does not understand is left as it is; the
+    // person reads that it is damaged, and how to start without it.
+    if (!e.file().empty()) return "error_preferences_damaged";
     return "error_file";
   } catch (const FileWriteError&) {
     return "error_file";

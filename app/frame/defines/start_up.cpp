@@ -18,6 +18,7 @@
 #include "frame/defines/single_instance_guard.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
+#include "network/config/shared_preferences.h"
 #include "services/app_updaters.h"
 #include "services/config_service.h"
 
@@ -65,6 +66,10 @@ QString startFailureText(const std::exception_ptr& error) {
   } catch (const PrivateFolderError& e) {
     // Which folder, so the person can find it.
     text += QStringLiteral("\n\n") + QString::fromStdString(e.folder().string());
+  } catch (const config::PreferencesError& e) {
+    // Which file, likewise.
+    if (!e.file().empty())
+      text += QStringLiteral("\n\n") + QString::fromStdString(e.file().string());
   } catch (...) {
   }
   return text;

@@ -50,7 +50,8 @@ class StartUp {
 };
 
 // What a person reads when the start-up failed: "shell_start_failed", the
-// message of the failure's kind, and for a refused folder its path.
+// message of the failure's kind, and the path of a refused folder or of a
+// settings file that cannot be read.
 QString startFailureText(const std::exception_ptr& error);
 
 // The configuration reset, each step finished before the next: the

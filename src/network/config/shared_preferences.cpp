@@ -21,16 +21,17 @@ SharedPreferences::SharedPreferences(std::filesystem::path file) : file_(std::mo
   try {
     doc = json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    throw PreferencesError(file_.string() + " is not JSON: " + e.what());
+    throw PreferencesError(file_.string() + " is not JSON: " + e.what(), file_);
   }
-  if (!doc.is_object()) throw PreferencesError(file_.string() + " is not a JSON object");
+  if (!doc.is_object()) throw PreferencesError(file_.string() + " is not a JSON object", file_);
   for (const auto& [key, value] : doc.items()) {
     if (value.is_string()) {
       values_.emplace(key, value.get<std::string>());
     } else if (value.is_boolean()) {
       values_.emplace(key, value.get<bool>());
     } else {
-      throw PreferencesError(file_.string() + ": \"" + key + "\" is neither a text nor a boolean");
+      throw PreferencesError(file_.string() + ": \"" + key + "\" is neither a text nor a boolean",
+                             file_);
     }
   }
 }

@@ -12,10 +12,20 @@
 
 namespace zw::config {
 
-// A preferences file that is not a JSON object of texts and booleans.
+// A preferences file that is not a JSON object of texts and booleans (it
+// names the file, so the person can find it), or a value that cannot be
+// written (it names none).
 class PreferencesError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  PreferencesError(const std::string& message, std::filesystem::path file)
+      : std::runtime_error(message), file_(std::move(file)) {}
+
+  // The file not understood; empty for a value that cannot be written.
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
 };
 
 // Texts and booleans by key, kept in one JSON file. Every change is written

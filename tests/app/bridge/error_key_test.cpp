@@ -20,6 +20,7 @@
 #include "network/config/atomic_file.h"
 #include "network/config/not_initialized_error.h"
 #include "network/config/origin.h"
+#include "network/config/shared_preferences.h"
 #include "network/explorer/not_support_exception.h"
 #include "network/initialize/api_list_error.h"
 #include "network/initialize/node_list.h"
@@ -83,6 +84,11 @@ std::vector<Case> cases() {
       {"database", [] { return failure<db::DatabaseError>("disk I/O error"); }, "error_database"},
       {"schema", [] { return failure<db::SchemaVersionError>("newer"); }, "error_database"},
       {"file", [] { return failure<config::FileError>("cannot write"); }, "error_file"},
+      {"settings file damaged",
+       [] { return failure<config::PreferencesError>("not JSON", "/c/preferences.json"); },
+       "error_preferences_damaged"},
+      {"settings value unwritable", [] { return failure<config::PreferencesError>("not UTF-8"); },
+       "error_file"},
       {"export file", [] { return failure<FileExistsError>("exists"); }, "error_file"},
       {"service address", [] { return failure<config::OriginError>("origins: plain http"); },
        "error_server_settings"},

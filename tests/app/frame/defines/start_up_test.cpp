@@ -95,6 +95,47 @@ TEST_F(ResetMainConfigsTest, TheFirstFailureEndsItAndNothingIsAnnounced) {
   await(BackgroundSupport::instance().watchDeliverScheme({}));
 }
 
+// A settings file the wallet cannot understand stops the start with the
+// person's words for why and which file, in either language, and is left
+// as it was: it may hold what the person set, and they decide what to do
+// with it.
+TEST_F(ResetMainConfigsTest, AnUnreadableSettingsFileIsNamedAndLeftAsItIs) {
+  const std::filesystem::path file = own_ / config::SharedPreferences::kFileName;
+  const std::string texts[] = {"{ this is not json", R"(["a list"])", R"({"network": 7})"};
+  const struct {
+    const char* locale;
+    QString text;
+  } languages[] = {
+      {"en_US",
+       QStringLiteral("The wallet could not start.\n\nThe wallet's settings file is damaged and "
+                      "cannot be read. It was left as it is: move it elsewhere and the wallet "
+                      "starts with new settings.\n\n")},
+      {"ko_KR",
+       QStringLiteral("지갑을 시작할 수 없습니다.\n\n지갑의 설정 파일이 손상되어 읽을 수 "
+                      "없습니다. 파일은 그대로 두었습니다. 파일을 다른 곳으로 옮기면 지갑이 새 "
+                      "설정으로 시작합니다.\n\n")},
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    writePreferences(text);
+    std::exception_ptr failure;
+    try {
+      await(services::ConfigService::loadLinkHosts());
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    ASSERT_TRUE(failure) << "read as settings";
+    for (const auto& language : languages) {
+      Translations::initialize(apptest::sourceDir() / "resources/languages", language.locale);
+      EXPECT_EQ(startFailureText(failure).toStdString(),
+                (language.text + QString::fromStdString(file.string())).toStdString())
+          << language.locale;
+    }
+    EXPECT_EQ(apptest::readText(file), text);
+  }
+  Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
+}
+
 // A refused folder stops the start with the person's words for why and
 // where, in either language.
 TEST(StartFailureTextTest, ARefusedFolderIsNamedInThePersonsWords) {
