@@ -18,6 +18,9 @@ namespace zw::bridge {
 namespace {
 
 constexpr int kPoolThreads = 4;
+// Network threads mostly wait, so their number is not the processor's: enough
+// that a few hung services leave room for the requests a person makes.
+constexpr int kNetworkThreads = 8;
 // How much less CPU a key derivation gets than the GUI thread when both
 // want it (the threads it starts inherit it): nice steps above the nice
 // value the program was started with.
@@ -95,10 +98,13 @@ LanePool& lanePool(Lane lane) {
   static LanePool& keystore = makeLane(1, true);
   static LanePool& shared = makeLane(
       std::max(2, std::min<int>(kPoolThreads, static_cast<int>(std::thread::hardware_concurrency()))));
+  static LanePool& network = makeLane(kNetworkThreads);
   static LanePool& preferences = makeLane(1);
   switch (lane) {
     case Lane::Keystore:
       return keystore;
+    case Lane::Network:
+      return network;
     case Lane::Preferences:
       return preferences;
     case Lane::Pool:
@@ -128,6 +134,7 @@ void Tasks::post(Lane lane, std::function<void()> job) { lanePool(lane).post(std
 void Tasks::waitForIdle() {
   lanePool(Lane::Keystore).waitForIdle();
   lanePool(Lane::Pool).waitForIdle();
+  lanePool(Lane::Network).waitForIdle();
   lanePool(Lane::Preferences).waitForIdle();
 }
 

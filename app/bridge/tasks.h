@@ -17,10 +17,14 @@ namespace zw::bridge {
 
 // Where slow work runs. Keystore: a single thread, because a key derivation
 // holds 256 MiB and the core runs one at a time anyway. Pool: a few threads
-// for HTTP, databases, files and updaters. Preferences: a single thread, so
-// that the screens' preference writes (each fsyncs the file and its folder)
-// land in the order they were made and never on the GUI thread.
-enum class Lane { Keystore, Pool, Preferences };
+// for local work, databases, files and decoding. Network: work that waits on
+// a server (the updaters, fees and prices, downloads, the partner flows),
+// apart from the pool because a hung server holds a thread for the whole
+// HTTP timeout, and a database read queued behind such threads would keep a
+// screen waiting on a service it never asked. Preferences: a single thread,
+// so that the screens' preference writes (each fsyncs the file and its
+// folder) land in the order they were made and never on the GUI thread.
+enum class Lane { Keystore, Pool, Network, Preferences };
 
 namespace detail {
 

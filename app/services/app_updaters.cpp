@@ -56,12 +56,12 @@ void AppUpdaters::reset() {
 
 QCoro::Task<std::vector<data::CoinServiceInfo>> updateCoinList() {
   auto update = [] { return AppUpdaters::coinLists()->updateCoinList(); };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, update);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Network, update);
 }
 
 QCoro::Task<net::BalanceMap> refreshData() {
   auto refresh = [] { return AppUpdaters::dataRefresh()->refreshData(); };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, refresh);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Network, refresh);
 }
 
 QCoro::Task<net::BalanceMap> updateBalance(std::vector<db::KeystoreData> wallets,
@@ -69,7 +69,7 @@ QCoro::Task<net::BalanceMap> updateBalance(std::vector<db::KeystoreData> wallets
   auto update = [wallets = std::move(wallets), coins = std::move(coins)] {
     return AppUpdaters::balances()->updateBalance(wallets, coins);
   };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, update);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Network, update);
 }
 
 QCoro::Task<net::BalanceMap> updateAfterSend(std::string senderPubHash, std::string recipient,
@@ -78,7 +78,7 @@ QCoro::Task<net::BalanceMap> updateAfterSend(std::string senderPubHash, std::str
     return AppUpdaters::balances()->updateAfterSend(senderPubHash, recipient, currencyId,
                                                     feeCurrencyId);
   };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, update);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Network, update);
 }
 
 QCoro::Task<bool> updateHistories(std::vector<db::KeystoreData> wallets,
@@ -86,7 +86,7 @@ QCoro::Task<bool> updateHistories(std::vector<db::KeystoreData> wallets,
   auto update = [wallets = std::move(wallets), coins = std::move(coins)] {
     return AppUpdaters::histories()->updateHistories(wallets, coins);
   };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, update);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Network, update);
 }
 
 bool missesAskedBalance(const net::BalanceMap& stored, const std::vector<db::KeystoreData>& wallets,

@@ -78,7 +78,7 @@ QCoro::Task<std::vector<data::NodeInfo>> ConfigService::pullNodes() {
     net::updateNodeList();
     return net::nodeList();
   };
-  co_return co_await Tasks::run(Lane::Pool, fetch);
+  co_return co_await Tasks::run(Lane::Network, fetch);
 }
 
 QCoro::Task<std::optional<std::vector<net::Popup>>> ConfigService::notices(NoticeAsker asker) {
@@ -90,7 +90,7 @@ QCoro::Task<std::optional<std::vector<net::Popup>>> ConfigService::notices(Notic
     logPrint(LogChannel::Main, "initResponse : " + response.toJson().dump());
     return response.popup();
   };
-  co_return co_await Tasks::run(Lane::Pool, ask);
+  co_return co_await Tasks::run(Lane::Network, ask);
 }
 
 QCoro::Task<void> ConfigService::selectNetwork(Network target) {
@@ -141,7 +141,7 @@ QCoro::Task<void> ConfigService::clearStoredData() {
   co_await Tasks::run(Lane::Pool, clear);
   auto refreshNodes = [] { (void)net::updateNodeList(); };
   try {
-    co_await Tasks::run(Lane::Pool, refreshNodes);
+    co_await Tasks::run(Lane::Network, refreshNodes);
   } catch (const std::exception&) {
     // The splash screen loads the node list again.
     logCaughtFailure(LogChannel::Main, "[Config] refreshing the node list : ");

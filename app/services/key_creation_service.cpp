@@ -38,7 +38,7 @@ QCoro::Task<std::optional<KeyCreationService::Registration>> KeyCreationService:
     registration.state = citizen->status();
     return registration;
   };
-  co_return co_await Tasks::run(Lane::Pool, registerAndWait);
+  co_return co_await Tasks::run(Lane::Network, registerAndWait);
 }
 
 QCoro::Task<keystore::Keystore> KeyCreationService::seal(

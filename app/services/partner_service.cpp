@@ -54,7 +54,7 @@ QCoro::Task<wallet::PartnerFlows::Outcome> PartnerService::run(
     }
     return FlowResult(std::move(outcome));
   };
-  const FlowResult result = co_await bridge::Tasks::run(bridge::Lane::Pool, work);
+  const FlowResult result = co_await bridge::Tasks::run(bridge::Lane::Network, work);
   co_return result.outcome;
 }
 

@@ -59,7 +59,7 @@ QCoro::Task<wallet::FeeOptions> SendService::fees(data::CoinServiceInfo coin,
     return wallet::takeRecommendFee(wallet::WalletContext::fromConfiguration(), coin, keystore,
                                     stationUrl, fetch);
   };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, fee);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Network, fee);
 }
 
 QCoro::Task<unsigned> SendService::decimals(data::CoinServiceInfo coin) {
@@ -67,7 +67,7 @@ QCoro::Task<unsigned> SendService::decimals(data::CoinServiceInfo coin) {
     return wallet::RawTransactionUtil::amountDecimals(wallet::WalletContext::fromConfiguration(),
                                                       coin);
   };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Network, read);
 }
 
 QCoro::Task<chain::BigInt> SendService::zorBalance(std::string zorId) {
@@ -78,7 +78,7 @@ QCoro::Task<chain::BigInt> SendService::zorBalance(std::string zorId) {
     if (!units) throw std::runtime_error("can not read the balance.");
     return *units;
   };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, balanceOf);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Network, balanceOf);
 }
 
 QCoro::Task<SendService::Priced> SendService::price(data::CoinServiceInfo coin,
@@ -99,7 +99,7 @@ QCoro::Task<SendService::Priced> SendService::price(data::CoinServiceInfo coin,
                                                      *priced.units);
     return priced;
   };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, price);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Network, price);
 }
 
 QCoro::Task<std::string> SendService::send(wallet::SendRequest request,

@@ -117,7 +117,7 @@ QCoro::Task<bool> WalletDataService::ownsTokenContract(std::string contract, std
     const auto& record = *reply.result();
     return record.creator() == zorId || record.owner() == zorId;
   };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, ask);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Network, ask);
 }
 
 }  // namespace zw::services

@@ -103,7 +103,7 @@ bool PdfFileCache::isPdf(const QByteArray& bytes) { return bytes.startsWith("%PD
 QCoro::Task<fs::path> PdfFileCache::getSingleFile(QUrl url) {
   if (!isAllowed(url)) throw PdfCacheError("refused document address");
   auto work = [url, folder = folder()] { return fetch(url, folder); };
-  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, work);
+  co_return co_await bridge::Tasks::run(bridge::Lane::Network, work);
 }
 
 std::shared_ptr<DocumentOpener> systemDocumentOpener() {

@@ -174,7 +174,7 @@ QCoro::Task<QImage> ImageCache::fetch(QString key, QUrl url) {
   const fs::path file = folder() / (key.toStdString() + ".img");
   const Limits limits = limits_;
   auto work = [url, file, limits] { return fetchOnWorker(url, file, limits); };
-  Fetched fetched = co_await Tasks::run(Lane::Pool, work);
+  Fetched fetched = co_await Tasks::run(Lane::Network, work);
 
   auto waiters = std::move(waiting_[key]);
   waiting_.erase(key);

@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 
 TEST(TasksTest, WorkRunsOnALaneThreadAndTheCoroutineResumesWhereItAwaited) {
   QThread* const gui = QThread::currentThread();
-  for (Lane lane : {Lane::Keystore, Lane::Pool, Lane::Preferences}) {
+  for (Lane lane : {Lane::Keystore, Lane::Pool, Lane::Network, Lane::Preferences}) {
     QThread* worker = nullptr;
     QThread* resumed = nullptr;
     auto work = [&] {
@@ -109,6 +109,7 @@ TEST(TasksTest, TheKeystoreLaneRunsOneJobAtATimeThePoolSeveral) {
   EXPECT_EQ(mostAtOnce(Lane::Keystore, 30ms), 1);
   EXPECT_EQ(mostAtOnce(Lane::Preferences, 30ms), 1);
   EXPECT_GE(mostAtOnce(Lane::Pool, 60s), 2);
+  EXPECT_GE(mostAtOnce(Lane::Network, 60s), 2);
 }
 
 TEST(TasksTest, WaitingForIdleWaitsForEveryQueuedJobOnEveryLane) {
@@ -116,7 +117,7 @@ TEST(TasksTest, WaitingForIdleWaitsForEveryQueuedJobOnEveryLane) {
   // others run: idle means none queued and none running.
   std::atomic<int> done{0};
   int posted = 0;
-  for (const Lane lane : {Lane::Keystore, Lane::Pool, Lane::Preferences}) {
+  for (const Lane lane : {Lane::Keystore, Lane::Pool, Lane::Network, Lane::Preferences}) {
     for (int i = 0; i < 12; ++i, ++posted) {
       Tasks::post(lane, [&done] {
         QThread::msleep(3);

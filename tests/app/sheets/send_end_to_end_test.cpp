@@ -499,6 +499,36 @@ TEST_F(SendEndToEndTest, AFailedFeeRefreshLeavesNoFeeToSendWith) {
   apptest::await(std::move(task));
 }
 
+// A hung service holds the updaters' requests for the whole HTTP timeout;
+// the sheet's database reads do not queue behind them, and a send of a coin
+// of another chain opens at once.
+TEST_F(SendEndToEndTest, TheSheetOpensWhileTheUpdatersWaitOnAHungNode) {
+  testnet::TestNetwork& network = app_->network().network();
+  const std::vector<db::KeystoreData> wallets = db::serviceDb()->allKeystoreList().get();
+  const db::CoinInfoData zor = db::serviceDb()->findCoinInfo(kZor).getSingle();
+  network.injectFault("/v1/rpc/node/1", testnet::Fault::stall());
+  std::vector<QCoro::Task<net::BalanceMap>> hung;
+  for (int i = 0; i < 4; ++i) hung.push_back(services::updateBalance(wallets, {zor}));
+  ASSERT_TRUE(network.waitForStall(10s));
+  apptest::spin(500ms);
+
+  SendTarget target(coin(kEther), wallet_);
+  auto task = openSendSheet(target, &app_->navigator());
+  EXPECT_TRUE(waitUntil([] { return shown<SendBottomWidget>() != nullptr; }, 5s))
+      << "the sheet waited on the updaters";
+  network.releaseStalls();
+  network.clearFaults();
+  for (auto& update : hung) {
+    try {
+      apptest::await(std::move(update));
+    } catch (const std::exception&) {
+      // Released with an error: what failed is not this test's matter.
+    }
+  }
+  closeSheets();
+  apptest::await(std::move(task));
+}
+
 TEST_F(SendEndToEndTest, TheFeeListOpensInsideTheWindow) {
   auto task = openSend(kEther);
   SendBottomWidget* sheet = shown<SendBottomWidget>();
