@@ -300,6 +300,13 @@ void SendBottomWidget::showState() {
   showMessage(amountMessage_, controller_->amountMessage());
   showFees();
   send_->setEnabled(controller_->checkSend());
+  // No veil covers the sheet while its fees load or a transfer is priced,
+  // so that it can be closed: its actions wait instead.
+  const bool idle = !controller_->isBusy();
+  for (QWidget* action : {static_cast<QWidget*>(refresh_), static_cast<QWidget*>(account_),
+                          static_cast<QWidget*>(fee_), static_cast<QWidget*>(sendAll_)}) {
+    action->setEnabled(idle);
+  }
   showing_ = false;
 }
 

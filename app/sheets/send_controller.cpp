@@ -322,7 +322,11 @@ QCoro::Task<void> SendController::start() {
   std::exception_ptr failure;
   bool noOption = false;
   {
-    frame::ProgressScope progress(tr_("now_loading"));
+    // The sheet's own preparation: it leaves the sheet's close, its backdrop
+    // and Esc to the person (the sheet keeps its actions off while busy), and
+    // goes with the sheet, while a hung service may hold the request on.
+    frame::ProgressScope progress(tr_("now_loading"), false);
+    progress.endWith(this);
     try {
       if (!co_await prepare()) co_return;
       progress.update(tr_("wallet_send_calc_estimated_fee"));
@@ -441,6 +445,7 @@ QCoro::Task<void> SendController::sendAll() {
   chain::BigInt balance;
   try {
     frame::ProgressScope progress(tr_("now_loading"));
+    progress.endWith(this);
     balance = co_await SendService::zorBalance(account);
   } catch (...) {
     if (self) Feedback::instance().showError(frame::errorText(std::current_exception()), kToast);
@@ -506,7 +511,10 @@ QCoro::Task<void> SendController::sendProcess() {
   };
   std::optional<SendService::Priced> priced;
   {
-    frame::ProgressScope progress(tr_("wallet_send_calc_estimated_fee"));
+    // Not yet the send: as the opening's, this progress leaves the sheet to
+    // be closed and goes with it.
+    frame::ProgressScope progress(tr_("wallet_send_calc_estimated_fee"), false);
+    progress.endWith(this);
     try {
       priced.emplace(co_await SendService::price(coin, keystore, recipient, amountUnits));
     } catch (...) {

@@ -157,7 +157,10 @@ void Feedback::tap() {
 
 ProgressScope::ProgressScope(const QString& text, bool mask) { show(text, mask); }
 
-ProgressScope::~ProgressScope() { dismiss(); }
+ProgressScope::~ProgressScope() {
+  QObject::disconnect(ownerGone_);
+  dismiss();
+}
 
 void ProgressScope::show(const QString& text, bool mask) {
   mask_ = mask;
@@ -172,6 +175,11 @@ void ProgressScope::update(const QString& text) {
 void ProgressScope::dismiss() {
   if (id_) Feedback::instance().dismiss(*id_);
   id_.reset();
+}
+
+void ProgressScope::endWith(const QObject* owner) {
+  QObject::disconnect(ownerGone_);
+  ownerGone_ = QObject::connect(owner, &QObject::destroyed, [this] { dismiss(); });
 }
 
 bool ProgressScope::isShown() const {

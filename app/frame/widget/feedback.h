@@ -119,12 +119,18 @@ class ProgressScope {
   void update(const QString& text);
   // Takes the progress down now; what replaced it stays.
   void dismiss();
+  // Takes the progress down also when `owner` goes, even while the scope
+  // lives on: a sheet's coroutine outlives its sheet while it waits on a
+  // hung server, and the window is not left under the progress of work
+  // nobody waits for any more.
+  void endWith(const QObject* owner);
   // Whether the scope's own progress is what shows.
   bool isShown() const;
 
  private:
   std::optional<int> id_;
   bool mask_ = true;
+  QMetaObject::Connection ownerGone_;
 };
 
 // A ProgressScope held by work on another thread (a core flow's overlay

@@ -6,6 +6,7 @@
 #include "common/hex_prefix.h"
 #include "sheets/send_sheet_fixture.h"
 #include "support/keyboard.h"
+#include "testnet/gas_station.h"
 
 namespace zw::sheets {
 namespace {
@@ -497,6 +498,73 @@ TEST_F(SendEndToEndTest, AFailedFeeRefreshLeavesNoFeeToSendWith) {
   EXPECT_TRUE(sheet->sendButton()->isEnabled()) << "fees again, sending again";
   closeSheets();
   apptest::await(std::move(task));
+}
+
+// A sheet's own preparation (its fees, the pricing of a transfer) waiting on
+// a hung service leaves the sheet to the person: Esc or its close control
+// closes it, and the progress goes with it rather than covering the window
+// until the request times out.
+TEST_F(SendEndToEndTest, ASheetWaitingOnAHungServiceClosesAndItsProgressGoesWithIt) {
+  const std::string to = "0x" + std::string(39, '0') + "d";
+  testnet::TestNetwork& network = app_->network().network();
+  const struct {
+    const char* what;
+    bool pricing;  // else: the fees of the opening
+    bool byEsc;    // else: the close control
+  } cases[] = {
+      {"fees loading, Esc", false, true},
+      {"fees loading, the close control", false, false},
+      {"a transfer priced, Esc", true, true},
+      {"a transfer priced, the close control", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.pricing) network.injectFault(testnet::GasStation::kPath, testnet::Fault::stall());
+    // Ether's fees come from the gas station; a token's transfer is priced
+    // by the node.
+    SendTarget target(coin(c.pricing ? kUsd6 : kEther), wallet_);
+    auto task = openSendSheet(target, &app_->navigator());
+    if (c.pricing) {
+      ASSERT_TRUE(sendSheetReady()) << toastText();
+      SendBottomWidget* sheet = shown<SendBottomWidget>();
+      clickInto(sheet->recipientField());
+      QTest::keyClicks(sheet->recipientField(), QString::fromStdString(to.substr(2)));
+      typeAmount(sheet, QStringLiteral("1"));
+      ASSERT_TRUE(sheet->sendButton()->isEnabled());
+      network.injectFault(testnet::LocalTestNetwork::kEthPath, testnet::Fault::stall());
+      QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
+    }
+    // The window goes on meanwhile: the sheet's flow needs its events.
+    ASSERT_TRUE(waitUntil([&network] { return network.waitForStall(0ms); }, 10s));
+    ASSERT_TRUE(waitUntil([] { return frame::Feedback::instance().isProgress(); }));
+    frame::SheetFrame* sheetFrame = shownFrame();
+    ASSERT_NE(sheetFrame, nullptr);
+    if (c.byEsc) {
+      QWidget* focused = QApplication::focusWidget();
+      QTest::keyClick(focused ? focused : sheetFrame, Qt::Key_Escape);
+    } else {
+      auto* close = sheetFrame->findChild<QToolButton*>(QStringLiteral("sheetClose"));
+      ASSERT_NE(close, nullptr);
+      // Through the window, as a person clicks: what lies over the control
+      // takes the click first.
+      QWidget& window = app_->window();
+      QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                        close->mapTo(&window, close->rect().center()));
+    }
+    EXPECT_TRUE(waitUntil([] { return shownFrame() == nullptr; }, 5s)) << "the sheet stayed";
+    // The closed sheet goes as the window's own loop deletes it.
+    EXPECT_TRUE(waitUntil(
+        [] {
+          apptest::settleEvents();
+          return !frame::Feedback::instance().isProgress();
+        },
+        5s))
+        << "the progress outlived its sheet";
+    network.releaseStalls();
+    network.clearFaults();
+    closeSheets();
+    apptest::await(std::move(task));
+  }
 }
 
 // A hung service holds the updaters' requests for the whole HTTP timeout;
