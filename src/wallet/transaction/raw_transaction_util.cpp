@@ -236,11 +236,8 @@ std::string RawTransactionUtil::sendZorTransaction(const WalletContext& context,
     try {
       reply.emplace(client->zor().sendRawTransaction(signedTransaction));
     } catch (...) {
-      const std::exception_ptr failure = std::current_exception();
-      if (neverLeft(failure)) throw;
-      const std::string ownHash = chain::zorTransactionHash(signedTransaction);
-      rememberRecipient(context, kZorAddressBookId, request.recipient, signedTransaction, ownHash);
-      throw outcomeUnknown(failure, ownHash);
+      broadcastFailed(context, kZorAddressBookId, request.recipient, signedTransaction,
+                      chain::zorTransactionHash(signedTransaction));
     }
   }
   if (reply->hasError()) throw TransactionRejected(rejectionText(*reply));
@@ -279,17 +276,25 @@ std::string RawTransactionUtil::sendEthTransaction(const WalletContext& context,
     try {
       reply.emplace(client->eth().sendRawTransaction(signedTransaction));
     } catch (...) {
-      const std::exception_ptr failure = std::current_exception();
-      if (neverLeft(failure)) throw;
-      const std::string ownHash = chain::ethTransactionHash(signedTransaction);
-      rememberRecipient(context, kEthAddressBookId, request.recipient, signedTransaction, ownHash);
-      throw outcomeUnknown(failure, ownHash);
+      broadcastFailed(context, kEthAddressBookId, request.recipient, signedTransaction,
+                      chain::ethTransactionHash(signedTransaction));
     }
   }
   if (reply->hasError()) throw TransactionRejected(rejectionText(*reply));
   const std::string hash = acceptedHash(*reply);
   rememberRecipient(context, kEthAddressBookId, request.recipient, signedTransaction, hash);
   return hash;
+}
+
+void RawTransactionUtil::broadcastFailed(const WalletContext& context,
+                                         const std::string& currencyId,
+                                         const std::string& recipient,
+                                         const Bytes& signedTransaction,
+                                         const std::string& ownHash) {
+  const std::exception_ptr failure = std::current_exception();
+  if (neverLeft(failure)) throw;
+  rememberRecipient(context, currencyId, recipient, signedTransaction, ownHash);
+  throw outcomeUnknown(failure, ownHash);
 }
 
 void RawTransactionUtil::rememberRecipient(const WalletContext& context,

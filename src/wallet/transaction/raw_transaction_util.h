@@ -146,6 +146,15 @@ class RawTransactionUtil {
   static ZorSigningMaterials zorMaterials(const WalletContext& context,
                                           const chain::Web3Service& client,
                                           const std::string& account);
+  // Called inside the handler of a broadcast that failed: rethrows the
+  // failure when the transaction never left; otherwise it may have been
+  // taken, so it is remembered as a sent one and SendOutcomeUnknown is thrown
+  // under `ownHash`.
+  [[noreturn]] static void broadcastFailed(const WalletContext& context,
+                                           const std::string& currencyId,
+                                           const std::string& recipient,
+                                           const chain::Bytes& signedTransaction,
+                                           const std::string& ownHash);
   // updateAddressBook after an accepted send; its failure is logged and
   // never fails the send.
   static void rememberRecipient(const WalletContext& context, const std::string& currencyId,
