@@ -2,6 +2,7 @@
 
 #include "bridge/tasks.h"
 #include "common/json_reader.h"
+#include "common/log.h"
 #include "database/db_config.h"
 
 namespace zw::services {
@@ -14,18 +15,49 @@ keystore::Keystore keystoreOfRow(const db::KeystoreData& row) {
   return keystore::Keystore::fromJson(json::parse<Json>(row.body));
 }
 
-}  // namespace
-
-std::vector<keystore::Keystore> KeystoreService::readAll() {
-  std::vector<keystore::Keystore> keystores;
-  for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
-    keystores.push_back(keystoreOfRow(row));
+// The name a damaged body still gives: its "name" when the text still
+// parses as an object holding one.
+std::string nameOfDamaged(const std::string& body) noexcept {
+  try {
+    const Json parsed = json::parse<Json>(body);
+    if (parsed.is_object() && parsed.contains("name") && parsed["name"].is_string()) {
+      return parsed["name"].get<std::string>();
+    }
+  } catch (const std::exception&) {
+    // Nothing more to learn from it: the row is named by its hash.
   }
-  return keystores;
+  return {};
 }
 
+}  // namespace
+
 QCoro::Task<std::vector<keystore::Keystore>> KeystoreService::list() {
-  auto read = [] { return readAll(); };
+  auto read = [] {
+    std::vector<keystore::Keystore> keystores;
+    for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
+      keystores.push_back(keystoreOfRow(row));
+    }
+    return keystores;
+  };
+  co_return co_await Tasks::run(Lane::Pool, read);
+}
+
+KeystoreService::Listing KeystoreService::readEach() {
+  Listing listing;
+  for (const db::KeystoreData& row : db::serviceDb()->allKeystoreList().get()) {
+    try {
+      listing.readable.push_back(keystoreOfRow(row));
+    } catch (const std::exception&) {
+      logCaughtFailure(LogChannel::Main,
+                       "[Keystore] the keystore of " + row.pubHash + " cannot be read: ");
+      listing.unreadable.push_back(Unreadable{row.pubHash, nameOfDamaged(row.body)});
+    }
+  }
+  return listing;
+}
+
+QCoro::Task<KeystoreService::Listing> KeystoreService::listEach() {
+  auto read = [] { return readEach(); };
   co_return co_await Tasks::run(Lane::Pool, read);
 }
 

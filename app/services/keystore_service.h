@@ -20,8 +20,25 @@ class KeystoreService {
   // Every stored keystore, in list order. A body that does not read as a
   // keystore is thrown.
   static QCoro::Task<std::vector<keystore::Keystore>> list();
-  // The same list read on the calling thread, for a service already on a worker.
-  static std::vector<keystore::Keystore> readAll();
+
+  // A stored row whose body does not read as a keystore (cut short, or
+  // changed outside the wallet).
+  struct Unreadable {
+    std::string pubHash;
+    // The wallet's name when the body still gives it; empty otherwise.
+    std::string name;
+  };
+  // The stored list read row by row: one wallet's damaged body costs only
+  // that wallet, never the others.
+  struct Listing {
+    std::vector<keystore::Keystore> readable;
+    std::vector<Unreadable> unreadable;
+  };
+  // Every stored row in list order, each unreadable one logged once per
+  // reading.
+  static QCoro::Task<Listing> listEach();
+  // The same read on the calling thread, for a service already on a worker.
+  static Listing readEach();
   // How many wallets there are, without reading their bodies.
   static QCoro::Task<std::size_t> count();
   // The keystore stored under `pubHash`; nothing when there is none.

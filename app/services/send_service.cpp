@@ -33,7 +33,9 @@ QCoro::Task<SendService::Account> SendService::account(std::string pubHash,
   auto read = [pubHash = std::move(pubHash), networkId = std::move(networkCurrencyId),
                coinId = std::move(currencyId)] {
     Account account;
-    account.keystores = KeystoreService::readAll();
+    // Another wallet's damaged keystore leaves it out of the list, and
+    // this one can still send.
+    account.keystores = KeystoreService::readEach().readable;
     for (const keystore::Keystore& k : account.keystores) {
       if (k.pubHash == pubHash) account.selected = k;
     }

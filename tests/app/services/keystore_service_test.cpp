@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/json_reader.h"
+#include "common/log.h"
 #include "database/db_config.h"
 #include "support/app_test_support.h"
 
@@ -71,6 +73,28 @@ TEST_F(KeystoreServiceTest, ABodyThatIsNoKeystoreIsThrownAtTheAwait) {
   EXPECT_ANY_THROW(await(KeystoreService::list()));
   EXPECT_ANY_THROW(await(KeystoreService::read("ab")));
   EXPECT_EQ(await(KeystoreService::count()), 1u) << "counting reads no body";
+}
+
+// Read row by row, a damaged body costs only its own wallet, named by what
+// of it still reads.
+TEST_F(KeystoreServiceTest, ReadRowByRowADamagedBodyIsSetAsideAndTheRestRead) {
+  const keystore::Keystore healthy = apptest::walletOf(1);
+  Json named = apptest::walletOf(2).toJson();
+  named["crypto"] = "replaced";
+  services_->keystore().insertOrUpdate(db::KeystoreData("ab", 0, R"({"name": "Cut)"));
+  services_->keystore().insertOrUpdate(
+      db::KeystoreData(healthy.pubHash, 1, healthy.toJson().dump()));
+  services_->keystore().insertOrUpdate(db::KeystoreData("cd", 2, named.dump()));
+  ScopedLogCapture log(LogChannel::Main);
+  const KeystoreService::Listing listing = await(KeystoreService::listEach());
+  EXPECT_EQ(namesOf(listing.readable), (std::vector<std::string>{"Wallet 1"}));
+  ASSERT_EQ(listing.unreadable.size(), 2u);
+  EXPECT_EQ(listing.unreadable[0].pubHash, "ab");
+  EXPECT_EQ(listing.unreadable[0].name, "") << "a body cut short gives no name";
+  EXPECT_EQ(listing.unreadable[1].pubHash, "cd");
+  EXPECT_EQ(listing.unreadable[1].name, "Wallet 2");
+  EXPECT_TRUE(log.contains("[Keystore] the keystore of ab cannot be read: ")) << log.text();
+  EXPECT_TRUE(log.contains("[Keystore] the keystore of cd cannot be read: ")) << log.text();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // done with keys, clicks and the clipboard.
 #include "chain_client/crypto/hash.h"
 #include "common/hex_prefix.h"
+#include "common/log.h"
 #include "sheets/send_sheet_fixture.h"
 #include "support/keyboard.h"
 #include "testnet/gas_station.h"
@@ -271,6 +272,52 @@ TEST_F(SendEndToEndTest, TheBalanceShownIsNeverMoreThanIsHeld) {
   closeSheets();
   apptest::await(std::move(task));
   setZorBalance("0x43ca2c749129fa0000");  // 1,250.5, as the tests after this one expect
+}
+
+// Another wallet's keystore cut short in the database costs only that
+// wallet: the sheet of a healthy one shows its balance and fees, offers
+// the wallets that still read, says once in the log which one did not,
+// and sends.
+TEST_F(SendEndToEndTest, AnotherWalletsDamagedKeystoreLeavesThisOneSending) {
+  const testnet::DemoWallet& damaged = DemoData::wallets()[1];
+  ASSERT_NE(damaged.pubHash, wallet_.pubHash);
+  const db::KeystoreData stored = db::serviceDb()->findKeystore(damaged.pubHash).getSingle();
+  db::KeystoreData cut = stored;
+  cut.body.resize(cut.body.size() / 2);
+  db::serviceDb()->keystore().insertOrUpdate(cut);
+  struct Restore {
+    db::KeystoreData row;
+    ~Restore() { db::serviceDb()->keystore().insertOrUpdate(row); }
+  } restore{stored};
+
+  testnet::ZorNode& node = app_->network().node(1);
+  const std::string account = wallet_.getZorId();
+  node.setSigner(account, wallet_.pubHash);
+  const size_t before = node.acceptedTransactions().size();
+  node.setMaterials(
+      account,
+      {{"chainId", 7}, {"forkId", 2}, {"nonce", "0x" + QString::number(before, 16).toStdString()}});
+  node.verifyTransactions(7, 2);
+
+  ScopedLogCapture log(LogChannel::Main);
+  auto task = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr) << toastText();
+  EXPECT_EQ(sheet->balanceLabel()->text(), QStringLiteral("1,250.5 ZOR"));
+  EXPECT_EQ(sheet->feeBox()->currentText(), QStringLiteral("Normal · 0.0049 ZOR"));
+  ASSERT_EQ(sheet->accountBox()->count(), 1) << "the damaged wallet is not offered";
+  EXPECT_EQ(sheet->accountBox()->itemText(0), QString::fromStdString(wallet_.name));
+  const std::string lead = "[Keystore] the keystore of " + damaged.pubHash + " cannot be read: ";
+  const std::string logged = log.text();
+  const size_t first = logged.find(lead);
+  EXPECT_NE(first, std::string::npos) << logged;
+  EXPECT_EQ(logged.find(lead, first + 1), std::string::npos) << "logged once: " << logged;
+
+  send(QString::fromLatin1(kZorRecipient), "1", DemoData::kPassword);
+  ASSERT_TRUE(sent()) << toastText();
+  EXPECT_EQ(node.acceptedTransactions().size(), before + 1);
+  finish();
+  apptest::await(std::move(task));
 }
 
 // Closing the summary, or the password sheet after it, ends the send with
