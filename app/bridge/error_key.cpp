@@ -292,6 +292,8 @@ std::string_view outcomeKey(wallet::KeystoreFileResult::Outcome outcome) noexcep
       return "wallet_send_input_password_check_error";
     case Outcome::PasswordShort:
       return "wallet_send_input_password_error";
+    case Outcome::Unreadable:
+      return "exporting_keystores_unreadable";
   }
   return "exporting_keystores_fail";
 }

@@ -58,9 +58,19 @@ wallet::KeystoreImportResult importEnded(wallet::KeystoreImportResult::Outcome o
 
 QCoro::Task<wallet::KeystoreFileResult> KeystoreFileFlows::exportAll(Ask ask, Progress progress) {
   using Outcome = wallet::KeystoreFileResult::Outcome;
-  std::vector<keystore::Keystore> stored = co_await services::KeystoreService::list();
+  services::KeystoreService::Listing stored = co_await services::KeystoreService::listEach();
+  // A backup without a damaged wallet could be taken for one of them all:
+  // nothing is written until every wallet reads.
+  if (!stored.unreadable.empty()) {
+    wallet::KeystoreFileResult refused = exportEnded(Outcome::Unreadable);
+    for (const services::KeystoreService::Unreadable& row : stored.unreadable) {
+      if (!refused.detail.empty()) refused.detail += ", ";
+      refused.detail += row.name.empty() ? row.pubHash : row.name;
+    }
+    co_return refused;
+  }
   const auto keystores =
-      std::make_shared<const std::vector<keystore::Keystore>>(std::move(stored));
+      std::make_shared<const std::vector<keystore::Keystore>>(std::move(stored.readable));
   if (keystores->empty()) co_return exportEnded(Outcome::EmptyList);
 
   const wallet::PasswordQuestion walletQuestion{Purpose::ExportWalletPassword,

@@ -356,6 +356,10 @@ void SettingsController::reportExport(const wallet::KeystoreFileResult& result) 
     case Outcome::PasswordEmpty:
       emit message(key, MessageKind::Cancelled);
       break;
+    case Outcome::Unreadable:
+      emit message(key, MessageKind::Error, QString(),
+                   {{QStringLiteral("wallets"), QString::fromStdString(result.detail)}});
+      break;
     case Outcome::EmptyList:
     case Outcome::PasswordWrong:
     case Outcome::PasswordShort:

@@ -16,14 +16,15 @@ struct KeystoreFileResult {
     PasswordEmpty,  // a prompt gave no password
     PasswordWrong,  // the wallet password does not open a keystore
     PasswordShort,  // the file's password is shorter than a wallet password may be
+    Unreadable,     // a stored keystore does not read: nothing is written
   };
 
   Outcome outcome = Outcome::EmptyList;
   std::optional<std::filesystem::path> path;
   std::optional<std::string> contents;
   // What the message of the outcome names: the file's name when written, the
-  // write error's text, the public-key hash of a keystore that did not open;
-  // empty otherwise.
+  // write error's text, the public-key hash of a keystore that did not open,
+  // the wallets whose keystores do not read; empty otherwise.
   std::string detail;
 
   // {"path", "contents"} when written, {"contents"} when writing failed,

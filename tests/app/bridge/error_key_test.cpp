@@ -313,6 +313,7 @@ TEST(ErrorKeyTest, KeystoreFileFlowsReadAsTheirOutcomeAndStep) {
       {Export::PasswordEmpty, "wallet_send_input_password_is_empty"},
       {Export::PasswordWrong, "wallet_send_input_password_check_error"},
       {Export::PasswordShort, "wallet_send_input_password_error"},
+      {Export::Unreadable, "exporting_keystores_unreadable"},
   };
   for (const auto& [outcome, key] : exports) EXPECT_EQ(outcomeKey(outcome), key);
   EXPECT_EQ(stepKey(wallet::FlowStep::CheckingPassword), "wallet_send_input_password_check");

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/app_config.h"
 #include "common/documents_directory.h"
@@ -1010,6 +1011,81 @@ TEST_F(SettingsEndToEndTest, AnExportThatCannotBeWrittenSaysSoInTheWalletsOwnWor
   ASSERT_EQ(shownPerLocale.size(), 2u);
   EXPECT_NE(shownPerLocale[0], shownPerLocale[1]) << "the Korean message is Korean";
   EXPECT_TRUE(fs::is_regular_file(notAFolder));
+  DocumentsDirectory::setExportFolderOverride(std::nullopt);
+}
+
+// A wallet whose stored keystore does not read stops the export before any
+// password is asked, naming that wallet (by the name its body still gives,
+// else by its public-key hash) in each language: a backup without it could
+// pass for one of every wallet.
+TEST_F(SettingsEndToEndTest, AnExportWithADamagedWalletWritesNothingAndNamesIt) {
+  namespace fs = std::filesystem;
+  const fs::path folder = app_.root() / "exports";
+  DocumentsDirectory::setExportFolderOverride(folder);
+  const auto& demo = testnet::DemoData::wallets();
+  const auto cutShort = [](std::string body) { return body.substr(0, body.size() / 2); };
+  // Whole JSON with its name, but a "crypto" that is no object.
+  const auto cryptoReplaced = [](std::string body) {
+    Json parsed = json::parse<Json>(body);
+    parsed["crypto"] = "replaced";
+    return parsed.dump();
+  };
+  const struct {
+    const char* what;
+    std::vector<std::pair<size_t, std::function<std::string(std::string)>>> damage;
+    QString english;
+    QString named;
+  } cases[] = {
+      {"cut short",
+       {{1, cutShort}},
+       QString::fromStdString("Nothing was exported: the keystore of " + demo[1].pubHash +
+                              " cannot be read."),
+       QString::fromStdString(demo[1].pubHash)},
+      {"crypto replaced, its name still there",
+       {{1, cryptoReplaced}},
+       QStringLiteral("Nothing was exported: the keystore of Demo wallet 2 cannot be read."),
+       QStringLiteral("Demo wallet 2")},
+      {"both",
+       {{0, cutShort}, {1, cryptoReplaced}},
+       QString::fromStdString("Nothing was exported: the keystore of " + demo[0].pubHash +
+                              ", Demo wallet 2 cannot be read."),
+       QString::fromStdString(demo[0].pubHash + ", Demo wallet 2")},
+  };
+  auto ports = std::make_shared<ScriptedPorts>();
+  auto* page = new SettingsScreen(ports);
+  app_.navigator().pushPage(page, "scripted settings");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<db::KeystoreData> stored;
+    for (const auto& [index, damage] : c.damage) {
+      db::KeystoreData row = db::serviceDb()->findKeystore(demo[index].pubHash).getSingle();
+      stored.push_back(row);
+      row.body = damage(row.body);
+      db::serviceDb()->keystore().insertOrUpdate(row);
+    }
+    std::vector<QString> shownPerLocale;
+    for (auto locale : {frame::Translations::kEnglish, frame::Translations::kKorean}) {
+      SCOPED_TRACE(locale);
+      frame::Translations::setLocale(locale);
+      frame::Feedback::instance().dismiss();
+      ports->passwords = {QString(testnet::DemoData::kPassword), QString("Export-Pass-7")};
+      ports->passwordsAsked.clear();
+      QTest::mouseClick(page->tile("exportTile"), Qt::LeftButton);
+      const auto& shown = frame::Feedback::instance().current();
+      ASSERT_TRUE(
+          waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Error; }, 60s));
+      ASSERT_TRUE(waitUntil([&] { return !page->controller().isBusy(); }));
+      EXPECT_TRUE(shown->text.contains(c.named)) << shown->text.toStdString();
+      shownPerLocale.push_back(shown->text);
+      EXPECT_TRUE(ports->passwordsAsked.empty()) << "refused before any password";
+      EXPECT_FALSE(fs::exists(folder) && !fs::is_empty(folder)) << "nothing written";
+    }
+    frame::Translations::setLocale(frame::Translations::kEnglish);
+    ASSERT_EQ(shownPerLocale.size(), 2u);
+    EXPECT_EQ(shownPerLocale[0].toStdString(), c.english.toStdString());
+    EXPECT_NE(shownPerLocale[0], shownPerLocale[1]) << "the Korean message is Korean";
+    for (const db::KeystoreData& row : stored) db::serviceDb()->keystore().insertOrUpdate(row);
+  }
   DocumentsDirectory::setExportFolderOverride(std::nullopt);
 }
 
