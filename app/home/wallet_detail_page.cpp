@@ -60,7 +60,14 @@ WalletDetailPage::WalletDetailPage(const db::KeystoreData& keystoreData,
               [this, controller] { priceTime_->setText(controller->priceTimeText()); });
     }
   } else {
-    column->addStretch(1);
+    // A keystore damaged outside the wallet: the page says why it shows
+    // nothing rather than stay blank.
+    auto* unreadable = plainLabel(frame::tr_("wallet_detail_keystore_unreadable"), 14, false, this);
+    unreadable->setObjectName("keystoreUnreadable");
+    unreadable->setWordWrap(true);
+    unreadable->setAlignment(Qt::AlignCenter);
+    unreadable->setContentsMargins(24, 24, 24, 24);
+    column->addWidget(unreadable, 1);
   }
 }
 

@@ -758,6 +758,34 @@ TEST_F(HomeEndToEndTest, ACoinsPageWithNoTransactionSaysSo) {
   }
 }
 
+// A wallet whose stored keystore is cut short opens to a page that says
+// its keystore cannot be read, not to a blank one.
+TEST_F(HomeEndToEndTest, ADamagedWalletsPageSaysItsKeystoreCannotBeRead) {
+  const testnet::DemoWallet& damaged = testnet::DemoData::wallets()[1];
+  const db::KeystoreData stored = db::serviceDb()->findKeystore(damaged.pubHash).getSingle();
+  db::KeystoreData cut = stored;
+  cut.body.resize(cut.body.size() / 2);
+  db::serviceDb()->keystore().insertOrUpdate(cut);
+  struct Restore {
+    db::KeystoreData row;
+    ~Restore() { db::serviceDb()->keystore().insertOrUpdate(row); }
+  } restore{stored};
+  // The home lists its wallets again on the change: a card open from
+  // before is built anew.
+  apptest::settleEvents();
+  ASSERT_NO_FATAL_FAILURE(closeCards());
+  WalletDetailPage* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openPage("ZOR", page, 1));
+  EXPECT_EQ(page->view(), nullptr);
+  auto* notice = page->findChild<QLabel*>("keystoreUnreadable");
+  ASSERT_NE(notice, nullptr) << "the page is blank";
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text().toStdString(),
+            "This wallet's keystore cannot be read, so its coins cannot be shown.");
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+}
+
 // A refresh the person asks for turns its icon until it has ended, on the
 // home and on a coin's page: over a slow network neither showed anything
 // until it was over.
