@@ -762,14 +762,7 @@ TEST_F(HomeEndToEndTest, ACoinsPageWithNoTransactionSaysSo) {
 // its keystore cannot be read, not to a blank one.
 TEST_F(HomeEndToEndTest, ADamagedWalletsPageSaysItsKeystoreCannotBeRead) {
   const testnet::DemoWallet& damaged = testnet::DemoData::wallets()[1];
-  const db::KeystoreData stored = db::serviceDb()->findKeystore(damaged.pubHash).getSingle();
-  db::KeystoreData cut = stored;
-  cut.body.resize(cut.body.size() / 2);
-  db::serviceDb()->keystore().insertOrUpdate(cut);
-  struct Restore {
-    db::KeystoreData row;
-    ~Restore() { db::serviceDb()->keystore().insertOrUpdate(row); }
-  } restore{stored};
+  const apptest::CutKeystore cut(damaged.pubHash);
   // The home lists its wallets again on the change: a card open from
   // before is built anew.
   apptest::settleEvents();

@@ -281,14 +281,7 @@ TEST_F(SendEndToEndTest, TheBalanceShownIsNeverMoreThanIsHeld) {
 TEST_F(SendEndToEndTest, AnotherWalletsDamagedKeystoreLeavesThisOneSending) {
   const testnet::DemoWallet& damaged = DemoData::wallets()[1];
   ASSERT_NE(damaged.pubHash, wallet_.pubHash);
-  const db::KeystoreData stored = db::serviceDb()->findKeystore(damaged.pubHash).getSingle();
-  db::KeystoreData cut = stored;
-  cut.body.resize(cut.body.size() / 2);
-  db::serviceDb()->keystore().insertOrUpdate(cut);
-  struct Restore {
-    db::KeystoreData row;
-    ~Restore() { db::serviceDb()->keystore().insertOrUpdate(row); }
-  } restore{stored};
+  const apptest::CutKeystore cut(damaged.pubHash);
 
   testnet::ZorNode& node = app_->network().node(1);
   const std::string account = wallet_.getZorId();

@@ -19,6 +19,7 @@
 #include "chain_client/utils/hex.h"
 #include "common/app_config.h"
 #include "database/app_support_dir.h"
+#include "database/db_config.h"
 #include "network/config/asset_bundle.h"
 #include "network/config/config_dir.h"
 
@@ -203,5 +204,14 @@ keystore::Keystore walletOf(int number) {
   wallet.name = "Wallet " + std::to_string(number);
   return wallet;
 }
+
+CutKeystore::CutKeystore(const std::string& pubHash)
+    : stored_(db::serviceDb()->findKeystore(pubHash).getSingle()) {
+  db::KeystoreData cut = stored_;
+  cut.body.resize(cut.body.size() / 2);
+  db::serviceDb()->keystore().insertOrUpdate(cut);
+}
+
+CutKeystore::~CutKeystore() { db::serviceDb()->keystore().insertOrUpdate(stored_); }
 
 }  // namespace zw::apptest

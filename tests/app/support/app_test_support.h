@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "database/services_records.h"
 #include "keystore/keystore.h"
 
 namespace zw::apptest {
@@ -149,5 +150,19 @@ std::string readText(const fs::path& path);
 // citizen identity from a fixed key; its crypto section holds no key. For tests that store,
 // list and show wallets without sealing one.
 keystore::Keystore walletOf(int number);
+
+// The stored keystore of `pubHash` cut to half its length, as damage from
+// outside the wallet leaves it, while the guard lives; stored back as it
+// was when the guard goes.
+class CutKeystore {
+ public:
+  explicit CutKeystore(const std::string& pubHash);
+  ~CutKeystore();
+  CutKeystore(const CutKeystore&) = delete;
+  CutKeystore& operator=(const CutKeystore&) = delete;
+
+ private:
+  db::KeystoreData stored_;
+};
 
 }  // namespace zw::apptest
