@@ -31,6 +31,7 @@
 #include <functional>
 #include <optional>
 
+#include "database/db_config.h"
 #include "frame/defines/find_scheme.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
@@ -359,11 +360,28 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     co_return onTile() ? QString() : scene;
   }
 
+  if (scene == u"detail_unreadable") {
+    // The first wallet's stored keystore cut short, as damage from outside
+    // the wallet leaves it: its page says so.
+    std::vector<db::KeystoreData> rows = db::serviceDb()->allKeystoreList().get();
+    if (rows.empty()) co_return scene;
+    rows[0].body.resize(rows[0].body.size() / 2);
+    db::serviceDb()->keystore().insertOrUpdate(rows[0]);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+  }
   home::WalletListItemView* card = zorCard();
   QTest::mouseClick(card->findChild<QWidget*>("walletCard"), Qt::LeftButton, {}, QPoint(20, 20));
   const std::function<bool()> expanded = [&] { return card->expansion() == 1.0; };
   if (!co_await until(expanded)) co_return QStringLiteral("card");
   QTest::mouseClick(card->keystoreRow(0), Qt::LeftButton);
+  if (scene == u"detail_unreadable") {
+    const std::function<bool()> said = [&] {
+      auto* page = qobject_cast<home::WalletDetailPage*>(navigator.currentPage());
+      auto* line = page ? page->findChild<QWidget*>("keystoreUnreadable") : nullptr;
+      return line && line->isVisible();
+    };
+    co_return co_await until(said) ? QString() : scene;
+  }
   if (bitcoin) {
     const std::function<bool()> bitcoinShown = [&] {
       auto* page = qobject_cast<home::WalletDetailPage*>(navigator.currentPage());
@@ -495,7 +513,7 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                                             "no_browser",   "licences",        "export_password",
                                             "send_link",    "settings_dev",    "settings_clear",
                                             "pin_wait",     "order_focus",     "send_hidden",
-                                            "pin_focus"};
+                                            "pin_focus",    "detail_unreadable"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
