@@ -169,6 +169,10 @@ std::string_view errorKey(wallet::PartnerError::Kind kind) noexcept {
     case Kind::SubmissionRefused:
     case Kind::NodeRefused:
       return "external_interface_send_transaction_fail";
+    case Kind::OutcomeUnknown:
+      // Followed by the wallet's own hashes (errorDetail), to look up
+      // before anything is signed again.
+      return "wallet_send_outcome_unknown";
   }
   return "external_interface_generic_service_error";
 }
@@ -269,6 +273,9 @@ std::string errorDetail(const std::exception_ptr& error) noexcept {
   } catch (const wallet::PartnerError& e) {
     try {
       if (e.carriesPartnerText()) return wallet::partnerText(e.what());
+      std::string hashes;
+      for (const std::string& hash : e.hashes()) hashes += '\n' + hash;
+      return hashes;
     } catch (...) {
       // Without its detail the message still says what happened.
     }

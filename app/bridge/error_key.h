@@ -54,9 +54,11 @@ std::string_view importFailureKey(const std::exception_ptr& error) noexcept;
 // the message of "error_library_missing"; empty for every other failure.
 std::string missingLibrary(const std::exception_ptr& error) noexcept;
 
-// The words of someone outside the wallet that a failure carries for the
-// person (a partner's refusal), shortened and stripped of control
-// characters, to follow the translated message; empty for every other
+// What follows the translated message: the words of someone outside the
+// wallet that a failure carries for the person (a partner's refusal),
+// shortened and stripped of control characters; or, for partner
+// transactions whose outcome is unknown, the wallet's own hash of each, one
+// per line, each line begun with a line break. Empty for every other
 // failure.
 std::string errorDetail(const std::exception_ptr& error) noexcept;
 

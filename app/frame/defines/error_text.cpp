@@ -13,7 +13,10 @@ QString errorText(const std::exception_ptr& error) noexcept {
                        ? tr_(bridge::errorKey(error))
                        : tr_("error_library_missing", {{"library", QString::fromStdString(library)}});
     const std::string detail = bridge::errorDetail(error);
-    if (!detail.empty()) text += QLatin1Char(' ') + QString::fromStdString(detail);
+    // Lines of their own (hashes) begin with their line break; words follow
+    // on the message's line.
+    if (!detail.empty() && detail.front() != '\n') text += QLatin1Char(' ');
+    text += QString::fromStdString(detail);
     return text;
   } catch (...) {
     // Out of memory, most likely: no words to show, but the log says so.

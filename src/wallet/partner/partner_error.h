@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zw::wallet {
 
@@ -34,13 +35,18 @@ class PartnerError : public std::runtime_error {
     AuthKeyMissing,          // the partner gave no session token (partner text)
     SubmissionRefused,       // the endpoint refused the signed transaction(s)
     NodeRefused,             // the node refused the signed transaction
+    OutcomeUnknown,          // the signed transactions went out, but no usable answer came
     BillMissing,             // a payment request without a bill
     OrderUnreadable,         // an order or operation whose body does not decode
   };
 
-  PartnerError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  PartnerError(Kind kind, const std::string& message, std::vector<std::string> hashes = {})
+      : std::runtime_error(message), kind_(kind), hashes_(std::move(hashes)) {}
 
   Kind kind() const { return kind_; }
+  // OutcomeUnknown: the wallet's own hash of each transaction that went
+  // out, to look up before anything is signed again.
+  const std::vector<std::string>& hashes() const { return hashes_; }
   // Whether the message is the partner's own text rather than ours.
   bool carriesPartnerText() const {
     return kind_ == Kind::PullRefused || kind_ == Kind::AuthKeyMissing;
@@ -48,6 +54,7 @@ class PartnerError : public std::runtime_error {
 
  private:
   Kind kind_;
+  std::vector<std::string> hashes_;
 };
 
 // A partner's text made fit for an error line: at most `limit` characters

@@ -17,6 +17,7 @@
 #include "keystore/key_derivation_method.h"
 #include "keystore/session_cipher_error.h"
 #include "wallet/partner/delegated_transactions.h"
+#include "wallet/transaction/broadcast_failure.h"
 
 namespace zw::wallet {
 namespace {
@@ -90,6 +91,21 @@ std::string joined(const std::vector<std::string>& hashes) {
   std::string out;
   for (const std::string& hash : hashes) out += (out.empty() ? "" : ", ") + hash;
   return out.empty() ? "none" : out;
+}
+
+// Called inside the handler of a hand-over of signed transactions (to the
+// node, or to the partner's endpoint) that failed: the failure as it is
+// when they never left; otherwise they may have been taken, and the person
+// reads so with the wallet's own hashes, never that nothing was sent.
+[[noreturn]] void handOverFailed(const std::vector<std::string>& hashes,
+                                 const std::string& receiver) {
+  const std::exception_ptr failure = std::current_exception();
+  if (broadcastNeverLeft(failure)) throw;
+  logCaughtFailure(
+      LogChannel::Web3Zor,
+      "the transactions " + joined(hashes) + " went to " + receiver + " without a usable answer: ",
+      failure, LogWhen::Always);
+  throw PartnerError(Kind::OutcomeUnknown, receiver + " gave no usable answer.", hashes);
 }
 
 // How a reply's hash compares with the wallet's own, and which own hash it
@@ -227,9 +243,15 @@ chain::ECKeyPair PartnerFlows::approveAndUnlock(const SigningSummary& summary,
 
 nlohmann::json PartnerFlows::submit(const std::string& endpoint, nlohmann::ordered_json body,
                                     const std::optional<std::string>& callbackUrl,
-                                    const std::optional<std::string>& sessionHeader) {
+                                    const std::optional<std::string>& sessionHeader,
+                                    const std::vector<std::string>& hashes) {
   if (callbackUrl && !callbackUrl->empty()) body["callbackUrl"] = *callbackUrl;
-  const chain::HttpResponse reply = send("POST", endpoint, sessionHeader.value_or(""), body.dump());
+  chain::HttpResponse reply;
+  try {
+    reply = send("POST", endpoint, sessionHeader.value_or(""), body.dump());
+  } catch (...) {
+    handOverFailed(hashes, "the partner");
+  }
   if (!accepted(reply.status)) fail(Kind::SubmissionRefused, reply.body);
   // The partner took the transactions: a reply that does not read is logged
   // and gives no result, never a failure that would invite a second payment.
@@ -333,8 +355,8 @@ PartnerFlows::Outcome PartnerFlows::txDelegate(const TypeData& request) {
     nlohmann::ordered_json submission;
     submission["callbackId"] = std::to_string(ports_.clock->nowMillis());
     submission["data"] = "0x" + chain::hex::encode(signedTransaction);
-    const auto result =
-        submit(*request.endpoint(), submission, request.callback(), request.session());
+    const auto result = submit(*request.endpoint(), submission, request.callback(),
+                               request.session(), outcome.hashes);
     outcome.replyHash = judgeReplyHash(namedHash(result), outcome.hashes, "the partner").kind;
   } else {
     struct CloseGateway {
@@ -343,13 +365,18 @@ PartnerFlows::Outcome PartnerFlows::txDelegate(const TypeData& request) {
         if (client.nodeZorId().empty()) client.close();
       }
     } closeGateway{*client};
-    const auto reply = client->zor().sendRawTransaction(signedTransaction);
-    if (reply.hasError() || !reply.result()) {
-      fail(Kind::NodeRefused, reply.error() ? reply.error()->message() : "null");
+    std::optional<chain::SendTransactionResponse> reply;
+    try {
+      reply.emplace(client->zor().sendRawTransaction(signedTransaction));
+    } catch (...) {
+      handOverFailed(outcome.hashes, "the node");
+    }
+    if (reply->hasError() || !reply->result()) {
+      fail(Kind::NodeRefused, reply->error() ? reply->error()->message() : "null");
     }
     // The node is held to the same hash: a node (or a gateway) that names
     // another is no more trusted than a partner.
-    outcome.replyHash = judgeReplyHash(*reply.result(), outcome.hashes, "the node").kind;
+    outcome.replyHash = judgeReplyHash(*reply->result(), outcome.hashes, "the node").kind;
   }
 
   outcome.callbackFailed = !callback(request.callback(), session, account, hash);
@@ -529,7 +556,7 @@ PartnerFlows::Outcome PartnerFlows::paymentGateway(const TypeData& request) {
 
   const Json push = extinterface::PushBill(bill.billingNum(), pushed).toJson();
   const auto result = submit(*request.endpoint(), nlohmann::ordered_json(push), request.callback(),
-                             request.session());
+                             request.session(), outcome.hashes);
   // The partner is called back with one hash for the bill: the wallet's own
   // of its one order, or of the order the reply named; of several orders
   // the wallet cannot otherwise tell which the partner means.
@@ -597,7 +624,7 @@ PartnerFlows::Outcome PartnerFlows::veskTxDelegate(const TypeData& request) {
   submission["callbackId"] = std::to_string(ports_.clock->nowMillis());
   submission["data"] = "0x" + chain::hex::encode(signedTransaction);
   const auto result =
-      submit(*operation.endpoint(), submission, operation.callback(), request.session());
+      submit(*operation.endpoint(), submission, operation.callback(), request.session(), {hash});
   client->close();
   Outcome outcome{hash, {hash}, ReplyHash::Absent, false};
   outcome.replyHash = judgeReplyHash(namedHash(result), outcome.hashes, "the partner").kind;
@@ -661,8 +688,8 @@ PartnerFlows::Outcome PartnerFlows::massVeskTxDelegate(const TypeData& request) 
   nlohmann::ordered_json submission;
   submission["callbackId"] = std::to_string(ports_.clock->nowMillis());
   submission["dataArr"] = signedList;
-  const auto result =
-      submit(*operation.endpoint(), submission, operation.callback(), request.session());
+  const auto result = submit(*operation.endpoint(), submission, operation.callback(),
+                             request.session(), outcome.hashes);
   // The batch's result is the endpoint's own text, not a hash: nothing
   // shows it or calls back with it.
   if (result.is_string()) outcome.result = result.get<std::string>();

@@ -115,9 +115,12 @@ class PartnerFlows {
                                     const keystore::Keystore& keystore);
   void approve(const SigningSummary& summary);
   chain::ECKeyPair unlock(const keystore::Keystore& keystore);
+  // Posts signed transactions (their own `hashes`) to the partner's
+  // endpoint; a lost answer is PartnerError OutcomeUnknown.
   nlohmann::json submit(const std::string& endpoint, nlohmann::ordered_json body,
                         const std::optional<std::string>& callbackUrl,
-                        const std::optional<std::string>& sessionHeader);
+                        const std::optional<std::string>& sessionHeader,
+                        const std::vector<std::string>& hashes);
   // False when the callback could not be delivered.
   bool callback(const std::optional<std::string>& url, const db::SessionData& session,
                 const std::string& account, const std::optional<std::string>& txHash);

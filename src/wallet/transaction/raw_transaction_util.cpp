@@ -7,8 +7,6 @@
 #include "chain_client/eth/abi/erc_function.h"
 #include "chain_client/eth/abi/erc_function_coder.h"
 #include "chain_client/eth/abi/uint.h"
-#include "chain_client/http/http_error.h"
-#include "chain_client/http/uri.h"
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_gas.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
@@ -16,6 +14,7 @@
 #include "common/log.h"
 #include "common/secure_memory.h"
 #include "wallet/transaction/account_send_lock.h"
+#include "wallet/transaction/broadcast_failure.h"
 #include "wallet/transaction/transaction_assembler.h"
 #include "wallet/transaction/value_converter.h"
 
@@ -49,30 +48,6 @@ template <class Reply>
 std::string rejectionText(const Reply& reply) {
   if (!reply.error() || *reply.error() == chain::JsonRpcError::emptyResult()) return "null";
   return reply.error()->toJson().dump();
-}
-
-// Whether a failed broadcast cannot have reached the node: no connection to
-// send it over was ever made. Anything that failed later may have been taken.
-bool neverLeft(const std::exception_ptr& failure) {
-  using Kind = chain::HttpError::Kind;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const chain::UriFormatError&) {
-    return true;
-  } catch (const chain::HttpError& error) {
-    switch (error.kind()) {
-      case Kind::InvalidUrl:
-      case Kind::HostNotFound:
-      case Kind::ConnectFailed:
-      case Kind::BadCertificate:
-      case Kind::Tls:
-        return true;
-      default:
-        return false;
-    }
-  } catch (...) {
-    return false;
-  }
 }
 
 SendOutcomeUnknown outcomeUnknown(const std::exception_ptr& failure, const std::string& ownHash) {
@@ -292,7 +267,7 @@ void RawTransactionUtil::broadcastFailed(const WalletContext& context,
                                          const Bytes& signedTransaction,
                                          const std::string& ownHash) {
   const std::exception_ptr failure = std::current_exception();
-  if (neverLeft(failure)) throw;
+  if (broadcastNeverLeft(failure)) throw;
   rememberRecipient(context, currencyId, recipient, signedTransaction, ownHash);
   throw outcomeUnknown(failure, ownHash);
 }

@@ -168,6 +168,7 @@ const KindCase<wallet::PartnerError> kPartnerCases[] = {
     {wallet::PartnerError::Kind::AuthKeyMissing, "external_interface_partner_says"},
     {wallet::PartnerError::Kind::SubmissionRefused, "external_interface_send_transaction_fail"},
     {wallet::PartnerError::Kind::NodeRefused, "external_interface_send_transaction_fail"},
+    {wallet::PartnerError::Kind::OutcomeUnknown, "wallet_send_outcome_unknown"},
     {wallet::PartnerError::Kind::BillMissing, "external_interface_invalid_delegate_data"},
     {wallet::PartnerError::Kind::OrderUnreadable, "external_interface_invalid_delegate_data"},
 };
@@ -275,6 +276,11 @@ TEST(ErrorKeyTest, OnlyAPartnersOwnWordsComeAsDetail) {
   // Our own English lines, and every other failure, stay in the log.
   EXPECT_EQ(errorDetail(failure<wallet::PartnerError>(Kind::SessionNotFound, "has no session.")),
             "");
+  // Transactions that went out without an answer: the wallet's own hashes,
+  // each on a line, never the English line.
+  const std::vector<std::string> hashes{"0x" + std::string(64, 'a'), "0x" + std::string(64, 'b')};
+  EXPECT_EQ(errorDetail(failure<wallet::PartnerError>(Kind::OutcomeUnknown, "no answer.", hashes)),
+            "\n" + hashes[0] + "\n" + hashes[1]);
   for (const auto& c : cases()) EXPECT_EQ(errorDetail(c.error()), "") << c.what;
 }
 

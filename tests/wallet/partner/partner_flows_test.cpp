@@ -588,6 +588,100 @@ TEST_F(PartnerFlowsTest, RefusedSubmissionsAreFailuresAndNodeRefusalsToo) {
   EXPECT_EQ(partner_->callbacks().size(), 0u);
 }
 
+// The partner's SHA3-256 of a signed transaction given as "0x" and hex: the
+// hash the person must be able to look up.
+std::string ownHashOf(const std::string& raw) {
+  return "0x" + chain::hex::encode(PartnerService::sha3(chain::hex::decode(raw.substr(2))));
+}
+
+// Signed transactions that went to the node or to the partner's endpoint,
+// with no usable answer back (a reply cut short, a gateway's error page, an
+// endpoint silent past the limit), may have been taken: the flow ends in an
+// unknown outcome that carries the wallet's own hash of each, in signing
+// order, and calls no one back. Never "could not be sent", which invites
+// signing the same payment again.
+TEST_F(PartnerFlowsTest, AHandOverWithoutAUsableAnswerHasAnUnknownOutcome) {
+  openSession("s-1");
+  partner_->setPullBody("p1", transferBody(kRecipientHex, 7));
+  const std::string endpoint = partner_->url(PartnerService::kEndpointPath);
+  Json bill = {{"billingNum", "B-4"}, {"orders", Json::array()}};
+  for (int i = 0; i < 2; ++i) {
+    bill["orders"].push_back({{"orderNum", "O-" + std::to_string(i)},
+                              {"input", chain::hex::encode(transferBody(kRecipientHex, 30 + i))}});
+  }
+  const std::string callbackUrl = partner_->url(PartnerService::kCallbackPath);
+  const Json billRequest{
+      {"session", "s-1"}, {"bill", bill}, {"endpoint", endpoint}, {"callback", callbackUrl}};
+  // Long enough for the pull and the signing before it.
+  chain::HttpClientOptions impatient = chain::defaultHttpClientOptions();
+  impatient.totalTimeout = std::chrono::seconds(4);
+  ports_.http = chain::HttpClient::create(impatient);
+
+  const auto toNode = [&] {
+    flows().txDelegate(
+        request("s-1", {{"pull", partner_->pullUrl("p1")}, {"callback", callbackUrl}}));
+  };
+  const auto toEndpoint = [&] {
+    flows().txDelegate(request(
+        "s-1",
+        {{"pull", partner_->pullUrl("p1")}, {"endpoint", endpoint}, {"callback", callbackUrl}}));
+  };
+  const auto nodeGot = [&] {
+    return std::vector<std::string>{
+        node_->calls("zor_sendRawTransaction").back()["params"][0].get<std::string>()};
+  };
+  const auto endpointGot = [&] {
+    const Json body = partnerNet_.requestsTo(PartnerService::kEndpointPath).back().json();
+    if (body.contains("data")) return std::vector<std::string>{body["data"].get<std::string>()};
+    std::vector<std::string> raws;
+    for (const Json& order : body["orders"]) raws.push_back(order["rawTx"].get<std::string>());
+    return raws;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::function<void()> run;
+    std::function<std::vector<std::string>()> handedOver;
+  };
+  const Case cases[] = {
+      {"the node's reply cut short",
+       [&] {
+         node_->override("zor_sendRawTransaction",
+                         testnet::RpcOverride::http(Fault::rawBody(R"({"jsonrpc":"2.0","id":)")),
+                         1);
+       },
+       toNode, nodeGot},
+      {"a gateway's error page for the node's",
+       [&] {
+         node_->override("zor_sendRawTransaction",
+                         testnet::RpcOverride::http(Fault::httpStatus(502)), 1);
+       },
+       toNode, nodeGot},
+      {"the endpoint silent",
+       [&] { partnerNet_.injectFault(PartnerService::kEndpointPath, Fault::stall(), 1); },
+       toEndpoint, endpointGot},
+      {"the endpoint silent on a bill of two",
+       [&] { partnerNet_.injectFault(PartnerService::kEndpointPath, Fault::stall(), 1); },
+       [&] { flows().paymentGateway(TypeData::fromJson(billRequest)); }, endpointGot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    try {
+      c.run();
+      ADD_FAILURE() << "reported as done";
+    } catch (const PartnerError& error) {
+      EXPECT_EQ(error.kind(), Kind::OutcomeUnknown) << error.what();
+      std::vector<std::string> expected;
+      for (const std::string& raw : c.handedOver()) expected.push_back(ownHashOf(raw));
+      EXPECT_EQ(error.hashes(), expected);
+    }
+    partnerNet_.releaseStalls();
+    EXPECT_TRUE(partner_->callbacks().empty());
+    EXPECT_FALSE(overlay_.up);
+  }
+}
+
 TEST_F(PartnerFlowsTest, CallbackFailingAfterTheSendIsAWarning) {
   openSession("s-1");
   partner_->setPullBody("p1", transferBody(kRecipientHex, 7));

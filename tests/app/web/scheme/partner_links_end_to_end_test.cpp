@@ -251,6 +251,44 @@ TEST_F(PartnerLinksEndToEndTest, ACallbackThatFailsAfterTheSendIsAWarningWithThe
   for (const QString& text : shownTexts_) EXPECT_FALSE(text.startsWith(u"Exception")) << text.toStdString();
 }
 
+// The node's answer to a delegated transaction is lost (cut short): the
+// person reads that it may still go through, with the hash of what the
+// wallet signed to look it up, never that it could not be sent; the partner
+// is not called back.
+TEST_F(PartnerLinksEndToEndTest, ALostAnswerSaysTheTransactionMayStillGoThroughWithItsHash) {
+  const keystore::Keystore wallet = openSession();
+  testnet::ZorNode& node = app_->network().node(1);
+  node.setSigner(wallet.getZorId(), wallet.pubHash);
+  node.setTransactionCount(wallet.getZorId(), "0x2");
+  partner_->setPullBody("p3", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
+                                                chain::Bytes{}, chain::Bytes{0x05}}));
+  node.override("zor_sendRawTransaction",
+                testnet::RpcOverride::http(testnet::Fault::rawBody(R"({"jsonrpc":"2.0","id":)")),
+                1);
+  const std::size_t given = node.calls("zor_sendRawTransaction").size();
+  const std::size_t calledBack = partnerNet_->requestsTo(PartnerService::kCallbackPath).size();
+  shownTexts_.clear();
+
+  deliver("txDelegate", {{"session", "s-1"},
+                         {"pull", partner_->pullUrl("p3")},
+                         {"callback", partner_->url(PartnerService::kCallbackPath)}});
+  auto* confirmation = sheet<PartnerSigningSheet>("partner_signing");
+  ASSERT_NE(confirmation, nullptr);
+  QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
+  typePassword();
+
+  ASSERT_TRUE(
+      waitUntil([&] { return node.calls("zor_sendRawTransaction").size() == given + 1; }, 30s));
+  const std::string raw = node.calls("zor_sendRawTransaction").back()["params"][0];
+  const QString hash = QString::fromStdString(
+      "0x" + chain::hex::encode(PartnerService::sha3(chain::hex::decode(raw.substr(2)))));
+  EXPECT_TRUE(wasShown(frame::tr_("wallet_send_outcome_unknown") + u'\n' + hash))
+      << everythingShown();
+  EXPECT_FALSE(wasShown(frame::tr_("external_interface_send_transaction_fail"), 0s));
+  EXPECT_EQ(partnerNet_->requestsTo(PartnerService::kCallbackPath).size(), calledBack);
+  EXPECT_TRUE(app_->waitForRoute("/"));
+}
+
 // A delegated transaction to the partner's endpoint, through the window, for
 // each kind of hash the endpoint may answer with: the person is shown the
 // hash of what the wallet signed (as the partner reckons it from what it
