@@ -23,7 +23,9 @@ QCoro::Task<void> KeystoreSelectorController::load() {
   QPointer<KeystoreSelectorController> self(this);
   std::vector<keystore::Keystore> keystores;
   try {
-    keystores = co_await services::KeystoreService::list();
+    // A wallet whose stored keystore does not read cannot sign: it is left
+    // out (and logged), and costs the others nothing.
+    keystores = (co_await services::KeystoreService::listEach()).readable;
   } catch (const std::exception&) {
     logCaughtFailure(LogChannel::Main, "[KeystoreSelector] ");
   }

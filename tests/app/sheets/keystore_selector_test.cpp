@@ -94,6 +94,26 @@ TEST_F(KeystoreSelectorTest, RowsFollowThePriorityAndATapChoosesThatKeystore) {
   EXPECT_EQ(chosen->toJson(), keystores_[1].toJson()) << "the whole record, crypto included";
 }
 
+// A wallet whose stored keystore is damaged cannot sign, and costs only
+// itself: the others stay on offer in their order, and one is chosen.
+TEST_F(KeystoreSelectorTest, ADamagedWalletLeavesTheOthersOnOffer) {
+  storeAll();
+  const apptest::CutKeystore cut(keystores_[1].pubHash);
+  auto task = chooseKeystore(&navigator_);
+  ASSERT_TRUE(waitUntil([&] { return shownSheet() != nullptr; }));
+  KeystoreSelectorBottomWidget* sheet = shownSheet();
+  const std::vector<KeystoreRow>& rows = sheet->controller()->rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].pubHash, QString::fromStdString(keystores_[2].pubHash));
+  EXPECT_EQ(rows[1].pubHash, QString::fromStdString(keystores_[0].pubHash));
+  ASSERT_EQ(sheet->cards().size(), 2u);
+
+  QTest::mouseClick(sheet->cards()[1], Qt::LeftButton);
+  const std::optional<keystore::Keystore> chosen = apptest::await(std::move(task));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->pubHash, keystores_[0].pubHash);
+}
+
 // A service outside the wallet that asks for one is named, as plain text;
 // the wallet's own questions name nobody.
 TEST_F(KeystoreSelectorTest, AServiceThatAsksIsNamedAboveTheWallets) {
