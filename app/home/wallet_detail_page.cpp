@@ -60,15 +60,17 @@ WalletDetailPage::WalletDetailPage(const db::KeystoreData& keystoreData,
               [this, controller] { priceTime_->setText(controller->priceTimeText()); });
     }
   } else {
-    // A keystore damaged outside the wallet: the page says why it shows
-    // nothing rather than stay blank.
-    auto* unreadable = plainLabel(frame::tr_("wallet_detail_keystore_unreadable"), 14, false, this);
-    unreadable->setObjectName("keystoreUnreadable");
-    unreadable->setWordWrap(true);
-    unreadable->setAlignment(Qt::AlignCenter);
-    unreadable->setContentsMargins(24, 24, 24, 24);
-    column->addWidget(unreadable, 1);
+    column->addWidget(unreadableNotice(this), 1);
   }
+}
+
+QLabel* WalletDetailPage::unreadableNotice(QWidget* parent) {
+  auto* notice = plainLabel(frame::tr_("wallet_detail_keystore_unreadable"), 14, false, parent);
+  notice->setObjectName("keystoreUnreadable");
+  notice->setWordWrap(true);
+  notice->setAlignment(Qt::AlignCenter);
+  notice->setContentsMargins(24, 24, 24, 24);
+  return notice;
 }
 
 void WalletDetailPage::keyPressEvent(QKeyEvent* event) {

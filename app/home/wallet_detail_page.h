@@ -30,6 +30,9 @@ class WalletDetailPage : public frame::LifecycleState {
   static frame::LifecycleState* makeView(const db::KeystoreData& keystoreData,
                                          const data::CoinServiceInfo& coin, QWidget* parent);
   static WalletDetailController* controllerOf(QWidget* view);
+  // What stands in for the view when the wallet's stored keystore does not
+  // read (damaged outside the wallet): why nothing is shown.
+  static QLabel* unreadableNotice(QWidget* parent);
 
   QWidget* view() const { return view_; }
   QLabel* priceTime() const { return priceTime_; }

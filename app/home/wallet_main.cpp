@@ -216,7 +216,12 @@ void WalletMain::showSelection() {
   }
   const auto& keystore = controller_->selectedKeystore();
   const auto& coin = controller_->selectedCoin();
-  if (keystore && coin) pane_ = WalletDetailPage::makeView(*keystore, *coin, paneBox_);
+  if (keystore && coin) {
+    pane_ = WalletDetailPage::makeView(*keystore, *coin, paneBox_);
+    // A wallet whose keystore does not read says so, as its page does; the
+    // guide would read as though nothing had been chosen.
+    if (!pane_) pane_ = WalletDetailPage::unreadableNotice(paneBox_);
+  }
   if (!pane_) pane_ = new WalletNonSelectedView(paneBox_);
   paneLayout_->addWidget(pane_);
   updateTabOrder();

@@ -759,8 +759,10 @@ TEST_F(HomeEndToEndTest, ACoinsPageWithNoTransactionSaysSo) {
 }
 
 // A wallet whose stored keystore is cut short opens to a page that says
-// its keystore cannot be read, not to a blank one.
-TEST_F(HomeEndToEndTest, ADamagedWalletsPageSaysItsKeystoreCannotBeRead) {
+// its keystore cannot be read, not to a blank one; in a wide window the
+// pane beside the list says the same, not the guide shown while nothing is
+// chosen.
+TEST_F(HomeEndToEndTest, ADamagedWalletSaysItsKeystoreCannotBeRead) {
   const testnet::DemoWallet& damaged = testnet::DemoData::wallets()[1];
   const apptest::CutKeystore cut(damaged.pubHash);
   // The home lists its wallets again on the change: a card open from
@@ -773,10 +775,25 @@ TEST_F(HomeEndToEndTest, ADamagedWalletsPageSaysItsKeystoreCannotBeRead) {
   auto* notice = page->findChild<QLabel*>("keystoreUnreadable");
   ASSERT_NE(notice, nullptr) << "the page is blank";
   EXPECT_TRUE(notice->isVisible());
-  EXPECT_EQ(notice->text().toStdString(),
+  const QString said = notice->text();
+  EXPECT_EQ(said.toStdString(),
             "This wallet's keystore cannot be read, so its coins cannot be shown.");
   QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+
+  resize(1000, 800);
+  openCoin("ZOR", 1);
+  ASSERT_TRUE(waitUntil([&] {
+    QWidget* pane = home()->detailPane();
+    return pane && pane->objectName() == "keystoreUnreadable" && pane->isVisible();
+  })) << "the wide pane shows "
+      << home()->detailPane()->metaObject()->className();
+  EXPECT_EQ(qobject_cast<QLabel*>(home()->detailPane())->text(), said);
+  openCoin("ZOR", 1);  // the same row again takes the selection back
+  ASSERT_TRUE(waitUntil(
+      [&] { return qobject_cast<WalletNonSelectedView*>(home()->detailPane()) != nullptr; }));
+  closeCards();
+  resize(500, 800);
 }
 
 // A refresh the person asks for turns its icon until it has ended, on the
