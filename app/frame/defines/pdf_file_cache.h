@@ -17,8 +17,8 @@ class PdfCacheError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Documents fetched once and then read from the disk: the user guide and
-// the terms. Only https addresses are fetched (plain http from this
+// Documents fetched once and then read from the disk: the white paper and
+// the user guide. Only https addresses are fetched (plain http from this
 // machine's loopback address too, while a test allows it), and only a reply
 // that is a PDF is kept. Files are written 0600 into a folder of 0700, one
 // per address.
