@@ -24,10 +24,12 @@ class PartnerError : public std::runtime_error {
     SessionKeyUnusable,      // the session token or account cannot make a key
     TokenNotFound,           // the token contract is not on the chain
     NonceUnavailable,        // the node gave no transaction count
-    PasswordEmpty,           // the password sheet was dismissed or left empty
+    PasswordEmpty,           // the password was left empty
     PasswordWrong,           // the password does not open the keystore (authentication)
-    Declined,                // the user declined what was to be signed
-    SessionDeclined,         // the user declined to open the session
+    Declined,                // the user declined what was to be signed, or closed the
+                             // password sheet
+    SessionDeclined,         // the user declined to open the session, or closed the
+                             // password sheet
     NonceRequestRefused,     // the partner refused the nonce request
     ServiceCitizenNotFound,  // the partner's account has no citizen record
     ServiceNotVerified,      // the partner's signature is not by its registered key

@@ -226,7 +226,11 @@ void PartnerFlows::approve(const SigningSummary& summary) {
 }
 
 chain::ECKeyPair PartnerFlows::unlock(const keystore::Keystore& keystore) {
-  const SecretBuffer password = ports_.prompts->askPassword().value_or(SecretBuffer());
+  std::optional<SecretBuffer> given = ports_.prompts->askPassword();
+  // A password sheet closed is the person withdrawing, as with Decline: no
+  // error of theirs.
+  if (!given) fail(Kind::Declined, "password sheet closed.");
+  const SecretBuffer password = std::move(*given);
   if (password.empty()) fail(Kind::PasswordEmpty, "password is empty.");
   Bytes privateKey =
       password.withString([&](const std::string& text) { return keystore.crypto.restoreKey(text); });
@@ -443,7 +447,9 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
   const AuthenticationSummary summary{origin, "0x" + serviceZorId, keystore.name,
                                       keystore.getZorId()};
   if (!ports_.prompts->confirmAuthentication(summary)) fail(Kind::SessionDeclined, "declined.");
-  const SecretBuffer password = ports_.prompts->askPassword().value_or(SecretBuffer());
+  std::optional<SecretBuffer> given = ports_.prompts->askPassword();
+  if (!given) fail(Kind::SessionDeclined, "password sheet closed.");
+  const SecretBuffer password = std::move(*given);
   if (password.empty()) fail(Kind::PasswordEmpty, "password is empty.");
 
   waiting.show();

@@ -285,7 +285,7 @@ TEST_F(PartnerFlowsTest, MutualAuthenticationFailuresStoreNothing) {
       {"session declined", [&] { prompts_.approveSession = false; }, Kind::SessionDeclined, 1, true,
        false},
       {"password empty", [&] { prompts_.password = ""; }, Kind::PasswordEmpty, 1, true, true},
-      {"password dismissed", [&] { prompts_.password.reset(); }, Kind::PasswordEmpty, 1, true,
+      {"password sheet closed", [&] { prompts_.password.reset(); }, Kind::SessionDeclined, 1, true,
        true},
       {"password wrong", [&] { prompts_.password = "wrong"; }, Kind::PasswordWrong, 1, true, true},
       {"nonce refused",
@@ -470,7 +470,7 @@ TEST_F(PartnerFlowsTest, DelegatedTransactionFailuresSignAndSendNothing) {
       {"pull refused", [&] { partnerNet_.injectFault("/pull/p1", Fault::rawBody("later"), 1); },
        "s-1", Kind::PullRefused},
       {"declined", [&] { prompts_.approve = false; }, "s-1", Kind::Declined},
-      {"password dismissed", [&] { prompts_.password.reset(); }, "s-1", Kind::PasswordEmpty},
+      {"password sheet closed", [&] { prompts_.password.reset(); }, "s-1", Kind::Declined},
       {"no nonce",
        [&] {
          node_->override("zor_getTransactionCount", testnet::RpcOverride::error(-32000, "busy"));

@@ -289,6 +289,30 @@ TEST_F(PartnerLinksEndToEndTest, ALostAnswerSaysTheTransactionMayStillGoThroughW
   EXPECT_TRUE(app_->waitForRoute("/"));
 }
 
+// Closing the password sheet withdraws as Decline does: nothing is signed,
+// and the person reads that, not that a password is missing.
+TEST_F(PartnerLinksEndToEndTest, ClosingThePasswordSheetSignsNothingAndSaysSo) {
+  openSession();
+  testnet::ZorNode& node = app_->network().node(1);
+  partner_->setPullBody("p4", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
+                                                chain::Bytes{}, chain::Bytes{0x06}}));
+  const std::size_t given = node.calls("zor_sendRawTransaction").size();
+  shownTexts_.clear();
+
+  deliver("txDelegate", {{"session", "s-1"}, {"pull", partner_->pullUrl("p4")}});
+  auto* confirmation = sheet<PartnerSigningSheet>("partner_signing");
+  ASSERT_NE(confirmation, nullptr);
+  QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
+  auto* password = sheet<PasswordBottomWidget>("password");
+  ASSERT_NE(password, nullptr);
+  QTest::keyClick(password->passwordField()->lineEdit(), Qt::Key_Escape);
+
+  EXPECT_TRUE(wasShown(frame::tr_("external_interface_sign_declined"))) << everythingShown();
+  EXPECT_FALSE(wasShown(frame::tr_("wallet_send_input_password_is_empty"), 0s));
+  EXPECT_EQ(node.calls("zor_sendRawTransaction").size(), given);
+  EXPECT_TRUE(app_->waitForRoute("/"));
+}
+
 // A delegated transaction to the partner's endpoint, through the window, for
 // each kind of hash the endpoint may answer with: the person is shown the
 // hash of what the wallet signed (as the partner reckons it from what it
