@@ -289,6 +289,16 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
         {"a zero-width space inside", a.left(12) + QChar(0x200B) + a.mid(12), false, "", hidden},
         {"a right-to-left override and a line of text", a + QChar(0x202E) + "\nsent by your bank",
          false, "", hidden},
+        {"this chain's own scheme in front", "zorvane:" + a, false, "zorvane:" + a, notAddress},
+        {"a capital 0X in front", "0X" + a.mid(2), false, "0X" + a.mid(2), notAddress},
+        {"a line break inside", a.left(12) + "\n" + a.mid(12), false, a.left(12) + "\n" + a.mid(12),
+         notAddress},
+        {"a Bitcoin address", QString::fromLatin1(kBitcoin), false, QString::fromLatin1(kBitcoin),
+         "This is an address of Bitcoin, not of " +
+             (ethereum ? QStringLiteral("Ethereum") : QStringLiteral("the zorvane chain")) +
+             ", where this coin is sent."},
+        {"nothing: the field emptied", "", true, "",
+         "Enter the recipient's address: 0x and " + digits + " hexadecimal digits.", true},
     };
     auto task = openSend(coin(sent.id));
     SendBottomWidget* sheet = shown<SendBottomWidget>();
@@ -336,15 +346,17 @@ TEST_F(SendEntriesEndToEndTest, EachRecipientIsRefusedWithItsReasonOrSignedExact
     EXPECT_EQ(shown<GasDisplayBottomWidget>(), nullptr);
 
     // A paste refused over the address, then the address pasted clean over
-    // the whole field that already shows it, with blanks and line breaks
-    // around it: the address, exactly, and the refusal gone.
+    // the whole field that already shows it, in capitals (no checksum on
+    // either chain) with blanks and line breaks around it: the address,
+    // exactly, and the refusal gone.
     pasteRecipient(sheet, a);
     paste(sheet->recipientField(), a.left(12) + QChar(0x200B) + a.mid(12));
     EXPECT_EQ(sheet->recipientField()->text(), a);
     EXPECT_EQ(recipientSays(sheet), hidden);
     QTest::keyClick(sheet->recipientField(), Qt::Key_A, Qt::ControlModifier);
-    paste(sheet->recipientField(), " \t" + a + " \r\n");
-    EXPECT_EQ(sheet->recipientField()->text(), a);
+    const QString capitals = "0x" + a.mid(2).toUpper();
+    paste(sheet->recipientField(), " \t" + capitals + " \r\n");
+    EXPECT_EQ(sheet->recipientField()->text(), capitals);
     EXPECT_EQ(recipientSays(sheet), QString());
     sendAsShown(sheet);
     const Signed tx = lastSigned(sent);
