@@ -10,6 +10,9 @@ namespace {
 void run(const std::filesystem::path& database, const std::string& sql) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open(database.c_str(), &db);
+  // The wallet's own writers (the coin list at start) may hold the file for
+  // a moment: wait as the wallet's connections do, not fail at once.
+  if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, 5000);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
   sqlite3_close(db);
