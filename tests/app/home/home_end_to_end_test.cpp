@@ -781,13 +781,17 @@ TEST_F(HomeEndToEndTest, ADamagedWalletSaysItsKeystoreCannotBeRead) {
   QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
 
+  // The row is clicked once the home has turned wide, as a person sees it.
   resize(1000, 800);
+  ASSERT_TRUE(waitUntil([&] { return home()->isLandscape(); }));
+  apptest::settleEvents();
   openCoin("ZOR", 1);
   ASSERT_TRUE(waitUntil([&] {
     QWidget* pane = home()->detailPane();
     return pane && pane->objectName() == "keystoreUnreadable" && pane->isVisible();
   })) << "the wide pane shows "
-      << home()->detailPane()->metaObject()->className();
+      << home()->detailPane()->metaObject()->className()
+      << ", a wallet chosen: " << home()->controller()->selectedKeystore().has_value();
   EXPECT_EQ(qobject_cast<QLabel*>(home()->detailPane())->text(), said);
   openCoin("ZOR", 1);  // the same row again takes the selection back
   ASSERT_TRUE(waitUntil(

@@ -127,6 +127,25 @@ class PartnerLinksEndToEndTest : public ::testing::Test {
                      QString::fromLatin1(testnet::DemoData::kPassword));
     QTest::keyClick(password->passwordField()->lineEdit(), Qt::Key_Return);
   }
+  // The chain's node ready to take `wallet`'s transfers, and the pull `id`
+  // handing over a transfer of `amount` units to the test recipient.
+  static testnet::ZorNode& readyToTransfer(const keystore::Keystore& wallet, const std::string& id,
+                                           uint8_t amount) {
+    testnet::ZorNode& node = app_->network().node(1);
+    node.setSigner(wallet.getZorId(), wallet.pubHash);
+    node.setTransactionCount(wallet.getZorId(), "0x2");
+    partner_->setPullBody(id, chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
+                                                chain::Bytes{}, chain::Bytes{amount}}));
+    return node;
+  }
+  // The signing confirmation approved and the password typed, as a person
+  // does.
+  static void approveWithPassword() {
+    auto* confirmation = sheet<PartnerSigningSheet>("partner_signing");
+    ASSERT_NE(confirmation, nullptr);
+    QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
+    typePassword();
+  }
   static bool wasShown(const QString& text, std::chrono::milliseconds timeout = 30s) {
     return waitUntil(
         [&] { return std::find(shownTexts_.begin(), shownTexts_.end(), text) != shownTexts_.end(); },
@@ -218,13 +237,8 @@ TEST_F(PartnerLinksEndToEndTest, WhoAsksIsShownAndDecliningSendsThePartnerNothin
 }
 
 TEST_F(PartnerLinksEndToEndTest, ACallbackThatFailsAfterTheSendIsAWarningWithTheHash) {
-  const keystore::Keystore wallet = openSession();
-  testnet::ZorNode& node = app_->network().node(1);
-  node.setSigner(wallet.getZorId(), wallet.pubHash);
-  node.setTransactionCount(wallet.getZorId(), "0x2");
+  testnet::ZorNode& node = readyToTransfer(openSession(), "p1", 0x2a);
   const std::size_t accepted = node.acceptedTransactions().size();
-  partner_->setPullBody("p1", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
-                                                chain::Bytes{}, chain::Bytes{0x2a}}));
   // The partner's callback answers more than the wallet reads: the
   // callback fails after the transaction went to the node.
   chain::HttpClientOptions small = chain::defaultHttpClientOptions();
@@ -237,10 +251,7 @@ TEST_F(PartnerLinksEndToEndTest, ACallbackThatFailsAfterTheSendIsAWarningWithThe
   deliver("txDelegate", {{"session", "s-1"},
                          {"pull", partner_->pullUrl("p1")},
                          {"callback", partner_->url(PartnerService::kCallbackPath)}});
-  auto* confirmation = sheet<PartnerSigningSheet>("partner_signing");
-  ASSERT_NE(confirmation, nullptr);
-  QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
-  typePassword();
+  ASSERT_NO_FATAL_FAILURE(approveWithPassword());
 
   ASSERT_TRUE(waitUntil([&] { return node.acceptedTransactions().size() == accepted + 1; }, 30s));
   const QString hash = QString::fromStdString(node.acceptedTransactions().back().hash);
@@ -256,12 +267,7 @@ TEST_F(PartnerLinksEndToEndTest, ACallbackThatFailsAfterTheSendIsAWarningWithThe
 // wallet signed to look it up, never that it could not be sent; the partner
 // is not called back.
 TEST_F(PartnerLinksEndToEndTest, ALostAnswerSaysTheTransactionMayStillGoThroughWithItsHash) {
-  const keystore::Keystore wallet = openSession();
-  testnet::ZorNode& node = app_->network().node(1);
-  node.setSigner(wallet.getZorId(), wallet.pubHash);
-  node.setTransactionCount(wallet.getZorId(), "0x2");
-  partner_->setPullBody("p3", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
-                                                chain::Bytes{}, chain::Bytes{0x05}}));
+  testnet::ZorNode& node = readyToTransfer(openSession(), "p3", 0x05);
   node.override("zor_sendRawTransaction",
                 testnet::RpcOverride::http(testnet::Fault::rawBody(R"({"jsonrpc":"2.0","id":)")),
                 1);
@@ -272,10 +278,7 @@ TEST_F(PartnerLinksEndToEndTest, ALostAnswerSaysTheTransactionMayStillGoThroughW
   deliver("txDelegate", {{"session", "s-1"},
                          {"pull", partner_->pullUrl("p3")},
                          {"callback", partner_->url(PartnerService::kCallbackPath)}});
-  auto* confirmation = sheet<PartnerSigningSheet>("partner_signing");
-  ASSERT_NE(confirmation, nullptr);
-  QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
-  typePassword();
+  ASSERT_NO_FATAL_FAILURE(approveWithPassword());
 
   ASSERT_TRUE(
       waitUntil([&] { return node.calls("zor_sendRawTransaction").size() == given + 1; }, 30s));
@@ -292,10 +295,7 @@ TEST_F(PartnerLinksEndToEndTest, ALostAnswerSaysTheTransactionMayStillGoThroughW
 // Closing the password sheet withdraws as Decline does: nothing is signed,
 // and the person reads that, not that a password is missing.
 TEST_F(PartnerLinksEndToEndTest, ClosingThePasswordSheetSignsNothingAndSaysSo) {
-  openSession();
-  testnet::ZorNode& node = app_->network().node(1);
-  partner_->setPullBody("p4", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
-                                                chain::Bytes{}, chain::Bytes{0x06}}));
+  testnet::ZorNode& node = readyToTransfer(openSession(), "p4", 0x06);
   const std::size_t given = node.calls("zor_sendRawTransaction").size();
   shownTexts_.clear();
 
@@ -319,12 +319,7 @@ TEST_F(PartnerLinksEndToEndTest, ClosingThePasswordSheetSignsNothingAndSaysSo) {
 // received), the partner is called back with that hash, and a reply that
 // named another one is a warning beside it, logged with debug logging off.
 TEST_F(PartnerLinksEndToEndTest, EachKindOfReplyHashShowsTheWalletsOwnHash) {
-  const keystore::Keystore wallet = openSession();
-  testnet::ZorNode& node = app_->network().node(1);
-  node.setSigner(wallet.getZorId(), wallet.pubHash);
-  node.setTransactionCount(wallet.getZorId(), "0x2");
-  partner_->setPullBody("p2", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
-                                                chain::Bytes{}, chain::Bytes{0x07}}));
+  readyToTransfer(openSession(), "p2", 0x07);
   using HashReply = PartnerService::HashReply;
   const QString malformed = frame::tr_("external_interface_reply_hash_malformed");
   const QString different = frame::tr_("external_interface_reply_hash_different");
@@ -354,10 +349,7 @@ TEST_F(PartnerLinksEndToEndTest, EachKindOfReplyHashShowsTheWalletsOwnHash) {
                            {"pull", partner_->pullUrl("p2")},
                            {"endpoint", partner_->url(PartnerService::kEndpointPath)},
                            {"callback", partner_->url(PartnerService::kCallbackPath)}});
-    auto* confirmation = sheet<PartnerSigningSheet>("partner_signing");
-    ASSERT_NE(confirmation, nullptr);
-    QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
-    typePassword();
+    ASSERT_NO_FATAL_FAILURE(approveWithPassword());
 
     ASSERT_TRUE(waitUntil([&] { return partner_->submissions().size() == submitted + 1; }, 30s));
     const auto signedTx = partner_->submissions().back().transactions.at(0);
@@ -387,12 +379,7 @@ TEST_F(PartnerLinksEndToEndTest, EachKindOfReplyHashShowsTheWalletsOwnHash) {
 // why (under the flow's progress once that is up) and closes as usual once
 // the request has ended.
 TEST_F(PartnerLinksEndToEndTest, TheWindowStaysOpenWhileARequestIsUnderWay) {
-  const keystore::Keystore wallet = openSession();
-  testnet::ZorNode& node = app_->network().node(1);
-  node.setSigner(wallet.getZorId(), wallet.pubHash);
-  node.setTransactionCount(wallet.getZorId(), "0x2");
-  partner_->setPullBody("p3", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
-                                                chain::Bytes{}, chain::Bytes{0x09}}));
+  readyToTransfer(openSession(), "p3", 0x09);
   partner_->setHashReply(PartnerService::HashReply::Right);
   const std::size_t submitted = partner_->submissions().size();
   // Closed for real at the end: the suite's window is shown again after.
