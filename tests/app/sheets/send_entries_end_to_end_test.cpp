@@ -392,6 +392,7 @@ TEST_F(SendEntriesEndToEndTest, EachAmountIsRefusedWithItsReasonOrSignedExactlyA
         {"full-width digits", "１２", true, characters},
         {"a blank between groups", "1 000", true, characters},
         {"a plus sign", "+5", false, characters},
+        {"a decimal point alone", ".", false, characters},
         // A line edit keeps the first 32,767 characters of a paste: "0…01",
         // one coin, without the unit that makes it no amount.
         {"a unit after a paste longer than a line edit keeps", std::string(32766, '0') + "1 ZOR",
