@@ -511,11 +511,11 @@ TEST_F(SendEntriesEndToEndTest, AHugePasteShowsWholeWithItsMessageAtOnce) {
     QElapsedTimer clock;
     clock.start();
     paste(field, row.pasted);
-    EXPECT_TRUE(waitUntil([&] { return !row.says(sheet).isEmpty(); }, 2s))
+    EXPECT_TRUE(waitUntil([&] { return !row.says(sheet).isEmpty(); }, apptest::kSlowBuild * 2s))
         << "no message after " << clock.elapsed() << " ms";
     // The sheet's layout and paint of the new text are part of the paste.
     apptest::settleEvents();
-    EXPECT_LT(clock.elapsed(), 2000) << "the window stood still";
+    EXPECT_LT(clock.elapsed(), 2000 * apptest::kSlowBuild) << "the window stood still";
     EXPECT_EQ(row.shown(sheet), row.pasted) << "what was pasted, as pasted";
     EXPECT_EQ(row.says(sheet), row.message);
     EXPECT_FALSE(sheet->sendButton()->isEnabled());
@@ -528,7 +528,7 @@ TEST_F(SendEntriesEndToEndTest, AHugePasteShowsWholeWithItsMessageAtOnce) {
     QTest::keyClick(field, Qt::Key_Backspace);
     apptest::settleEvents();
     EXPECT_EQ(row.shown(sheet), row.pasted.chopped(1));
-    EXPECT_LT(clock.elapsed(), 2000) << "a key after the paste";
+    EXPECT_LT(clock.elapsed(), 2000 * apptest::kSlowBuild) << "a key after the paste";
     clear(field);
   }
   closeSheets();

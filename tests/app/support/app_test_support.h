@@ -29,6 +29,19 @@ fs::path sourceDir();
 // than a quiet one; a wait that succeeds returns at once.
 inline constexpr std::chrono::seconds kPatience{60};
 
+// How many times longer a bound on the time some work takes may be in this
+// build. A sanitizer makes every step several times slower, worse on a
+// machine kept busy by other tests, and a bound set to catch work that grows
+// out of hand would then fail on the instrumentation alone.
+inline constexpr int kSlowBuild =
+#if defined(__SANITIZE_THREAD__)
+    5;
+#elif defined(__SANITIZE_ADDRESS__)
+    2;
+#else
+    1;
+#endif
+
 // The contrast ratio of two opaque colours (0xAARRGGBB), as WCAG 2
 // measures it from the relative luminance of each: 1:1 up to 21:1.
 double contrastRatio(uint32_t a, uint32_t b);

@@ -23,6 +23,7 @@
 
 #include "frame/widget/address_field.h"
 #include "frame/widget/selectable_text.h"
+#include "support/app_test_support.h"
 
 namespace zw::frame {
 namespace {
@@ -174,7 +175,8 @@ TEST(FittedTextEditTest, ATextPastItsLinesScrollsWithinThemAndIsQuickToFit) {
     row.enter(box, huge);
     QCoreApplication::processEvents();
     sheet.repaint();
-    EXPECT_LT(clock.elapsed(), 1000) << "fitted in " << clock.elapsed() << " ms";
+    EXPECT_LT(clock.elapsed(), 1000 * apptest::kSlowBuild)
+        << "fitted in " << clock.elapsed() << " ms";
     EXPECT_EQ(box->text(), huge);
     EXPECT_GT(box->height(), empty);
     EXPECT_LT(box->height(), 300) << "grew past its lines";
