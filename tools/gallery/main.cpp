@@ -360,13 +360,22 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     co_return onTile() ? QString() : scene;
   }
 
-  if (scene == u"detail_unreadable") {
+  const bool unreadable = scene == u"detail_unreadable" || scene == u"wide_unreadable";
+  if (unreadable) {
     // The first wallet's stored keystore cut short, as damage from outside
-    // the wallet leaves it: its page says so.
+    // the wallet leaves it: its page, or in a wide window the pane beside
+    // the list, says so.
     std::vector<db::KeystoreData> rows = db::serviceDb()->allKeystoreList().get();
     if (rows.empty()) co_return scene;
     rows[0].body.resize(rows[0].body.size() / 2);
     db::serviceDb()->keystore().insertOrUpdate(rows[0]);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+  }
+  if (scene == u"wide_unreadable") {
+    // Wide enough for the pane, within the screen the pictures are taken on.
+    window->resize(780, 800);
+    const std::function<bool()> wide = [&] { return home() && home()->isLandscape(); };
+    if (!co_await until(wide)) co_return QStringLiteral("a wide home");
     co_await QCoro::sleepFor(std::chrono::milliseconds(300));
   }
   home::WalletListItemView* card = zorCard();
@@ -374,6 +383,13 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   const std::function<bool()> expanded = [&] { return card->expansion() == 1.0; };
   if (!co_await until(expanded)) co_return QStringLiteral("card");
   QTest::mouseClick(card->keystoreRow(0), Qt::LeftButton);
+  if (scene == u"wide_unreadable") {
+    const std::function<bool()> said = [&] {
+      QWidget* pane = home() ? home()->detailPane() : nullptr;
+      return pane && pane->objectName() == u"keystoreUnreadable" && pane->isVisible();
+    };
+    co_return co_await until(said) ? QString() : scene;
+  }
   if (scene == u"detail_unreadable") {
     const std::function<bool()> said = [&] {
       auto* page = qobject_cast<home::WalletDetailPage*>(navigator.currentPage());
@@ -504,16 +520,36 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(50));
   }
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-  static const QStringList kWalletScenes = {"home",         "focus",           "filter",
-                                            "detail",       "token",           "send",
-                                            "send_check",   "summary",         "receive",
-                                            "history",      "settings",        "settings_focus",
-                                            "bitcoin_link", "request_waiting", "bitcoin",
-                                            "bell_offline", "refresh_failed",  "rail_focus",
-                                            "no_browser",   "licences",        "export_password",
-                                            "send_link",    "settings_dev",    "settings_clear",
-                                            "pin_wait",     "order_focus",     "send_hidden",
-                                            "pin_focus",    "detail_unreadable"};
+  static const QStringList kWalletScenes = {"home",
+                                            "focus",
+                                            "filter",
+                                            "detail",
+                                            "token",
+                                            "send",
+                                            "send_check",
+                                            "summary",
+                                            "receive",
+                                            "history",
+                                            "settings",
+                                            "settings_focus",
+                                            "bitcoin_link",
+                                            "request_waiting",
+                                            "bitcoin",
+                                            "bell_offline",
+                                            "refresh_failed",
+                                            "rail_focus",
+                                            "no_browser",
+                                            "licences",
+                                            "export_password",
+                                            "send_link",
+                                            "settings_dev",
+                                            "settings_clear",
+                                            "pin_wait",
+                                            "order_focus",
+                                            "send_hidden",
+                                            "pin_focus",
+                                            "detail_unreadable",
+                                            "wide_unreadable"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
