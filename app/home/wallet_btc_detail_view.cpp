@@ -15,6 +15,7 @@
 #include "frame/widget/detach.h"
 #include "frame/widget/error_feedback.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/label_padding.h"
 #include "frame/widget/qr_code_widget.h"
 #include "home/detail_top_block.h"
 #include "home/home_ports.h"
@@ -28,7 +29,7 @@ QLabel* message(QWidget* parent) {
   auto* label = plainLabel(frame::tr_("wallet_btc_wif_message"), 12, false, parent);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);
-  label->setContentsMargins(8, 24, 8, 32);
+  frame::padLabel(label, QMargins(8, 24, 8, 32));
   return label;
 }
 

@@ -9,6 +9,7 @@
 #include "frame/defines/background_support.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/label_padding.h"
 #include "frame/widget/navigator.h"
 #include "home/home_style.h"
 #include "home/wallet_btc_detail_view.h"
@@ -69,7 +70,7 @@ QLabel* WalletDetailPage::unreadableNotice(QWidget* parent) {
   notice->setObjectName("keystoreUnreadable");
   notice->setWordWrap(true);
   notice->setAlignment(Qt::AlignCenter);
-  notice->setContentsMargins(24, 24, 24, 24);
+  frame::padLabel(notice, QMargins(24, 24, 24, 24));
   return notice;
 }
 

@@ -12,6 +12,7 @@
 #include "frame/defines/translations.h"
 #include "frame/widget/busy_turn.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/label_padding.h"
 #include "home/coin_sheets.h"
 #include "home/detail_top_block.h"
 #include "home/history_row_view.h"
@@ -67,7 +68,7 @@ WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
   emptyHistory_->setObjectName("secondaryText");
   emptyHistory_->setAlignment(Qt::AlignCenter);
   emptyHistory_->setWordWrap(true);
-  emptyHistory_->setContentsMargins(16, 24, 16, 24);
+  frame::padLabel(emptyHistory_, QMargins(16, 24, 16, 24));
   emptyHistory_->hide();
   column->addWidget(emptyHistory_);
   column->addStretch(1);

@@ -11,6 +11,7 @@
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/label_padding.h"
 #include "frame/widget/theme.h"
 #include "sheets/label_description_box.h"
 #include "sheets/label_description_with_button_box.h"
@@ -84,7 +85,7 @@ HistoryDetailBottomWidget::HistoryDetailBottomWidget(HistoryDetailController* co
   header->addWidget(icon_);
   title_ = new QLabel(frame::tr_("history_detail_title"), this);
   title_->setTextFormat(Qt::PlainText);
-  title_->setContentsMargins(4, 0, 4, 0);
+  frame::padLabel(title_, QMargins(4, 0, 4, 0));
   header->addWidget(title_, 1);
   closeIcon_ = new QToolButton(this);
   closeIcon_->setFixedSize(32, 32);

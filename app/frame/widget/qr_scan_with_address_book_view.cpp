@@ -19,6 +19,7 @@
 #include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
+#include "frame/widget/label_padding.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/ports.h"
 #include "frame/widget/sheet_host.h"
@@ -152,14 +153,14 @@ void QrScanWithAddressBookView::rebuild() {
     const Section& section = sections[index];
     auto* header = new QLabel(tr_(section.header), list_);
     header->setObjectName(QStringLiteral("sectionHeader"));
-    header->setContentsMargins(10, 20, 10, 5);
     header->setStyleSheet(QStringLiteral("font-size: 16px;"));
+    padLabel(header, QMargins(10, 20, 10, 5));
     rows_->addWidget(header);
     if (!section.rows || section.rows->empty()) {
       auto* placeholder = new QLabel(tr_(section.empty), list_);
       placeholder->setObjectName(QStringLiteral("sectionPlaceholder"));
       placeholder->setAlignment(Qt::AlignCenter);
-      placeholder->setContentsMargins(5, 5, 5, 5);
+      padLabel(placeholder, QMargins(5, 5, 5, 5));
       rows_->addWidget(placeholder);
       continue;
     }

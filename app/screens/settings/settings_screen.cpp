@@ -21,6 +21,7 @@
 #include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
+#include "frame/widget/label_padding.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/pdf_view_widget.h"
 #include "frame/widget/pinned_notice.h"
@@ -223,7 +224,7 @@ void SettingsScreen::showMessage(const QString& key, SettingsController::Message
 void SettingsScreen::addSection(const QString& title) {
   auto* label = new QLabel(title, list_);
   label->setObjectName(QStringLiteral("settingsSection"));
-  label->setContentsMargins(16, 16, 16, 4);
+  frame::padLabel(label, QMargins(16, 16, 16, 4));
   QFont font = label->font();
   font.setPixelSize(12);
   font.setWeight(QFont::DemiBold);

@@ -12,6 +12,7 @@
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/label_padding.h"
 
 namespace zw::web {
 namespace {
@@ -46,7 +47,7 @@ AlertSheet::AlertSheet(const AlertRequest& request, QWidget* parent) : QWidget(p
   title_ = new QLabel(this);
   title_->setTextFormat(Qt::PlainText);
   title_->setText(request.title);
-  title_->setContentsMargins(4, 0, 4, 0);
+  frame::padLabel(title_, QMargins(4, 0, 4, 0));
   QFont titleFont = title_->font();
   titleFont.setPixelSize(16);
   titleFont.setBold(true);

@@ -8,6 +8,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/label_padding.h"
 
 namespace zw::web {
 
@@ -20,7 +21,7 @@ ExternalLaunchPage::ExternalLaunchPage(std::optional<QString> url, QWidget* pare
   address_ = new QLabel(this);
   address_->setTextFormat(Qt::PlainText);
   address_->setMaximumWidth(320);
-  address_->setContentsMargins(32, 0, 32, 0);
+  frame::padLabel(address_, QMargins(32, 0, 32, 0));
   QFont addressFont = address_->font();
   addressFont.setPixelSize(16);
   address_->setFont(addressFont);

@@ -4,11 +4,13 @@
 
 #include <QComboBox>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "frame/widget/app_window.h"
+#include "frame/widget/label_padding.h"
 #include "support/app_test_support.h"
 #include "support/contrast.h"
 
@@ -334,6 +337,56 @@ TEST(ThemeTest, TheFontCoversLatinAndKorean) {
   EXPECT_TRUE(metrics.inFont(QChar(u'A')));
   EXPECT_TRUE(metrics.inFont(QChar(u'\uC9C0')));  // 지
   EXPECT_EQ(font.pixelSize(), 14);
+}
+
+// Wrapped text keeps the room its label was given around it, also when the
+// look changes while it shows. Margins set on a label directly were dropped
+// when it was first polished at a size smaller than they are, and a Korean
+// notice ran from edge to edge of the pane beside the wallet list.
+TEST(LabelPaddingTest, WrappedTextStaysInsideThePaddingWhenTheLookChanges) {
+  const Brightness before = SystemColorScheme::instance().brightness();
+  const QMargins padding(24, 16, 24, 16);
+  const QSize size(300, 200);
+  for (const QString& text : {QStringLiteral("This wallet's keystore cannot be read, so its coins "
+                                             "cannot be shown."),
+                              QStringLiteral("이 지갑의 키스토어를 읽을 수 없어 코인을 표시할 수 "
+                                             "없습니다.")}) {
+    for (const Brightness then : {Brightness::Dark, Brightness::Light}) {
+      SCOPED_TRACE(text.toStdString() +
+                   (then == Brightness::Dark ? ", then dark" : ", then light"));
+      Theme::apply(then == Brightness::Dark ? Brightness::Light : Brightness::Dark);
+      // Laid out as a pane lays out its notice: the label has its first,
+      // small size when it is polished.
+      QWidget window;
+      window.resize(size);
+      auto* column = new QVBoxLayout(&window);
+      column->setContentsMargins(0, 0, 0, 0);
+      auto* label = new QLabel(text, &window);
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignCenter);
+      padLabel(label, padding);
+      column->addWidget(label);
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      Theme::apply(then);
+      QCoreApplication::processEvents();
+      const QImage image = label->grab().toImage();
+      const QRgb ground = image.pixel(0, 0);
+      QRect ink;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          if (apptest::contrastRatio(image.pixel(x, y), ground) > 1.5) ink |= QRect(x, y, 1, 1);
+        }
+      }
+      ASSERT_FALSE(ink.isEmpty()) << "nothing drawn";
+      EXPECT_GE(ink.left(), padding.left());
+      EXPECT_LT(ink.right(), size.width() - padding.right());
+      EXPECT_GE(ink.top(), padding.top());
+      EXPECT_LT(ink.bottom(), size.height() - padding.bottom());
+      EXPECT_GT(ink.height(), QFontMetrics(label->font()).height()) << "the text was not wrapped";
+    }
+  }
+  Theme::apply(before);
 }
 
 }  // namespace
