@@ -150,10 +150,12 @@ PartnerFlows::PartnerFlows(WalletContext context, std::shared_ptr<db::ServicesDb
 // ---- common steps ---------------------------------------------------------
 
 chain::HttpResponse PartnerFlows::send(const std::string& method, const std::string& url,
-                                       const std::string& session, const std::string& body) {
+                                       const std::string& session, const std::string& body,
+                                       bool atMostOnce) {
   chain::HttpRequest request;
   request.method = method;
   request.url = url;
+  request.atMostOnce = atMostOnce;
   request.headers = {{"User-Agent", ports_.userAgent},
                      {"Content-Type", "application/json; charset=utf-8"},
                      {"session", session}};
@@ -252,7 +254,7 @@ nlohmann::json PartnerFlows::submit(const std::string& endpoint, nlohmann::order
   if (callbackUrl && !callbackUrl->empty()) body["callbackUrl"] = *callbackUrl;
   chain::HttpResponse reply;
   try {
-    reply = send("POST", endpoint, sessionHeader.value_or(""), body.dump());
+    reply = send("POST", endpoint, sessionHeader.value_or(""), body.dump(), true);
   } catch (...) {
     handOverFailed(hashes, "the partner");
   }

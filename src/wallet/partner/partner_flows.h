@@ -124,8 +124,11 @@ class PartnerFlows {
   // False when the callback could not be delivered.
   bool callback(const std::optional<std::string>& url, const db::SessionData& session,
                 const std::string& account, const std::optional<std::string>& txHash);
+  // `atMostOnce` for what carries signed transactions: the partner may have
+  // taken a post whose connection died before the reply.
   chain::HttpResponse send(const std::string& method, const std::string& url,
-                           const std::string& session, const std::string& body);
+                           const std::string& session, const std::string& body,
+                           bool atMostOnce = false);
   std::shared_ptr<chain::Web3Service> tokenClient(const data::CoinServiceInfo& coin,
                                                   std::shared_ptr<chain::Web3Service> fallback);
   data::CoinServiceInfo coinRow(const std::optional<std::string>& contract) const;

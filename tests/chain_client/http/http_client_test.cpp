@@ -3,11 +3,7 @@
 // client is safe while requests are under way.
 #include "chain_client/http/http_client.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -18,6 +14,7 @@
 #include <thread>
 
 #include "chain_client/core/request/post_request.h"
+#include "testnet/dropping_server.h"
 #include "testnet/test_network.h"
 
 namespace zw::chain {
@@ -443,95 +440,6 @@ TEST(HttpClient, AClientDroppedInItsOwnCompletionEndsCleanly) {
   EXPECT_TRUE(watch.expired());
 }
 
-// A server on 127.0.0.1 that answers the first request of each connection
-// and keeps the connection open, then takes the next request on it without
-// a word and closes it: a node behind a proxy whose connection died after
-// the request went through. Requests are counted by what their body holds.
-class DroppingServer {
- public:
-  DroppingServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 8) != 0) {
-      throw std::runtime_error("the dropping server cannot listen");
-    }
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    acceptor_ = std::thread([this] { serve(); });
-  }
-  ~DroppingServer() {
-    ::shutdown(listener_, SHUT_RDWR);
-    ::close(listener_);
-    acceptor_.join();
-    for (std::thread& connection : connections_) connection.join();
-  }
-
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/rpc"; }
-  int arrivals(const std::string& part) const {
-    const std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(), [&](const auto& body) {
-      return body.find(part) != std::string::npos;
-    }));
-  }
-
- private:
-  void serve() {
-    for (;;) {
-      const int connection = ::accept(listener_, nullptr, nullptr);
-      if (connection < 0) return;
-      connections_.emplace_back([this, connection] { handle(connection); });
-    }
-  }
-  // The body of the next request on the connection; nothing at its end.
-  static std::optional<std::string> readRequest(int connection) {
-    std::string data;
-    char chunk[4096];
-    size_t headerEnd;
-    while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
-      const ssize_t got = ::recv(connection, chunk, sizeof chunk, 0);
-      if (got <= 0) return std::nullopt;
-      data.append(chunk, static_cast<size_t>(got));
-    }
-    const size_t field = data.find("Content-Length: ");
-    const size_t length = field == std::string::npos ? 0 : std::stoul(data.substr(field + 16));
-    while (data.size() < headerEnd + 4 + length) {
-      const ssize_t got = ::recv(connection, chunk, sizeof chunk, 0);
-      if (got <= 0) return std::nullopt;
-      data.append(chunk, static_cast<size_t>(got));
-    }
-    return data.substr(headerEnd + 4, length);
-  }
-  void handle(int connection) {
-    for (bool first = true;; first = false) {
-      const std::optional<std::string> body = readRequest(connection);
-      if (!body) break;
-      {
-        const std::lock_guard lock(mutex_);
-        bodies_.push_back(*body);
-      }
-      if (!first) break;
-      const std::string reply = R"({"jsonrpc":"2.0","id":1,"result":"0x1"})";
-      const std::string response =
-          "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-          "Content-Length: " +
-          std::to_string(reply.size()) + "\r\n\r\n" + reply;
-      ::send(connection, response.data(), response.size(), MSG_NOSIGNAL);
-    }
-    ::close(connection);
-  }
-
-  int listener_ = -1;
-  uint16_t port_ = 0;
-  std::thread acceptor_;
-  std::vector<std::thread> connections_;
-  mutable std::mutex mutex_;
-  std::vector<std::string> bodies_;
-};
-
 // libcurl sends a request again on a new connection when a kept-alive one
 // turns out dead before any reply. A transaction's broadcast is never sent
 // that way, on either chain: the first may have arrived, and the node then
@@ -539,7 +447,7 @@ class DroppingServer {
 TEST(HttpClient, ABroadcastGoesOutOnceWhenAKeptConnectionDies) {
   for (const char* method : {"zor_sendRawTransaction", "eth_sendRawTransaction"}) {
     SCOPED_TRACE(method);
-    DroppingServer server;
+    testnet::DroppingServer server;
     const auto client = HttpClient::create(quick());
     const Uri uri = Uri::parse(server.url());
     postJsonRpc(LogChannel::Main, uri, "zor_getBalance", nlohmann::ordered_json::array(), client);

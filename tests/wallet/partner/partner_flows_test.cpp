@@ -11,6 +11,7 @@
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "common/log.h"
 #include "database/db_config.h"
+#include "testnet/dropping_server.h"
 #include "testnet/hostile_input.h"
 #include "testnet/partner_service.h"
 #include "testnet/scoped_http_client_options.h"
@@ -680,6 +681,42 @@ TEST_F(PartnerFlowsTest, AHandOverWithoutAUsableAnswerHasAnUnknownOutcome) {
     EXPECT_TRUE(partner_->callbacks().empty());
     EXPECT_FALSE(overlay_.up);
   }
+}
+
+// Signed transactions go to a partner's endpoint at most once. libcurl
+// posts a request again on a new connection when a kept-alive one dies
+// before any reply, and the partner may have taken the first: a second
+// arrival must not depend on the partner noticing it.
+TEST_F(PartnerFlowsTest, SignedTransactionsArePostedOnceWhenAKeptConnectionDies) {
+  openSession("s-1");
+  testnet::DroppingServer partner;
+  // The session's partner reached over plain http on the loopback host,
+  // where the dropping server listens.
+  db::SessionData session = *db::personalizeDb()->findSession("s-1").getSingleOrNull();
+  const std::string origin = partner.url().substr(0, partner.url().rfind('/'));
+  session.scopeUrl = origin + "/auth";
+  db::personalizeDb()->session().insertOrUpdate(session);
+  // A connection to the partner, answered and kept.
+  chain::HttpRequest earlier;
+  earlier.url = partner.url();
+  ports_.http->send(earlier);
+
+  Json bill = {
+      {"billingNum", "B-9"},
+      {"orders", Json::array({{{"orderNum", "O-0"},
+                               {"input", chain::hex::encode(transferBody(kRecipientHex, 9))}}})}};
+  const Json json{{"session", "s-1"}, {"bill", bill}, {"endpoint", partner.url()}};
+  try {
+    PartnerFlows(WalletContext::fromConfiguration(), db::serviceDb(), ports_,
+                 PartnerAddressPolicy{.allowLoopbackHttp = true})
+        .paymentGateway(TypeData::fromJson(json));
+  } catch (const PartnerError& error) {
+    // Not answered is fine; posted twice is not.
+    EXPECT_EQ(error.kind(), Kind::OutcomeUnknown) << error.what();
+  }
+  // The kept connection ends with its client, before the server does.
+  ports_.http = chain::HttpClient::create();
+  EXPECT_EQ(partner.arrivals("B-9"), 1);
 }
 
 TEST_F(PartnerFlowsTest, CallbackFailingAfterTheSendIsAWarning) {
