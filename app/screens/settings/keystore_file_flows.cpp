@@ -73,20 +73,27 @@ QCoro::Task<wallet::KeystoreFileResult> KeystoreFileFlows::exportAll(Ask ask, Pr
       std::make_shared<const std::vector<keystore::Keystore>>(std::move(stored.readable));
   if (keystores->empty()) co_return exportEnded(Outcome::EmptyList);
 
-  const wallet::PasswordQuestion walletQuestion{Purpose::ExportWalletPassword,
-                                                /*offerDeviceAuthentication=*/true,
-                                                /*typedTwice=*/false};
-  const auto walletPassword = co_await askFor(ask, walletQuestion);
-  if (walletPassword->empty()) co_return exportEnded(Outcome::PasswordEmpty);
-  auto check = [keystores, walletPassword] {
-    return wallet::KeystoreExport::checkWalletPassword(*keystores, *walletPassword);
-  };
-  bool opens = false;
-  {
-    const StepShown shown(progress, "wallet_send_input_password_check");
-    opens = co_await Tasks::run(Lane::Keystore, check);
+  // A mistyped wallet password is asked again, saying so, as an import's
+  // are, until the person gives the right one or none. Asked again, it is
+  // typed: a remembered password that was wrong would only be wrong again.
+  std::shared_ptr<const SecretBuffer> walletPassword;
+  for (bool again = false;; again = true) {
+    wallet::PasswordQuestion walletQuestion{Purpose::ExportWalletPassword,
+                                            /*offerDeviceAuthentication=*/!again,
+                                            /*typedTwice=*/false};
+    walletQuestion.askedAgain = again;
+    walletPassword = co_await askFor(ask, walletQuestion);
+    if (walletPassword->empty()) co_return exportEnded(Outcome::PasswordEmpty);
+    auto check = [keystores, walletPassword] {
+      return wallet::KeystoreExport::checkWalletPassword(*keystores, *walletPassword);
+    };
+    bool opens = false;
+    {
+      const StepShown shown(progress, "wallet_send_input_password_check");
+      opens = co_await Tasks::run(Lane::Keystore, check);
+    }
+    if (opens) break;
   }
-  if (!opens) co_return exportEnded(Outcome::PasswordWrong);
 
   const wallet::PasswordQuestion exportQuestion{Purpose::ExportNewPassword,
                                                 /*offerDeviceAuthentication=*/false,

@@ -27,8 +27,10 @@ class KeystoreFileFlows {
   // The translation key of the step at work, the empty text when none is.
   using Progress = std::function<void(const QString& key)>;
 
-  // Asks the wallet password and checks it, then the new export password
-  // (typed twice), and writes the wallet's keystores under it.
+  // Asks the wallet password and checks it (asking again, with
+  // PasswordQuestion::askedAgain, while the answer is wrong), then the new
+  // export password (typed twice), and writes the wallet's keystores under
+  // it.
   static QCoro::Task<wallet::KeystoreFileResult> exportAll(Ask ask, Progress progress);
   // Reads `chosen`, asks its password and checks it (asking again, with
   // PasswordQuestion::askedAgain, while the answer is wrong), then the

@@ -614,8 +614,9 @@ TEST_F(SettingsEndToEndTest, EnterOnTheClearingQuestionKeepsTheWallets) {
 
 // The keyboard stays where the person left it while the settings redraw
 // their list after a change: on a switch turned with Space, and on the
-// export tile after its password sheet, answered wrongly, has closed (it
-// landed on the screen's close button, the list being a new one).
+// export tile after its password sheet, answered wrongly and then left,
+// has closed (it landed on the screen's close button, the list being a new
+// one).
 TEST_F(SettingsEndToEndTest, TheKeyboardStaysOnItsTileWhenTheListIsDrawnAnew) {
   app_.window().activateWindow();
   const auto focusedName = [] {
@@ -651,11 +652,22 @@ TEST_F(SettingsEndToEndTest, TheKeyboardStaysOnItsTileWhenTheListIsDrawnAnew) {
     field = sheet ? sheet->findChild<frame::PasswordFieldEx*>("passwordField") : nullptr;
     return field && field->isVisible() && apptest::takesInput(field) && field->lineEdit()->hasFocus();
   }, 30s));
+  const QPointer<QWidget> firstSheet = app_.navigator().currentWidget();
   QTest::keyClicks(field->lineEdit(), "not-the-password");
   QTest::keyClick(field->lineEdit(), Qt::Key_Return);
-  const auto& shown = frame::Feedback::instance().current();
-  ASSERT_TRUE(waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Error; }, 60s));
-  EXPECT_EQ(shown->text, frame::tr_("wallet_send_input_password_check_error"));
+  // Asked again, saying so under the field; the person leaves with Esc.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QWidget* sheet = app_.navigator().currentWidget();
+        field = sheet && sheet != firstSheet.data()
+                    ? sheet->findChild<frame::PasswordFieldEx*>("passwordField")
+                    : nullptr;
+        return field && field->isVisible() && apptest::takesInput(field) &&
+               field->lineEdit()->hasFocus();
+      },
+      60s));
+  EXPECT_EQ(field->errorLine(), frame::tr_("wallet_send_input_password_check_error"));
+  QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
   ASSERT_TRUE(waitUntil([&] {
     return app_.navigator().currentName() == "/settings" && !screen()->controller().isBusy();
   }));
@@ -876,16 +888,32 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
   const std::vector<std::string> demo = storedBodies();
   ASSERT_FALSE(demo.empty());
 
-  // A wrong wallet password writes no file.
+  // What each run asked, and whether it asked it again.
+  const auto askedSince = [&](size_t from) {
+    return std::make_pair(
+        std::vector<Purpose>(ports->passwordsAsked.begin() + from, ports->passwordsAsked.end()),
+        std::vector<bool>(ports->passwordsAskedAgain.begin() + from,
+                          ports->passwordsAskedAgain.end()));
+  };
+  // A wrong wallet password is asked again, saying so; none given then
+  // ends the export quietly, with no file written.
   ports->passwords = {QString("not-the-password")};
-  EXPECT_EQ(run("exportTile"), "wallet_send_input_password_check_error");
+  EXPECT_EQ(run("exportTile"), "wallet_send_input_password_is_empty");
+  EXPECT_EQ(
+      askedSince(0),
+      std::make_pair(std::vector({Purpose::ExportWalletPassword, Purpose::ExportWalletPassword}),
+                     std::vector({false, true})));
   EXPECT_FALSE(fs::exists(folder) && !fs::is_empty(folder));
 
-  ports->passwords = {QString(testnet::DemoData::kPassword), QString("Export-Pass-7")};
+  // Wrong, then right: the export goes on to the file's password.
+  const size_t firstRun = ports->passwordsAsked.size();
+  ports->passwords = {QString("not-the-password"), QString(testnet::DemoData::kPassword),
+                      QString("Export-Pass-7")};
   ASSERT_EQ(run("exportTile"), "exporting_keystores_completed");
-  ASSERT_EQ(ports->passwordsAsked.size(), 3u);
-  EXPECT_EQ(ports->passwordsAsked[1], Purpose::ExportWalletPassword);
-  EXPECT_EQ(ports->passwordsAsked[2], Purpose::ExportNewPassword);
+  EXPECT_EQ(askedSince(firstRun),
+            std::make_pair(std::vector({Purpose::ExportWalletPassword,
+                                        Purpose::ExportWalletPassword, Purpose::ExportNewPassword}),
+                           std::vector({false, true, false})));
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
   ASSERT_EQ(files.size(), 1u);
