@@ -111,10 +111,23 @@ void TapArea::keyPressEvent(QKeyEvent* event) {
   QFrame::keyPressEvent(event);
 }
 
+void TapArea::setChosen(bool chosen) {
+  if (chosen == chosen_) return;
+  chosen_ = chosen;
+  update();
+}
+
 void TapArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QColor fill = themeShade(*this, 50, 800);
+  QColor fill = themeShade(*this, 50, 800);
+  if (chosen_) {
+    const QColor primary = QColor::fromRgba(frame::Theme::colorsAt(*this).accentText);
+    constexpr double kTint = 0.2;
+    fill = QColor::fromRgbF(fill.redF() + (primary.redF() - fill.redF()) * kTint,
+                            fill.greenF() + (primary.greenF() - fill.greenF()) * kTint,
+                            fill.blueF() + (primary.blueF() - fill.blueF()) * kTint);
+  }
   const QColor border = themeShade(*this, 200, 600);
   painter.setPen(QPen(border, 1));
   painter.setBrush(fill);

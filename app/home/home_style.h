@@ -59,6 +59,11 @@ class TapArea : public QFrame {
  public:
   explicit TapArea(QWidget* parent = nullptr);
   void setTappable(bool tappable) { tappable_ = tappable; }
+  // Marks the area as the one whose details show beside it: a tint of the
+  // look's primary colour under its content, which the focus ring does not
+  // stand in for (a click leaves the ring on a row it has just unchosen).
+  void setChosen(bool chosen);
+  bool isChosen() const { return chosen_; }
 
  signals:
   void tapped();
@@ -70,6 +75,7 @@ class TapArea : public QFrame {
 
  private:
   bool tappable_ = true;
+  bool chosen_ = false;
 };
 
 // A coin's round icon: its network image when it loads, else a grey disc

@@ -120,6 +120,11 @@ QWidget* WalletListItemView::keystoreRow(int i) const {
   return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[i].area : nullptr;
 }
 
+void WalletListItemView::setChosenKeystore(std::optional<std::string> pubHash) {
+  chosen_ = std::move(pubHash);
+  for (const auto& row : rows_) row.area->setChosen(chosen_ == row.pubHash);
+}
+
 std::vector<QWidget*> WalletListItemView::focusOrder() const {
   std::vector<QWidget*> order{card_};
   for (const auto& row : rows_) order.push_back(row.area);
@@ -160,6 +165,7 @@ void WalletListItemView::rebuildRows() {
     row.pubHash = keystoreData.pubHash;
     row.area = new TapArea(rowsBox_);
     row.area->setObjectName("keystoreRow");
+    row.area->setChosen(chosen_ == row.pubHash);
     auto* grid = new QVBoxLayout(row.area);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setSpacing(2);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/coin_service_info.h"
@@ -55,6 +56,9 @@ class WalletListItemView : public QWidget {
   QLabel* totalLabel() const { return total_; }
   QLabel* valueLabel() const { return value_; }
   QWidget* keystoreRow(int i) const;
+  // The keystore whose details show beside the list in a wide window: its
+  // row is marked (none: no row is).
+  void setChosenKeystore(std::optional<std::string> pubHash);
   // What takes the focus on this card, in reading order: the card, then the
   // rows of its keystores (while they exist).
   std::vector<QWidget*> focusOrder() const;
@@ -92,6 +96,7 @@ class WalletListItemView : public QWidget {
   QWidget* rowsBox_;
   QVBoxLayout* rowsLayout_;
   std::vector<KeystoreRow> rows_;
+  std::optional<std::string> chosen_;
   bool rowsBuilt_ = false;
   QVariantAnimation animation_;
   double expansion_ = 0;

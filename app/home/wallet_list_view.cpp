@@ -200,12 +200,22 @@ void WalletListView::rebuild() {
     data.index = static_cast<int>(i);
     data.selected = list_->selectedIndex() == static_cast<int>(i);
     cards_[i]->setData(std::move(data));
+    cards_[i]->setChosenKeystore(chosenCoin_ == coins[i] ? chosenKeystore_ : std::nullopt);
   }
   const auto& filter = home_->networkSymbolFilter();
   const int at = filter ? filter_->findData(QString::fromStdString(*filter)) : 0;
   if (at >= 0 && filter_->currentIndex() != at) filter_->setCurrentIndex(at);
   // New cards join the focus chain at its end, behind the tabs.
   if (cards_.size() != cardsBefore) emit focusOrderChanged();
+}
+
+void WalletListView::markChosen(std::optional<std::string> pubHash,
+                                std::optional<data::CoinServiceInfo> coin) {
+  chosenKeystore_ = std::move(pubHash);
+  chosenCoin_ = std::move(coin);
+  for (WalletListItemView* card : cards_) {
+    card->setChosenKeystore(chosenCoin_ == card->data().coin ? chosenKeystore_ : std::nullopt);
+  }
 }
 
 std::vector<QWidget*> WalletListView::focusOrder() const {

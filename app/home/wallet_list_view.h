@@ -3,6 +3,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <QWidget>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "data/coin_service_info.h"
@@ -39,6 +41,9 @@ class WalletListView : public frame::LifecycleState {
   // What takes the focus here, in reading order: the header's buttons, the
   // chain filter, "edit", then each card followed by its keystore rows.
   std::vector<QWidget*> focusOrder() const;
+  // Marks the row of `pubHash` on the card of `coin`, the pair whose details
+  // show beside the list; none marks no row. Kept as the cards are drawn anew.
+  void markChosen(std::optional<std::string> pubHash, std::optional<data::CoinServiceInfo> coin);
 
   // The buttons' flows, callable from tests.
   QCoro::Task<void> openNotices();
@@ -69,6 +74,8 @@ class WalletListView : public frame::LifecycleState {
   QWidget* cardsBox_;
   QVBoxLayout* cardsLayout_;
   std::vector<WalletListItemView*> cards_;
+  std::optional<std::string> chosenKeystore_;
+  std::optional<data::CoinServiceInfo> chosenCoin_;
 };
 
 }  // namespace zw::home

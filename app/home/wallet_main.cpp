@@ -189,6 +189,8 @@ void WalletMain::updateLayout() {
   paneBox_->setVisible(landscape);
   tabBar_->setVisible(!landscape);
   list_->setBottomInset(0);
+  // The selection outlives a narrow spell, but only a wide window shows it.
+  if (!landscape) list_->markChosen(std::nullopt, std::nullopt);
   if (changed && landscape) showSelection();
 }
 
@@ -223,6 +225,7 @@ void WalletMain::showSelection() {
     if (!pane_) pane_ = WalletDetailPage::unreadableNotice(paneBox_);
   }
   if (!pane_) pane_ = new WalletNonSelectedView(paneBox_);
+  list_->markChosen(keystore && coin ? std::optional(keystore->pubHash) : std::nullopt, coin);
   paneLayout_->addWidget(pane_);
   updateTabOrder();
 }

@@ -667,6 +667,50 @@ TEST_F(HomeEndToEndTest, TheDetailsReceiveAndSendButtonsStandApart) {
   }
 }
 
+// In a wide window the row whose wallet shows in the pane is marked in the
+// list, apart from the keyboard's ring: a click that takes the selection
+// back leaves the ring on the row, which read as still chosen. The mark
+// goes while the window is narrow and comes back with the pane.
+TEST_F(HomeEndToEndTest, TheWalletShownBesideTheListIsMarkedInIt) {
+  resize(1000, 800);
+  ASSERT_TRUE(waitUntil([&] { return home()->isLandscape(); }));
+  apptest::settleEvents();
+  openCoin("ZOR", 1);
+  ASSERT_TRUE(waitUntil([&] { return qobject_cast<WalletDetailView*>(home()->detailPane()); }));
+  WalletListItemView* zor = card("ZOR");
+  const auto row = [&](int i) { return qobject_cast<TapArea*>(zor->keystoreRow(i)); };
+  const auto marks = [&] { return std::pair(row(0)->isChosen(), row(1)->isChosen()); };
+  EXPECT_EQ(marks(), std::pair(false, true));
+  // Seen, not only set, in both looks: inside the rows, clear of the focus
+  // ring and the text.
+  const auto fillOf = [](QWidget* area) {
+    return area->grab().toImage().pixel(5, area->height() / 2);
+  };
+  const frame::Brightness look = frame::SystemColorScheme::instance().brightness();
+  for (const frame::Brightness brightness : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    frame::Theme::apply(brightness);
+    apptest::settleEvents();
+    EXPECT_GE(apptest::contrastRatio(fillOf(row(1)), fillOf(row(0))), 1.25)
+        << (brightness == frame::Brightness::Dark ? "dark: " : "light: ") << std::hex
+        << fillOf(row(1)) << " against " << fillOf(row(0));
+  }
+  frame::Theme::apply(look);
+
+  resize(500, 800);
+  ASSERT_TRUE(waitUntil([&] { return !home()->isLandscape(); }));
+  EXPECT_EQ(marks(), std::pair(false, false)) << "nothing is beside the list";
+  resize(1000, 800);
+  ASSERT_TRUE(waitUntil([&] { return home()->isLandscape(); }));
+  EXPECT_EQ(marks(), std::pair(false, true)) << "the pane shows the wallet again";
+
+  openCoin("ZOR", 1);  // the same row again takes the selection back
+  ASSERT_TRUE(waitUntil(
+      [&] { return qobject_cast<WalletNonSelectedView*>(home()->detailPane()) != nullptr; }));
+  EXPECT_EQ(marks(), std::pair(false, false));
+  closeCards();
+  resize(500, 800);
+}
+
 TEST_F(HomeEndToEndTest, TheLayoutTurnsWideAt664) {
   resize(663, 800);
   EXPECT_FALSE(home()->isLandscape());
