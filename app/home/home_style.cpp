@@ -120,18 +120,19 @@ void TapArea::setChosen(bool chosen) {
 void TapArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QColor fill = themeShade(*this, 50, 800);
-  if (chosen_) {
-    const QColor primary = QColor::fromRgba(frame::Theme::colorsAt(*this).accentText);
-    constexpr double kTint = 0.2;
-    fill = QColor::fromRgbF(fill.redF() + (primary.redF() - fill.redF()) * kTint,
-                            fill.greenF() + (primary.greenF() - fill.greenF()) * kTint,
-                            fill.blueF() + (primary.blueF() - fill.blueF()) * kTint);
-  }
+  const QColor fill = themeShade(*this, 50, 800);
   const QColor border = themeShade(*this, 200, 600);
   painter.setPen(QPen(border, 1));
   painter.setBrush(fill);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  painter.drawRoundedRect(box, 5, 5);
+  if (chosen_) {
+    QColor tint = QColor::fromRgba(frame::Theme::colorsAt(*this).accentText);
+    tint.setAlpha(51);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tint);
+    painter.drawRoundedRect(box, 5, 5);
+  }
   // Over the border: a line of the light look's primary once marked the
   // focus, and vanished into the dark look's card.
   paintFocusRing(painter, *this, 5);

@@ -60,7 +60,7 @@ class TapArea : public QFrame {
   explicit TapArea(QWidget* parent = nullptr);
   void setTappable(bool tappable) { tappable_ = tappable; }
   // Marks the area as the one whose details show beside it: a tint of the
-  // look's primary colour under its content, which the focus ring does not
+  // look's accent colour under its content, which the focus ring does not
   // stand in for (a click leaves the ring on a row it has just unchosen).
   void setChosen(bool chosen);
   bool isChosen() const { return chosen_; }

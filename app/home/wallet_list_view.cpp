@@ -200,8 +200,8 @@ void WalletListView::rebuild() {
     data.index = static_cast<int>(i);
     data.selected = list_->selectedIndex() == static_cast<int>(i);
     cards_[i]->setData(std::move(data));
-    cards_[i]->setChosenKeystore(chosenCoin_ == coins[i] ? chosenKeystore_ : std::nullopt);
   }
+  applyChosen();
   const auto& filter = home_->networkSymbolFilter();
   const int at = filter ? filter_->findData(QString::fromStdString(*filter)) : 0;
   if (at >= 0 && filter_->currentIndex() != at) filter_->setCurrentIndex(at);
@@ -209,12 +209,17 @@ void WalletListView::rebuild() {
   if (cards_.size() != cardsBefore) emit focusOrderChanged();
 }
 
-void WalletListView::markChosen(std::optional<std::string> pubHash,
-                                std::optional<data::CoinServiceInfo> coin) {
-  chosenKeystore_ = std::move(pubHash);
-  chosenCoin_ = std::move(coin);
+void WalletListView::markChosen(bool shown) {
+  chosenShown_ = shown;
+  applyChosen();
+}
+
+void WalletListView::applyChosen() {
+  const auto& keystore = home_->selectedKeystore();
+  const auto& coin = home_->selectedCoin();
   for (WalletListItemView* card : cards_) {
-    card->setChosenKeystore(chosenCoin_ == card->data().coin ? chosenKeystore_ : std::nullopt);
+    const bool holds = chosenShown_ && keystore && coin == card->data().coin;
+    card->setChosenKeystore(holds ? std::optional(keystore->pubHash) : std::nullopt);
   }
 }
 

@@ -41,9 +41,11 @@ class WalletListView : public frame::LifecycleState {
   // What takes the focus here, in reading order: the header's buttons, the
   // chain filter, "edit", then each card followed by its keystore rows.
   std::vector<QWidget*> focusOrder() const;
-  // Marks the row of `pubHash` on the card of `coin`, the pair whose details
-  // show beside the list; none marks no row. Kept as the cards are drawn anew.
-  void markChosen(std::optional<std::string> pubHash, std::optional<data::CoinServiceInfo> coin);
+  // Marks, while `shown`, the row of the home's selected keystore on the
+  // card of its selected coin (the pair whose details show beside the
+  // list); marks no row otherwise. Call again when the selection changes;
+  // kept as the cards are drawn anew.
+  void markChosen(bool shown);
 
   // The buttons' flows, callable from tests.
   QCoro::Task<void> openNotices();
@@ -62,6 +64,7 @@ class WalletListView : public frame::LifecycleState {
 
  private:
   void rebuild();
+  void applyChosen();
   void showBadge(int count);
   QToolButton* headerButton(int glyph, const QString& name, const QString& tip);
 
@@ -74,8 +77,7 @@ class WalletListView : public frame::LifecycleState {
   QWidget* cardsBox_;
   QVBoxLayout* cardsLayout_;
   std::vector<WalletListItemView*> cards_;
-  std::optional<std::string> chosenKeystore_;
-  std::optional<data::CoinServiceInfo> chosenCoin_;
+  bool chosenShown_ = false;
 };
 
 }  // namespace zw::home

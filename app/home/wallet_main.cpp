@@ -190,7 +190,7 @@ void WalletMain::updateLayout() {
   tabBar_->setVisible(!landscape);
   list_->setBottomInset(0);
   // The selection outlives a narrow spell, but only a wide window shows it.
-  if (!landscape) list_->markChosen(std::nullopt, std::nullopt);
+  if (!landscape) list_->markChosen(false);
   if (changed && landscape) showSelection();
 }
 
@@ -225,7 +225,7 @@ void WalletMain::showSelection() {
     if (!pane_) pane_ = WalletDetailPage::unreadableNotice(paneBox_);
   }
   if (!pane_) pane_ = new WalletNonSelectedView(paneBox_);
-  list_->markChosen(keystore && coin ? std::optional(keystore->pubHash) : std::nullopt, coin);
+  list_->markChosen(true);
   paneLayout_->addWidget(pane_);
   updateTabOrder();
 }

@@ -15,7 +15,8 @@ namespace zw::testnet {
 // died after the request went through. Requests are counted by what their
 // body holds. libcurl sends a request again on a new connection when a
 // kept-alive one dies like this, so a request that must arrive at most once
-// shows here as arriving twice.
+// shows here as arriving twice. A connection kept open holds its thread:
+// the client that kept it goes first.
 class DroppingServer {
  public:
   DroppingServer();

@@ -227,13 +227,17 @@ void PartnerFlows::approve(const SigningSummary& summary) {
   if (!ports_.prompts->confirmSigning(summary)) fail(Kind::Declined, "declined.");
 }
 
-chain::ECKeyPair PartnerFlows::unlock(const keystore::Keystore& keystore) {
+SecretBuffer PartnerFlows::typedPassword(Kind closed) {
   std::optional<SecretBuffer> given = ports_.prompts->askPassword();
   // A password sheet closed is the person withdrawing, as with Decline: no
   // error of theirs.
-  if (!given) fail(Kind::Declined, "password sheet closed.");
-  const SecretBuffer password = std::move(*given);
-  if (password.empty()) fail(Kind::PasswordEmpty, "password is empty.");
+  if (!given) fail(closed, "password sheet closed.");
+  if (given->empty()) fail(Kind::PasswordEmpty, "password is empty.");
+  return std::move(*given);
+}
+
+chain::ECKeyPair PartnerFlows::unlock(const keystore::Keystore& keystore) {
+  const SecretBuffer password = typedPassword(Kind::Declined);
   Bytes privateKey =
       password.withString([&](const std::string& text) { return keystore.crypto.restoreKey(text); });
   WipeOnExit wipeKey(privateKey);
@@ -254,7 +258,8 @@ nlohmann::json PartnerFlows::submit(const std::string& endpoint, nlohmann::order
   if (callbackUrl && !callbackUrl->empty()) body["callbackUrl"] = *callbackUrl;
   chain::HttpResponse reply;
   try {
-    reply = send("POST", endpoint, sessionHeader.value_or(""), body.dump(), true);
+    reply = send("POST", endpoint, sessionHeader.value_or(""), body.dump(),
+                 /*atMostOnce=*/true);
   } catch (...) {
     handOverFailed(hashes, "the partner");
   }
@@ -449,10 +454,7 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
   const AuthenticationSummary summary{origin, "0x" + serviceZorId, keystore.name,
                                       keystore.getZorId()};
   if (!ports_.prompts->confirmAuthentication(summary)) fail(Kind::SessionDeclined, "declined.");
-  std::optional<SecretBuffer> given = ports_.prompts->askPassword();
-  if (!given) fail(Kind::SessionDeclined, "password sheet closed.");
-  const SecretBuffer password = std::move(*given);
-  if (password.empty()) fail(Kind::PasswordEmpty, "password is empty.");
+  const SecretBuffer password = typedPassword(Kind::SessionDeclined);
 
   waiting.show();
   Bytes derivedKey =

@@ -114,6 +114,9 @@ class PartnerFlows {
   chain::ECKeyPair approveAndUnlock(const SigningSummary& summary,
                                     const keystore::Keystore& keystore);
   void approve(const SigningSummary& summary);
+  // The password the person typed. PartnerError `closed` when the sheet was
+  // closed, PasswordEmpty when it was left empty.
+  SecretBuffer typedPassword(PartnerError::Kind closed);
   chain::ECKeyPair unlock(const keystore::Keystore& keystore);
   // Posts signed transactions (their own `hashes`) to the partner's
   // endpoint; a lost answer is PartnerError OutcomeUnknown.
