@@ -6,12 +6,12 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/glyph.h"
 #include "frame/widget/label_padding.h"
 
 namespace zw::web {
@@ -40,8 +40,13 @@ AlertSheet::AlertSheet(const AlertRequest& request, QWidget* parent) : QWidget(p
   outer->setSpacing(0);
 
   auto* header = new QHBoxLayout;
+  // The wallet's own glyphs in the look's text colour, as every other sheet
+  // draws them: the platform's icons were a coloured bitmap from another
+  // look.
+  const QColor ink = palette().color(QPalette::WindowText);
   auto* icon = new QLabel(this);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+  icon->setObjectName(QStringLiteral("alertIcon"));
+  icon->setPixmap(frame::glyphPixmap(frame::Glyph::Info, 32, ink, devicePixelRatioF()));
   icon->setFixedSize(32, 32);
   header->addWidget(icon);
   title_ = new QLabel(this);
@@ -56,7 +61,7 @@ AlertSheet::AlertSheet(const AlertRequest& request, QWidget* parent) : QWidget(p
   close_ = new QToolButton(this);
   close_->setFixedSize(32, 32);
   close_->setIconSize(QSize(24, 24));
-  close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  close_->setIcon(frame::glyphIcon(frame::Glyph::Close, ink));
   close_->setAutoRaise(true);
   close_->setAccessibleName(frame::tr_("close"));
   header->addWidget(close_);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <set>
 
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
@@ -297,6 +299,18 @@ TEST_F(ZorWalletWebViewHandlerTest, AlertButtonsCallThePageFunctionTheyNameAndCl
     auto* sheet = qobject_cast<AlertSheet*>(shell_.openSheetOnTop());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->negativeButton() != nullptr, c.negativeShown);
+    // Its icon is the wallet's glyph in the look's text colour, not the
+    // platform's coloured bitmap.
+    const auto* icon = sheet->findChild<QLabel*>("alertIcon");
+    ASSERT_NE(icon, nullptr);
+    const QImage drawn = icon->pixmap().toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) {
+        if (qAlpha(drawn.pixel(x, y)) == 255) colours.insert(drawn.pixel(x, y) | 0xff000000u);
+      }
+    }
+    EXPECT_EQ(colours, std::set<QRgb>{sheet->palette().color(QPalette::WindowText).rgb()});
     const std::string press = c.press;
     if (press == "positive") {
       sheet->positiveButton()->click();
