@@ -2,10 +2,10 @@
 // wallet's screens reached as a person reaches it, for pictures of them
 // (scripts/screenshots) and for looking at them by hand:
 //
-//   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop
+//   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop|alert|external
 //   zw_gallery home|focus|filter|detail|token|send|send_link|summary|receive|history|
 //              send_hidden|settings|settings_dev|settings_clear|pin_wait|pin_focus|
-//              order_focus
+//              order_focus|export_password_wrong|wide_unreadable|wide_detail
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME; the wallet's screens want a data folder
@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -72,6 +73,10 @@
 #include "shell/routes.h"
 #include "shell/wiring.h"
 #include "web/scheme/deep_link_dispatcher.h"
+#include "web/webview/alert_sheet.h"
+#include "web/webview/bridge_requests.h"
+#include "web/webview/external_launch_page.h"
+#include "web/webview/web_ports.h"
 
 namespace {
 
@@ -270,8 +275,9 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
         {.failures = 3, .retryAt = std::chrono::system_clock::now() + std::chrono::seconds(60)});
   }
   if (scene == u"settings" || scene == u"settings_focus" || scene == u"licences" ||
-      scene == u"export_password" || scene == u"settings_dev" || scene == u"settings_clear" ||
-      scene == u"pin_wait" || scene == u"pin_focus") {
+      scene == u"export_password" || scene == u"export_password_wrong" ||
+      scene == u"settings_dev" || scene == u"settings_clear" || scene == u"pin_wait" ||
+      scene == u"pin_focus") {
     QTest::mouseClick(home()->listView()->findChild<QToolButton*>("settingsButton"),
                       Qt::LeftButton);
     const std::function<bool()> settingsShown = [&] {
@@ -332,7 +338,7 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       co_await QCoro::sleepFor(std::chrono::milliseconds(900));
       co_return QString();
     }
-    if (scene == u"licences" || scene == u"export_password") {
+    if (scene == u"licences" || scene == u"export_password" || scene == u"export_password_wrong") {
       // A click on the tile, as a person opens the page or the export.
       const bool licences = scene == u"licences";
       auto* screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
@@ -343,6 +349,24 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       const std::function<bool()> opened = [&] { return navigator.currentName() == route; };
       if (!co_await until(opened)) co_return scene;
       // Past the moment a new sheet takes no input and shows faded.
+      co_await QCoro::sleepFor(std::chrono::milliseconds(900));
+      if (scene != u"export_password_wrong") co_return QString();
+      // A wrong wallet password typed and entered: the sheet comes again,
+      // saying so under the field.
+      QWidget* first = navigator.currentWidget();
+      auto* field = first->findChild<frame::PasswordFieldEx*>("passwordField");
+      if (!field) co_return scene;
+      QTest::keyClicks(field->lineEdit(), QStringLiteral("Wrong-Pass-9"));
+      QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+      const QPointer<QWidget> asked(first);
+      const std::function<bool()> again = [&] {
+        QWidget* sheet = navigator.currentWidget();
+        auto* next = sheet && sheet != asked.data()
+                         ? sheet->findChild<frame::PasswordFieldEx*>("passwordField")
+                         : nullptr;
+        return next && !next->errorLine().isEmpty();
+      };
+      if (!co_await until(again)) co_return scene;
       co_await QCoro::sleepFor(std::chrono::milliseconds(900));
       co_return QString();
     }
@@ -371,7 +395,8 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     db::serviceDb()->keystore().insertOrUpdate(rows[0]);
     co_await QCoro::sleepFor(std::chrono::milliseconds(300));
   }
-  if (scene == u"wide_unreadable") {
+  const bool wideHome = scene == u"wide_unreadable" || scene == u"wide_detail";
+  if (wideHome) {
     // Wide enough for the pane, within the screen the pictures are taken on.
     window->resize(780, 800);
     const std::function<bool()> wide = [&] { return home() && home()->isLandscape(); };
@@ -389,6 +414,14 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       return pane && pane->objectName() == u"keystoreUnreadable" && pane->isVisible();
     };
     co_return co_await until(said) ? QString() : scene;
+  }
+  if (scene == u"wide_detail") {
+    // The wallet beside the list, and its row marked in the list.
+    const std::function<bool()> shown = [&] {
+      auto* pane = home() ? qobject_cast<home::WalletDetailView*>(home()->detailPane()) : nullptr;
+      return pane && pane->rows().size() >= 2;
+    };
+    co_return co_await until(shown) ? QString() : scene;
   }
   if (scene == u"detail_unreadable") {
     const std::function<bool()> said = [&] {
@@ -541,6 +574,7 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                                             "no_browser",
                                             "licences",
                                             "export_password",
+                                            "export_password_wrong",
                                             "send_link",
                                             "settings_dev",
                                             "settings_clear",
@@ -549,7 +583,8 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                                             "send_hidden",
                                             "pin_focus",
                                             "detail_unreadable",
-                                            "wide_unreadable"};
+                                            "wide_unreadable",
+                                            "wide_detail"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
@@ -571,6 +606,23 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
       QCoreApplication::exit(1);
       co_return;
     }
+  } else if (scene == u"alert") {
+    // A web page's alert with two buttons, over the window as the page
+    // shows it.
+    web::AlertRequest request;
+    request.title = frame::tr_("alert");
+    request.message =
+        QStringLiteral("The order was paid. Keep this page open until the receipt shows.");
+    request.positiveLabel = frame::tr_("ok");
+    request.negativeLabel = QStringLiteral("Later");
+    static auto shown = web::webShell(window)->openSheet(new web::AlertSheet(request));
+  } else if (scene == u"external") {
+    // A page the wallet does not show itself: its address, and the button
+    // that hands it to the system's browser.
+    static auto pushed = window->navigator().pushPage(
+        new web::ExternalLaunchPage(
+            QStringLiteral("https://shop.example/orders/4711/receipt?lang=en&copy=1")),
+        QStringLiteral("external"));
   } else if (scene == u"sheet") {
     frame::SheetOptions options(frame::tr_("wallet_send_input_password_title"));
     options.icon = frame::Glyph::Lock;
