@@ -131,21 +131,30 @@ QCoro::Task<PartnerRequestEnd> PartnerRequests::run(QString type, extinterface::
     const wallet::PartnerFlows::Outcome outcome =
         co_await perform(type, request, sheets, context, policy);
     end.text = successText(flow, outcome);
-    if (const QString warnings = warningsOf(outcome); !warnings.isEmpty()) {
-      end.text += (end.text.isEmpty() ? QString() : QStringLiteral("\n")) + warnings;
-    }
     end.kind =
         end.text.isEmpty() ? PartnerRequestEnd::Kind::Silent : PartnerRequestEnd::Kind::Success;
+    if (const QString warnings = warningsOf(outcome); !warnings.isEmpty()) {
+      end.text += (end.text.isEmpty() ? QString() : QStringLiteral("\n")) + warnings;
+      end.kind = PartnerRequestEnd::Kind::Warning;
+    }
   } catch (...) {
     logCaughtFailure(LogChannel::Main, "[PartnerRequests] " + type.toStdString() + " failed: ");
     end = PartnerRequestEnd{PartnerRequestEnd::Kind::Failure,
                             frame::errorText(std::current_exception())};
   }
   if (!alive) co_return end;
-  if (end.kind == PartnerRequestEnd::Kind::Success) {
-    frame::Feedback::instance().showSuccess(end.text, kShown);
-  } else if (end.kind == PartnerRequestEnd::Kind::Failure) {
-    frame::Feedback::instance().showError(end.text, kShown);
+  switch (end.kind) {
+    case PartnerRequestEnd::Kind::Success:
+      frame::Feedback::instance().showSuccess(end.text, kShown);
+      break;
+    case PartnerRequestEnd::Kind::Warning:
+      frame::Feedback::instance().showWarning(end.text, kShown);
+      break;
+    case PartnerRequestEnd::Kind::Failure:
+      frame::Feedback::instance().showError(end.text, kShown);
+      break;
+    case PartnerRequestEnd::Kind::Silent:
+      break;
   }
   co_return end;
 }

@@ -15,7 +15,8 @@ namespace zw::sheets {
 // How a partner request ended, as the window shows it: a success with its
 // text, a failure with its text, or nothing to say.
 struct PartnerRequestEnd {
-  enum class Kind { Success, Failure, Silent };
+  // Warning: done, with a warning line after what was done.
+  enum class Kind { Success, Warning, Failure, Silent };
   Kind kind = Kind::Silent;
   QString text;
 };

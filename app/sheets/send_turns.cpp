@@ -23,17 +23,18 @@ SendTurn::~SendTurn() {
 
 QCoro::Task<void> waitForSendTurn(QString notice) {
   if (!SendTurns::instance().taken()) co_return;
-  // The notice waits while a progress overlay or an error shows: put over
-  // the send's progress it would take that overlay's veil away, and with
-  // it what keeps the sheet under it from being used mid-send; put over an
-  // error it would hide why the send failed.
+  // The notice waits while a progress overlay, an error or a warning
+  // shows: put over the send's progress it would take that overlay's veil
+  // away, and with it what keeps the sheet under it from being used
+  // mid-send; put over an error or a warning it would hide what the person
+  // must read of the send before.
   frame::Feedback& feedback = frame::Feedback::instance();
   auto watch = std::make_shared<QMetaObject::Connection>();
   const auto tell = [watch, notice] {
     frame::Feedback& shown = frame::Feedback::instance();
     const auto& current = shown.current();
     if (current && (current->kind == frame::Feedback::Kind::Progress ||
-                    current->kind == frame::Feedback::Kind::Error)) {
+                    frame::Feedback::staysUntilRead(current->kind))) {
       return;
     }
     QObject::disconnect(*watch);

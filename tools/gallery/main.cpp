@@ -642,6 +642,13 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     screens::NoticeDialog::open(new screens::NotificationPopupWidget(std::move(notices), true), 16);
   } else if (scene == u"toast") {
     frame::Feedback::instance().showSuccess(frame::tr_("load_complete"), std::chrono::hours(1));
+  } else if (scene == u"partner_warning") {
+    // A partner's request done, but its reply named another transaction's
+    // hash: the wallet's own hash, and the warning, which stays until read.
+    frame::Feedback::instance().showWarning(
+        QStringLiteral("0x5c0d8e1f3a9b7d2e6f40c1a8b3e9d7f2a6c5e0b4d8f1a3c7e9b2d6f0a4c8e1b3") +
+            u'\n' + frame::tr_("external_interface_reply_hash_different"),
+        std::chrono::hours(1));
   } else if (scene == u"progress") {
     frame::Feedback::instance().showProgress(frame::tr_("processing"));
   } else if (scene == u"send_held") {

@@ -3,11 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <QtMath>
 #include <utility>
 
 #include "bridge/hand_over.h"
@@ -17,7 +18,9 @@
 namespace zw::frame {
 namespace {
 
-constexpr QRgb kBubble = 0xE6262626;
+// Opaque: a screen's own text showed through a translucent bubble and ran
+// across the message's letters.
+constexpr QRgb kBubble = 0xFF262626;
 constexpr QRgb kVeil = 0x8A000000;
 constexpr int kPadding = 16;
 constexpr int kIconSize = 36;
@@ -30,6 +33,31 @@ constexpr std::chrono::milliseconds kErrorPerChar{65};
 constexpr std::chrono::milliseconds kErrorMost{20000};
 
 bool hasIcon(Feedback::Kind kind) { return kind != Feedback::Kind::Toast; }
+
+// Lays `text` out in lines at most `width` wide, each centred: broken
+// between words, and inside a word only when it is wider than a line. A
+// transaction hash is one such word; with the word breaks alone it ran past
+// both edges of the window. Returns the size the lines take.
+QSizeF layOut(QTextLayout& layout, const QString& text, const QFont& font, qreal width) {
+  QString lines = text;
+  lines.replace(u'\n', QChar::LineSeparator);
+  layout.setText(lines);
+  layout.setFont(font);
+  QTextOption option(Qt::AlignHCenter);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  qreal height = 0;
+  qreal widest = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, height));
+    height += line.height();
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout.endLayout();
+  return {widest, height};
+}
 
 }  // namespace
 
@@ -53,8 +81,8 @@ int Feedback::show(Message message) {
   const int id = message.id;
   // A load's "Loaded." would otherwise take the place of the failure just
   // before it a moment after it showed.
-  const bool quiet = message.kind != Kind::Error && message.kind != Kind::Progress;
-  if (quiet && current_ && current_->kind == Kind::Error) {
+  const bool quiet = !staysUntilRead(message.kind) && message.kind != Kind::Progress;
+  if (quiet && current_ && staysUntilRead(current_->kind)) {
     waiting_ = std::move(message);
     return id;
   }
@@ -103,6 +131,15 @@ int Feedback::showError(const QString& text, std::chrono::milliseconds duration)
   // away once read.
   Message m;
   m.kind = Kind::Error;
+  m.text = text;
+  m.duration = std::max(duration, readingTime(text));
+  m.dismissOnTap = true;
+  return show(m);
+}
+
+int Feedback::showWarning(const QString& text, std::chrono::milliseconds duration) {
+  Message m;
+  m.kind = Kind::Warning;
   m.text = text;
   m.duration = std::max(duration, readingTime(text));
   m.dismissOnTap = true;
@@ -237,11 +274,10 @@ void FeedbackLayer::measure() { bubbleSize_ = measured(); }
 QSize FeedbackLayer::measured() const {
   const auto& message = Feedback::instance().current();
   if (!message) return {};
-  const QFontMetrics metrics(font());
-  const QRect text = metrics.boundingRect(QRect(0, 0, kMaxTextWidth, 10000),
-                                          Qt::AlignCenter | Qt::TextWordWrap, message->text);
-  int w = text.width() + 2 * kPadding;
-  int h = text.height() + 2 * kPadding;
+  QTextLayout layout;
+  const QSizeF text = layOut(layout, message->text, font(), kMaxTextWidth);
+  int w = qCeil(text.width()) + 2 * kPadding;
+  int h = qCeil(text.height()) + 2 * kPadding;
   if (hasIcon(message->kind)) {
     w = std::max(w, kIconSize + 2 * kPadding);
     h += kIconSize + 8;
@@ -318,8 +354,8 @@ void FeedbackLayer::follow() {
   // It stays where its parent stacked it: raised here, it would cover the
   // screen lock.
   setVisible(message.has_value());
-  const bool error = message && message->kind == Feedback::Kind::Error;
-  const bool watch = error || blocks;
+  const bool lasting = message && Feedback::staysUntilRead(message->kind);
+  const bool watch = lasting || blocks;
   if (watch != watchingKeys_) {
     watchingKeys_ = watch;
     if (watch) {
@@ -388,7 +424,7 @@ bool FeedbackLayer::eventFilter(QObject* watched, QEvent* event) {
   const auto& message = Feedback::instance().current();
   if (!target || !isVisible() || !message) return false;
   const bool escape = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-  if (message->kind == Feedback::Kind::Error) {
+  if (Feedback::staysUntilRead(message->kind)) {
     if (!escape || type == QEvent::KeyRelease || target->window() != window()) return false;
     event->accept();
     if (type == QEvent::KeyPress) Feedback::instance().tap();
@@ -436,15 +472,19 @@ void FeedbackLayer::paintEvent(QPaintEvent*) {
       p.setPen(QPen(white, 3.5, Qt::SolidLine, Qt::RoundCap));
       p.drawArc(icon.adjusted(4, 4, -4, -4), -angle_ * 16, 270 * 16);
     } else {
-      const Glyph glyph = message->kind == Feedback::Kind::Success ? Glyph::Check
-                          : message->kind == Feedback::Kind::Error ? Glyph::Error
-                                                                   : Glyph::Info;
+      const Glyph glyph = message->kind == Feedback::Kind::Success   ? Glyph::Check
+                          : message->kind == Feedback::Kind::Error   ? Glyph::Error
+                          : message->kind == Feedback::Kind::Warning ? Glyph::Warning
+                                                                     : Glyph::Info;
       p.drawPixmap(icon, glyphPixmap(glyph, kIconSize, white, devicePixelRatioF()));
     }
     textArea.setTop(icon.bottom() + 1 + 8);
   }
   p.setPen(white);
-  p.drawText(textArea, Qt::AlignCenter | Qt::TextWordWrap, message->text);
+  QTextLayout layout;
+  const QSizeF text = layOut(layout, message->text, font(), textArea.width());
+  layout.draw(&p,
+              QPointF(textArea.left(), textArea.top() + (textArea.height() - text.height()) / 2));
 }
 
 }  // namespace zw::frame

@@ -17,9 +17,10 @@ namespace zw::frame {
 // progress overlay a toast. A toast goes away after its duration (each call
 // site gives its own); an error stays until it can have been read, at least
 // readingTime() of its text whatever the call site asked, and a click on
-// it or Esc dismisses it earlier. A toast that is no error, shown while an
-// error shows, waits for the error to go (the last such one only); another
-// error or a progress overlay replaces it at once. A progress overlay stays
+// it or Esc dismisses it earlier; so does a warning (done, but with
+// something the person must know). A toast that is no error or warning,
+// shown while one shows, waits for it to go (the last such one only);
+// another error or a progress overlay replaces it at once. A progress overlay stays
 // until it is dismissed or replaced and is never dismissed by a tap. Use
 // ProgressScope for a progress overlay, so it is taken down on every way out
 // of the flow. GUI thread.
@@ -27,7 +28,7 @@ class Feedback : public QObject {
   Q_OBJECT
 
  public:
-  enum class Kind { Toast, Success, Error, Info, Progress };
+  enum class Kind { Toast, Success, Error, Warning, Info, Progress };
 
   struct Message {
     Message() = default;
@@ -53,6 +54,9 @@ class Feedback : public QObject {
   // An error stays at least readingTime(text), and a click or Esc always
   // dismisses it.
   int showError(const QString& text, std::chrono::milliseconds duration);
+  // What was done, with something that went wrong beside it: it stays as
+  // an error does.
+  int showWarning(const QString& text, std::chrono::milliseconds duration);
   int showInfo(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap = true);
   // `mask`: a dark veil that blocks every other input while it shows.
   int showProgress(const QString& text, bool mask = true);
@@ -70,6 +74,10 @@ class Feedback : public QObject {
   // A tap on the message (or Esc on an error): dismisses a toast that
   // allows it.
   void tap();
+
+  // An error or a warning: it stays until read, and what is no error or
+  // warning waits for it.
+  static bool staysUntilRead(Kind kind) { return kind == Kind::Error || kind == Kind::Warning; }
 
   bool isShow() const { return current_.has_value(); }
   bool isProgress() const { return current_ && current_->kind == Kind::Progress; }

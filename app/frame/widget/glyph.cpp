@@ -67,6 +67,11 @@ void draw(QPainter& p, Glyph glyph) {
       p.drawLine(QPointF(12, 11), QPointF(12, 17));
       p.drawPoint(QPointF(12, 7.5));
       break;
+    case Glyph::Warning:
+      p.drawPolygon(QPolygonF({QPointF(12, 3.5), QPointF(21.5, 20), QPointF(2.5, 20)}));
+      p.drawLine(QPointF(12, 9.5), QPointF(12, 14));
+      p.drawPoint(QPointF(12, 17));
+      break;
     case Glyph::Refresh:
       p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 290 * 16);
       p.drawLine(QPointF(16, 4.1), QPointF(16.2, 8.6));

@@ -19,6 +19,7 @@ enum class Glyph {
   Check,
   Error,
   Info,
+  Warning,
   Refresh,
   Copy,
   Edit,

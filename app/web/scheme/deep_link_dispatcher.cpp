@@ -81,17 +81,22 @@ QString replyHashWarning(const Result& result) {
 
 // A finished flow as the person reads it: its own text, then the warnings
 // when a reply named a hash not the wallet's, or when the partner could not
-// be told afterwards (what was sent stays sent, so neither is a failure).
-// Nothing when there is none of these.
+// be told afterwards. What was sent stays sent, so neither is a failure;
+// but neither is a plain success either, so with one the end shows as a
+// warning, which stays until read. Nothing when there is none of these.
 void showEnd(WebShell& shell, const Result& result, QString text) {
+  bool warned = false;
   if (const QString warning = replyHashWarning(result); !warning.isEmpty()) {
     addLine(text, warning);
+    warned = true;
   }
   const auto failed = result.find(PartnerFlows::kCallbackFailed);
   if (failed != result.end() && failed->is_boolean() && failed->get<bool>()) {
     addLine(text, frame::tr_("external_interface_callback_failed"));
+    warned = true;
   }
-  if (!text.isEmpty()) shell.toast(text, ToastKind::Success, kOverlayDuration);
+  if (text.isEmpty()) return;
+  shell.toast(text, warned ? ToastKind::Warning : ToastKind::Success, kOverlayDuration);
 }
 
 // The batch's success, then the wallet's own hash of each transaction.

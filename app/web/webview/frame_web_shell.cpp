@@ -53,6 +53,9 @@ void FrameWebShell::toast(const QString& text, ToastKind kind,
     case ToastKind::Success:
       feedback.showSuccess(text, shown);
       break;
+    case ToastKind::Warning:
+      feedback.showWarning(text, shown);
+      break;
     case ToastKind::Error:
       feedback.showError(text, shown);
       break;

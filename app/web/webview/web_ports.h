@@ -31,7 +31,9 @@ namespace zw::web {
 // choose it and the web layer's tests answer in its place. Use them from the
 // GUI thread.
 
-enum class ToastKind { Plain, Success, Error };
+// Warning: done, with something beside it the person must know; it stays
+// as an error does.
+enum class ToastKind { Plain, Success, Warning, Error };
 
 // What the web layer asks of the application shell: its navigator, its
 // bottom sheets and its one toast-and-progress slot.

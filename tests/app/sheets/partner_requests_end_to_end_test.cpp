@@ -208,9 +208,14 @@ TEST_F(PartnerRequestsEndToEndTest, TheWindowShowsTheWalletsOwnHashesAndWarnsOfA
       {true});
   ASSERT_EQ(partner_->submissions().size(), 1u) << sent.text.toStdString();
   const std::string own = partner_->submissions()[0].transactions.at(0).hash;
-  EXPECT_EQ(sent.kind, PartnerRequestEnd::Kind::Success);
+  EXPECT_EQ(sent.kind, PartnerRequestEnd::Kind::Warning);
   EXPECT_EQ(sent.text, QString::fromStdString(own) + u'\n' +
                            frame::tr_("external_interface_reply_hash_different"));
+  // Shown as what it is: a warning, which stays until read, not a success.
+  const auto& shown = frame::Feedback::instance().current();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->kind, frame::Feedback::Kind::Warning);
+  EXPECT_EQ(shown->text, sent.text);
 
   nlohmann::json batch{{"endpoint", partner_->url(PartnerService::kEndpointPath)},
                        {"unsignedRawTxs", nlohmann::json::array()}};

@@ -225,23 +225,32 @@ TEST_F(FeedbackTest, ATapDismissesOnlyAToastThatAllowsIt) {
 
 // Errors were gone in half a second, before anyone could read them: an
 // error stays for seconds whatever its caller asked (longer for a longer
-// text), and goes at a click or Esc; the other toasts keep their durations.
+// text), and goes at a click or Esc; so does a warning (a partner's
+// request done, with a line about what went wrong beside it). The other
+// toasts keep their durations.
 TEST_F(FeedbackTest, AnErrorStaysUntilReadOrDismissed) {
   const QString sentence = QStringLiteral("The password is wrong.");
   const QString paragraph = QString(sentence + QLatin1Char(' ')).repeated(12);
-  feedback().showError(sentence, 500ms);
-  const auto shortStay = feedback().current()->duration;
-  EXPECT_GE(shortStay, 5s);
-  feedback().showError(paragraph, 500ms);
-  EXPECT_GT(feedback().current()->duration, shortStay) << "a longer text stays longer";
-  feedback().showError(sentence, 1min);
-  EXPECT_EQ(feedback().current()->duration, 1min) << "a longer stay asked for is kept";
+  const struct {
+    Kind kind;
+    int (Feedback::*show)(const QString&, std::chrono::milliseconds);
+  } lasting[] = {{Kind::Error, &Feedback::showError}, {Kind::Warning, &Feedback::showWarning}};
+  for (const auto& c : lasting) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    (feedback().*c.show)(sentence, 500ms);
+    const auto shortStay = feedback().current()->duration;
+    EXPECT_GE(shortStay, 5s);
+    (feedback().*c.show)(paragraph, 500ms);
+    EXPECT_GT(feedback().current()->duration, shortStay) << "a longer text stays longer";
+    (feedback().*c.show)(sentence, 1min);
+    EXPECT_EQ(feedback().current()->duration, 1min) << "a longer stay asked for is kept";
 
-  feedback().showError(sentence, 500ms);
-  apptest::spin(1200ms);
-  EXPECT_EQ(shown(), Kind::Error) << "still there after its caller's half second";
+    (feedback().*c.show)(sentence, 500ms);
+    apptest::spin(1200ms);
+    EXPECT_EQ(shown(), c.kind) << "still there after its caller's half second";
+    feedback().dismiss();
+  }
 
-  feedback().dismiss();
   feedback().showSuccess("done", 40ms);
   EXPECT_TRUE(waitUntil([] { return !feedback().isShow(); })) << "a success keeps its time";
   feedback().showToast("note", 40ms);
@@ -267,6 +276,14 @@ TEST_F(FeedbackTest, AToastWaitsForTheErrorThatShows) {
   EXPECT_EQ(text(), "failed again");
   feedback().tap();
   EXPECT_FALSE(feedback().isShow()) << "a new error drops what waited for the old";
+
+  feedback().showWarning("sent, but the service was not told", 300ms);
+  feedback().showSuccess("Loaded.", 10s);
+  EXPECT_EQ(text(), "sent, but the service was not told") << "a warning is waited for too";
+  feedback().tap();
+  EXPECT_EQ(text(), "Loaded.");
+  feedback().showError("failed", 300ms);
+  EXPECT_EQ(text(), "failed") << "an error replaces a toast at once";
 
   feedback().showError("failed", 300ms);
   const int waiting = feedback().showSuccess("Loaded.", 10s);
@@ -319,6 +336,7 @@ TEST_F(FeedbackTest, EscDismissesAnErrorAndGoesNoFurther) {
       {"an error", [] { feedback().showError("failed", 500ms); }, field, true},
       {"an error, Esc in another window", [] { feedback().showError("failed", 10s); }, otherField,
        false},
+      {"a warning", [] { feedback().showWarning("sent, but", 10s); }, field, true},
       {"a plain toast", [] { feedback().showToast("note", 10s); }, field, false},
       {"a success", [] { feedback().showSuccess("done", 10s); }, field, false},
       {"a progress", [] { feedback().showProgress("working", false); }, field, false},
@@ -429,6 +447,55 @@ TEST_F(FeedbackTest, TheBubbleBeforeIsGoneFromTheScreenWhenAnotherShows) {
 
 // The bubble is measured once per message and font, not per spinner turn:
 // a new text or a new font must still resize it.
+// A partner's request ends with the transaction's hash, one word of 66
+// characters: broken only between words, it made the bubble wider than the
+// window and its ends were cut off at both edges. It breaks inside the
+// hash, and every line of ink stays inside the bubble.
+TEST_F(FeedbackTest, AWordWiderThanTheBubbleIsBrokenInsideIt) {
+  QWidget host;
+  host.resize(360, 600);
+  auto* layer = new FeedbackLayer(&host);
+  layer->setGeometry(host.rect());
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+  const QString hash =
+      QStringLiteral("0x5c0d8e1f3a9b7d2e6f40c1a8b3e9d7f2a6c5e0b4d8f1a3c7e9b2d6f0a4c8e1b3");
+  for (const QString& text : {hash, hash + QStringLiteral("\nThe request was completed.")}) {
+    SCOPED_TRACE(text.toStdString());
+    feedback().showSuccess(text, 1min);
+    const QRect bubble = layer->bubbleRect();
+    EXPECT_TRUE(layer->rect().contains(bubble)) << "the bubble fits the window";
+
+    // The bubble alone, drawn on nothing: its text is the white ink below
+    // the icon.
+    QImage drawn(bubble.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    layer->render(&drawn, QPoint(), QRegion(bubble));
+    const int textTop = 16 + 36 + 8;
+    int inkLeft = drawn.width();
+    int inkRight = -1;
+    int inkRows = 0;
+    for (int y = textTop; y < drawn.height(); ++y) {
+      bool rowInked = false;
+      for (int x = 0; x < drawn.width(); ++x) {
+        const QColor pixel = drawn.pixelColor(x, y);
+        if (pixel.alpha() == 255 && pixel.lightness() > 200) {
+          inkLeft = std::min(inkLeft, x);
+          inkRight = std::max(inkRight, x);
+          rowInked = true;
+        }
+      }
+      inkRows += rowInked ? 1 : 0;
+    }
+    ASSERT_GE(inkRight, 0) << "no text drawn";
+    EXPECT_GE(inkLeft, 8) << "inside the bubble's padding";
+    EXPECT_LT(inkRight, drawn.width() - 8) << "inside the bubble's padding";
+    EXPECT_GT(inkRows, layer->fontMetrics().height()) << "the hash takes two lines or more";
+  }
+  feedback().dismiss();
+}
+
 TEST_F(FeedbackTest, TheBubbleFollowsItsTextAndFont) {
   QWidget host;
   host.resize(400, 600);

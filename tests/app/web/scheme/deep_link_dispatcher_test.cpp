@@ -294,7 +294,8 @@ TEST(DeepLinkDispatcherTest, AFlowWhosePageWentStillShowsItsOutcome) {
             std::vector<QString>{QStringLiteral("0xabc")});
 }
 
-TEST(DeepLinkDispatcherTest, PartnerResultsShowTheirSuccessOverlayOnlyWhenNotEmpty) {
+TEST(DeepLinkDispatcherTest,
+     PartnerResultsShowTheirOverlayOnlyWhenNotEmptyAndWarnWhenSomethingWentWrong) {
   const QString success = frame::tr_("external_interface_generic_service_success");
   const QString warning = frame::tr_("external_interface_callback_failed");
   const QString malformed = frame::tr_("external_interface_reply_hash_malformed");
@@ -303,6 +304,8 @@ TEST(DeepLinkDispatcherTest, PartnerResultsShowTheirSuccessOverlayOnlyWhenNotEmp
     const char* link;
     json result;
     std::vector<QString> overlays;
+    // Done, with a warning beside it: it shows as a warning, not a success.
+    ToastKind kind = ToastKind::Success;
   };
   const Case cases[] = {
       {"type=cc;{}", json::object(), {}},
@@ -321,29 +324,47 @@ TEST(DeepLinkDispatcherTest, PartnerResultsShowTheirSuccessOverlayOnlyWhenNotEmp
       // was done, the hash included, as in the window's own road.
       {"type=txDelegate;{}",
        {{"txHash", "0xabc"}, {"callbackFailed", true}},
-       {QStringLiteral("0xabc\n") + warning}},
-      {"type=txDelegate;{}", {{"txHash", "0xabc"}, {"callbackFailed", false}}, {QStringLiteral("0xabc")}},
-      {"type=cc;{}", {{"result", nullptr}, {"callbackFailed", true}}, {success + u'\n' + warning}},
+       {QStringLiteral("0xabc\n") + warning},
+       ToastKind::Warning},
+      {"type=txDelegate;{}",
+       {{"txHash", "0xabc"}, {"callbackFailed", false}},
+       {QStringLiteral("0xabc")}},
+      {"type=cc;{}",
+       {{"result", nullptr}, {"callbackFailed", true}},
+       {success + u'\n' + warning},
+       ToastKind::Warning},
       {"type=vesk;{}",
        {{"txHash", "0xdef"}, {"callbackFailed", true}},
-       {success + QStringLiteral("\n0xdef\n") + warning}},
+       {success + QStringLiteral("\n0xdef\n") + warning},
+       ToastKind::Warning},
       {"type=massvesk;{}",
        {{"result", "ok"}, {"callbackFailed", true}},
-       {frame::tr_("external_interface_send_mass_transaction_success") + u'\n' + warning}},
-      {"type=bpg;{}", {{"result", "paid"}, {"callbackFailed", true}}, {warning}},
+       {frame::tr_("external_interface_send_mass_transaction_success") + u'\n' + warning},
+       ToastKind::Warning},
+      {"type=bpg;{}",
+       {{"result", "paid"}, {"callbackFailed", true}},
+       {warning},
+       ToastKind::Warning},
       // A reply that named a hash not the wallet's: the wallet's own hash,
       // then the warning, before the callback's.
       {"type=txDelegate;{}",
        {{"txHash", "0xabc"}, {"replyHash", "malformed"}},
-       {QStringLiteral("0xabc\n") + malformed}},
+       {QStringLiteral("0xabc\n") + malformed},
+       ToastKind::Warning},
       {"type=txDelegate;{}",
        {{"txHash", "0xabc"}, {"replyHash", "different"}, {"callbackFailed", true}},
-       {QStringLiteral("0xabc\n") + different + u'\n' + warning}},
+       {QStringLiteral("0xabc\n") + different + u'\n' + warning},
+       ToastKind::Warning},
       {"type=vesk;{}",
        {{"txHash", "0xdef"}, {"replyHash", "different"}},
-       {success + QStringLiteral("\n0xdef\n") + different}},
-      {"type=bpg;{}", {{"result", nullptr}, {"replyHash", "malformed"}}, {malformed}},
-      {"type=txDelegate;{}", {{"txHash", "0xabc"}, {"replyHash", "elsewhere"}},
+       {success + QStringLiteral("\n0xdef\n") + different},
+       ToastKind::Warning},
+      {"type=bpg;{}",
+       {{"result", nullptr}, {"replyHash", "malformed"}},
+       {malformed},
+       ToastKind::Warning},
+      {"type=txDelegate;{}",
+       {{"txHash", "0xabc"}, {"replyHash", "elsewhere"}},
        {QStringLiteral("0xabc")}},
       // A batch shows the wallet's own hash of each transaction.
       {"type=massvesk;{}",
@@ -355,9 +376,11 @@ TEST(DeepLinkDispatcherTest, PartnerResultsShowTheirSuccessOverlayOnlyWhenNotEmp
     SCOPED_TRACE(std::string(c.link) + " " + c.result.dump());
     Dispatch d(QString::fromLatin1(c.link), c.result);
     EXPECT_EQ(d.answer, true);
-    EXPECT_EQ(d.env.ports.shell->texts(ToastKind::Success), c.overlays);
+    EXPECT_EQ(d.env.ports.shell->texts(c.kind), c.overlays);
+    const ToastKind other = c.kind == ToastKind::Success ? ToastKind::Warning : ToastKind::Success;
+    EXPECT_TRUE(d.env.ports.shell->texts(other).empty());
     for (const auto& toast : d.env.ports.shell->toasts) {
-      if (toast.kind == ToastKind::Success) {
+      if (toast.kind == c.kind) {
         EXPECT_EQ(toast.duration, kOverlayDuration);
       }
     }

@@ -59,7 +59,9 @@ class PartnerLinksEndToEndTest : public ::testing::Test {
     watcher_ = std::make_unique<QObject>();
     QObject::connect(&frame::Feedback::instance(), &frame::Feedback::changed, watcher_.get(), [] {
       const auto& current = frame::Feedback::instance().current();
-      if (current) shownTexts_.push_back(current->text);
+      if (!current) return;
+      shownTexts_.push_back(current->text);
+      shownKinds_.push_back(current->kind);
     });
     apptest::await(frame::BackgroundSupport::instance().startDeliverWatch());
   }
@@ -75,7 +77,7 @@ class PartnerLinksEndToEndTest : public ::testing::Test {
     app_->navigator().popUntil("/");
     ASSERT_TRUE(app_->waitForRoute("/"));
     frame::Feedback::instance().dismiss();
-    shownTexts_.clear();
+    clearShown();
     partnerNet_->clearRequests();
   }
   void TearDown() override {
@@ -146,10 +148,21 @@ class PartnerLinksEndToEndTest : public ::testing::Test {
     QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
     typePassword();
   }
-  static bool wasShown(const QString& text, std::chrono::milliseconds timeout = 30s) {
+  // Whether `text` was shown, as a `kind` when one is given.
+  static bool wasShown(const QString& text, std::chrono::milliseconds timeout = 30s,
+                       std::optional<frame::Feedback::Kind> kind = std::nullopt) {
     return waitUntil(
-        [&] { return std::find(shownTexts_.begin(), shownTexts_.end(), text) != shownTexts_.end(); },
+        [&] {
+          for (std::size_t i = 0; i < shownTexts_.size(); ++i) {
+            if (shownTexts_[i] == text && (!kind || shownKinds_[i] == *kind)) return true;
+          }
+          return false;
+        },
         timeout);
+  }
+  static void clearShown() {
+    shownTexts_.clear();
+    shownKinds_.clear();
   }
   static std::string everythingShown() {
     std::string all;
@@ -187,6 +200,7 @@ class PartnerLinksEndToEndTest : public ::testing::Test {
   static inline PartnerService* partner_ = nullptr;
   static inline std::unique_ptr<QObject> watcher_;
   static inline std::vector<QString> shownTexts_;
+  static inline std::vector<frame::Feedback::Kind> shownKinds_;
 };
 
 TEST_F(PartnerLinksEndToEndTest, WhoAsksIsShownAndDecliningSendsThePartnerNothingFurther) {
@@ -246,7 +260,7 @@ TEST_F(PartnerLinksEndToEndTest, ACallbackThatFailsAfterTheSendIsAWarningWithThe
   testnet::ScopedHttpClientOptions limits(small);
   partnerNet_->injectFault(PartnerService::kCallbackPath,
                            testnet::Fault::rawBody(std::string(1024 * 1024, ' ')), 1);
-  shownTexts_.clear();
+  clearShown();
 
   deliver("txDelegate", {{"session", "s-1"},
                          {"pull", partner_->pullUrl("p1")},
@@ -255,7 +269,8 @@ TEST_F(PartnerLinksEndToEndTest, ACallbackThatFailsAfterTheSendIsAWarningWithThe
 
   ASSERT_TRUE(waitUntil([&] { return node.acceptedTransactions().size() == accepted + 1; }, 30s));
   const QString hash = QString::fromStdString(node.acceptedTransactions().back().hash);
-  EXPECT_TRUE(wasShown(hash + u'\n' + frame::tr_("external_interface_callback_failed")))
+  EXPECT_TRUE(wasShown(hash + u'\n' + frame::tr_("external_interface_callback_failed"), 30s,
+                       frame::Feedback::Kind::Warning))
       << everythingShown();
   EXPECT_EQ(partnerNet_->requestsTo(PartnerService::kCallbackPath).size(), 2u)
       << "the session's callback, then the transaction's";
@@ -273,7 +288,7 @@ TEST_F(PartnerLinksEndToEndTest, ALostAnswerSaysTheTransactionMayStillGoThroughW
                 1);
   const std::size_t given = node.calls("zor_sendRawTransaction").size();
   const std::size_t calledBack = partnerNet_->requestsTo(PartnerService::kCallbackPath).size();
-  shownTexts_.clear();
+  clearShown();
 
   deliver("txDelegate", {{"session", "s-1"},
                          {"pull", partner_->pullUrl("p3")},
@@ -297,7 +312,7 @@ TEST_F(PartnerLinksEndToEndTest, ALostAnswerSaysTheTransactionMayStillGoThroughW
 TEST_F(PartnerLinksEndToEndTest, ClosingThePasswordSheetSignsNothingAndSaysSo) {
   testnet::ZorNode& node = readyToTransfer(openSession(), "p4", 0x06);
   const std::size_t given = node.calls("zor_sendRawTransaction").size();
-  shownTexts_.clear();
+  clearShown();
 
   deliver("txDelegate", {{"session", "s-1"}, {"pull", partner_->pullUrl("p4")}});
   auto* confirmation = sheet<PartnerSigningSheet>("partner_signing");
@@ -341,7 +356,7 @@ TEST_F(PartnerLinksEndToEndTest, EachKindOfReplyHashShowsTheWalletsOwnHash) {
     partner_->setHashReply(c.reply);
     const std::size_t submitted = partner_->submissions().size();
     const std::size_t calledBack = partner_->callbacks().size();
-    shownTexts_.clear();
+    clearShown();
     ScopedLogCapture log(LogChannel::Web3Zor);
     setLogEnabled(LogChannel::Web3Zor, false);
 
@@ -355,7 +370,11 @@ TEST_F(PartnerLinksEndToEndTest, EachKindOfReplyHashShowsTheWalletsOwnHash) {
     const auto signedTx = partner_->submissions().back().transactions.at(0);
     QString expected = QString::fromStdString(signedTx.hash);
     if (!c.warning.isEmpty()) expected += u'\n' + c.warning;
-    EXPECT_TRUE(wasShown(expected)) << everythingShown();
+    // A reply that named another hash makes the end a warning, not a success.
+    EXPECT_TRUE(wasShown(
+        expected, 30s,
+        c.warning.isEmpty() ? frame::Feedback::Kind::Success : frame::Feedback::Kind::Warning))
+        << everythingShown();
     // What the reply named is never shown (a short one is a part of the
     // wallet's own, which is).
     const auto named = PartnerService::hashReplyFor(c.reply, signedTx);
@@ -397,7 +416,7 @@ TEST_F(PartnerLinksEndToEndTest, TheWindowStaysOpenWhileARequestIsUnderWay) {
     const auto& current = frame::Feedback::instance().current();
     return current && current->kind == frame::Feedback::Kind::Progress ? current->text : QString();
   };
-  shownTexts_.clear();
+  clearShown();
 
   deliver("txDelegate", {{"session", "s-1"},
                          {"pull", partner_->pullUrl("p3")},

@@ -148,6 +148,7 @@ TEST_F(FrameWebShellTest, ToastsAndProgressShareTheOneSlot) {
       {ToastKind::Success, std::nullopt, Feedback::Kind::Success, FrameWebShell::kDefaultToast},
       // Longer than the least an error stays (the feedback's own rule).
       {ToastKind::Error, 8000ms, Feedback::Kind::Error, 8000ms},
+      {ToastKind::Warning, 9000ms, Feedback::Kind::Warning, 9000ms},
   };
   for (const auto& c : cases) {
     shell_.toast(QStringLiteral("said"), c.kind, c.duration);
