@@ -15,6 +15,9 @@ class SelectableText : public FittedTextEdit {
   explicit SelectableText(const QString& text = QString(), QWidget* parent = nullptr);
 
   void setText(const QString& text);
+  // On by default, for values; off for prose, whose lines should fill the
+  // width.
+  using FittedTextEdit::setEvenLines;
 };
 
 }  // namespace zw::frame

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -13,6 +12,7 @@
 #include "frame/defines/translations.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/label_padding.h"
+#include "frame/widget/selectable_text.h"
 
 namespace zw::web {
 namespace {
@@ -67,26 +67,26 @@ AlertSheet::AlertSheet(const AlertRequest& request, QWidget* parent) : QWidget(p
   header->addWidget(close_);
   outer->addLayout(header);
 
-  message_ = new QLabel(this);
-  message_->setTextFormat(Qt::PlainText);
-  message_->setText(request.message);
-  message_->setWordWrap(true);
-  message_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Selectable, and broken inside a word wider than the sheet: a page's
+  // message may hold a link or a code with no blank in it, which a label
+  // left cut off at the sheet's edge.
+  message_ = new frame::SelectableText(request.message, this);
+  message_->setObjectName(QStringLiteral("alertMessage"));
+  message_->setEvenLines(false);
   QFont messageFont = message_->font();
   messageFont.setPixelSize(14);
   message_->setFont(messageFont);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidget(message_);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setMinimumHeight(120);
-  scroll->setMaximumHeight(240);
-  // The message sits on the sheet's own box.
-  scroll->viewport()->setAutoFillBackground(false);
-  message_->setAutoFillBackground(false);
+  // A long message scrolls: the sheet keeps its buttons in sight.
+  message_->setMaxLines(11);
+  auto* messageBox = new QVBoxLayout;
+  messageBox->setContentsMargins(0, 0, 0, 0);
+  messageBox->addWidget(message_);
+  messageBox->addStretch(1);
+  auto* messageArea = new QWidget(this);
+  messageArea->setLayout(messageBox);
+  messageArea->setMinimumHeight(120);
   outer->addSpacing(16);
-  outer->addWidget(scroll);
+  outer->addWidget(messageArea);
   outer->addSpacing(16);
 
   auto* buttons = new QHBoxLayout;

@@ -8,10 +8,14 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
+namespace zw::frame {
+class SelectableText;
+}
+
 namespace zw::web {
 
 // The sheet a page's "alert" opens: an icon, the title and a close control,
-// the message (scrolling), and one or two buttons. Texts come from the page
+// the message (scrolling when long), and one or two buttons. Texts come from the page
 // and are shown as plain text. The sheet only reports what was pressed; its
 // opener runs the page's callback and closes it.
 class AlertSheet : public QWidget {
@@ -21,7 +25,7 @@ class AlertSheet : public QWidget {
   explicit AlertSheet(const AlertRequest& request, QWidget* parent = nullptr);
 
   QLabel* titleLabel() const { return title_; }
-  QLabel* messageLabel() const { return message_; }
+  frame::SelectableText* messageText() const { return message_; }
   QPushButton* positiveButton() const { return positive_; }
   // None when the request named no negative label.
   QPushButton* negativeButton() const { return negative_; }
@@ -37,7 +41,7 @@ class AlertSheet : public QWidget {
 
  private:
   QLabel* title_ = nullptr;
-  QLabel* message_ = nullptr;
+  frame::SelectableText* message_ = nullptr;
   QPushButton* positive_ = nullptr;
   QPushButton* negative_ = nullptr;
   QToolButton* close_ = nullptr;

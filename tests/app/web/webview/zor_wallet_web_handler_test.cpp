@@ -8,12 +8,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QToolButton>
 #include <set>
 
 #include "frame/defines/error_text.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/selectable_text.h"
 #include "frame/widget/sheet_host.h"
 #include "support/app_test_support.h"
 #include "support/keyboard.h"
@@ -391,13 +394,54 @@ TEST_F(ZorWalletWebViewHandlerTest, AnAlertShowsThePageTextsAsPlainText) {
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->titleLabel()->textFormat(), Qt::PlainText);
   EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("<b>Pay</b>"));
-  EXPECT_EQ(sheet->messageLabel()->textFormat(), Qt::PlainText);
-  EXPECT_EQ(sheet->messageLabel()->text(), QStringLiteral("<img src=x>"));
+  EXPECT_EQ(sheet->messageText()->text(), QStringLiteral("<img src=x>"));
   EXPECT_EQ(sheet->positiveButton()->text(), QStringLiteral("Yes"));
   EXPECT_EQ(sheet->negativeButton()->text(), QStringLiteral("No"));
   shell_.popTop();
   await(std::move(running));
   EXPECT_TRUE(view_.scripts.empty());
+}
+
+// A page's message with a word wider than the sheet (a link, a code) was
+// cut off at the sheet's edge: it is broken inside the word and shown whole.
+// A message too long for the sheet scrolls, and the buttons stay in sight.
+TEST(AlertSheetTest, APageMessageIsShownWholeAndTheButtonsStayInSight) {
+  const QString link = QStringLiteral(
+      "https://shop.example/orders/4711/"
+      "receipt?token=5c0d8e1f3a9b7d2e6f40c1a8b3e9d7f2a6c5e0b4d8f1");
+  const struct {
+    const char* what;
+    QString message;
+    bool scrolls;
+  } cases[] = {
+      {"a link wider than the sheet", QStringLiteral("Paid. Receipt: ") + link, false},
+      {"a message far taller than the sheet",
+       QStringList(40, QStringLiteral("A line of the page's long message.")).join(u'\n'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AlertRequest request;
+    request.title = QStringLiteral("Notice");
+    request.message = c.message;
+    request.positiveLabel = QStringLiteral("OK");
+    request.negativeLabel = QStringLiteral("Later");
+    AlertSheet sheet(request);
+    // As wide as the sheet host makes it in a narrow window.
+    sheet.resize(360, 400);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    sheet.resize(360, sheet.sizeHint().height());
+    QCoreApplication::processEvents();
+
+    frame::SelectableText* text = sheet.messageText();
+    EXPECT_EQ(text->text(), c.message);
+    EXPECT_LE(text->document()->idealWidth(), text->viewport()->width())
+        << "no line runs past the sheet's edge";
+    EXPECT_EQ(text->verticalScrollBar()->maximum() > 0, c.scrolls);
+    EXPECT_LE(sheet.height(), 520) << "the buttons stay in sight";
+    const QRect button = sheet.positiveButton()->geometry();
+    EXPECT_TRUE(sheet.rect().contains(button));
+  }
 }
 
 class OpenSendSheetTest : public ZorWalletWebViewHandlerTest {};
