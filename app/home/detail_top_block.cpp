@@ -61,7 +61,7 @@ DetailTopBlock::DetailTopBlock(WalletDetailController* controller, bool withToke
   values->addWidget(price_, 1);
   column->addLayout(values);
 
-  alias_ = plainLabel(controller_->alias(), 14, true, this);
+  alias_ = elidedLabel(controller_->alias(), 14, true, this);
   column->addWidget(alias_);
   auto* addressRow = new QHBoxLayout();
   address_ = plainLabel(controller_->address(), 11, false, this);

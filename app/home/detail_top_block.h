@@ -10,6 +10,10 @@ class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
+namespace zw::frame {
+class ElidedLabel;
+}
+
 namespace zw::home {
 
 // The upper part of a coin's detail, shared by the coin and the Bitcoin
@@ -50,7 +54,7 @@ class DetailTopBlock : public QWidget {
   QVBoxLayout* infoLayout_;
   QLabel* fiat_;
   QLabel* price_;
-  QLabel* alias_;
+  frame::ElidedLabel* alias_;
   QLabel* address_;
   QWidget* copyAddress_ = nullptr;
   QToolButton* refresh_ = nullptr;

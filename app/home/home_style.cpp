@@ -57,6 +57,16 @@ QLabel* plainLabel(const QString& text, int pixelSize, bool bold, QWidget* paren
   return label;
 }
 
+frame::ElidedLabel* elidedLabel(const QString& text, int pixelSize, bool bold, QWidget* parent) {
+  auto* label = new frame::ElidedLabel(parent);
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  label->setFont(font);
+  label->setFullText(text);
+  return label;
+}
+
 PageHeader pageHeader(QWidget* page, int leftMargin) {
   auto* bar = new ThemedBox(200, 900, page);
   bar->setFixedHeight(64);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "data/coin_service_info.h"
+#include "frame/widget/elided_label.h"
 
 class QHBoxLayout;
 class QPainter;
@@ -22,6 +23,10 @@ void paintFocusRing(QPainter& painter, const QWidget& widget, qreal radius);
 // A label of outside or computed text: plain text, never rich text.
 QLabel* plainLabel(const QString& text, int pixelSize, bool bold = false,
                    QWidget* parent = nullptr);
+// The same for a text of any length on one line (a wallet's name): cut with
+// "…" where the room ends.
+frame::ElidedLabel* elidedLabel(const QString& text, int pixelSize, bool bold = false,
+                                QWidget* parent = nullptr);
 
 class ThemedBox;
 

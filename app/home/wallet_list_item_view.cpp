@@ -68,7 +68,7 @@ WalletListItemView::WalletListItemView(QWidget* parent) : QWidget(parent) {
   row->addWidget(icon_);
   auto* names = new QVBoxLayout();
   names->setSpacing(0);
-  name_ = plainLabel({}, 14, true, header);
+  name_ = elidedLabel({}, 14, true, header);
   name_->setObjectName("cardName");
   symbol_ = plainLabel({}, 10, false, header);
   symbol_->setObjectName("cardSymbol");
@@ -137,7 +137,7 @@ void WalletListItemView::setData(WalletCardData data) {
   data_ = std::move(data);
   if (coinChanged) {
     icon_->setCoin(data_.coin);
-    name_->setText(QString::fromStdString(data_.coin.name.value_or("")));
+    name_->setFullText(QString::fromStdString(data_.coin.name.value_or("")));
     symbol_->setText(coin_text::symbolLabel(data_.coin));
   }
   // The rows of every keystore are made when the card first opens: a home
@@ -171,7 +171,7 @@ void WalletListItemView::rebuildRows() {
     grid->setSpacing(2);
     auto* first = new QHBoxLayout();
     auto* second = new QHBoxLayout();
-    row.name = plainLabel({}, 10, true, row.area);
+    row.name = elidedLabel({}, 10, true, row.area);
     row.balance = plainLabel({}, 10, false, row.area);
     row.address = plainLabel({}, 10, false, row.area);
     row.value = plainLabel({}, 10, false, row.area);
@@ -189,12 +189,12 @@ void WalletListItemView::rebuildRows() {
     grid->addLayout(second);
     try {
       const auto keystore = keystore::Keystore::fromJson(json::parse<Json>(keystoreData.body));
-      row.name->setText(QString::fromStdString(keystore.name));
+      row.name->setFullText(QString::fromStdString(keystore.name));
       row.address->setText(QString::fromStdString(
           coin_text::chainAddress(keystore, data_.coin.currencyId.value_or(""))
               .value_or("unknown")));
     } catch (const std::exception&) {
-      row.name->setText(QString::fromStdString(keystoreData.pubHash));
+      row.name->setFullText(QString::fromStdString(keystoreData.pubHash));
     }
     const db::KeystoreData captured = keystoreData;
     connect(row.area, &TapArea::tapped, this,

@@ -14,6 +14,10 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace zw::frame {
+class ElidedLabel;
+}
+
 namespace zw::home {
 
 class CoinIcon;
@@ -72,7 +76,7 @@ class WalletListItemView : public QWidget {
  private:
   struct KeystoreRow {
     TapArea* area;
-    QLabel* name;
+    frame::ElidedLabel* name;
     QLabel* balance;
     QLabel* address;
     QLabel* value;
@@ -88,7 +92,7 @@ class WalletListItemView : public QWidget {
   TapArea* card_;
   QWidget* header_;
   CoinIcon* icon_;
-  QLabel* name_;
+  frame::ElidedLabel* name_;
   QLabel* symbol_;
   QLabel* total_;
   QLabel* value_;

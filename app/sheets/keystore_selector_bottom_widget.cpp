@@ -7,6 +7,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/elided_label.h"
 #include "sheets/row_text.h"
 
 namespace zw::sheets {
@@ -117,7 +118,15 @@ QPushButton* KeystoreSelectorBottomWidget::makeCard(const KeystoreRow& row, int 
   auto* texts = new QGridLayout;
   texts->setHorizontalSpacing(6);
   texts->setVerticalSpacing(2);
-  auto* name = plainLabel(row.name, card, 0, true);
+  // One line, cut with "…" where the card ends: a long name with no blank
+  // in it made the card wider than the sheet, and cut off the addresses
+  // the person picks a wallet by.
+  auto* name = new frame::ElidedLabel(card);
+  name->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QFont nameFont = name->font();
+  nameFont.setBold(true);
+  name->setFont(nameFont);
+  name->setFullText(row.name);
   name->setObjectName(QStringLiteral("keystoreName"));
   texts->addWidget(name, 0, 0, 1, 2);
   const std::pair<const char*, QString> lines[] = {

@@ -5,10 +5,11 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/translations.h"
-#include "home_test_support.h"
+#include "frame/widget/elided_label.h"
 #include "home/coin_text.h"
 #include "home/history_row_view.h"
 #include "home/home_style.h"
@@ -16,6 +17,7 @@
 #include "home/wallet_detail_view.h"
 #include "home/wallet_list_item_view.h"
 #include "home/wallet_non_selected_view.h"
+#include "home_test_support.h"
 #include "support/app_test_support.h"
 
 namespace zw::home {
@@ -174,6 +176,68 @@ TEST(WalletCardTest, BalancesNeverReadAsMoreThanIsHeld) {
     };
     EXPECT_EQ(balanceOf(0), c.firstRow);
     EXPECT_EQ(balanceOf(1), c.secondRow);
+  }
+}
+
+// A wallet's name has no bound on its length, nor has a coin's name in the
+// service's coin list. A long one with no blank in it made its card as wide
+// as the name: in the wide window the list and the detail beside it grew
+// scroll bars, and the balances went out of sight. It is cut with "…",
+// whole in its tooltip, and the balances keep their place.
+TEST(WalletCardTest, ALongNameIsCutAndTheBalancesStayInSight) {
+  testing::useEnglish();
+  auto one = walletOf(1);
+  const std::string zor = "000000000001";
+  const char* longCoin = "ZorvaneCommunityTreasuryStableSettlementTokenIssuedForTheTestNetwork";
+  const struct {
+    const char* name;
+    bool cut;
+    const char* coin;  // the coin list's name of the coin, from the service
+  } cases[] = {
+      {"Wallet 1", false, "ZOR coin"},
+      {"SavingsForTheHouseDepositAndTheCarAndTheHolidayIn2027AndTheRoofRepairs", true, "ZOR coin"},
+      {"Wallet 1", false, longCoin},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    one.name = c.name;
+    std::map<std::string, db::BalanceData> balances = {
+        {coin_text::balanceKey(zor, one.pubHash), balanceRow(one, zor, 1250.5)}};
+    WalletCardData data;
+    data.coin = coinOf({{"currencyId", zor}, {"dapp_symbol", "ZOR"}, {"name", c.coin}});
+    data.keystores = {keystoreRow(one, 0)};
+    data.balances = &balances;
+    data.selected = true;
+    // Laid out as the list lays its cards out: the window may not widen.
+    QWidget list;
+    auto* column = new QVBoxLayout(&list);
+    auto* card = new WalletListItemView;
+    column->addWidget(card);
+    list.resize(340, 300);
+    list.show();
+    card->setData(data);
+    ASSERT_TRUE(apptest::waitUntil([&] { return card->expansion() == 1.0; }));
+    QCoreApplication::processEvents();
+    EXPECT_LE(list.width(), 340);
+
+    QWidget* row = card->keystoreRow(0);
+    ASSERT_NE(row, nullptr);
+    auto* name = row->findChild<frame::ElidedLabel*>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->isCut(), c.cut);
+    EXPECT_EQ(name->fullText(), QString::fromUtf8(c.name));
+    EXPECT_EQ(name->toolTip(), c.cut ? QString::fromUtf8(c.name) : QString());
+    if (c.cut) EXPECT_TRUE(name->text().endsWith(u'…'));
+    const auto* balance = row->findChild<QLabel*>("rowBalance");
+    EXPECT_EQ(balance->text(), "1,250.5 ZOR");
+    EXPECT_TRUE(row->rect().contains(balance->geometry())) << "the balance in sight";
+    EXPECT_LE(name->geometry().right(), balance->geometry().left());
+    auto* coinName = card->findChild<frame::ElidedLabel*>("cardName");
+    ASSERT_NE(coinName, nullptr);
+    EXPECT_EQ(coinName->isCut(), c.coin == longCoin);
+    const QLabel* total = card->totalLabel();
+    EXPECT_TRUE(card->rect().contains(QRect(total->mapTo(card, QPoint()), total->size())))
+        << "the total in sight";
   }
 }
 

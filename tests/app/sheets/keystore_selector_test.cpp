@@ -8,6 +8,7 @@
 #include "bridge/tasks.h"
 #include "common/app_config.h"
 #include "frame/defines/app_colors.h"
+#include "frame/widget/elided_label.h"
 #include "frame/widget/sheet_host.h"
 #include "frame/widget/theme.h"
 #include "sheets/keystore_selector_bottom_widget.h"
@@ -23,6 +24,9 @@ namespace {
 
 using apptest::waitUntil;
 
+// A wallet's name has no bound on its length, nor any blank it must hold.
+constexpr const char* kLongName = "Wallet3SavingsForTheHouseDepositAndTheCarAndTheHoliday";
+
 class KeystoreSelectorTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -31,9 +35,11 @@ class KeystoreSelectorTest : public ::testing::Test {
       keystore::ZorId id;
       id.citizenId = "000100000000000" + std::to_string(k);
       id.accountNum = k;
-      keystores_.push_back(
-          wallet::testing::makeKeystore(wallet::testing::testPrivateKey(k), "pass", id,
-                                        k == 2 ? "" : "Wallet " + std::to_string(k)));
+      keystores_.push_back(wallet::testing::makeKeystore(wallet::testing::testPrivateKey(k), "pass",
+                                                         id,
+                                                         k == 2   ? ""
+                                                         : k == 3 ? kLongName
+                                                                  : "Wallet 1"));
     }
     keystore::ScryptKdfParams::setFreshCost(keystore::ScryptKdfParams::kStandardCost);
   }
@@ -79,7 +85,7 @@ TEST_F(KeystoreSelectorTest, RowsFollowThePriorityAndATapChoosesThatKeystore) {
   KeystoreSelectorBottomWidget* sheet = shownSheet();
   const std::vector<KeystoreRow>& rows = sheet->controller()->rows();
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].name, QStringLiteral("Wallet 3"));
+  EXPECT_EQ(rows[0].name, QString::fromUtf8(kLongName));
   EXPECT_EQ(rows[1].name, QString());
   EXPECT_EQ(rows[1].badge, QStringLiteral("_")) << "an empty name shows a blank badge";
   EXPECT_EQ(rows[2].badge, QStringLiteral("W"));
@@ -167,11 +173,20 @@ TEST_F(KeystoreSelectorTest, EveryWalletReadsWholeAndTheKeyboardStartsOnTheFirst
     for (size_t i = 0; i < sheet->cards().size(); ++i) {
       SCOPED_TRACE(i);
       QPushButton* card = sheet->cards()[i];
+      const KeystoreRow& row = sheet->controller()->rows()[i];
+      // Within the list's width whatever its name: a long name made the card
+      // wider, and its addresses ran out of the sheet. The name is cut
+      // instead, and whole in its tooltip.
+      EXPECT_LE(card->width(), list->viewport()->width());
+      auto* name = card->findChild<frame::ElidedLabel*>(QStringLiteral("keystoreName"));
+      ASSERT_NE(name, nullptr);
+      EXPECT_EQ(name->fullText(), row.name);
+      EXPECT_EQ(name->isCut(), row.name == QString::fromUtf8(kLongName));
+      if (name->isCut()) EXPECT_EQ(name->toolTip(), row.name);
       if (!list->viewport()->rect().contains(
               QRect(card->mapTo(list->viewport(), QPoint()), card->size()))) {
         continue;  // below the list's greatest height
       }
-      const KeystoreRow& row = sheet->controller()->rows()[i];
       // Inside its ring (a focused card wears one), beside its text.
       const QRgb fill =
           seen.pixel(card->mapTo(&navigator_, QPoint(card->width() - 5, card->height() / 2)));
