@@ -48,7 +48,11 @@ WalletDetailPage::WalletDetailPage(const db::KeystoreData& keystoreData,
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   const auto [header, row] = pageHeader(this, 0);
-  row->addWidget(plainLabel(QString::fromStdString(coin.name.value_or("")), 16, true, header), 1);
+  // Cut where the price's time begins: a long coin name ran into it.
+  auto* title = elidedLabel(QString::fromStdString(coin.name.value_or("")), 16, true, header);
+  title->setObjectName("detailTitle");
+  row->addWidget(title, 1);
+  row->addSpacing(8);
   priceTime_ = plainLabel({}, 9, false, header);
   priceTime_->setObjectName("priceTime");
   row->addWidget(priceTime_);

@@ -14,6 +14,7 @@
 #include "home/history_row_view.h"
 #include "home/home_style.h"
 #include "home/wallet_detail_controller.h"
+#include "home/wallet_detail_page.h"
 #include "home/wallet_detail_view.h"
 #include "home/wallet_list_item_view.h"
 #include "home/wallet_non_selected_view.h"
@@ -238,6 +239,33 @@ TEST(WalletCardTest, ALongNameIsCutAndTheBalancesStayInSight) {
     const QLabel* total = card->totalLabel();
     EXPECT_TRUE(card->rect().contains(QRect(total->mapTo(card, QPoint()), total->size())))
         << "the total in sight";
+  }
+}
+
+// A long coin name in a coin page's header ran into the price's time beside
+// it. It is cut before the time, with room between them.
+TEST(CoinPageTest, ALongCoinNameIsCutBeforeThePriceTime) {
+  testing::useEnglish();
+  const db::KeystoreData unreadable("0000", 0, "not a keystore");
+  for (const char* name : {"ZOR coin", "ZorvaneCommunityTreasuryStableSettlementTokenIssued"}) {
+    SCOPED_TRACE(name);
+    WalletDetailPage page(
+        unreadable,
+        coinOf({{"currencyId", "000000000001"}, {"dapp_symbol", "ZOR"}, {"name", name}}));
+    page.resize(460, 800);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    // What the page's controller puts there once the price is read.
+    auto* time = page.findChild<QLabel*>("priceTime");
+    ASSERT_NE(time, nullptr);
+    time->setText(QStringLiteral("2024-01-01 00:00:00.000"));
+    QCoreApplication::processEvents();
+    auto* title = page.findChild<frame::ElidedLabel*>("detailTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->isCut(), std::string(name) != "ZOR coin");
+    EXPECT_LE(page.width(), 460);
+    EXPECT_LT(title->geometry().right() + 4, time->geometry().left());
+    EXPECT_LE(time->geometry().right(), title->parentWidget()->width());
   }
 }
 
