@@ -106,53 +106,42 @@ void Feedback::end() {
   dismiss();
 }
 
-int Feedback::showToast(const QString& text, std::chrono::milliseconds duration,
-                        bool dismissOnTap) {
-  Message m;
-  m.kind = Kind::Toast;
+namespace {
+
+Feedback::Message toastOf(Feedback::Kind kind, const QString& text,
+                          std::chrono::milliseconds duration, bool dismissOnTap) {
+  Feedback::Message m;
+  m.kind = kind;
   m.text = text;
   m.duration = duration;
   m.dismissOnTap = dismissOnTap;
-  return show(m);
+  return m;
+}
+
+}  // namespace
+
+int Feedback::showToast(const QString& text, std::chrono::milliseconds duration,
+                        bool dismissOnTap) {
+  return show(toastOf(Kind::Toast, text, duration, dismissOnTap));
 }
 
 int Feedback::showSuccess(const QString& text, std::chrono::milliseconds duration,
                           bool dismissOnTap) {
-  Message m;
-  m.kind = Kind::Success;
-  m.text = text;
-  m.duration = duration;
-  m.dismissOnTap = dismissOnTap;
-  return show(m);
+  return show(toastOf(Kind::Success, text, duration, dismissOnTap));
 }
 
+// An error or a warning stays until it can have been read, and the person
+// can put it away once read.
 int Feedback::showError(const QString& text, std::chrono::milliseconds duration) {
-  // An error stays until it can have been read, and the person can put it
-  // away once read.
-  Message m;
-  m.kind = Kind::Error;
-  m.text = text;
-  m.duration = std::max(duration, readingTime(text));
-  m.dismissOnTap = true;
-  return show(m);
+  return show(toastOf(Kind::Error, text, std::max(duration, readingTime(text)), true));
 }
 
 int Feedback::showWarning(const QString& text, std::chrono::milliseconds duration) {
-  Message m;
-  m.kind = Kind::Warning;
-  m.text = text;
-  m.duration = std::max(duration, readingTime(text));
-  m.dismissOnTap = true;
-  return show(m);
+  return show(toastOf(Kind::Warning, text, std::max(duration, readingTime(text)), true));
 }
 
 int Feedback::showInfo(const QString& text, std::chrono::milliseconds duration, bool dismissOnTap) {
-  Message m;
-  m.kind = Kind::Info;
-  m.text = text;
-  m.duration = duration;
-  m.dismissOnTap = dismissOnTap;
-  return show(m);
+  return show(toastOf(Kind::Info, text, duration, dismissOnTap));
 }
 
 int Feedback::showProgress(const QString& text, bool mask) {
