@@ -13,9 +13,9 @@
 namespace zw::sheets {
 
 // How a partner request ended, as the window shows it: a success with its
-// text, a failure with its text, or nothing to say.
+// text, a warning (done, with a warning line after what was done), a
+// failure with its text, or nothing to say.
 struct PartnerRequestEnd {
-  // Warning: done, with a warning line after what was done.
   enum class Kind { Success, Warning, Failure, Silent };
   Kind kind = Kind::Silent;
   QString text;
@@ -25,7 +25,8 @@ struct PartnerRequestEnd {
 // dispatcher: "txDelegate", "cc"/"ma", "bpg", "vesk", "massvesk" (and
 // "massTxDelegate", which is not supported). The flow runs on a worker and
 // asks its questions through the sheets on the GUI thread; the end is shown
-// through the feedback slot (2 s) and returned.
+// through the feedback slot (2 s; a warning or a failure until read) and
+// returned.
 class PartnerRequests {
  public:
   // The two sheets a flow asks with besides its own confirmation.

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <algorithm>
 
 namespace zw::frame {
 
@@ -11,9 +12,10 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void ElidedLabel::setFullText(const QString& text) {
-  if (text == full_ && !text.isEmpty()) return;
-  full_ = text;
-  updateGeometry();
+  if (text != full_) {
+    full_ = text;
+    updateGeometry();
+  }
   elide();
 }
 

@@ -34,6 +34,16 @@ constexpr std::chrono::milliseconds kErrorMost{20000};
 
 bool hasIcon(Feedback::Kind kind) { return kind != Feedback::Kind::Toast; }
 
+Feedback::Message toastOf(Feedback::Kind kind, const QString& text,
+                          std::chrono::milliseconds duration, bool dismissOnTap) {
+  Feedback::Message m;
+  m.kind = kind;
+  m.text = text;
+  m.duration = duration;
+  m.dismissOnTap = dismissOnTap;
+  return m;
+}
+
 // Lays `text` out in lines at most `width` wide, each centred: broken
 // between words, and inside a word only when it is wider than a line. A
 // transaction hash is one such word; with the word breaks alone it ran past
@@ -105,20 +115,6 @@ void Feedback::end() {
   }
   dismiss();
 }
-
-namespace {
-
-Feedback::Message toastOf(Feedback::Kind kind, const QString& text,
-                          std::chrono::milliseconds duration, bool dismissOnTap) {
-  Feedback::Message m;
-  m.kind = kind;
-  m.text = text;
-  m.duration = duration;
-  m.dismissOnTap = dismissOnTap;
-  return m;
-}
-
-}  // namespace
 
 int Feedback::showToast(const QString& text, std::chrono::milliseconds duration,
                         bool dismissOnTap) {

@@ -20,10 +20,10 @@ namespace zw::frame {
 // it or Esc dismisses it earlier; so does a warning (done, but with
 // something the person must know). A toast that is no error or warning,
 // shown while one shows, waits for it to go (the last such one only);
-// another error or a progress overlay replaces it at once. A progress overlay stays
-// until it is dismissed or replaced and is never dismissed by a tap. Use
-// ProgressScope for a progress overlay, so it is taken down on every way out
-// of the flow. GUI thread.
+// another error or a progress overlay replaces it at once. A progress
+// overlay stays until it is dismissed or replaced and is never dismissed by
+// a tap. Use ProgressScope for a progress overlay, so it is taken down on
+// every way out of the flow. GUI thread.
 class Feedback : public QObject {
   Q_OBJECT
 
