@@ -47,7 +47,11 @@ void ElidedLabel::elide() {
   const int room = contentsRect().width() - 2 * margin();
   const QString shown = QFontMetrics(font()).elidedText(full_, Qt::ElideRight, std::max(0, room));
   if (shown != text()) QLabel::setText(shown);
-  setToolTip(shown == full_ ? QString() : full_);
+  // The whole text for the pointer's tooltip, and for a screen reader,
+  // which would otherwise read the cut one.
+  const QString whole = shown == full_ ? QString() : full_;
+  setToolTip(whole);
+  setAccessibleName(whole);
 }
 
 }  // namespace zw::frame

@@ -8,7 +8,8 @@ namespace zw::frame {
 // room its layout gives it, instead of widening that layout. For texts
 // without a bound on their length, such as a wallet's name: a long one, with
 // no blank to wrap at, pushed the balances beside it out of the window. The
-// whole text is its tooltip while it is cut. Plain text only.
+// whole text is its tooltip and its accessible name while it is cut. Plain
+// text only.
 class ElidedLabel : public QLabel {
   Q_OBJECT
 

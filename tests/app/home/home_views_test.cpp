@@ -228,6 +228,9 @@ TEST(WalletCardTest, ALongNameIsCutAndTheBalancesStayInSight) {
     EXPECT_EQ(name->isCut(), c.cut);
     EXPECT_EQ(name->fullText(), QString::fromUtf8(c.name));
     EXPECT_EQ(name->toolTip(), c.cut ? QString::fromUtf8(c.name) : QString());
+    // What a screen reader reads: the whole name, never the cut one.
+    const QString read = name->accessibleName().isEmpty() ? name->text() : name->accessibleName();
+    EXPECT_EQ(read, QString::fromUtf8(c.name));
     if (c.cut) EXPECT_TRUE(name->text().endsWith(u'…'));
     const auto* balance = row->findChild<QLabel*>("rowBalance");
     EXPECT_EQ(balance->text(), "1,250.5 ZOR");
