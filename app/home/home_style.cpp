@@ -28,6 +28,16 @@ QCoro::Task<void> loadIcon(QPointer<CoinIcon> icon, QString url, std::function<v
   }
 }
 
+// The home's one text style: a pixel size, bold or not.
+template <typename Label>
+Label* styled(Label* label, int pixelSize, bool bold) {
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  label->setFont(font);
+  return label;
+}
+
 }  // namespace
 
 QColor themeShade(const QWidget& widget, int light, int dark) {
@@ -50,19 +60,11 @@ QLabel* plainLabel(const QString& text, int pixelSize, bool bold, QWidget* paren
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  label->setFont(font);
-  return label;
+  return styled(label, pixelSize, bold);
 }
 
 frame::ElidedLabel* elidedLabel(const QString& text, int pixelSize, bool bold, QWidget* parent) {
-  auto* label = new frame::ElidedLabel(parent);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  label->setFont(font);
+  auto* label = styled(new frame::ElidedLabel(parent), pixelSize, bold);
   label->setFullText(text);
   return label;
 }

@@ -2,7 +2,8 @@
 // wallet's screens reached as a person reaches it, for pictures of them
 // (scripts/screenshots) and for looking at them by hand:
 //
-//   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop|alert|external
+//   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop|alert|external|
+//              partner_warning
 //   zw_gallery home|focus|filter|detail|token|send|send_link|summary|receive|history|
 //              send_hidden|settings|settings_dev|settings_clear|pin_wait|pin_focus|
 //              order_focus|export_password_wrong|wide_unreadable|wide_detail
