@@ -90,8 +90,52 @@ void WalletDetailController::update() {
   frame::detach(services::updateBalance({keystoreData_}, coinRows()),
                 "wallet_detail_controller: updateBalance");
   log("reloadHistory");
-  frame::detach(services::updateHistories({keystoreData_}, coinRows()),
-                "wallet_detail_controller: updateHistories");
+  frame::detach(loadHistories(), "wallet_detail_controller: updateHistories");
+}
+
+QCoro::Task<bool> WalletDetailController::loadHistories() {
+  // Made before it is awaited: GCC 12 cannot keep a braced list alive
+  // across a suspension.
+  QCoro::Task<bool> update = services::updateHistories({keystoreData_}, coinRows());
+  if (!withHistory_) co_return co_await std::move(update);
+  QPointer<WalletDetailController> self(this);
+  setHistoryState(historyState_ == HistoryState::Failed ? HistoryState::Loading : historyState_);
+  bool answered = false;
+  bool reread = false;
+  std::exception_ptr failure;
+  try {
+    answered = co_await std::move(update);
+    if (answered && self) {
+      std::vector<db::HistoryData> rows = co_await services::WalletDataService::histories(
+          keystoreData_.pubHash, coin_.currencyId.value_or(""), kHistoryLimit);
+      if (self) {
+        reread = true;
+        historyArrived_ = true;
+        if (rows != histories_) {
+          histories_ = std::move(rows);
+          emit historyChanged();
+        }
+      }
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (self) {
+    // A later failure leaves the answer that came before on screen.
+    if (reread) {
+      setHistoryState(HistoryState::Answered);
+    } else if (historyState_ == HistoryState::Loading) {
+      setHistoryState(HistoryState::Failed);
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  co_return answered;
+}
+
+void WalletDetailController::setHistoryState(HistoryState state) {
+  if (state == historyState_) return;
+  historyState_ = state;
+  emit historyStateChanged();
 }
 
 QCoro::Task<void> WalletDetailController::refresh() {
@@ -99,7 +143,7 @@ QCoro::Task<void> WalletDetailController::refresh() {
   log("reloadBalance");
   QCoro::Task<net::BalanceMap> balances = services::updateBalance({keystoreData_}, coinRows());
   log("reloadHistory");
-  QCoro::Task<bool> histories = services::updateHistories({keystoreData_}, coinRows());
+  QCoro::Task<bool> histories = loadHistories();
   // Both run at once; each is awaited to its end, whatever the other did.
   std::exception_ptr failure;
   bool balanceMissing = false;

@@ -31,6 +31,12 @@ class WalletDetailController : public QObject {
  public:
   static constexpr int64_t kHistoryLimit = 100;
 
+  // Where the history stands while it has no row to show. Until an explorer
+  // has answered once, an empty list says nothing about the wallet: a
+  // person who reads "no transactions" while the explorer is slow looks for
+  // a payment that is there.
+  enum class HistoryState { Loading, Failed, Answered };
+
   // A link of the detail's link row.
   struct Link {
     enum class Kind { TokenPanel, Homepage, DApp, Explorer };
@@ -78,6 +84,7 @@ class WalletDetailController : public QObject {
   const std::optional<db::ExchangeRatioData>& exchangeRatio() const { return ratio_; }
   const std::vector<db::HistoryData>& histories() const { return histories_; }
   bool historyArrived() const { return historyArrived_; }
+  HistoryState historyState() const { return historyState_; }
   bool isGranted() const { return granted_; }
 
   QString balanceText() const;
@@ -99,10 +106,18 @@ class WalletDetailController : public QObject {
  signals:
   void balanceChanged();
   void historyChanged();
+  void historyStateChanged();
   void grantChanged();
 
  private:
   std::vector<db::CoinInfoData> coinRows() const;
+  // The history update with its state kept: once an explorer has answered,
+  // the rows are read again so that an empty list is known to be empty
+  // (the watch may bring what was written a moment later, and brings
+  // nothing when nothing was written). Answers whether every explorer
+  // answered; throws what the update throws.
+  QCoro::Task<bool> loadHistories();
+  void setHistoryState(HistoryState state);
 
   db::KeystoreData keystoreData_;
   data::CoinServiceInfo coin_;
@@ -112,6 +127,7 @@ class WalletDetailController : public QObject {
   std::optional<db::ExchangeRatioData> ratio_;
   std::vector<db::HistoryData> histories_;
   bool historyArrived_ = false;
+  HistoryState historyState_ = HistoryState::Loading;
   bool granted_ = false;
   // Last: they end before what their callbacks touch.
   services::Subscription balanceWatch_;

@@ -64,13 +64,13 @@ WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
   historyLayout_->setSpacing(0);
   column->addLayout(historyLayout_);
   // A wallet that never moved this coin says so rather than leaving a blank.
-  emptyHistory_ = new QLabel(frame::tr_("wallet_detail_history_empty"), body);
-  emptyHistory_->setObjectName("secondaryText");
-  emptyHistory_->setAlignment(Qt::AlignCenter);
-  emptyHistory_->setWordWrap(true);
-  frame::padLabel(emptyHistory_, QMargins(16, 24, 16, 24));
-  emptyHistory_->hide();
-  column->addWidget(emptyHistory_);
+  historyNote_ = new QLabel(body);
+  historyNote_->setObjectName("secondaryText");
+  historyNote_->setAlignment(Qt::AlignCenter);
+  historyNote_->setWordWrap(true);
+  frame::padLabel(historyNote_, QMargins(16, 24, 16, 24));
+  historyNote_->hide();
+  column->addWidget(historyNote_);
   column->addStretch(1);
   scroll_->setWidget(body);
   outer->addWidget(scroll_);
@@ -85,6 +85,8 @@ WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
           [this] { frame::detach(receive(), "wallet_detail_view: receive"); });
   connect(controller_, &WalletDetailController::historyChanged, this,
           &WalletDetailView::rebuildHistory);
+  connect(controller_, &WalletDetailController::historyStateChanged, this,
+          &WalletDetailView::showHistoryNote);
 }
 
 void WalletDetailView::initState() {
@@ -102,8 +104,29 @@ void WalletDetailView::onResume() {
 void WalletDetailView::rebuildHistory() {
   for (auto* row : rows_) delete row;
   rows_.clear();
-  emptyHistory_->setVisible(controller_->historyArrived() && controller_->histories().empty());
+  showHistoryNote();
   addHistoryRows(++historyGeneration_, 0);
+}
+
+void WalletDetailView::showHistoryNote() {
+  // Nothing before the stored rows are read: that takes a moment, and a
+  // page with rows would flash a note first.
+  if (!controller_->historyArrived() || !controller_->histories().empty()) {
+    historyNote_->hide();
+    return;
+  }
+  switch (controller_->historyState()) {
+    case WalletDetailController::HistoryState::Loading:
+      historyNote_->setText(frame::tr_("wallet_detail_history_loading"));
+      break;
+    case WalletDetailController::HistoryState::Failed:
+      historyNote_->setText(frame::tr_("wallet_detail_history_failed"));
+      break;
+    case WalletDetailController::HistoryState::Answered:
+      historyNote_->setText(frame::tr_("wallet_detail_history_empty"));
+      break;
+  }
+  historyNote_->show();
 }
 
 void WalletDetailView::addHistoryRows(quint64 generation, std::size_t from) {

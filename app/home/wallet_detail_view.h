@@ -23,7 +23,8 @@ class WalletDetailController;
 
 // The detail of a zorvane or Ethereum coin of one wallet: the top block,
 // the receive and send buttons, and the newest 100 rows of its history (or
-// a line saying there is none); a row opens the history detail sheet. It
+// a line saying it is being looked for, could not be had, or is empty); a
+// row opens the history detail sheet. It
 // refreshes the coin's balance and history when it starts, on resume, with
 // the refresh icon and after the send or receive sheet closes.
 class WalletDetailView : public frame::LifecycleState {
@@ -37,8 +38,9 @@ class WalletDetailView : public frame::LifecycleState {
   WalletDetailController* controller() const { return controller_; }
   DetailTopBlock* topBlock() const { return top_; }
   const std::vector<HistoryRowView*>& rows() const { return rows_; }
-  // "No transactions yet", shown once the history has come and is empty.
-  QLabel* emptyHistoryNote() const { return emptyHistory_; }
+  // In place of the rows while there are none: whether the history is
+  // still being looked for, could not be had, or is empty.
+  QLabel* historyNote() const { return historyNote_; }
   QPushButton* sendButton() const { return send_; }
   QPushButton* receiveButton() const { return receive_; }
 
@@ -51,6 +53,7 @@ class WalletDetailView : public frame::LifecycleState {
 
  private:
   void rebuildHistory();
+  void showHistoryNote();
   void addHistoryRows(quint64 generation, std::size_t from);
 
   WalletDetailController* controller_;
@@ -60,7 +63,7 @@ class WalletDetailView : public frame::LifecycleState {
   QScrollArea* scroll_;
   QVBoxLayout* historyLayout_;
   std::vector<HistoryRowView*> rows_;
-  QLabel* emptyHistory_;
+  QLabel* historyNote_;
   // Counts rebuilds: a rebuild still filling in stops once a newer began.
   quint64 historyGeneration_ = 0;
 };

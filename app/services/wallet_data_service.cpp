@@ -110,6 +110,15 @@ QCoro::Task<std::optional<db::CoinInfoData>> WalletDataService::findCoin(std::st
   co_return co_await bridge::Tasks::run(bridge::Lane::Pool, read);
 }
 
+QCoro::Task<std::vector<db::HistoryData>> WalletDataService::histories(std::string pubHash,
+                                                                       std::string currencyId,
+                                                                       int64_t limit) {
+  auto read = [pubHash = std::move(pubHash), currencyId = std::move(currencyId), limit] {
+    return db::personalizeDb()->findHistories(pubHash, currencyId, limit).get();
+  };
+  co_return co_await bridge::Tasks::run(bridge::Lane::Pool, read);
+}
+
 QCoro::Task<bool> WalletDataService::ownsTokenContract(std::string contract, std::string zorId) {
   auto ask = [contract = std::move(contract), zorId = std::move(zorId)] {
     const auto reply = chain::Web3Provider::anyZorWeb3Service()->ztk().getContract("0x" + contract);

@@ -64,6 +64,9 @@ class WalletDataService {
   // Writes the rows (with their priorities) in one transaction.
   static QCoro::Task<void> storeCoins(std::vector<db::CoinInfoData> rows);
   static QCoro::Task<std::optional<db::CoinInfoData>> findCoin(std::string currencyId);
+  // The rows watchHistories delivers, read once now.
+  static QCoro::Task<std::vector<db::HistoryData>> histories(std::string pubHash,
+                                                             std::string currencyId, int64_t limit);
 
   // Whether the zorvane account `zorId` created or owns the token contract
   // `contract` (hex without "0x"), as a zorvane node says; false when the

@@ -22,6 +22,7 @@
 
 #include "common/log.h"
 #include "database/db_config.h"
+#include "database/personalize_db.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/busy_turn.h"
 #include "frame/widget/feedback.h"
@@ -795,11 +796,77 @@ TEST_F(HomeEndToEndTest, ACoinsPageWithNoTransactionSaysSo) {
     ASSERT_TRUE(waitUntil([&] { return detail->controller()->historyArrived(); }, 20s));
     waitForQuietNetwork();
     EXPECT_EQ(detail->rows().empty(), c.empty);
-    EXPECT_EQ(detail->emptyHistoryNote()->isVisible(), c.empty);
-    EXPECT_EQ(detail->emptyHistoryNote()->text(), frame::tr_("wallet_detail_history_empty"));
+    EXPECT_EQ(detail->historyNote()->isVisible(), c.empty);
+    if (c.empty) {
+      EXPECT_EQ(detail->historyNote()->text(), frame::tr_("wallet_detail_history_empty"));
+    }
     QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
     ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
   }
+}
+
+// Until the explorer has answered, an empty history says nothing about the
+// wallet: the page once read "No transactions yet." for a minute while a
+// slow explorer held back a payment of 300 ZUSD. It says the history is
+// being looked for, then that it could not be had, and shows the payment
+// once a reload brings it.
+TEST_F(HomeEndToEndTest, ACoinsPageSaysItHasNoTransactionOnlyOnceTheExplorerAnswered) {
+  testnet::TestNetwork& net = app_->network().network();
+  struct Cleanup {
+    testnet::TestNetwork& net;
+    ~Cleanup() {
+      net.clearFaults();
+      net.releaseStalls();
+    }
+  } cleanup{net};
+  const std::string transfers =
+      std::string("/ztk-20/") + testnet::DemoData::kTokenContract + "/txs";
+  net.injectFault(transfers, testnet::Fault::stall(), 1);
+  net.clearRequests();
+
+  WalletDetailPage* page = nullptr;
+  WalletDetailView* detail = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openDetailPage("ZUSD", page, detail));
+  ASSERT_TRUE(waitUntil([&] { return !net.requestsTo(transfers).empty(); }, 30s))
+      << "the page asked no explorer for " << transfers;
+  // What an earlier look at this page stored goes, so the page has nothing
+  // to show but what the explorer brings.
+  auto personal = db::personalizeDb();
+  const WalletDetailController* controller = detail->controller();
+  for (const db::HistoryData& row :
+       personal
+           ->findHistories(controller->keystoreData().pubHash,
+                           controller->coin().currencyId.value_or(""), 100)
+           .get()) {
+    personal->history().deleteRow(row);
+  }
+  const auto noteReads = [&](const char* key) {
+    return detail->rows().empty() && detail->historyNote()->isVisible() &&
+           detail->historyNote()->text() == frame::tr_(key);
+  };
+  ASSERT_TRUE(waitUntil([&] { return noteReads("wallet_detail_history_loading"); }, 10s))
+      << detail->historyNote()->text().toStdString();
+
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  net.releaseStalls();
+  waitForQuietNetwork();
+
+  // A page that is not the explorer's (a proxy's, say). An error status
+  // alone is not a failure to the explorer client: it reads as a page with
+  // nothing on it.
+  net.injectFault(transfers,
+                  testnet::Fault::rawBody("<html>Service unavailable</html>", "text/html"));
+  ASSERT_NO_FATAL_FAILURE(openDetailPage("ZUSD", page, detail));
+  ASSERT_TRUE(waitUntil([&] { return noteReads("wallet_detail_history_failed"); }, 30s))
+      << detail->historyNote()->text().toStdString();
+
+  net.clearFaults();
+  QTest::mouseClick(detail->topBlock()->refreshButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !detail->rows().empty(); }, 20s));
+  EXPECT_FALSE(detail->historyNote()->isVisible());
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
 }
 
 // A wallet whose stored keystore is cut short opens to a page that says

@@ -231,7 +231,9 @@ TEST(WalletCardTest, ALongNameIsCutAndTheBalancesStayInSight) {
     // What a screen reader reads: the whole name, never the cut one.
     const QString read = name->accessibleName().isEmpty() ? name->text() : name->accessibleName();
     EXPECT_EQ(read, QString::fromUtf8(c.name));
-    if (c.cut) EXPECT_TRUE(name->text().endsWith(u'…'));
+    if (c.cut) {
+      EXPECT_TRUE(name->text().endsWith(u'…'));
+    }
     const auto* balance = row->findChild<QLabel*>("rowBalance");
     EXPECT_EQ(balance->text(), "1,250.5 ZOR");
     EXPECT_TRUE(row->rect().contains(balance->geometry())) << "the balance in sight";
