@@ -290,7 +290,7 @@ std::string_view outcomeKey(wallet::KeystoreFileResult::Outcome outcome) noexcep
     case Outcome::Written:
       return "exporting_keystores_completed";
     case Outcome::WriteFailed:
-      return "exporting_keystores_fail";
+      return "exporting_keystores_not_exported";
     case Outcome::EmptyList:
       return "exporting_keystores_empty_list";
     case Outcome::PasswordEmpty:
@@ -302,7 +302,7 @@ std::string_view outcomeKey(wallet::KeystoreFileResult::Outcome outcome) noexcep
     case Outcome::Unreadable:
       return "exporting_keystores_unreadable";
   }
-  return "exporting_keystores_fail";
+  return "exporting_keystores_not_exported";
 }
 
 namespace {

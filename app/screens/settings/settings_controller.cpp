@@ -334,7 +334,7 @@ QCoro::Task<std::optional<wallet::KeystoreFileResult>> SettingsController::expor
   if (result) {
     reportExport(*result);
   } else {
-    emit message(QStringLiteral("exporting_keystores_fail"), MessageKind::Error);
+    emit message(QStringLiteral("exporting_keystores_not_exported"), MessageKind::Error);
   }
   co_return result;
 }

@@ -314,7 +314,7 @@ TEST(ErrorKeyTest, KeystoreFileFlowsReadAsTheirOutcomeAndStep) {
   using Export = wallet::KeystoreFileResult::Outcome;
   const std::pair<Export, std::string_view> exports[] = {
       {Export::Written, "exporting_keystores_completed"},
-      {Export::WriteFailed, "exporting_keystores_fail"},
+      {Export::WriteFailed, "exporting_keystores_not_exported"},
       {Export::EmptyList, "exporting_keystores_empty_list"},
       {Export::PasswordEmpty, "wallet_send_input_password_is_empty"},
       {Export::PasswordWrong, "wallet_send_input_password_check_error"},

@@ -1025,7 +1025,7 @@ TEST_F(SettingsEndToEndTest, AnExportThatCannotBeWrittenSaysSoInTheWalletsOwnWor
     const auto& shown = frame::Feedback::instance().current();
     ASSERT_TRUE(
         waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Error; }, 60s));
-    EXPECT_EQ(shown->text, frame::tr_("exporting_keystores_fail") + QLatin1Char('\n') +
+    EXPECT_EQ(shown->text, frame::tr_("exporting_keystores_not_exported") + QLatin1Char('\n') +
                                frame::tr_("error_file"));
     EXPECT_FALSE(shown->text.contains(QString::fromStdString(notAFolder.string())));
     EXPECT_FALSE(shown->text.contains(QStringLiteral("not a folder")));
