@@ -253,6 +253,34 @@ std::string_view importFailureKey(const std::exception_ptr& error) noexcept {
   return errorKey(error);
 }
 
+std::string_view unusableFileReasonKey(const std::exception_ptr& error) noexcept {
+  if (!error) return "importing_keystores_file_name";
+  using Kind = wallet::WalletError::Kind;
+  try {
+    std::rethrow_exception(error);
+  } catch (const wallet::WalletError& e) {
+    switch (e.kind()) {
+      case Kind::ImportUnreadable:
+        return "importing_keystores_file_unreadable";
+      case Kind::ImportTooLarge:
+        return "importing_keystores_file_too_large";
+      case Kind::ImportNotText:
+      case Kind::ImportNotJson:
+      case Kind::ImportNotKeystores:
+        return "importing_keystores_file_not_keystores";
+      case Kind::ImportEmpty:
+        return "importing_keystores_file_empty";
+      case Kind::ImportDamaged:
+      case Kind::ImportIncomplete:
+        return "importing_keystores_file_damaged";
+      default:
+        break;
+    }
+  } catch (...) {
+  }
+  return {};
+}
+
 std::string missingLibrary(const std::exception_ptr& error) noexcept {
   try {
     if (error) std::rethrow_exception(error);

@@ -49,6 +49,12 @@ std::string_view errorKey(wallet::PartnerError::Kind kind) noexcept;
 // wallets says so and that the file is fine: a person told their file
 // cannot be used may throw a good backup away.
 std::string_view importFailureKey(const std::exception_ptr& error) noexcept;
+// Why a keystore file is of no use, for the line under "can_not_use": it
+// cannot be read, is too large, is no keystore file, holds no wallet, or
+// holds a damaged one. `error` is what the import threw; none when the
+// import refused the file by its name. Empty for a failure that is not the
+// file's.
+std::string_view unusableFileReasonKey(const std::exception_ptr& error) noexcept;
 
 // The file name of the library whose opening failed ("libcurl.so.4"), for
 // the message of "error_library_missing"; empty for every other failure.

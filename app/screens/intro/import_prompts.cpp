@@ -86,7 +86,8 @@ QCoro::Task<ImportOutcome> importKeystoreFromPlatformFile(const QWidget* from) {
   // Only a file the wallet cannot use is named back to the person; a
   // failure of the wallet's own is not the file's.
   if (chosen && key == "can_not_use") {
-    message += QLatin1Char('\n') + QString::fromStdString(chosen->string());
+    message += QLatin1Char('\n') + settings::KeystoreFileFlows::unusableFileDetail(
+                                       QString::fromStdString(chosen->string()), failure);
   }
   co_return ImportOutcome{ImportEnd::Refused, message};
 }

@@ -3,8 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "bridge/error_key.h"
 #include "bridge/tasks.h"
 #include "common/json_reader.h"
+#include "frame/defines/translations.h"
 #include "services/keystore_service.h"
 #include "wallet/keystore_io/keystore_export.h"
 #include "wallet/keystore_io/keystore_import.h"
@@ -151,6 +153,13 @@ QCoro::Task<wallet::KeystoreImportResult> KeystoreFileFlows::importFile(
     }
     if (!wallet::KeystoreImport::wrongWalletPassword(result)) co_return result;
   }
+}
+
+QString KeystoreFileFlows::unusableFileDetail(const QString& path,
+                                              const std::exception_ptr& failure) {
+  const std::string_view reason = bridge::unusableFileReasonKey(failure);
+  if (reason.empty()) return path;
+  return path + QLatin1Char('\n') + frame::tr_(reason);
 }
 
 }  // namespace zw::settings

@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -38,6 +39,11 @@ class KeystoreFileFlows {
   // the same way), and stores its keystores.
   static QCoro::Task<wallet::KeystoreImportResult> importFile(
       std::optional<std::filesystem::path> chosen, Ask ask, Progress progress);
+
+  // What follows "can_not_use" for a file the import could not use: the
+  // file's path, so the person knows which one, and why it is of no use.
+  // `failure` as for bridge::unusableFileReasonKey.
+  static QString unusableFileDetail(const QString& path, const std::exception_ptr& failure);
 };
 
 }  // namespace zw::settings

@@ -397,7 +397,10 @@ QCoro::Task<bool> SettingsController::importKeystores() {
     // A file the wallet cannot use is named back to the person; a failure
     // of the wallet's own is not the file's.
     const bool fileAtFault = key == QLatin1String("can_not_use");
-    emit message(key, MessageKind::Error, fileAtFault ? chosen.value_or(QString()) : QString());
+    emit message(key, MessageKind::Error,
+                 fileAtFault
+                     ? KeystoreFileFlows::unusableFileDetail(chosen.value_or(QString()), failure)
+                     : QString());
   }
   co_return result && result->stored();
 }
@@ -416,7 +419,9 @@ void SettingsController::reportImport(const wallet::KeystoreImportResult& result
       break;
     case Outcome::Unusable:
       // The file the person chose, named back to them.
-      emit message(key, MessageKind::Info, QString::fromStdString(result.detail));
+      emit message(
+          key, MessageKind::Info,
+          KeystoreFileFlows::unusableFileDetail(QString::fromStdString(result.detail), nullptr));
       break;
     case Outcome::NoFile:
     case Outcome::PasswordEmpty:

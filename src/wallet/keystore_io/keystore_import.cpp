@@ -36,11 +36,26 @@ bool isHashText(std::string_view text) {
 // The keystore reader fills what an object lacks with defaults (even a
 // fresh crypto section), so any JSON object would read as a keystore. A
 // file from outside must carry every keystore whole.
+// Whether the object has any of the members that name a keystore's key or
+// addresses: one with none of them is some other JSON file, not a keystore
+// with a part missing.
+bool looksLikeAKeystore(const Json& object) {
+  for (const char* member : {"crypto", "pubHash", "address", "zorId", "ethereum", "bitcoin"}) {
+    if (object.contains(member)) return true;
+  }
+  return false;
+}
+
 void checkEveryKeystoreIsWhole(const Json& json, const keystore::Keystores& keystores,
                                const std::string& name) {
   for (size_t i = 0; i < keystores.length(); ++i) {
     const Json& object = json.is_array() ? json.at(i) : json;
     const keystore::Keystore& keystore = keystores[i];
+    if (!looksLikeAKeystore(object)) {
+      throw KeystoreImportError(ImportKind::ImportNotKeystores,
+                                "keystore file holds something other than a keystore (number " +
+                                    std::to_string(i + 1) + "): " + name);
+    }
     const bool whole = object.contains("crypto") && object["crypto"].is_object() &&
                        isHashText(keystore.pubHash) && keystore.crypto.ciphertext().size() >= 32 &&
                        keystore.crypto.mac().size() == 32;

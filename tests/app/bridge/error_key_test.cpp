@@ -310,6 +310,33 @@ TEST(ErrorKeyTest, AFailedImportBlamesOnlyAFileAtFault) {
             "importing_keystores_store_fail");
 }
 
+// A file the import cannot use says why under its name; a failure that is
+// not the file's adds nothing there.
+TEST(ErrorKeyTest, AnUnusableFileSaysWhy) {
+  using Kind = wallet::WalletError::Kind;
+  const std::pair<Kind, std::string_view> reasons[] = {
+      {Kind::ImportUnreadable, "importing_keystores_file_unreadable"},
+      {Kind::ImportTooLarge, "importing_keystores_file_too_large"},
+      {Kind::ImportNotText, "importing_keystores_file_not_keystores"},
+      {Kind::ImportNotJson, "importing_keystores_file_not_keystores"},
+      {Kind::ImportNotKeystores, "importing_keystores_file_not_keystores"},
+      {Kind::ImportDamaged, "importing_keystores_file_damaged"},
+      {Kind::ImportIncomplete, "importing_keystores_file_damaged"},
+      {Kind::ImportEmpty, "importing_keystores_file_empty"},
+  };
+  for (const auto& [kind, reason] : reasons) {
+    EXPECT_EQ(unusableFileReasonKey(failure<wallet::KeystoreImportError>(kind, "the file")),
+              reason);
+  }
+  EXPECT_EQ(unusableFileReasonKey(nullptr), "importing_keystores_file_name");
+  for (const auto& c : cases()) {
+    // No failure at all is the refusal by name, above.
+    if (c.key != "can_not_use" && c.error()) {
+      EXPECT_EQ(unusableFileReasonKey(c.error()), "") << c.what;
+    }
+  }
+}
+
 TEST(ErrorKeyTest, KeystoreFileFlowsReadAsTheirOutcomeAndStep) {
   using Export = wallet::KeystoreFileResult::Outcome;
   const std::pair<Export, std::string_view> exports[] = {

@@ -661,7 +661,8 @@ TEST_F(OnboardingTest, AKeystoreFileMadeByExportIsImportedFromTheIntroduction) {
       {"no keystore file",
        foreign,
        {},
-       frame::tr_("can_not_use") + u'\n' + QString::fromStdString(foreign.string())},
+       frame::tr_("can_not_use") + u'\n' + QString::fromStdString(foreign.string()) + u'\n' +
+           frame::tr_("importing_keystores_file_not_keystores")},
       // Both passwords typed were right: the file's wallets are not all
       // under one password.
       {"a keystore under another password",

@@ -927,7 +927,9 @@ TEST_F(SettingsEndToEndTest, WalletsExportedToAFileComeBackWithTheirNewPassword)
   ports->chosenFile = QString::fromStdString(foreign.string());
   ports->passwords = {QString("Export-Pass-7"), QString("Wallet-Pass-8")};
   EXPECT_EQ(run("importTile"), "can_not_use");
-  EXPECT_EQ(lastDetail, QString::fromStdString(foreign.string())) << "the file is named";
+  EXPECT_EQ(lastDetail, QString::fromStdString(foreign.string()) + u'\n' +
+                            frame::tr_("importing_keystores_file_not_keystores"))
+      << "the file is named, and why it is refused";
   EXPECT_TRUE(storedBodies().empty());
 
   // The file dialog closed: the person left, nothing is said or asked.
@@ -1338,6 +1340,59 @@ TEST_F(SettingsEndToEndTest, AnImportSaysWhatItBroughtAndWhatWasThereAlready) {
 // is not blamed for it: told the file cannot be used, a person may throw
 // away a good backup. What they read says the wallet's data could not be
 // saved and the file is fine; nothing is stored.
+// A file the import cannot use is named, and the person reads why: all of
+// these once read "This file cannot be used." and the path alone, the same
+// for an empty file as for a damaged wallet. Nothing is asked and nothing
+// is stored.
+TEST_F(SettingsEndToEndTest, AFileTheImportCannotUseSaysWhy) {
+  namespace fs = std::filesystem;
+  auto picker = std::make_shared<apptest::FakeFilePicker>();
+  frame::provide<frame::FilePicker>(app_.window(), picker);
+  const std::vector<db::KeystoreData> before = db::serviceDb()->allKeystoreList().get();
+  Json keystore =
+      testnet::DemoData::keystoreOf(testnet::DemoData::wallets().at(0), "File-Pass-1").toJson();
+  Json withoutMac = keystore;
+  withoutMac["crypto"].erase("mac");
+  const struct {
+    const char* name;
+    std::string content;
+    const char* reason;
+  } cases[] = {
+      {"empty.zorkey", "", "importing_keystores_file_not_keystores"},
+      {"picture.zorkey", std::string("\x89PNG\r\n\x1a\n\xff\xfe\x00", 11),
+       "importing_keystores_file_not_keystores"},
+      {"other.zorkey", R"({"hello":"world"})", "importing_keystores_file_not_keystores"},
+      {"none.zorkey", "[]", "importing_keystores_file_empty"},
+      {"no-mac.zorkey", Json::array({withoutMac}).dump(), "importing_keystores_file_damaged"},
+      {"huge.zorkey", std::string(5 * 1024 * 1024, ' '), "importing_keystores_file_too_large"},
+      {"wallet.json", Json::array({keystore}).dump(), "importing_keystores_file_name"},
+      {"folder.zorkey", {}, "importing_keystores_file_unreadable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = app_.root() / "hostile" / c.name;
+    fs::create_directories(path.parent_path());
+    if (std::string_view(c.name) == "folder.zorkey") {
+      fs::create_directories(path);
+    } else {
+      std::ofstream(path, std::ios::binary) << c.content;
+    }
+    picker->answer = QString::fromStdString(path.string());
+    frame::Feedback::instance().dismiss();
+    QTest::mouseClick(screen()->tile("importTile"), Qt::LeftButton);
+    const auto& shown = frame::Feedback::instance().current();
+    ASSERT_TRUE(
+        waitUntil([&] { return shown && shown->kind != frame::Feedback::Kind::Progress; }, 30s));
+    EXPECT_EQ(shown->text.toStdString(),
+              (frame::tr_("can_not_use") + u'\n' + QString::fromStdString(path.string()) + u'\n' +
+               frame::tr_(c.reason))
+                  .toStdString());
+    EXPECT_NE(app_.navigator().currentName(), "/settings/password") << "a password was asked";
+    ASSERT_TRUE(waitUntil([&] { return !screen()->controller().isBusy(); }));
+  }
+  EXPECT_EQ(db::serviceDb()->allKeystoreList().get(), before);
+}
+
 TEST_F(SettingsEndToEndTest, AnImportThatCannotBeStoredDoesNotBlameTheFile) {
   namespace fs = std::filesystem;
   using Kind = frame::Feedback::Kind;
