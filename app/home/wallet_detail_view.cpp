@@ -63,7 +63,8 @@ WalletDetailView::WalletDetailView(const db::KeystoreData& keystoreData,
   historyLayout_ = new QVBoxLayout();
   historyLayout_->setSpacing(0);
   column->addLayout(historyLayout_);
-  // A wallet that never moved this coin says so rather than leaving a blank.
+  // In place of rows, never a blank: the history is being looked for,
+  // could not be had, or is empty.
   historyNote_ = new QLabel(body);
   historyNote_->setObjectName("secondaryText");
   historyNote_->setAlignment(Qt::AlignCenter);

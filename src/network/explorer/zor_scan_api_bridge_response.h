@@ -14,6 +14,11 @@ namespace zw::net {
 // work that took.
 class ZorScanApiBridgeResponse {
  public:
+  // The result's count of list pages answered with an error status, present
+  // only when there was one: such a page reads as an empty one, so the
+  // transactions are not the whole of what the explorer holds.
+  static constexpr const char* kSkippedPages = "skipped_pages";
+
   ZorScanApiBridgeResponse() = default;
   ZorScanApiBridgeResponse(std::optional<std::int64_t> count, std::optional<std::string> workingTime,
                            std::optional<std::int64_t> requestCount, std::vector<MainTxContent> txs)

@@ -11,6 +11,7 @@
 #include "network/explorer/main_txs_request.h"
 #include "network/explorer/not_support_exception.h"
 #include "network/explorer/parameter_exception.h"
+#include "network/explorer/zor_scan_api_bridge_response.h"
 #include "network/explorer/ztk2x_txs_request.h"
 #include "network/explorer_records/main_tx_content.h"
 #include "network/explorer_records/main_txs_response.h"
@@ -51,6 +52,10 @@ class Walk {
   }
 
   void collect(MainTxContent tx) { txs_.push_back(std::move(tx)); }
+  // A list page answered with an error status: read as empty, as the
+  // explorer's callers expect, and named in the result (below) so that the
+  // history is not taken for a whole one.
+  void skipPage() { ++skippedPages_; }
 
   Json result() const {
     using std::chrono::duration_cast;
@@ -65,6 +70,7 @@ class Walk {
     Json txs = Json::array();
     for (const MainTxContent& tx : txs_) txs.push_back(tx.toJson(clock_));
     result["txs"] = std::move(txs);
+    if (skippedPages_ > 0) result[ZorScanApiBridgeResponse::kSkippedPages] = skippedPages_;
     return result;
   }
 
@@ -74,6 +80,7 @@ class Walk {
   std::shared_ptr<chain::HttpClient> http_;
   chain::HttpHeaders headers_;
   int requestCount_ = 0;
+  int skippedPages_ = 0;
   std::vector<MainTxContent> txs_;
 };
 
@@ -107,7 +114,10 @@ Json ZorScanClient::mainTxHandle(bool isTestNet, const ClientRequest& request) c
   bool found = false;
   for (int page = 1; page <= pageCount(request) && !found; ++page) {
     chain::HttpResponse response = walk.get(MainTxsRequest(request.zorId(), page).toRequestUrl(channel));
-    if (response.status != kOk) continue;
+    if (response.status != kOk) {
+      walk.skipPage();
+      continue;
+    }
     MainTxsResponse txs = MainTxsResponse::fromJson(json::parse<Json>(response.body));
     for (const MainTxContent& tx : txs.content()) {
       if (isLatest(tx.hash(), request)) {
@@ -128,7 +138,10 @@ Json ZorScanClient::ztk2xTxHandle(const ClientRequest& request, bool isTestNet) 
   for (int page = 1; page <= pageCount(request) && !found; ++page) {
     chain::HttpResponse response =
         walk.get(Ztk2xTxsRequest(page, ztkAddress, request.zorId()).toRequestUrl(channel));
-    if (response.status != kOk) continue;
+    if (response.status != kOk) {
+      walk.skipPage();
+      continue;
+    }
     Ztk2xTxsResponse transfers = Ztk2xTxsResponse::fromJson(json::parse<Json>(response.body));
     for (const Ztk2xTxContent& transfer : transfers.content()) {
       const std::string txId = transfer.txHash();

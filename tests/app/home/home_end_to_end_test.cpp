@@ -807,9 +807,10 @@ TEST_F(HomeEndToEndTest, ACoinsPageWithNoTransactionSaysSo) {
 
 // Until the explorer has answered, an empty history says nothing about the
 // wallet: the page once read "No transactions yet." for a minute while a
-// slow explorer held back a payment of 300 ZUSD. It says the history is
-// being looked for, then that it could not be had, and shows the payment
-// once a reload brings it.
+// slow explorer held back a payment of 300 ZUSD, and for good when the
+// explorer answered with an error status. It says the history is being
+// looked for, then that it could not be had, and shows the payment once a
+// reload brings it.
 TEST_F(HomeEndToEndTest, ACoinsPageSaysItHasNoTransactionOnlyOnceTheExplorerAnswered) {
   testnet::TestNetwork& net = app_->network().network();
   struct Cleanup {
@@ -847,17 +848,9 @@ TEST_F(HomeEndToEndTest, ACoinsPageSaysItHasNoTransactionOnlyOnceTheExplorerAnsw
   ASSERT_TRUE(waitUntil([&] { return noteReads("wallet_detail_history_loading"); }, 10s))
       << detail->historyNote()->text().toStdString();
 
-  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
-  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  // The explorer gives up with an error status (the released request
+  // answers 503), as one behind a proxy does while it is down.
   net.releaseStalls();
-  waitForQuietNetwork();
-
-  // A page that is not the explorer's (a proxy's, say). An error status
-  // alone is not a failure to the explorer client: it reads as a page with
-  // nothing on it.
-  net.injectFault(transfers,
-                  testnet::Fault::rawBody("<html>Service unavailable</html>", "text/html"));
-  ASSERT_NO_FATAL_FAILURE(openDetailPage("ZUSD", page, detail));
   ASSERT_TRUE(waitUntil([&] { return noteReads("wallet_detail_history_failed"); }, 30s))
       << detail->historyNote()->text().toStdString();
 

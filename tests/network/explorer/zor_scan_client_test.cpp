@@ -1,11 +1,11 @@
 #include "network/explorer/zor_scan_client.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/log.h"
 #include "network/config/config_dir.h"
@@ -176,7 +176,12 @@ TEST_F(ZorScanClientTest, APageThatFailsIsSkippedButCounted) {
     EXPECT_EQ(result["count"], 0);
     EXPECT_EQ(result["request_count"], 1);
     EXPECT_EQ(result["txs"], Json::array());
+    // Named, so that an empty list is not taken for an empty history.
+    EXPECT_EQ(result[ZorScanApiBridgeResponse::kSkippedPages], 1);
   }
+  EXPECT_FALSE(client_.apiHandle(ClientRequest(std::nullopt, kWallet, "ZOR"), true)
+                   .contains(ZorScanApiBridgeResponse::kSkippedPages))
+      << "a page given";
 }
 
 TEST_F(ZorScanClientTest, AReplyThatDoesNotReadEndsTheCallAndIsLogged) {

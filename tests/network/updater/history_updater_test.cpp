@@ -212,6 +212,50 @@ TEST_F(HistoryUpdaterTest, HostileExplorerRepliesStoreNothingAndEndNoRun) {
   EXPECT_TRUE(rowsOf(a_, kZor).empty());
 }
 
+// A list page the explorer answers with an error status reads as an empty
+// page to the explorer client. Taken for the history it would say the
+// wallet has never moved the coin, so the update stores nothing and reports
+// that it was not answered, for the coin's list and for a token's.
+TEST_F(HistoryUpdaterTest, AListPageTheExplorerDidNotGiveIsNoAnswer) {
+  explorer_.addTransaction(a_.zorId, zorTx(1, a_.zorId, "0x0001000000000009ffff"));
+  nlohmann::json tx = zorTx(2, a_.zorId, kZtkContract0x);
+  tx["type"] = "ZTK";
+  tx["input"] =
+      "0x" +
+      chain::hex::encode(
+          chain::Ztk20Struct(chain::Ztk20Transfer("0x0001000000000009ffff", 1)).encodeParameters());
+  explorer_.putTransaction(hashOf(2), tx);
+  explorer_.addTransfer(kZtkContract0x, a_.zorId,
+                        {{"ztkType", "ZTK20"},
+                         {"txHash", hashOf(2)},
+                         {"contract", kZtkContract0x},
+                         {"from", a_.zorId},
+                         {"status", 1},
+                         {"amount", "1"},
+                         {"to", "0x01"}});
+  db::CoinInfoData token = coinRow(kZtk, "TTK", std::string(kZtkContract0x).substr(2));
+  auto body = nlohmann::ordered_json::parse(token.body);
+  body["decimals"] = "6";
+  token.body = body.dump();
+  const struct {
+    db::CoinInfoData coin;
+    std::string list;
+  } cases[] = {
+      {coinRow(kZor, "ZOR"), "/main/txs"},
+      {token, std::string("/ztk-20/") + kZtkContract0x + "/txs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    for (int status : {500, 503, 404}) {
+      bed_.network.injectFault(c.list, testnet::Fault::httpStatus(status), 1);
+      EXPECT_FALSE(run({a_}, {c.coin})) << status;
+      EXPECT_TRUE(rowsOf(a_, c.coin.currencyId).empty()) << status;
+    }
+    EXPECT_TRUE(run({a_}, {c.coin})) << "once the explorer answers";
+    EXPECT_EQ(rowsOf(a_, c.coin.currencyId).size(), 1u);
+  }
+}
+
 TEST_F(HistoryUpdaterTest, OnlyTheNewestHundredAreEverStored) {
   for (int n = 1; n <= 130; ++n) explorer_.addTransaction(a_.zorId, zorTx(n, a_.zorId, "0x01"));
   run({a_}, {coinRow(kZor, "ZOR")});
