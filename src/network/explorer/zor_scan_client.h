@@ -21,14 +21,15 @@ class ZorScanClient {
 
   // Checks the request and hands it to the handler of its type; `isTestNet`
   // selects the test network's explorer. The result is the map that
-  // ZorScanApiBridgeResponse reads. Throws ParameterException or
+  // ZorScanApiBridgeResponse reads, with its kSkippedPages when a list page
+  // came with an error status. Throws ParameterException or
   // NotSupportException before any request, or whatever a handler throws;
   // every failure is written to the application log first.
   Json apiHandle(const ClientRequest& request, bool isTestNet) const;
 
   // The wallet's own transactions. A page answered with another status than
-  // 200 is skipped; a transport failure or a page that does not read ends
-  // the call with that failure.
+  // 200 is skipped (and counted under kSkippedPages); a transport failure
+  // or a page that does not read ends the call with that failure.
   Json mainTxHandle(bool isTestNet, const ClientRequest& request) const;
   // The wallet's transfers on the request's token contract, each fetched as
   // the main-chain transaction that carries it.
