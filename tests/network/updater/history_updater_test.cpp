@@ -137,6 +137,32 @@ class HistoryUpdaterTest : public ::testing::Test {
     config::installOrigins(origins);
   }
 
+  // A ZTK20 transfer of wallet a_ on the test token, as the explorer gives
+  // it: the transaction that carries it (with `input` as its payload),
+  // readable by hash, and the transfer in a_'s list.
+  void listTokenTransfer(int n, const std::string& input, const char* amount) {
+    nlohmann::json tx = zorTx(n, a_.zorId, kZtkContract0x);
+    tx["input"] = input;
+    tx["type"] = "ZTK";
+    explorer_.putTransaction(hashOf(n), tx);
+    explorer_.addTransfer(kZtkContract0x, a_.zorId,
+                          {{"ztkType", "ZTK20"},
+                           {"txHash", hashOf(n)},
+                           {"contract", kZtkContract0x},
+                           {"from", a_.zorId},
+                           {"status", 1},
+                           {"amount", amount},
+                           {"to", "0x01"}});
+  }
+  // The test token's coin row, a token of 6 decimals.
+  static db::CoinInfoData tokenRow() {
+    db::CoinInfoData coin = coinRow(kZtk, "TTK", std::string(kZtkContract0x).substr(2));
+    auto body = nlohmann::ordered_json::parse(coin.body);
+    body["decimals"] = "6";
+    coin.body = body.dump();
+    return coin;
+  }
+
   // Whether every wallet and coin was answered.
   bool run(const std::vector<TestWallet>& wallets, const std::vector<db::CoinInfoData>& coins) {
     std::vector<db::KeystoreData> rows;
@@ -218,31 +244,17 @@ TEST_F(HistoryUpdaterTest, HostileExplorerRepliesStoreNothingAndEndNoRun) {
 // that it was not answered, for the coin's list and for a token's.
 TEST_F(HistoryUpdaterTest, AListPageTheExplorerDidNotGiveIsNoAnswer) {
   explorer_.addTransaction(a_.zorId, zorTx(1, a_.zorId, "0x0001000000000009ffff"));
-  nlohmann::json tx = zorTx(2, a_.zorId, kZtkContract0x);
-  tx["type"] = "ZTK";
-  tx["input"] =
-      "0x" +
-      chain::hex::encode(
-          chain::Ztk20Struct(chain::Ztk20Transfer("0x0001000000000009ffff", 1)).encodeParameters());
-  explorer_.putTransaction(hashOf(2), tx);
-  explorer_.addTransfer(kZtkContract0x, a_.zorId,
-                        {{"ztkType", "ZTK20"},
-                         {"txHash", hashOf(2)},
-                         {"contract", kZtkContract0x},
-                         {"from", a_.zorId},
-                         {"status", 1},
-                         {"amount", "1"},
-                         {"to", "0x01"}});
-  db::CoinInfoData token = coinRow(kZtk, "TTK", std::string(kZtkContract0x).substr(2));
-  auto body = nlohmann::ordered_json::parse(token.body);
-  body["decimals"] = "6";
-  token.body = body.dump();
+  listTokenTransfer(2,
+                    "0x" + chain::hex::encode(
+                               chain::Ztk20Struct(chain::Ztk20Transfer("0x0001000000000009ffff", 1))
+                                   .encodeParameters()),
+                    "1");
   const struct {
     db::CoinInfoData coin;
     std::string list;
   } cases[] = {
       {coinRow(kZor, "ZOR"), "/main/txs"},
-      {token, std::string("/ztk-20/") + kZtkContract0x + "/txs"},
+      {tokenRow(), std::string("/ztk-20/") + kZtkContract0x + "/txs"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list);
@@ -328,25 +340,8 @@ TEST_F(HistoryUpdaterTest, TokenTransfersCountInEighteenDecimals) {
        "0001000000000009ffff", 1.5},
       {2, "0x" + chain::hex::encode(chain::Ztk20Struct(pause).encodeParameters()), "", 0.0},
   };
-  for (const auto& c : cases) {
-    nlohmann::json tx = zorTx(c.n, a_.zorId, kZtkContract0x);
-    tx["input"] = c.input;
-    tx["type"] = "ZTK";
-    explorer_.putTransaction(hashOf(c.n), tx);
-    explorer_.addTransfer(kZtkContract0x, a_.zorId,
-                          {{"ztkType", "ZTK20"},
-                           {"txHash", hashOf(c.n)},
-                           {"contract", kZtkContract0x},
-                           {"from", a_.zorId},
-                           {"status", 1},
-                           {"amount", "1.5"},
-                           {"to", "0x01"}});
-  }
-  db::CoinInfoData coin = coinRow(kZtk, "TTK", std::string(kZtkContract0x).substr(2));
-  auto body = nlohmann::ordered_json::parse(coin.body);
-  body["decimals"] = "6";
-  coin.body = body.dump();
-  run({a_}, {coin});
+  for (const auto& c : cases) listTokenTransfer(c.n, c.input, "1.5");
+  run({a_}, {tokenRow()});
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
