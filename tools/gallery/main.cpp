@@ -6,7 +6,8 @@
 //              partner_warning
 //   zw_gallery home|focus|filter|detail|token|send|send_link|summary|receive|history|
 //              send_hidden|settings|settings_dev|settings_clear|pin_wait|pin_focus|
-//              order_focus|export_password_wrong|wide_unreadable|wide_detail
+//              order_focus|export_password_wrong|wide_unreadable|wide_detail|
+//              history_failed|import_refused|export_failed
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME; the wallet's screens want a data folder
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,9 +32,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
+#include "common/documents_directory.h"
 #include "database/db_config.h"
 #include "frame/defines/find_scheme.h"
 #include "frame/defines/start_up.h"
@@ -43,6 +48,7 @@
 #include "frame/widget/file_drop_widget_window.h"
 #include "frame/widget/password_field_ex.h"
 #include "frame/widget/pinned_notice.h"
+#include "frame/widget/ports.h"
 #include "frame/widget/sheet_host.h"
 #include "frame/widget/theme.h"
 #include "frame/widget/variable_ink_splash.h"
@@ -151,6 +157,43 @@ void clickInto(QWidget* area) {
   QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 2, area->height() / 2));
 }
 
+// The file a person picks in the system's picker, without the dialog.
+class ChosenFile : public frame::FilePicker {
+ public:
+  explicit ChosenFile(QString path) : path_(std::move(path)) {}
+  QCoro::Task<std::optional<QString>> pickFile(QWidget*, QString, QStringList, QString) override {
+    co_return path_;
+  }
+
+ private:
+  QString path_;
+};
+
+// Types `text` into the password sheet on top once it takes input, then
+// Enter; `verify` types it into its second field too.
+QCoro::Task<bool> answerPasswordSheet(frame::Navigator& navigator, const QWidget* previous,
+                                      QString text, bool verify) {
+  const std::function<bool()> asked = [&] {
+    QWidget* sheet = navigator.currentWidget();
+    return sheet && sheet != previous && navigator.currentName() == u"/settings/password" &&
+           sheet->findChild<frame::PasswordFieldEx*>("passwordField");
+  };
+  if (!co_await until(asked)) co_return false;
+  // Past the moment a new sheet takes no input.
+  co_await QCoro::sleepFor(std::chrono::milliseconds(900));
+  QWidget* sheet = navigator.currentWidget();
+  frame::PasswordFieldEx* last = nullptr;
+  for (const char* name : {"passwordField", "verifyField"}) {
+    auto* field = sheet->findChild<frame::PasswordFieldEx*>(QString::fromLatin1(name));
+    if (!field || (!verify && last)) break;
+    QTest::keyClicks(field->lineEdit(), text);
+    last = field;
+  }
+  if (!last) co_return false;
+  QTest::keyClick(last->lineEdit(), Qt::Key_Return);
+  co_return true;
+}
+
 // The network gone, as a person meets it: every request the program makes
 // from now on goes through a proxy that nothing answers on.
 void goOffline() { qputenv("http_proxy", "http://127.0.0.1:9"); }
@@ -164,7 +207,9 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   const auto home = [&navigator] { return qobject_cast<home::WalletMain*>(navigator.currentPage()); };
   const bool token = scene == u"token";
   const bool bitcoin = scene == u"bitcoin";
-  const std::string symbol = token ? "ZUSD" : bitcoin ? "BTC" : "ZOR";
+  // The demo's TUSD has no stored history: its page says what it knows.
+  const bool historyFailed = scene == u"history_failed";
+  const std::string symbol = token ? "ZUSD" : bitcoin ? "BTC" : historyFailed ? "TUSD" : "ZOR";
   const auto zorCard = [&home, &symbol]() -> home::WalletListItemView* {
     if (!home()) return nullptr;
     for (auto* card : home()->listView()->cards()) {
@@ -278,7 +323,7 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   if (scene == u"settings" || scene == u"settings_focus" || scene == u"licences" ||
       scene == u"export_password" || scene == u"export_password_wrong" ||
       scene == u"settings_dev" || scene == u"settings_clear" || scene == u"pin_wait" ||
-      scene == u"pin_focus") {
+      scene == u"pin_focus" || scene == u"import_refused" || scene == u"export_failed") {
     QTest::mouseClick(home()->listView()->findChild<QToolButton*>("settingsButton"),
                       Qt::LeftButton);
     const std::function<bool()> settingsShown = [&] {
@@ -286,6 +331,41 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     if (!co_await until(settingsShown)) co_return scene;
     if (scene == u"settings") co_return QString();
+    if (scene == u"import_refused" || scene == u"export_failed") {
+      auto* screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
+      if (!screen) co_return scene;
+      const std::filesystem::path downloads =
+          std::filesystem::path(QDir::tempPath().toStdString()) / "Downloads";
+      std::filesystem::create_directories(downloads);
+      if (scene == u"import_refused") {
+        // Another program's JSON file, picked for an import: named, and why
+        // it is refused.
+        const std::filesystem::path notes = downloads / "notes.zorkey";
+        std::ofstream(notes) << R"({"title": "Shopping", "items": ["bread", "milk"]})";
+        frame::provide<frame::FilePicker>(
+            *window, std::make_shared<ChosenFile>(QString::fromStdString(notes.string())));
+        QTest::mouseClick(screen->tile("importTile"), Qt::LeftButton);
+      } else {
+        // A file where the export folder belongs: both passwords given, and
+        // the export that could not be written says so.
+        const std::filesystem::path taken = downloads / "Kesto Exports";
+        std::filesystem::remove_all(taken);
+        std::ofstream(taken) << "not a folder";
+        DocumentsDirectory::setExportFolderOverride(taken);
+        QTest::mouseClick(screen->tile("exportTile"), Qt::LeftButton);
+        // The demo wallets' password (tests/testnet/demo).
+        if (!co_await answerPasswordSheet(navigator, nullptr, QStringLiteral("Demo-Wallet-1"),
+                                          false)) {
+          co_return scene;
+        }
+        const QPointer<QWidget> first(navigator.currentWidget());
+        if (!co_await answerPasswordSheet(navigator, first.data(), QStringLiteral("Export-Pass-7"),
+                                          true)) {
+          co_return scene;
+        }
+      }
+      co_return co_await until(errorShown) ? QString() : scene;
+    }
     if (scene == u"settings_dev" || scene == u"settings_clear" || scene == u"pin_wait" ||
         scene == u"pin_focus") {
       auto* screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
@@ -408,7 +488,19 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   QTest::mouseClick(card->findChild<QWidget*>("walletCard"), Qt::LeftButton, {}, QPoint(20, 20));
   const std::function<bool()> expanded = [&] { return card->expansion() == 1.0; };
   if (!co_await until(expanded)) co_return QStringLiteral("card");
+  // The network gone before the page asks the explorer: the history cannot
+  // be had, and the page does not call it empty.
+  if (historyFailed) goOffline();
   QTest::mouseClick(card->keystoreRow(0), Qt::LeftButton);
+  if (historyFailed) {
+    const std::function<bool()> said = [&] {
+      auto* page = qobject_cast<home::WalletDetailPage*>(navigator.currentPage());
+      auto* view = page ? qobject_cast<home::WalletDetailView*>(page->view()) : nullptr;
+      return view && view->historyNote()->isVisible() &&
+             view->historyNote()->text() == frame::tr_("wallet_detail_history_failed");
+    };
+    co_return co_await until(said) ? QString() : scene;
+  }
   if (scene == u"wide_unreadable") {
     const std::function<bool()> said = [&] {
       QWidget* pane = home() ? home()->detailPane() : nullptr;
@@ -585,7 +677,10 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                                             "pin_focus",
                                             "detail_unreadable",
                                             "wide_unreadable",
-                                            "wide_detail"};
+                                            "wide_detail",
+                                            "history_failed",
+                                            "import_refused",
+                                            "export_failed"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
