@@ -101,17 +101,21 @@ QCoro::Task<bool> WalletDetailController::loadHistories() {
   QPointer<WalletDetailController> self(this);
   setHistoryState(historyState_ == HistoryState::Failed ? HistoryState::Loading : historyState_);
   bool answered = false;
-  bool reread = false;
+  bool known = false;
   std::exception_ptr failure;
   try {
     answered = co_await std::move(update);
-    if (answered && self) {
+    if (answered && self && !histories_.empty()) {
+      // Rows on screen already: the watch brings whatever was written.
+      known = true;
+    } else if (answered && self) {
       std::vector<db::HistoryData> rows = co_await services::WalletDataService::histories(
           keystoreData_.pubHash, coin_.currencyId.value_or(""), kHistoryLimit);
       if (self) {
-        reread = true;
+        known = true;
         historyArrived_ = true;
-        if (rows != histories_) {
+        // Unless the watch brought them meanwhile.
+        if (!rows.empty() && histories_.empty()) {
           histories_ = std::move(rows);
           emit historyChanged();
         }
@@ -122,7 +126,7 @@ QCoro::Task<bool> WalletDetailController::loadHistories() {
   }
   if (self) {
     // A later failure leaves the answer that came before on screen.
-    if (reread) {
+    if (known) {
       setHistoryState(HistoryState::Answered);
     } else if (historyState_ == HistoryState::Loading) {
       setHistoryState(HistoryState::Failed);

@@ -111,10 +111,10 @@ class WalletDetailController : public QObject {
 
  private:
   std::vector<db::CoinInfoData> coinRows() const;
-  // The history update with its state kept: once an explorer has answered,
-  // the rows are read again so that an empty list is known to be empty
-  // (the watch may bring what was written a moment later, and brings
-  // nothing when nothing was written). Answers whether every explorer
+  // The history update with its state kept: once an explorer has answered
+  // and no row shows yet, the rows are read again so that an empty list is
+  // known to be empty (the watch may bring what was written a moment later,
+  // and brings nothing when nothing was written). Answers whether every explorer
   // answered; throws what the update throws.
   QCoro::Task<bool> loadHistories();
   void setHistoryState(HistoryState state);

@@ -434,12 +434,11 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       if (scene != u"export_password_wrong") co_return QString();
       // A wrong wallet password typed and entered: the sheet comes again,
       // saying so under the field.
-      QWidget* first = navigator.currentWidget();
-      auto* field = first->findChild<frame::PasswordFieldEx*>("passwordField");
-      if (!field) co_return scene;
-      QTest::keyClicks(field->lineEdit(), QStringLiteral("Wrong-Pass-9"));
-      QTest::keyClick(field->lineEdit(), Qt::Key_Return);
-      const QPointer<QWidget> asked(first);
+      const QPointer<QWidget> asked(navigator.currentWidget());
+      if (!co_await answerPasswordSheet(navigator, nullptr, QStringLiteral("Wrong-Pass-9"),
+                                        false)) {
+        co_return scene;
+      }
       const std::function<bool()> again = [&] {
         QWidget* sheet = navigator.currentWidget();
         auto* next = sheet && sheet != asked.data()
