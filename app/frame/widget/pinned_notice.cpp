@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -88,6 +89,10 @@ void PinnedNoticeLayer::build() {
 void PinnedNoticeLayer::placeIn(const QRect& area) {
   area_ = area;
   if (isHidden() || area.width() <= 2 * kMargin || area.height() <= 2 * kMargin) return;
+  // The detail's resize, while the layout below runs, must not place the
+  // card again from inside that layout pass: the pass would then go on
+  // with the old size and squeeze the OK to nothing.
+  const QScopedValueRollback<bool> placing(placing_, true);
   const int width = std::min(area.width() - 2 * kMargin, kMaxWidth);
   // The detail's height follows the width it wraps in.
   setGeometry(area.left() + (area.width() - width) / 2, area.top() + kMargin, width, 1);
@@ -193,7 +198,7 @@ void PinnedNoticeLayer::fitDetail() {
 }
 
 bool PinnedNoticeLayer::eventFilter(QObject* watched, QEvent* event) {
-  if (detail_ && watched == detail_->viewport() && event->type() == QEvent::Resize) {
+  if (detail_ && !placing_ && watched == detail_->viewport() && event->type() == QEvent::Resize) {
     const int before = detail_->height();
     fitDetail();
     if (detail_->height() != before) placeIn(area_);

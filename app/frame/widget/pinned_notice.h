@@ -96,6 +96,7 @@ class PinnedNoticeLayer : public QFrame {
   QTextEdit* detail_ = nullptr;
   QPushButton* ok_ = nullptr;
   QRect area_;
+  bool placing_ = false;
   // Where the keyboard was when the card took it. A screen may draw that
   // control anew while the card shows (a list redrawn as the flow that put
   // the card up ends): then its stand-in is the one of the same name in the

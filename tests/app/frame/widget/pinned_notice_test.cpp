@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -85,6 +86,52 @@ TEST_F(PinnedNoticeTest, OkGivesTheKeyboardBackToTheRowItWasOn) {
         << "on \"" << QApplication::focusWidget()->objectName().toStdString() << "\"";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), row("documentRow"));
+  }
+}
+
+// The card fits what it shows, whatever it showed before and however the
+// window changed while it was away: the detail shows every line and the OK
+// lies whole inside the card, just above its end (the first card after the
+// window was made wider or narrower drew no OK: its layout, run again from
+// inside itself as the detail resized, squeezed the button to nothing).
+TEST_F(PinnedNoticeTest, TheCardAlwaysHoldsItsOk) {
+  const QString longPath = "/work/main/build/run/data/pdf_cache/ENGLISH-1bc0f4c51dd1b8bf.pdf";
+  const QString shortLink = "http://127.0.0.1:44059/mypage/noticeslist.php";
+  struct Step {
+    const char* name;
+    QSize window;
+    QString detail;
+  };
+  const std::vector<Step> steps = {
+      {"a long path in a narrow window", {300, 500}, longPath},
+      {"a short link once the window is wide", {1200, 700}, shortLink},
+      {"the long path in the wide window", {1200, 700}, longPath},
+      {"the short link back in the narrow window", {300, 500}, shortLink},
+      {"no detail", {300, 500}, QString()},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    PinnedNotice::instance().dismiss();
+    window_.resize(step.window);
+    ASSERT_TRUE(waitUntil([&] { return window_.size() == step.window; }));
+    card_->placeIn(window_.rect());
+    PinnedNotice::instance().show("No web browser could be opened. The page's address:",
+                                  step.detail);
+    ASSERT_TRUE(waitUntil([&] { return card_->isVisible(); }));
+    QApplication::processEvents();
+    QPushButton* ok = card_->okButton();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_GT(ok->height(), 0);
+    const QRect inCard(ok->mapTo(card_, QPoint(0, 0)), ok->size());
+    EXPECT_TRUE(card_->rect().contains(inCard)) << "OK at " << inCard.y() << "+" << inCard.height()
+                                                << " in a card " << card_->height() << " high";
+    EXPECT_LE(card_->height() - inCard.bottom(), 24) << "room left under the OK";
+    const auto* detail = card_->findChild<QTextEdit*>("pinnedNoticeDetail");
+    ASSERT_NE(detail, nullptr);
+    if (!step.detail.isEmpty()) {
+      EXPECT_GE(detail->viewport()->height(), detail->document()->size().height());
+    }
   }
 }
 
