@@ -38,6 +38,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// In a wide window a switch stays near its title instead of at the far
+// edge of the screen.
+constexpr int kListMaxWidth = 640;
+
 // A tile that reacts to a click anywhere on it, and to Enter or Space once
 // Tab has brought the keyboard to it: the export, the import and the
 // documents are reached by keyboard alone too.
@@ -305,6 +309,7 @@ void SettingsScreen::rebuild() {
   }
   title_->setText(frame::tr_("settings_title"));
   list_ = new QWidget;
+  list_->setMaximumWidth(kListMaxWidth);
   listLayout_ = new QVBoxLayout(list_);
   listLayout_->setContentsMargins(0, 0, 0, 32);
   listLayout_->setSpacing(0);

@@ -429,6 +429,33 @@ TEST_F(SettingsEndToEndTest, AClickOnASwitchsRowTurnsIt) {
   }
 }
 
+// In a wide window the list keeps a readable width: each switch stands
+// near its title, not at the far edge of the screen, and each tile still
+// takes the whole list's width.
+TEST_F(SettingsEndToEndTest, InAWideWindowASwitchStaysNearItsTitle) {
+  app_.window().resize(1400, 800);
+  ASSERT_TRUE(waitUntil([&] { return screen() && screen()->width() == 1400; }));
+  apptest::settleEvents();
+  for (const char* name : {"lockSwitch", "alwaysOnTopSwitch"}) {
+    SCOPED_TRACE(name);
+    QCheckBox* control = box(name);
+    ASSERT_NE(control, nullptr);
+    QWidget* row = screen()->tile(QString::fromLatin1(name) + QStringLiteral("Tile"));
+    ASSERT_NE(row, nullptr);
+    const int right = control->mapTo(screen(), control->rect().topRight()).x();
+    EXPECT_LE(right, 660) << "the switch's right edge";
+    EXPECT_GE(right, row->mapTo(screen(), row->rect().topRight()).x() - 40)
+        << "the switch stays at its row's end";
+  }
+  app_.window().resize(frame::AppWindow::kInitialWidth, 800);
+  ASSERT_TRUE(waitUntil([&] { return screen()->width() == frame::AppWindow::kInitialWidth; }));
+  apptest::settleEvents();
+  QCheckBox* lock = box("lockSwitch");
+  EXPECT_GE(lock->mapTo(screen(), lock->rect().topRight()).x(),
+            frame::AppWindow::kInitialWidth - 40)
+      << "a narrow window still gives the list its whole width";
+}
+
 // Three presses of the pad's faceless key before the code: the touch-speed
 // test opens above the pad, which closes only when the person comes back.
 TEST_F(SettingsEndToEndTest, TheHiddenEntryLeadsToTheTouchSpeedTestAboveItsPad) {
