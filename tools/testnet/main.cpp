@@ -13,8 +13,9 @@
 // --demo fills it with the data of two demo wallets (coins, prices,
 // balances, histories on every chain); --demo-wallets DATA also stores their
 // keystores (at the program's own scrypt cost) and the demo coins in the
-// wallet's data folder DATA, once: a folder that holds keystores is left as
-// it is. `make run` uses both.
+// wallet's data folder DATA, once: a folder that holds keystores keeps them
+// and loses only its stored histories, which belonged to the earlier test
+// network. `make run` uses both.
 #include <signal.h>
 
 #include <cstdlib>
@@ -117,6 +118,10 @@ void storeDemoWallets(const std::filesystem::path& configDir, const std::filesys
   using zw::testnet::DemoData;
   if (DemoData::storeWallets(DemoData::kPassword, seeded)) {
     std::cout << "stored the demo wallets in " << data.string() << "\n";
+  } else {
+    const int64_t forgotten = DemoData::forgetEarlierHistories();
+    std::cout << "kept the wallets in " << data.string() << "; the " << forgotten
+              << " history rows of the earlier test network are reread from this one\n";
   }
   for (const auto& wallet : DemoData::wallets()) {
     std::cout << "  " << wallet.name << "  " << wallet.zorAccount << "  " << wallet.ethAddress

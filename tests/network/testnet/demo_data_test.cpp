@@ -208,6 +208,44 @@ TEST_F(DemoDataTest, TheWalletsOpenWithThePasswordAndShowBalancesAndHistoriesOnE
   EXPECT_FALSE(db::serviceDb()->allExchangeRatio().get().empty()) << "prices came too";
 }
 
+// `make run` keeps the wallet's folder but starts the test network afresh:
+// a send of the earlier run is not on the new network, and its stored row
+// went on showing beside a balance that never moved. The kept folder loses
+// only its histories, and a refresh brings back exactly the network's
+// rows; keystores and the address book stay.
+TEST_F(DemoDataTest, AKeptFolderForgetsOnlyTheHistoriesOfTheEarlierNetwork) {
+  ASSERT_TRUE(DemoData::storeWallets(DemoData::kPassword, seeded_));
+  refresh();
+  const DemoWallet& one = DemoData::wallets()[0];
+  const std::string zor = "000000000001";
+  std::vector<std::string> network;
+  for (const auto& row : historyOf(one, zor)) network.push_back(row.txId);
+  ASSERT_EQ(network.size(), 2u);
+  const auto personal = db::personalizeDb();
+  const std::string earlier = "0x" + std::string(64, 'e');
+  personal->history().insertOrUpdate(db::HistoryData(
+      one.pubHash, zor, earlier, 1, one.zorAccount, DemoData::wallets()[1].zorAccount, 0.1, 0.0049,
+      db::fromUnixSeconds(std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count()),
+      std::nullopt, "{}"));
+  const db::AddressBookData contact(zor, DemoData::wallets()[1].zorAccount, "Two", 1,
+                                    db::fromUnixSeconds(1700000000), 1, "{}");
+  personal->addressBook().insertOrUpdate(contact);
+
+  EXPECT_FALSE(DemoData::storeWallets(DemoData::kPassword, seeded_));
+  EXPECT_GE(DemoData::forgetEarlierHistories(), 3) << "the earlier row and the network's";
+  refresh();
+  std::vector<std::string> shown;
+  for (const auto& row : historyOf(one, zor)) shown.push_back(row.txId);
+  EXPECT_EQ(shown, network) << "the earlier run's send is gone, the network's rows are back";
+  EXPECT_EQ(historyOf(one, DemoData::kTokenCurrencyId).size(), 1u);
+  EXPECT_EQ(db::serviceDb()->allKeystoreList().get().size(), DemoData::wallets().size());
+  const auto kept = personal->findAddress(zor, contact.recipient).getSingleOrNull();
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->name, "Two");
+}
+
 // A send between the demo wallets shows on the next refresh as on a chain:
 // balances moved (the fee taken from the sender), a new history row on both
 // sides, newest first; a send the balance cannot cover is refused and moves

@@ -334,4 +334,6 @@ bool DemoData::storeWallets(const std::string& password, const DemoSeed& seeded)
   return fresh;
 }
 
+int64_t DemoData::forgetEarlierHistories() { return db::personalizeDb()->history().deleteAll(); }
+
 }  // namespace zw::testnet

@@ -62,6 +62,13 @@ class DemoData {
   // is there already; a folder with keystores only gets the demo coins it
   // lacks (a token added since it was made). True when it wrote keystores.
   static bool storeWallets(const std::string& password, const DemoSeed& seeded = {});
+
+  // Empties the stored histories of the configuration's selected network
+  // and keeps everything else (keystores, coins, address book, sessions).
+  // A kept folder starts on a test network made afresh: the transactions
+  // an earlier run sent are not on it, and the wallet would list them
+  // beside balances that never moved. Gives the number of rows removed.
+  static int64_t forgetEarlierHistories();
 };
 
 }  // namespace zw::testnet
