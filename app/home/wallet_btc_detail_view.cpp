@@ -74,6 +74,8 @@ WalletBtcDetailView::WalletBtcDetailView(const db::KeystoreData& keystoreData,
   open_ = new QWidget(body);
   auto* open = open_;
   auto* openColumn = new QVBoxLayout(open);
+  // The titles and lines start where the balance and the button above do.
+  openColumn->setContentsMargins(16, 0, 16, 0);
   openColumn->addWidget(message(open));
   const auto addTitle = [open, openColumn](const char* key) {
     auto* line = new QFrame(open);

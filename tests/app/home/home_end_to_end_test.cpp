@@ -1762,6 +1762,16 @@ TEST_F(HomeEndToEndTest, TheBitcoinKeyIsShownOnlyAfterTheRightPassword) {
   EXPECT_EQ(decodeQr(view->keyCode()->text()), wif);
   EXPECT_EQ(view->keyButton()->text(), frame::tr_("close"));
   shot("bitcoin-key");
+  // The panel's titles start on the line of the wallet's name and the
+  // button above them.
+  const int left = view->keyButton()->mapTo(view, QPoint(0, 0)).x();
+  for (const char* key : {"wallet_btc_wif_public_key", "wallet_btc_wif_private_key"}) {
+    const auto labels = view->findChildren<QLabel*>();
+    const auto title = std::find_if(labels.begin(), labels.end(),
+                                    [&](QLabel* l) { return l->text() == frame::tr_(key); });
+    ASSERT_NE(title, labels.end()) << key;
+    EXPECT_EQ((*title)->mapTo(view, QPoint(0, 0)).x(), left) << key;
+  }
 
   // The panel offers no way to copy the key: no button but the one that
   // closes it, and a selection with the mouse and Ctrl+C on the key's text
