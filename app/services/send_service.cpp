@@ -17,6 +17,9 @@
 namespace zw::services {
 namespace {
 
+// How long the gas-price oracle may take before the node's price serves.
+constexpr std::chrono::seconds kGasStationTimeout{10};
+
 db::BalanceData zeroBalance(const std::string& pubHash, const std::string& currencyId) {
   return db::BalanceData(pubHash, currencyId, 0.0, 0.0, 0.0, 0.0, "");
 }
@@ -57,7 +60,11 @@ QCoro::Task<wallet::FeeOptions> SendService::fees(data::CoinServiceInfo coin,
               stationUrl = gasStationUrl()] {
     const std::string id = coin.currencyId.value_or("");
     if (!id.starts_with("00") && !id.starts_with("01")) return wallet::FeeOptions();
-    const wallet::GasStationFetch fetch = [](const std::string& url) { return net::get(url); };
+    // The oracle only suggests prices, and the node's own price serves when
+    // it is silent: a person does not wait the whole request timeout for it.
+    const wallet::GasStationFetch fetch = [](const std::string& url) {
+      return net::get(url, kGasStationTimeout);
+    };
     return wallet::takeRecommendFee(wallet::WalletContext::fromConfiguration(), coin, keystore,
                                     stationUrl, fetch);
   };

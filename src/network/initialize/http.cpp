@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "common/ascii_case.h"
@@ -52,8 +53,14 @@ std::string quoted(const std::string& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-HttpResponse sendOnce(chain::HttpRequest request) {
-  const std::shared_ptr<chain::HttpClient> client = chain::HttpClient::create();
+HttpResponse sendOnce(chain::HttpRequest request,
+                      std::optional<std::chrono::milliseconds> totalTimeout = std::nullopt) {
+  chain::HttpClientOptions options = chain::defaultHttpClientOptions();
+  if (totalTimeout) {
+    options.totalTimeout = std::min(options.totalTimeout, *totalTimeout);
+    options.connectTimeout = std::min(options.connectTimeout, *totalTimeout);
+  }
+  const std::shared_ptr<chain::HttpClient> client = chain::HttpClient::create(std::move(options));
   try {
     HttpResponse response = client->send(request);
     client->close();
@@ -62,6 +69,14 @@ HttpResponse sendOnce(chain::HttpRequest request) {
     client->close();
     throw;
   }
+}
+
+HttpResponse sendGet(const std::string& url, HttpHeaders& headers,
+                     std::optional<std::chrono::milliseconds> totalTimeout) {
+  prepare(headers);
+  logPrint(LogChannel::Main,
+           redactForLog("[GET] url : " + url + "\nheaders : " + headersText(headers)));
+  return sendOnce({"GET", url, headers, {}}, totalTimeout);
 }
 
 }  // namespace
@@ -81,15 +96,17 @@ HttpResponse post(const std::string& url, const std::string& body) {
 }
 
 HttpResponse get(const std::string& url, HttpHeaders& headers) {
-  prepare(headers);
-  logPrint(LogChannel::Main,
-           redactForLog("[GET] url : " + url + "\nheaders : " + headersText(headers)));
-  return sendOnce({"GET", url, headers, {}});
+  return sendGet(url, headers, std::nullopt);
 }
 
 HttpResponse get(const std::string& url) {
   HttpHeaders headers;
   return get(url, headers);
+}
+
+HttpResponse get(const std::string& url, std::chrono::milliseconds totalTimeout) {
+  HttpHeaders headers;
+  return sendGet(url, headers, totalTimeout);
 }
 
 }  // namespace zw::net

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "chain_client/http/http_client.h"
@@ -28,5 +29,9 @@ HttpResponse post(const std::string& url, const std::string& body, HttpHeaders& 
 HttpResponse post(const std::string& url, const std::string& body);
 HttpResponse get(const std::string& url, HttpHeaders& headers);
 HttpResponse get(const std::string& url);
+// A GET that gives up after `totalTimeout` at the most (never later than
+// the process-wide timeouts): for a service whose answer is only a hint,
+// with something else to go on when it is silent.
+HttpResponse get(const std::string& url, std::chrono::milliseconds totalTimeout);
 
 }  // namespace zw::net

@@ -607,6 +607,42 @@ TEST_F(SendEndToEndTest, ASheetWaitingOnAHungServiceClosesAndItsProgressGoesWith
   }
 }
 
+// The gas-price oracle only suggests prices: when it hangs, the Ether sheet
+// takes the node's own price after a short wait instead of showing
+// "Estimating the fee…" for the whole request timeout (a minute), and the
+// person can send. The node's price is one option, with no wait of the
+// oracle's.
+TEST_F(SendEndToEndTest, AHungGasPriceOracleGivesWayToTheNodesPrice) {
+  testnet::TestNetwork& network = app_->network().network();
+  network.injectFault(testnet::GasStation::kPath, testnet::Fault::stall());
+  const auto opened = std::chrono::steady_clock::now();
+  SendTarget target(coin(kEther), wallet_);
+  auto task = openSendSheet(target, &app_->navigator());
+  ASSERT_TRUE(waitUntil([&network] { return network.waitForStall(0ms); }, 10s));
+  const bool ready = waitUntil(
+      [] {
+        auto* sheet = shown<SendBottomWidget>();
+        return sheet && !sheet->controller()->isBusy() && apptest::takesInput(sheet);
+      },
+      25s);
+  const auto waited = std::chrono::steady_clock::now() - opened;
+  network.releaseStalls();
+  network.clearFaults();
+  ASSERT_TRUE(ready) << "still estimating after 25 s; " << toastText();
+  EXPECT_LT(waited, 25s);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_EQ(sheet->controller()->fees().options.size(), 1u) << "the node's price alone";
+  EXPECT_EQ(sheet->controller()->fees().options[0].estTime, 300);
+  clickInto(sheet->recipientField());
+  QTest::keyClicks(sheet->recipientField(),
+                   QStringLiteral("00000000000000000000000000000000000000e3"));
+  typeAmount(sheet, QStringLiteral("0.01"));
+  EXPECT_TRUE(waitUntil([sheet] { return sheet->sendButton()->isEnabled(); }))
+      << "the node's price lets the person send";
+  closeSheets();
+  apptest::await(std::move(task));
+}
+
 // A hung service holds the updaters' requests for the whole HTTP timeout;
 // the sheet's database reads do not queue behind them, and a send of a coin
 // of another chain opens at once.
