@@ -23,6 +23,9 @@ class AppWindow : public QWidget, public WindowControl {
   static constexpr const char* kTitle = "Kesto";
   static constexpr int kInitialWidth = 460;
   static constexpr int kInitialHeight = 800;
+  // The widest a page's column of rows or fields grows in a wide window, so
+  // that a switch or a link stays in one glance with its title.
+  static constexpr int kPageMaxWidth = 640;
 
   explicit AppWindow(RouteTable routes, QWidget* parent = nullptr);
   ~AppWindow() override;

@@ -87,7 +87,7 @@ JoinCreateKeyWidget::JoinCreateKeyWidget(QWidget* parent) : QWidget(parent) {
   connect(create_, &QPushButton::clicked, this,
           [this] { frame::detach(create(), "join_create_key_widget: create"); });
   content->addWidget(create_);
-  column->addLayout(content, 1);
+  join_style::addContent(column, content);
   refresh();
 }
 

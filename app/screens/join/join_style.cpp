@@ -4,6 +4,7 @@
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/app_window.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
 
@@ -66,6 +67,17 @@ QPushButton* bottomButton(const QString& text, QWidget* parent) {
   // Colours, the disabled state and the focus ring are the look's.
   button->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; border-radius: 4px; }"));
   return button;
+}
+
+void addContent(QBoxLayout* column, QLayout* content) {
+  auto* holder = new QWidget;
+  holder->setMaximumWidth(frame::AppWindow::kPageMaxWidth);
+  holder->setLayout(content);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(holder, 1);
+  row->addStretch(0);
+  column->addLayout(row, 1);
 }
 
 }  // namespace zw::screens::join_style

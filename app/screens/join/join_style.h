@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
@@ -19,5 +20,9 @@ QLabel* body(const QString& text, QWidget* parent);
 QLabel* stepBadge(const QString& number, QWidget* parent);
 // The full-width 48-high button at the bottom of a page.
 QPushButton* bottomButton(const QString& text, QWidget* parent);
+// Puts the page's `content` below its header in `column`, filling the
+// height; in a wide window it keeps to the left, no wider than a page's
+// column.
+void addContent(QBoxLayout* column, QLayout* content);
 
 }  // namespace zw::screens::join_style

@@ -109,7 +109,7 @@ JoinTermsWidget::JoinTermsWidget(std::function<void()> onNext, QWidget* parent)
     if (agreement_.allAgrees() && onNext_) onNext_();
   });
   content->addWidget(next_);
-  column->addLayout(content, 1);
+  join_style::addContent(column, content);
   refresh();
 }
 

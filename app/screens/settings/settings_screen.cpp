@@ -18,6 +18,7 @@
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
+#include "frame/widget/app_window.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
@@ -37,10 +38,6 @@ namespace zw::settings {
 namespace {
 
 using namespace std::chrono_literals;
-
-// In a wide window a switch stays near its title instead of at the far
-// edge of the screen.
-constexpr int kListMaxWidth = 640;
 
 // A tile that reacts to a click anywhere on it, and to Enter or Space once
 // Tab has brought the keyboard to it: the export, the import and the
@@ -309,7 +306,7 @@ void SettingsScreen::rebuild() {
   }
   title_->setText(frame::tr_("settings_title"));
   list_ = new QWidget;
-  list_->setMaximumWidth(kListMaxWidth);
+  list_->setMaximumWidth(frame::AppWindow::kPageMaxWidth);
   listLayout_ = new QVBoxLayout(list_);
   listLayout_->setContentsMargins(0, 0, 0, 32);
   listLayout_->setSpacing(0);

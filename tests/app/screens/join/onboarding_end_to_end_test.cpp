@@ -487,6 +487,59 @@ TEST_F(OnboardingTest, TheCloseMarkOfEitherPageLeavesForTheIntroduction) {
   EXPECT_EQ(storedKeystores(), 0u);
 }
 
+// In a wide window both pages keep a readable column at the left: a
+// document's "View" stays beside its title and the fields and the button
+// are no wider than a page's column; in the window's first width they
+// fill it.
+TEST_F(OnboardingTest, InAWideWindowThePagesKeepAReadableColumn) {
+  startOnTheIntroduction();
+  click(test::top<Intro>(app_)->createButton());
+  ASSERT_TRUE(app_.waitForRoute("/join"));
+  auto* join = test::top<Join>(app_);
+  ASSERT_NE(join, nullptr);
+  const auto rightEdge = [join](const QWidget* w) {
+    return w->mapTo(join, QPoint(w->width(), 0)).x();
+  };
+  const int column = frame::AppWindow::kPageMaxWidth;
+  const int first = frame::AppWindow::kInitialWidth;
+  for (const int width : {1400, first}) {
+    SCOPED_TRACE(width);
+    app_.window().resize(width, frame::AppWindow::kInitialHeight);
+    ASSERT_TRUE(waitUntil([&] { return join->width() == width; }));
+    apptest::settleEvents();
+    JoinTermsWidget* terms = join->termsPage();
+    const int view = rightEdge(terms->viewButton(TermsDocument::TermsOfUse));
+    const int next = rightEdge(terms->nextButton());
+    if (width > column) {
+      EXPECT_LE(view, column);
+      EXPECT_LE(next, column);
+    } else {
+      EXPECT_GE(view, width - 40) << "the link stays at the row's end";
+      EXPECT_GE(next, width - 40);
+    }
+  }
+  click(join->termsPage()->acceptAllBox());
+  click(join->termsPage()->nextButton());
+  ASSERT_TRUE(waitUntil([&] { return join->currentPage() == 1; }));
+  JoinCreateKeyWidget* form = join->createKeyPage();
+  // The form has slid all the way in.
+  ASSERT_TRUE(waitUntil([&] { return form->isVisible() && form->x() == 0; }));
+  for (const int width : {first, 1400}) {
+    SCOPED_TRACE(width);
+    app_.window().resize(width, frame::AppWindow::kInitialHeight);
+    ASSERT_TRUE(waitUntil([&] { return join->width() == width && form->width() == width; }));
+    apptest::settleEvents();
+    for (const QWidget* w : {static_cast<const QWidget*>(form->nameField()),
+                             static_cast<const QWidget*>(form->createButton())}) {
+      if (width > column) {
+        EXPECT_LE(rightEdge(w), column) << w->objectName().toStdString();
+      } else {
+        EXPECT_GE(rightEdge(w), width - 40) << w->objectName().toStdString();
+      }
+    }
+  }
+}
+
 // A new wallet restarts the application at the splash, which runs its steps
 // afresh: the start-up request is posted again and the day's notices show
 // again before the home screen, unless the person hid them for today at the
