@@ -113,7 +113,11 @@ void ZorExplorer::recordAccepted(const ZorNode::AcceptedTransaction& tx) {
                                 {"nonce", tx.nonce.str()},
                                 {"status", 1},
                                 {"type", tx.type == 0 ? "ORIGINAL" : "ZTK"},
-                                {"timestamp", localTimeNow()}};
+                                {"timestamp", localTimeNow()},
+                                {"workNodes", tx.warrantNodes},
+                                {"v", tx.v},
+                                {"r", tx.r},
+                                {"s", tx.s}};
   if (!tx.tokenRecipient.empty()) {
     putTransaction(tx.hash, entry);
     const nlohmann::json transfer = {{"ztkType", "ZTK20"},

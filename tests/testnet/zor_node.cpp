@@ -351,6 +351,9 @@ ZorNode::AcceptedTransaction ZorNode::verify(const std::string& rawHex) const {
   if (vBytes.size() > 1 || (vBytes.size() == 1 && vBytes[0] > 3)) refuse("bad recovery id");
   const int64_t recoveryId = vBytes.empty() ? 0 : vBytes[0];
   tx.recoveryIdAsByte = vBytes.size() == 1;
+  tx.v = "0x" + std::to_string(recoveryId);
+  tx.r = "0x" + chain::hex::encode(items[11].bytes());
+  tx.s = "0x" + chain::hex::encode(items[12].bytes());
   chain::RlpItem::List signed10;
   for (size_t i = 0; i < 10; ++i) {
     if (i == 8) {

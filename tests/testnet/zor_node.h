@@ -64,6 +64,11 @@ class ZorNode : public JsonRpcEndpoint {
     std::vector<std::string> warrantNodes;
     std::string signerPubKeyHash;   // 40 hex digits, recovered from the signature
     bool recoveryIdAsByte = false;  // v written as one byte (00..03), not as 80 for 0
+    // The signature as an explorer lists it: v as a quantity ("0x0".."0x3"),
+    // r and s as the 32-byte texts signed.
+    std::string v;
+    std::string r;
+    std::string s;
     // A token call that transfers: "0x" + the recipient's hex, and the amount.
     // Empty and 0 for a coin transfer or another call.
     std::string tokenRecipient;

@@ -50,6 +50,7 @@
 #include "sheets/gas_display_bottom_widget.h"
 #include "sheets/history_detail_bottom_widget.h"
 #include "sheets/label_description_box.h"
+#include "sheets/label_long_description_box.h"
 #include "sheets/password_bottom_widget.h"
 #include "sheets/receive_bottom_widget.h"
 #include "sheets/receive_controller.h"
@@ -1893,16 +1894,16 @@ TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefres
 
   // Its detail names the gas the wallet signed for, as the explorer lists
   // it (the limit read "0" beside the gas used).
-  std::optional<chain::BigInt> signedLimit;
+  std::optional<testnet::ZorNode::AcceptedTransaction> signedTx;
   for (int n = 1; n <= app_->network().nodeCount(); ++n) {
     for (const auto& tx : app_->network().node(n).acceptedTransactions()) {
       if (tx.to == two.zorAccount && tx.value == chain::BigInt("12500000000000000000"))
-        signedLimit = tx.gasLimit;
+        signedTx = tx;
     }
   }
-  ASSERT_TRUE(signedLimit.has_value()) << "a node took the send";
+  ASSERT_TRUE(signedTx.has_value()) << "a node took the send";
   const QString signedGas =
-      QLocale(QLocale::English).toString(signedLimit->convert_to<qlonglong>());
+      QLocale(QLocale::English).toString(signedTx->gasLimit.convert_to<qlonglong>());
   QTest::mouseClick(detail->rows()[0], Qt::LeftButton);
   sheets::HistoryDetailBottomWidget* history = nullptr;
   ASSERT_TRUE(waitUntil(
@@ -1922,6 +1923,22 @@ TEST_F(HomeEndToEndTest, ASendShowsInBothWalletsBalancesAndHistoriesAfterARefres
   };
   EXPECT_EQ(valueOf("history_detail_gas"), signedGas);
   EXPECT_EQ(valueOf("history_detail_used_gas"), signedGas) << "the test node spends the limit";
+  // Its decoded input names the warrant node and the signature that went
+  // out, as the explorer lists them (they read "[]" and "0x" each).
+  QString lines;
+  for (sheets::DetailRowBox* row : history->rowBoxes()) {
+    if (auto* input = dynamic_cast<sheets::LabelLongDescriptionBox*>(row)) {
+      lines += input->view()->toPlainText();
+    }
+  }
+  ASSERT_EQ(signedTx->warrantNodes.size(), 1u);
+  for (const std::string& line :
+       {"WarrantNodes : [\"" + signedTx->warrantNodes[0] + "\"]", "V : " + signedTx->v,
+        "R : " + signedTx->r, "S : " + signedTx->s}) {
+    EXPECT_TRUE(lines.contains(QString::fromStdString(line))) << line << " in\n"
+                                                              << lines.toStdString();
+  }
+  EXPECT_EQ(signedTx->r.size(), 66u) << "32 bytes of r";
   history->body()->ensureWidgetVisible(history->rowBoxes()[10]);
   shot("history-gas");
   QTest::mouseClick(history->closeButton(), Qt::LeftButton);
