@@ -7,7 +7,9 @@
 //   zw_gallery home|focus|filter|detail|token|send|send_link|summary|receive|history|
 //              send_hidden|settings|settings_dev|settings_clear|pin_wait|pin_focus|
 //              order_focus|export_password_wrong|wide_unreadable|wide_detail|
-//              history_failed|import_refused|export_failed
+//              history_failed|import_refused|export_failed|settings_wide|no_browser_wide|
+//              bitcoin|bitcoin_key|history_signed
+//   zw_gallery intro_focus|terms_wide|create_key_wide (a first start, no wallet)
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME; the wallet's screens want a data folder
@@ -71,6 +73,7 @@
 #include "screens/settings/settings_screen.h"
 #include "services/lock_pin_service.h"
 #include "sheets/gas_display_bottom_widget.h"
+#include "sheets/history_detail_bottom_widget.h"
 #include "sheets/partner_signing_sheet.h"
 #include "sheets/receive_bottom_widget.h"
 #include "sheets/send_bottom_widget.h"
@@ -93,6 +96,17 @@ void ready() {
   std::printf("[Gallery] ready\n");
   std::fflush(stdout);
 }
+
+// Says which step did not come, and ends.
+void fail(const QString& step) {
+  std::printf("[Gallery] failed: %s\n", qPrintable(step));
+  std::fflush(stdout);
+  QCoreApplication::exit(1);
+}
+
+// As wide as a maximised window on a common screen, within the screen the
+// pictures are taken on.
+void widen(frame::AppWindow* window) { window->resize(1100, 800); }
 
 QWidget* passwordForm() {
   auto* form = new QWidget;
@@ -175,8 +189,7 @@ QCoro::Task<bool> answerPasswordSheet(frame::Navigator& navigator, const QWidget
                                       QString text, bool verify) {
   const std::function<bool()> asked = [&] {
     QWidget* sheet = navigator.currentWidget();
-    return sheet && sheet != previous && navigator.currentName() == u"/settings/password" &&
-           sheet->findChild<frame::PasswordFieldEx*>("passwordField");
+    return sheet && sheet != previous && sheet->findChild<frame::PasswordFieldEx*>("passwordField");
   };
   if (!co_await until(asked)) co_return false;
   // Past the moment a new sheet takes no input.
@@ -206,7 +219,7 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   frame::Navigator& navigator = window->navigator();
   const auto home = [&navigator] { return qobject_cast<home::WalletMain*>(navigator.currentPage()); };
   const bool token = scene == u"token";
-  const bool bitcoin = scene == u"bitcoin";
+  const bool bitcoin = scene == u"bitcoin" || scene == u"bitcoin_key";
   // The demo's TUSD has no stored history: its page says what it knows.
   const bool historyFailed = scene == u"history_failed";
   const std::string symbol = token ? "ZUSD" : bitcoin ? "BTC" : historyFailed ? "TUSD" : "ZOR";
@@ -229,6 +242,11 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     return shown && shown->kind == frame::Feedback::Kind::Error;
   };
   if (scene == u"home") co_return QString();
+  if (scene == u"settings_wide" || scene == u"no_browser_wide") {
+    widen(window);
+    const std::function<bool()> wide = [&] { return home() && home()->isLandscape(); };
+    if (!co_await until(wide)) co_return QStringLiteral("a wide home");
+  }
   if (scene == u"bell_offline") {
     goOffline();
     QTest::mouseClick(home()->findChild<QToolButton*>("noticeButton"), Qt::LeftButton);
@@ -294,7 +312,7 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(900));
     co_return QString();
   }
-  if (scene == u"no_browser") {
+  if (scene == u"no_browser" || scene == u"no_browser_wide") {
     // A desktop with no program to open a page with: the Notices tab says
     // so, with the page's address.
     static QTemporaryDir nowhere;
@@ -320,8 +338,8 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     co_await services::LockPinService::storeAttempts(
         {.failures = 3, .retryAt = std::chrono::system_clock::now() + std::chrono::seconds(60)});
   }
-  if (scene == u"settings" || scene == u"settings_focus" || scene == u"licences" ||
-      scene == u"export_password" || scene == u"export_password_wrong" ||
+  if (scene == u"settings" || scene == u"settings_wide" || scene == u"settings_focus" ||
+      scene == u"licences" || scene == u"export_password" || scene == u"export_password_wrong" ||
       scene == u"settings_dev" || scene == u"settings_clear" || scene == u"pin_wait" ||
       scene == u"pin_focus" || scene == u"import_refused" || scene == u"export_failed") {
     QTest::mouseClick(home()->listView()->findChild<QToolButton*>("settingsButton"),
@@ -330,7 +348,7 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       return navigator.currentName() == u"/settings";
     };
     if (!co_await until(settingsShown)) co_return scene;
-    if (scene == u"settings") co_return QString();
+    if (scene == u"settings" || scene == u"settings_wide") co_return QString();
     if (scene == u"import_refused" || scene == u"export_failed") {
       auto* screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
       if (!screen) co_return scene;
@@ -529,7 +547,19 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       auto* view = page ? qobject_cast<home::WalletBtcDetailView*>(page->view()) : nullptr;
       return view && !view->topBlock()->balanceLabel()->text().isEmpty();
     };
-    co_return co_await until(bitcoinShown) ? QString() : scene;
+    if (!co_await until(bitcoinShown)) co_return scene;
+    if (scene == u"bitcoin") co_return QString();
+    // The key shown after the wallet's password, below the balance.
+    auto* view = qobject_cast<home::WalletBtcDetailView*>(
+        qobject_cast<home::WalletDetailPage*>(navigator.currentPage())->view());
+    QTest::mouseClick(view->keyButton(), Qt::LeftButton);
+    if (!co_await answerPasswordSheet(navigator, nullptr, QStringLiteral("Demo-Wallet-1"), false)) {
+      co_return QStringLiteral("the password sheet");
+    }
+    const std::function<bool()> keyShown = [&] {
+      return view->isKeyShown() && !frame::Feedback::instance().current().has_value();
+    };
+    co_return co_await until(keyShown) ? QString() : scene;
   }
   home::WalletDetailView* detail = nullptr;
   const std::function<bool()> detailShown = [&] {
@@ -563,7 +593,8 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     if (!co_await until(receiveShown)) co_return scene;
   } else if (scene == u"send" || scene == u"summary" || scene == u"send_check" ||
-             scene == u"send_hidden" || scene == u"send_link" || scene == u"request_waiting") {
+             scene == u"send_hidden" || scene == u"send_link" || scene == u"request_waiting" ||
+             scene == u"history_signed") {
     QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
     sheets::SendBottomWidget* sheet = nullptr;
     const std::function<bool()> feesShown = [&] {
@@ -617,12 +648,39 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
       waiting = sheets::waitForSendTurn(frame::tr_("external_interface_request_waiting"));
       if (!co_await until(toastShown)) co_return scene;
     }
-    if (scene == u"summary") {
+    if (scene == u"summary" || scene == u"history_signed") {
       QTest::mouseClick(sheet->sendButton(), Qt::LeftButton);
       const std::function<bool()> summaryShown = [&] {
         return shownSheet<sheets::GasDisplayBottomWidget>(navigator) != nullptr;
       };
       if (!co_await until(summaryShown)) co_return scene;
+    }
+    if (scene == u"history_signed") {
+      // Sent through the test network's node, then its detail at the end:
+      // the decoded transaction with the warrant node and the signature the
+      // explorer lists.
+      co_await QCoro::sleepFor(std::chrono::milliseconds(900));
+      auto* summary = shownSheet<sheets::GasDisplayBottomWidget>(navigator);
+      QTest::mouseClick(summary->okButton(), Qt::LeftButton);
+      if (!co_await answerPasswordSheet(navigator, nullptr, QStringLiteral("Demo-Wallet-1"),
+                                        false)) {
+        co_return QStringLiteral("the password sheet");
+      }
+      const std::function<bool()> sent = [&] { return sheet->doneButton()->isVisible(); };
+      if (!co_await until(sent)) co_return QStringLiteral("the send's outcome");
+      const size_t before = detail->rows().size();
+      QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+      const std::function<bool()> listed = [&] { return detail->rows().size() > before; };
+      if (!co_await until(listed)) co_return QStringLiteral("the sent row");
+      QTest::mouseClick(detail->rows()[0], Qt::LeftButton);
+      sheets::HistoryDetailBottomWidget* history = nullptr;
+      const std::function<bool()> decoded = [&] {
+        history = shownSheet<sheets::HistoryDetailBottomWidget>(navigator);
+        return history && history->rowBoxes().size() > 10;
+      };
+      if (!co_await until(decoded)) co_return scene;
+      co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+      history->body()->ensureWidgetVisible(history->rowBoxes().back());
     }
   } else {
     co_return QStringLiteral("unknown scene ") + scene;
@@ -655,15 +713,19 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                                             "summary",
                                             "receive",
                                             "history",
+                                            "history_signed",
                                             "settings",
+                                            "settings_wide",
                                             "settings_focus",
                                             "bitcoin_link",
                                             "request_waiting",
                                             "bitcoin",
+                                            "bitcoin_key",
                                             "bell_offline",
                                             "refresh_failed",
                                             "rail_focus",
                                             "no_browser",
+                                            "no_browser_wide",
                                             "licences",
                                             "export_password",
                                             "export_password_wrong",
@@ -683,9 +745,7 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
-      std::printf("[Gallery] failed: %s\n", qPrintable(missing));
-      std::fflush(stdout);
-      QCoreApplication::exit(1);
+      fail(missing);
       co_return;
     }
   } else if (scene == u"intro_focus") {
@@ -696,10 +756,49 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
       return create && create->isVisible();
     };
     if (!co_await until(introShown) || !co_await tabTo(window, create)) {
-      std::printf("[Gallery] failed: %s\n", qPrintable(scene));
-      std::fflush(stdout);
-      QCoreApplication::exit(1);
+      fail(scene);
       co_return;
+    }
+  } else if (scene == u"terms_wide" || scene == u"create_key_wide") {
+    // A first start in a wide window: the terms from the introduction's
+    // Create, or the form after them once all are accepted.
+    widen(window);
+    QPushButton* create = nullptr;
+    const std::function<bool()> introShown = [&] {
+      create = window->findChild<QPushButton*>(QStringLiteral("introCreate"));
+      return create && create->isVisible();
+    };
+    if (!co_await until(introShown)) {
+      fail(QStringLiteral("the introduction"));
+      co_return;
+    }
+    QTest::mouseClick(create, Qt::LeftButton);
+    QAbstractButton* next = nullptr;
+    const std::function<bool()> termsShown = [&] {
+      next = window->findChild<QAbstractButton*>(QStringLiteral("termsNext"));
+      return next && next->isVisible();
+    };
+    if (!co_await until(termsShown)) {
+      fail(QStringLiteral("the terms"));
+      co_return;
+    }
+    if (scene == u"create_key_wide") {
+      auto* all = window->findChild<QAbstractButton*>(QStringLiteral("acceptAll"));
+      if (!all) {
+        fail(QStringLiteral("accept all"));
+        co_return;
+      }
+      QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(8, all->height() / 2));
+      QTest::mouseClick(next, Qt::LeftButton);
+      // Until the form has slid all the way in.
+      const std::function<bool()> formShown = [&] {
+        auto* form = window->findChild<QWidget*>(QStringLiteral("joinCreateKey"));
+        return form && form->isVisible() && form->x() == 0;
+      };
+      if (!co_await until(formShown)) {
+        fail(QStringLiteral("the wallet's name and password"));
+        co_return;
+      }
     }
   } else if (scene == u"alert") {
     // A web page's alert with two buttons, over the window as the page
