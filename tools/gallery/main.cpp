@@ -207,6 +207,16 @@ QCoro::Task<bool> answerPasswordSheet(frame::Navigator& navigator, const QWidget
   co_return true;
 }
 
+// A first start's introduction: its Create button once it shows, or null.
+QCoro::Task<QPushButton*> introCreate(frame::AppWindow* window) {
+  QPushButton* create = nullptr;
+  const std::function<bool()> shown = [&] {
+    create = window->findChild<QPushButton*>(QStringLiteral("introCreate"));
+    return create && create->isVisible();
+  };
+  co_return co_await until(shown) ? create : nullptr;
+}
+
 // The network gone, as a person meets it: every request the program makes
 // from now on goes through a proxy that nothing answers on.
 void goOffline() { qputenv("http_proxy", "http://127.0.0.1:9"); }
@@ -750,12 +760,8 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     }
   } else if (scene == u"intro_focus") {
     // A first start's introduction, its Create button reached with Tab.
-    QPushButton* create = nullptr;
-    const std::function<bool()> introShown = [&] {
-      create = window->findChild<QPushButton*>(QStringLiteral("introCreate"));
-      return create && create->isVisible();
-    };
-    if (!co_await until(introShown) || !co_await tabTo(window, create)) {
+    QPushButton* create = co_await introCreate(window);
+    if (!create || !co_await tabTo(window, create)) {
       fail(scene);
       co_return;
     }
@@ -763,12 +769,8 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     // A first start in a wide window: the terms from the introduction's
     // Create, or the form after them once all are accepted.
     widen(window);
-    QPushButton* create = nullptr;
-    const std::function<bool()> introShown = [&] {
-      create = window->findChild<QPushButton*>(QStringLiteral("introCreate"));
-      return create && create->isVisible();
-    };
-    if (!co_await until(introShown)) {
+    QPushButton* create = co_await introCreate(window);
+    if (!create) {
       fail(QStringLiteral("the introduction"));
       co_return;
     }
