@@ -165,8 +165,12 @@ QWidget* SendBottomWidget::buildForm() {
   amount_->setValidator(new frame::VisibleTextValidator(amount_));
   amount_->setText(controller_->amountText());
   amount_->setPlaceholderText(QStringLiteral("0"));
+  // The unit reads as the field's, not as part of what was typed into it.
+  amountLine->setSpacing(8);
   amountLine->addWidget(amount_, 1);
-  amountLine->addWidget(plainLabel(symbolOf(controller_->coin()), form));
+  QLabel* unit = plainLabel(symbolOf(controller_->coin()), form);
+  unit->setObjectName(QStringLiteral("amountUnit"));
+  amountLine->addWidget(unit);
   amountColumn->addLayout(amountLine);
   amountMessage_ = messageLabel(form);
   amountMessage_->setObjectName(QStringLiteral("amountMessage"));

@@ -693,6 +693,21 @@ TEST_F(SendEndToEndTest, TheFeeListOpensInsideTheWindow) {
   apptest::await(std::move(task));
 }
 
+TEST_F(SendEndToEndTest, TheAmountsUnitStandsApartFromItsField) {
+  auto task = openSend(kZor);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  auto* field = sheet->findChild<QLineEdit*>(QStringLiteral("amountField"));
+  auto* unit = sheet->findChild<QLabel*>(QStringLiteral("amountUnit"));
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->text(), QStringLiteral("ZOR"));
+  const int gap =
+      unit->mapTo(sheet, QPoint(0, 0)).x() - field->mapTo(sheet, QPoint(field->width(), 0)).x();
+  EXPECT_GE(gap, 6) << "the unit touched the field's frame";
+  closeSheets();
+  apptest::await(std::move(task));
+}
+
 TEST_F(SendEndToEndTest, APaymentLinkFillsTheSheetWithItsExactAmount) {
   testnet::ZorNode& node = app_->network().node(1);
   const std::string account = wallet_.getZorId();
