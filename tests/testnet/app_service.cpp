@@ -21,7 +21,8 @@ AppService::AppService(TestNetwork& network, std::string base)
       for (const auto& [key, value] : body.items()) valid = valid && value.is_string();
     if (!valid) return Reply::json({{"error", "body must be an object of texts"}}, 400);
     std::lock_guard lock(mutex_);
-    return Reply::json(initReply_);
+    const auto country = countryInitReplies_.find(body.value("v_country_code", std::string()));
+    return Reply::json(country != countryInitReplies_.end() ? country->second : initReply_);
   });
 }
 
@@ -48,6 +49,12 @@ nlohmann::json AppService::defaultInitReply() {
 void AppService::setInitReply(nlohmann::json reply) {
   std::lock_guard lock(mutex_);
   initReply_ = std::move(reply);
+  countryInitReplies_.clear();
+}
+
+void AppService::setInitReplyFor(const std::string& countryCode, nlohmann::json reply) {
+  std::lock_guard lock(mutex_);
+  countryInitReplies_[countryCode] = std::move(reply);
 }
 
 void AppService::setCoins(nlohmann::json coins) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,7 +13,8 @@ namespace zw::testnet {
 // the server list:
 // - the start-up request, POST <base>/init. A body that is not a JSON object
 //   of texts gets 400, as the service refuses it; otherwise the reply set
-//   last (by default one pop-up, the version, device and notice records).
+//   last for the request's country, or for every request (by default one
+//   pop-up, the version, device and notice records).
 // - the coin list, POST <base>/coinlist: {"service": [coin, ...]} with the
 //   coins set last, in their order; a body that is not a JSON object gets 400.
 // Failures on demand go through the network's injectFault on initPath() or
@@ -30,7 +32,12 @@ class AppService : public RouteModule {
   std::string baseUrl() const { return network_.url(base_); }
 
   static nlohmann::json defaultInitReply();
+  // The one reply to every start-up request, replacing any set for a country.
   void setInitReply(nlohmann::json reply);
+  // The reply to a start-up request whose "v_country_code" is countryCode,
+  // as the service answers in the person's language; any other request
+  // still gets the reply set by setInitReply.
+  void setInitReplyFor(const std::string& countryCode, nlohmann::json reply);
 
   void setCoins(nlohmann::json coins);
   // A coin record as the service writes it; a token gives its contract
@@ -46,6 +53,7 @@ class AppService : public RouteModule {
   std::string coinListPath_;
   mutable std::mutex mutex_;
   nlohmann::json initReply_;
+  std::map<std::string, nlohmann::json> countryInitReplies_;
   nlohmann::json coins_ = nlohmann::json::array();
 };
 

@@ -81,6 +81,24 @@ TEST_F(InitExchangeTest, RepliesAsTheServiceMaySendThem) {
   }
 }
 
+// A reply set for a country answers the requests from it; setting the one
+// reply for every request takes the country's away again.
+TEST_F(InitExchangeTest, TheServiceAnswersACountryWithItsOwnReply) {
+  const auto titleFor = [this](const char* locale) {
+    InitRequest::Installation installation;
+    installation.formedLocaleName = locale;
+    const HttpResponse response = send(InitRequest(installation, ""));
+    const InitResponse reply = InitResponse::fromJson(Json::parse(response.body));
+    return reply.popup().empty() ? std::string() : reply.popup()[0].title().value_or("");
+  };
+  service_.setInitReplyFor("kr", {{"pupup", {{{"title", "공지"}}}}});
+  EXPECT_EQ(titleFor("ko_KR"), "공지");
+  EXPECT_EQ(titleFor("en_US"), "Maintenance");
+  EXPECT_EQ(titleFor("ko"), "Maintenance") << "no country named";
+  service_.setInitReply({{"pupup", {{{"title", "everyone"}}}}});
+  EXPECT_EQ(titleFor("ko_KR"), "everyone");
+}
+
 TEST_F(InitExchangeTest, AFailingServiceAnswersWithItsStatus) {
   network_.injectFault(service_.initPath(), Fault::httpStatus(500), 1);
   EXPECT_EQ(send(InitRequest()).status, 500);

@@ -11,6 +11,9 @@
 #include "database/db_config.h"
 #include "keystore/scrypt_kdf_params.h"
 #include "network/config/service_documents.h"
+#include "network/initialize/http.h"
+#include "network/initialize/init_request.h"
+#include "network/initialize/init_response.h"
 #include "network/initialize/node_list.h"
 #include "network/updater/data_refresh.h"
 #include "network/updater/history_updater.h"
@@ -347,6 +350,35 @@ TEST_F(DemoDataTest, TheSettingsDocumentsArePdfsAViewerCanOpen) {
     EXPECT_EQ(reply->get_header_value("Content-Type"), "application/pdf");
     EXPECT_TRUE(isReadablePdf(reply->body));
     EXPECT_NE(reply->body.find(document.says), std::string::npos) << reply->body;
+  }
+}
+
+// The notices of `make run` read in the person's language: the start-up
+// request names the country, and a country without notices of its own gets
+// the English ones.
+TEST_F(DemoDataTest, TheNoticesComeInTheLanguageOfTheStartUpRequest) {
+  struct Case {
+    const char* locale;
+    const char* firstTitle;
+    const char* saysInItsText;
+  };
+  const Case cases[] = {
+      {"ko_KR", "환영합니다", "로컬 테스트 네트워크"},
+      {"en_US", "Welcome", "local test network"},
+      {"de_DE", "Welcome", "local test network"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    net::InitRequest::Installation installation = net::InitRequest::Installation::current();
+    installation.formedLocaleName = c.locale;
+    const net::InitRequest request(installation, "");
+    const net::HttpResponse response = net::post(request.url(), request.toJson().dump());
+    ASSERT_EQ(response.status, 200);
+    const net::InitResponse reply = net::InitResponse::fromJson(zw::Json::parse(response.body));
+    ASSERT_EQ(reply.popup().size(), 2u);
+    EXPECT_EQ(reply.popup()[0].title().value_or(""), c.firstTitle);
+    const std::string text = reply.popup()[0].contents().value_or("");
+    EXPECT_NE(text.find(c.saysInItsText), std::string::npos) << text;
   }
 }
 

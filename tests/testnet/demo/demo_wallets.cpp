@@ -172,28 +172,43 @@ DemoSeed DemoData::seed(LocalTestNetwork& network) {
     }
   }
   // Notices that stay on this machine: no picture to fetch, one shown as a
-  // document, one opening the test network's own page.
-  nlohmann::json notices = AppService::defaultInitReply();
-  notices["pupup"] = nlohmann::json::array(
-      {{{"link_Path", nullptr},
-        {"contents",
-         // The notice list drops line breaks rather than turning them into new
-         // lines, so the sentences keep their own space.
-         "<p>This wallet runs on the <b>local test network</b>. <br>Coins here have no "
-         "value.</p>"},
-        {"image_url", ""},
-        {"create_dt", "2026-12-01 09:00:00"},
-        {"title", "Welcome"},
-        {"seq", "1"},
-        {"link_Type", "HTML"}},
-       {{"link_Path", network.network().url("/app/init")},
-        {"contents", "<p>Notices come from the start-up request.</p>"},
-        {"image_url", ""},
-        {"create_dt", "2026-12-01 09:00:00"},
-        {"title", "About notices"},
-        {"seq", "2"},
-        {"link_Type", "WEB"}}});
-  network.appService().setInitReply(notices);
+  // document, one opening the test network's own page. The service answers
+  // in the language of the country the start-up request names.
+  struct NoticeTexts {
+    const char* welcomeTitle;
+    const char* welcome;
+    const char* aboutTitle;
+    const char* about;
+  };
+  const auto noticesIn = [&network](const NoticeTexts& texts) {
+    nlohmann::json reply = AppService::defaultInitReply();
+    reply["pupup"] = nlohmann::json::array({{{"link_Path", nullptr},
+                                             {"contents", texts.welcome},
+                                             {"image_url", ""},
+                                             {"create_dt", "2026-12-01 09:00:00"},
+                                             {"title", texts.welcomeTitle},
+                                             {"seq", "1"},
+                                             {"link_Type", "HTML"}},
+                                            {{"link_Path", network.network().url("/app/init")},
+                                             {"contents", texts.about},
+                                             {"image_url", ""},
+                                             {"create_dt", "2026-12-01 09:00:00"},
+                                             {"title", texts.aboutTitle},
+                                             {"seq", "2"},
+                                             {"link_Type", "WEB"}}});
+    return reply;
+  };
+  // The notice list drops line breaks rather than turning them into new
+  // lines, so the sentences keep their own space.
+  network.appService().setInitReply(noticesIn(
+      {"Welcome",
+       "<p>This wallet runs on the <b>local test network</b>. <br>Coins here have no value.</p>",
+       "About notices", "<p>Notices come from the start-up request.</p>"}));
+  network.appService().setInitReplyFor(
+      "kr", noticesIn({"환영합니다",
+                       "<p>이 지갑은 <b>로컬 테스트 네트워크</b>에서 동작합니다. <br>이곳의 코인은 "
+                       "가치가 없습니다.</p>",
+                       "공지 안내", "<p>공지는 시작할 때 보내는 요청의 응답으로 옵니다.</p>"}));
   serveDocuments(network.network());
   nlohmann::json coinList = nlohmann::json::array();
   for (const DemoCoin& c : demoCoins(seeded)) {
