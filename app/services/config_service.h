@@ -23,8 +23,10 @@ namespace zw::services {
 // The configuration and the network as the screens reach them: the node
 // list, the notices of the start-up request, the steps of a network switch
 // and of clearing the stored data, and this process's local channel store.
-// What reads or writes a file or the network runs on the pool lane and
-// resumes on the thread that awaited it; failures are rethrown there.
+// What reads or writes a file runs on the pool lane, what asks the network
+// (the node list, the notices, the nodes after a clearing) on the network
+// lane; each resumes on the thread that awaited it, where failures are
+// rethrown.
 class ConfigService {
  public:
   // The hosts of the selected network, read from the configuration folder,

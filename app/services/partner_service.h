@@ -14,7 +14,7 @@ namespace zw::services {
 // The partner requests a page or a link hands the wallet.
 enum class PartnerFlow { Delegate, Authenticate, Bill, Vesk, MassVesk };
 
-// Runs one partner flow (wallet::PartnerFlows) on the pool lane with the
+// Runs one partner flow (wallet::PartnerFlows) on the network lane with the
 // configuration's nodes, this process's HTTP client and clock. The prompts
 // and the overlay are called on that worker, which waits for each answer;
 // the outcome, or the flow's typed error (wallet::PartnerError, ...), is

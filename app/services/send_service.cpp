@@ -121,12 +121,16 @@ QCoro::Task<std::string> SendService::send(wallet::SendRequest request,
   };
   auto send = [request = std::move(request), keystore = std::move(keystore), password,
                unlocked = std::move(unlocked)] {
-    std::string hash = password->withString([&](const std::string& text) {
+    // Wiped here however the send ends: after a failure the sheet would
+    // otherwise hold it until its own work ends.
+    struct ClearOnExit {
+      SecretBuffer& secret;
+      ~ClearOnExit() { secret.clear(); }
+    } clearing{*password};
+    return password->withString([&](const std::string& text) {
       return wallet::RawTransactionUtil::sendTransaction(
           wallet::WalletContext::fromConfiguration(), request, keystore, text, unlocked);
     });
-    password->clear();
-    return hash;
   };
   co_return co_await bridge::Tasks::run(bridge::Lane::Keystore, send);
 }

@@ -24,8 +24,9 @@ namespace zw::services {
 std::string gasStationUrl();
 
 // The send sheet's way into the core: what it reads before it opens, the
-// fee step, pricing and the send itself. Reads, the fee step and pricing run
-// on the pool lane; the send on the keystore lane, so the key stays in the
+// fee step, pricing and the send itself. The account read runs on the pool
+// lane; the fee step, the balance and pricing, which ask the network, on the
+// network lane; the send on the keystore lane, so the key stays in the
 // core and one derivation runs at a time. Each resumes on the thread that
 // awaited it, where the core's typed errors are rethrown.
 class SendService {

@@ -23,8 +23,8 @@ struct ZorTransaction {
   BigInt value;
   // Call data of a token-contract call; absent for a coin transfer.
   std::optional<Bytes> data;
-  // 0 for a coin transfer, 1 for a token-contract call; other Parts of the
-  // system use further values.
+  // 0 for a coin transfer, 1 for a token-contract call; the chain knows
+  // further types.
   uint64_t type = 0;
   std::vector<std::string> warrantNodes;
 
