@@ -42,9 +42,24 @@ int openFolder(const std::filesystem::path& dir) {
   systemFailure(dir, "cannot be opened", error);
 }
 
+// The folder a path names by its last component. "data/" and "data/." open
+// as the folder a link named "data" points to, so the check judges "data"
+// itself; the path then reaches the same folder either way.
+std::filesystem::path namedFolder(std::filesystem::path dir) {
+  while (dir.has_relative_path() && (dir.filename().empty() || dir.filename() == ".")) {
+    dir = dir.parent_path();
+  }
+  return dir;
+}
+
 }  // namespace
 
-void ensurePrivateFolder(const std::filesystem::path& dir) {
+void ensurePrivateFolder(const std::filesystem::path& given) {
+  const std::filesystem::path dir = namedFolder(given);
+  // "a/b/.." is wherever b's parent really is, which need not be "a" when b
+  // is a link: nothing to judge by its name.
+  if (dir.filename() == "..")
+    refuse(Kind::NotAFolder, given, "is not named by a folder of its own");
   int fd = openFolder(dir);
   if (fd < 0 && errno == ENOENT) {
     if (dir.has_parent_path()) {

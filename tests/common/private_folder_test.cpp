@@ -105,6 +105,44 @@ TEST(PrivateFolderTest, EachFolderEndsOwnedAndClosedOrIsRefused) {
   }
 }
 
+// A folder named with a separator or "." after it opens through a link of
+// that name: the link is judged, not where it leads.
+TEST(PrivateFolderTest, ASeparatorAfterTheNameDoesNotHideALink) {
+  struct Case {
+    const char* given;  // under the scratch folder
+    std::optional<Kind> refused;
+  };
+  const Case cases[] = {
+      {"link/", Kind::SymbolicLink},
+      {"link/.", Kind::SymbolicLink},
+      {"link/./", Kind::SymbolicLink},
+      {"link//", Kind::SymbolicLink},
+      {"plain/", std::nullopt},
+      {"plain/.", std::nullopt},
+      {"plain/link/..", Kind::NotAFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    wallet::testing::TempDir temp;
+    fs::create_directories(temp.path() / "real");
+    ::chmod((temp.path() / "real").c_str(), 0755);
+    fs::create_directory_symlink(temp.path() / "real", temp.path() / "link");
+    fs::create_directories(temp.path() / "plain");
+    ::chmod((temp.path() / "plain").c_str(), 0755);
+    fs::create_directory_symlink(temp.path() / "real", temp.path() / "plain" / "link");
+    const fs::path given = temp.path().string() + "/" + c.given;
+    try {
+      ensurePrivateFolder(given);
+      EXPECT_FALSE(c.refused) << "taken";
+      EXPECT_EQ(modeOf(temp.path() / "plain"), 0700u);
+    } catch (const PrivateFolderError& e) {
+      ASSERT_TRUE(c.refused) << e.what();
+      EXPECT_EQ(e.kind(), *c.refused) << e.what();
+    }
+    EXPECT_EQ(modeOf(temp.path() / "real"), 0755u) << "the link was followed";
+  }
+}
+
 TEST(PrivateFolderTest, AnotherUsersFolderIsRefusedUntouchedAndTheRefusalLogged) {
   wallet::testing::TempDir temp;
   fs::path dir;

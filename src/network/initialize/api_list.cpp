@@ -49,10 +49,18 @@ void refusePlainHttp(const nlohmann::json& doc, const std::string& source) {
         // The HTTP client reads "http:/host" (and "http:///host") as
         // http://host: only the written-out form can be checked.
       } else if (authority.starts_with('[')) {
-        // An IPv6 literal, "[::1]" or "[::1]:port".
+        // An IPv6 literal, "[::1]" or "[::1]:port". Anything else after it
+        // ("[::1]:8600@host") makes the literal a user name and the host
+        // another.
         const size_t close = authority.find(']');
-        const bool portOnly = close != std::string::npos &&
-                              (close + 1 == authority.size() || authority[close + 1] == ':');
+        const std::string_view rest = close == std::string::npos
+                                          ? std::string_view()
+                                          : std::string_view(authority).substr(close + 1);
+        const bool portOnly =
+            close != std::string::npos &&
+            (rest.empty() || (rest.size() > 1 && rest[0] == ':' &&
+                              std::all_of(rest.begin() + 1, rest.end(),
+                                          [](unsigned char c) { return std::isdigit(c); })));
         allowed = portOnly && isAllowedWebScheme("http", authority.substr(0, close + 1));
       } else {
         try {

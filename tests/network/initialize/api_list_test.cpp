@@ -165,6 +165,9 @@ TEST_F(ApiListTest, APlainHttpServerIsRefusedOutsideTheLocalTestNetwork) {
       // The host ends at "/", "?" or "#".
       {R"("ethereum": {"ethPrice": "http://127.0.0.1:8600?ids=ethereum"})", true, true},
       {R"("zorvane": {"api": "http://[::1]@api.example/app"})", true, false},
+      {R"("zorvane": {"api": "http://[::1]:8600@api.example/app"})", true, false},
+      {R"("zorvane": {"api": "http://[::1]:@api.example/app"})", true, false},
+      {R"("zorvane": {"api": "http://[::1]:/app"})", true, false},
       {R"("zorvane": {"api": "http://127.0.0.1:8600/app"})", false, false},
       {R"("zorvane": {"api": "http://api.example/app"})", true, false},
       {R"("zorvane": {"api": "HTTP://api.example/app"})", true, false},
