@@ -114,9 +114,11 @@ SendRules::RecipientVerdict SendRules::checkRecipient(const std::string& currenc
     }
     return verdict;
   }
-  // A Bitcoin address as the chain's records name them.
+  // A Bitcoin address as the chain's records name them, or in its segwit
+  // form (bc1q… of 42 characters, bc1p… of 62), in one case throughout.
   static const QRegularExpression bitcoin(
-      QStringLiteral("^(bitcoin:)?((1|m|n|3|2|bc1|tb1)[0-9A-Za-z]{22,34})$"));
+      QStringLiteral("^(bitcoin:)?((1|m|n|3|2|bc1|tb1)[0-9A-Za-z]{22,34}|"
+                     "(bc|tb)1[02-9ac-hj-np-z]{11,71}|(BC|TB)1[02-9AC-HJ-NP-Z]{11,71})$"));
   if (bitcoin.match(body).hasMatch()) {
     verdict.kind = Recipient::OtherChain;
     verdict.otherChain = "02";

@@ -93,6 +93,15 @@ TEST(SendRulesTest, ARecipientIsExactlyOneAddressOfTheCoinsChainOrSaysWhyNot) {
        Recipient::Link},
       {kEther, "https://explorer.example/address/" + eth40, Recipient::Link},
       {kEther, "0x" + bitcoin, Recipient::OtherChain, 0, "02"},
+      // Segwit addresses of the published examples, the first as typed after
+      // the field's own "0x".
+      {kEther, "0xbc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4", Recipient::OtherChain, 0, "02"},
+      {kZor, "BC1QW508D6QEJXTDG4Y5R3ZARVARY0C5XW7KV8F3T4", Recipient::OtherChain, 0, "02"},
+      {kEther, "bc1p0xlxvlhemja6c4dqv22uapctqupfhlxm9h8z3k2e72q4k9hcz7vqzk5jj0",
+       Recipient::OtherChain, 0, "02"},
+      {kZor, "tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx", Recipient::OtherChain, 0, "02"},
+      // One case throughout, as the checksum demands.
+      {kEther, "bc1qW508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4", Recipient::NotAddress},
       {kBitcoin, bitcoin, Recipient::Unsupported},
   };
   for (const auto& c : cases) {
