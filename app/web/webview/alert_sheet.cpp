@@ -21,14 +21,6 @@ using frame::AppColors;
 
 constexpr int kCornerRadius = 15;
 
-QString buttonStyle(QRgb background, QRgb pressed) {
-  return QStringLiteral(
-             "QPushButton { background: %1; color: white; font-size: 14px; border: none;"
-             " border-radius: 4px; padding: 10px; }"
-             " QPushButton:pressed { background: %2; }")
-      .arg(QColor(background).name(), QColor(pressed).name());
-}
-
 }  // namespace
 
 AlertSheet::AlertSheet(const AlertRequest& request, QWidget* parent) : QWidget(parent) {
@@ -91,15 +83,16 @@ AlertSheet::AlertSheet(const AlertRequest& request, QWidget* parent) : QWidget(p
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
-  const auto& dark = AppColors::themeColorDark();
+  // The look's own buttons, as in every other sheet: a grey one that turns
+  // the page down with dark text, a filled one that goes ahead, each with
+  // the keyboard's focus mark. White on the grey read as a disabled button.
   if (request.negativeLabel) {
     negative_ = new QPushButton(*request.negativeLabel, this);
-    negative_->setStyleSheet(buttonStyle(dark.shade(400), dark.shade(900)));
+    negative_->setProperty("negative", true);
     buttons->addWidget(negative_, 1);
     connect(negative_, &QPushButton::clicked, this, &AlertSheet::negativePressed);
   }
   positive_ = new QPushButton(request.positiveLabel, this);
-  positive_->setStyleSheet(buttonStyle(AppColors::themeColor().primary, dark.shade(100)));
   positive_->setDefault(true);
   buttons->addWidget(positive_, 1);
   outer->addLayout(buttons);

@@ -18,7 +18,9 @@
 #include "frame/widget/navigator.h"
 #include "frame/widget/selectable_text.h"
 #include "frame/widget/sheet_host.h"
+#include "frame/widget/theme.h"
 #include "support/app_test_support.h"
+#include "support/contrast.h"
 #include "support/keyboard.h"
 #include "web/webview/alert_sheet.h"
 #include "web/webview/platform_web_browser.h"
@@ -442,6 +444,39 @@ TEST(AlertSheetTest, APageMessageIsShownWholeAndTheButtonsStayInSight) {
     const QRect button = sheet.positiveButton()->geometry();
     EXPECT_TRUE(sheet.rect().contains(button));
   }
+}
+
+// Each button's label reads on its fill in both looks, and the one that
+// turns the page down is told from the one that goes ahead: white on the
+// grey "Later" read as a button that could not be pressed.
+TEST(AlertSheetTest, BothButtonsReadInBothLooks) {
+  const frame::Brightness before = frame::SystemColorScheme::instance().brightness();
+  for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
+    SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
+    frame::Theme::apply(look);
+    AlertRequest request;
+    request.title = QStringLiteral("Notice");
+    request.message = QStringLiteral("The order was paid.");
+    request.positiveLabel = QStringLiteral("OK");
+    request.negativeLabel = QStringLiteral("Later");
+    AlertSheet sheet(request);
+    sheet.resize(360, 300);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const auto fillOf = [](QPushButton* button, QImage& image) {
+      image = button->grab().toImage();
+      return image.pixel(6, image.height() / 2);
+    };
+    QImage later;
+    QImage ok;
+    const QRgb laterFill = fillOf(sheet.negativeButton(), later);
+    const QRgb okFill = fillOf(sheet.positiveButton(), ok);
+    EXPECT_GE(apptest::contrastRatio(laterFill, okFill), 2.0)
+        << std::hex << laterFill << " beside " << okFill;
+    EXPECT_GE(apptest::strongestContrast(later, later.rect(), laterFill), 4.5) << "Later's label";
+    EXPECT_GE(apptest::strongestContrast(ok, ok.rect(), okFill), 4.5) << "OK's label";
+  }
+  frame::Theme::apply(before);
 }
 
 class OpenSendSheetTest : public ZorWalletWebViewHandlerTest {};
