@@ -78,15 +78,18 @@ ZorSigningMaterials DelegatedTransactions::tokenMaterials(const chain::Web3Servi
   const auto reply = client.bgw().getMaterials(account);
   if (reply.hasError() || !reply.result()) return coinMaterials(client, account, network);
   const chain::Materials& materials = *reply.result();
-  // The nonce is signed: a malformed one fails the step, never reads as 0.
+  // The nonce and the chain id are signed: a malformed or missing one fails
+  // the step, never reads as nonce 0 or as the main network's id.
   BigInt nonce;
+  int64_t chainId = 0;
   try {
     nonce = materials.requireNonce();
+    chainId = materials.requireChainId();
   } catch (const chain::QuantityError& error) {
     logCaughtFailure(LogChannel::Web3Zor, "");
     throw PartnerError(PartnerError::Kind::NonceUnavailable, error.what());
   }
-  return ZorSigningMaterials{materials.chainId(), materials.forkId(), materials.nodeId(), nonce};
+  return ZorSigningMaterials{chainId, materials.forkId(), materials.nodeId(), nonce};
 }
 
 void DelegatedTransactions::requireContract(const chain::Web3Service& client,

@@ -379,6 +379,7 @@ PartnerFlows::Outcome PartnerFlows::txDelegate(const TypeData& request) {
     std::optional<chain::SendTransactionResponse> reply;
     try {
       reply.emplace(client->zor().sendRawTransaction(signedTransaction));
+      requireAnswer(*reply);
     } catch (...) {
       handOverFailed(outcome.hashes, "the node");
     }

@@ -64,14 +64,20 @@ SendOutcomeUnknown outcomeUnknown(const std::exception_ptr& failure, const std::
   return SendOutcomeUnknown(ownHash, cause);
 }
 
-// The hash of an accepted send as the node answered it; empty when the
-// answer is no transaction hash: the send went through, but nothing the
-// node wrote there is stored or shown.
+// The hash of an accepted send: the wallet's own, of what it signed. The
+// node's answer is only held against it; a node that names no hash, or
+// another transaction's, is logged, and nothing it wrote there is stored
+// or shown as the person's transaction.
 template <class Reply>
-std::string acceptedHash(const Reply& reply) {
-  const std::optional<std::string> hash = chain::transactionHashOf(reply.result());
-  if (!hash) logPrint(LogChannel::Main, "the node answered no transaction hash.");
-  return hash.value_or("");
+std::string acceptedHash(const Reply& reply, const std::string& ownHash) {
+  const std::optional<std::string> named = chain::transactionHashOf(reply.result());
+  if (!named) {
+    logAlways(LogChannel::Main, "the node answered no transaction hash; this one is " + ownHash);
+  } else if (chain::transactionHashBytes(*named) != chain::transactionHashBytes(ownHash)) {
+    logAlways(LogChannel::Main, "the node answered another transaction's hash " + *named +
+                                    "; this one is " + ownHash);
+  }
+  return ownHash;
 }
 
 }  // namespace
@@ -210,13 +216,14 @@ std::string RawTransactionUtil::sendZorTransaction(const WalletContext& context,
     signedTransaction = TransactionAssembler::signZor(transaction, materials, keyPair);
     try {
       reply.emplace(client->zor().sendRawTransaction(signedTransaction));
+      requireAnswer(*reply);
     } catch (...) {
       broadcastFailed(context, kZorAddressBookId, request.recipient, signedTransaction,
                       chain::zorTransactionHash(signedTransaction));
     }
   }
   if (reply->hasError()) throw TransactionRejected(rejectionText(*reply));
-  const std::string hash = acceptedHash(*reply);
+  const std::string hash = acceptedHash(*reply, chain::zorTransactionHash(signedTransaction));
   rememberRecipient(context, kZorAddressBookId, request.recipient, signedTransaction, hash);
   return hash;
 }
@@ -250,13 +257,14 @@ std::string RawTransactionUtil::sendEthTransaction(const WalletContext& context,
     signedTransaction = TransactionAssembler::signEth(transaction, chainId, keyPair);
     try {
       reply.emplace(client->eth().sendRawTransaction(signedTransaction));
+      requireAnswer(*reply);
     } catch (...) {
       broadcastFailed(context, kEthAddressBookId, request.recipient, signedTransaction,
                       chain::ethTransactionHash(signedTransaction));
     }
   }
   if (reply->hasError()) throw TransactionRejected(rejectionText(*reply));
-  const std::string hash = acceptedHash(*reply);
+  const std::string hash = acceptedHash(*reply, chain::ethTransactionHash(signedTransaction));
   rememberRecipient(context, kEthAddressBookId, request.recipient, signedTransaction, hash);
   return hash;
 }
@@ -291,7 +299,8 @@ ZorSigningMaterials RawTransactionUtil::zorMaterials(const WalletContext& contex
   const auto given = client.bgw().getMaterials(account);
   if (!given.hasError()) {
     const chain::Materials materials = given.getMaterials();
-    return {materials.chainId(), materials.forkId(), materials.nodeId(), materials.requireNonce()};
+    return {materials.requireChainId(), materials.forkId(), materials.nodeId(),
+            materials.requireNonce()};
   }
   // No materials from the gateway: the node from the local node table, the
   // network's own chain id, the pending count as the nonce.

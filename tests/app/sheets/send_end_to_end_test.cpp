@@ -820,22 +820,35 @@ TEST_F(SendEndToEndTest, ABroadcastWithoutAUsableAnswerEndsInAnUnknownOutcomeWit
   EXPECT_EQ(apptest::await(std::move(task)), own);
 }
 
-// A node that takes the transaction but answers no hash: the send went, and
-// the person reads that its hash is unknown, never the node's text.
-TEST_F(SendEndToEndTest, ANodeAnswerThatIsNoHashIsNotShown) {
+// A node that takes the transaction but answers with no hash, or with
+// another transaction's: the person reads the hash of what the wallet
+// signed, never the node's words.
+TEST_F(SendEndToEndTest, TheOutcomeShowsTheSignedTransactionsHashWhateverTheNodeNames) {
   testnet::ZorNode& node = app_->network().node(1);
   node.setSigner(wallet_.getZorId(), wallet_.pubHash);
-  node.override("zor_sendRawTransaction", testnet::RpcOverride::result("<b>sent!</b>"), 1);
-  auto task = openSend(kZor);
-  send(QString::fromLatin1(kZorRecipient), "1", DemoData::kPassword);
-  ASSERT_TRUE(sent()) << toastText();
-  SendBottomWidget* sheet = shown<SendBottomWidget>();
-  EXPECT_EQ(sheet->hashText()->text(), frame::tr_("wallet_send_hash_unknown"));
-  EXPECT_FALSE(sheet->copyButton()->isVisibleTo(sheet)) << "no hash to copy";
-  EXPECT_FALSE(sheet->explorerButton()->isVisibleTo(sheet)) << "no hash to look up";
-  for (const QString& text : shownTexts_) EXPECT_FALSE(text.contains(u"sent!")) << toastText();
-  finish();
-  EXPECT_EQ(apptest::await(std::move(task)), QString());
+  for (const char* named :
+       {"<b>sent!</b>", "0x5c0d8e1f3a9b7d2e6f40c1a8b3e9d7f2a6c5e0b4d8f1a3c7e9b2d6f0a4c8e1b3"}) {
+    SCOPED_TRACE(named);
+    node.override("zor_sendRawTransaction", testnet::RpcOverride::result(named), 1);
+    const size_t before = node.calls("zor_sendRawTransaction").size();
+    auto task = openSend(kZor);
+    send(QString::fromLatin1(kZorRecipient), "1", DemoData::kPassword);
+    ASSERT_TRUE(sent()) << toastText();
+    const auto given = node.calls("zor_sendRawTransaction");
+    ASSERT_EQ(given.size(), before + 1) << "sent once";
+    const chain::Bytes raw =
+        chain::hex::decode(zw::stripHexPrefix(given.back()["params"][0].get<std::string>()));
+    const QString own =
+        QString::fromStdString("0x" + chain::hex::encode(chain::Brevik_Hash::sha3_256(raw)));
+    SendBottomWidget* sheet = shown<SendBottomWidget>();
+    EXPECT_EQ(sheet->hashText()->text(), own);
+    EXPECT_TRUE(sheet->copyButton()->isVisibleTo(sheet));
+    for (const QString& text : shownTexts_) {
+      EXPECT_FALSE(text.contains(u"sent!") || text.contains(u"5c0d8e1f")) << toastText();
+    }
+    finish();
+    EXPECT_EQ(apptest::await(std::move(task)), own);
+  }
 }
 
 }  // namespace

@@ -537,6 +537,21 @@ TEST_F(PartnerFlowsTest, OnlyAStrictQuantityBecomesTheSignedNonce) {
       }
     }
   }
+  // Materials that leave out the nonce or the chain id sign neither nonce 0
+  // nor for the main network's id.
+  for (const nlohmann::json& given :
+       {nlohmann::json{{"chainId", 7}, {"forkId", 2}},
+        nlohmann::json{{"forkId", 2}, {"nonce", "5"}},
+        nlohmann::json{{"chainId", nullptr}, {"forkId", 2}, {"nonce", "5"}}}) {
+    SCOPED_TRACE(given.dump());
+    node_->setMaterials(account_, given);
+    try {
+      (void)DelegatedTransactions::tokenMaterials(client, account_, Network::MAIN_NET);
+      ADD_FAILURE() << "signed without them";
+    } catch (const PartnerError& error) {
+      EXPECT_EQ(error.kind(), Kind::NonceUnavailable);
+    }
+  }
 }
 
 // The node's words on a refused count reach the log as a failure's do:
@@ -649,6 +664,13 @@ TEST_F(PartnerFlowsTest, AHandOverWithoutAUsableAnswerHasAnUnknownOutcome) {
        [&] {
          node_->override("zor_sendRawTransaction",
                          testnet::RpcOverride::http(Fault::rawBody(R"({"jsonrpc":"2.0","id":)")),
+                         1);
+       },
+       toNode, nodeGot},
+      {"the node's reply naming neither a result nor an error",
+       [&] {
+         node_->override("zor_sendRawTransaction",
+                         testnet::RpcOverride::http(Fault::rawBody(R"({"jsonrpc":"2.0","id":1})")),
                          1);
        },
        toNode, nodeGot},

@@ -4,12 +4,14 @@
 #include <sstream>
 
 #include "chain_client/crypto/ec_key_pair.h"
+#include "chain_client/crypto/hash.h"
 #include "chain_client/eth/abi/erc_function.h"
 #include "chain_client/eth/abi/erc_function_coder.h"
 #include "chain_client/eth/abi/uint.h"
 #include "chain_client/http/http_client.h"
 #include "chain_client/protocol/web3_provider.h"
 #include "common/app_config.h"
+#include "common/hex_prefix.h"
 #include "database/db_config.h"
 #include "testnet/eth_node_proxy.h"
 #include "testnet/ganache_node.h"
@@ -215,6 +217,9 @@ TEST_F(EthSendMainNetTest, ABroadcastWhoseAnswerIsLostHasAnUnknownOutcomeAndTheC
   } cases[] = {
       {"a gateway's error page", testnet::Fault::httpStatus(502)},
       {"a reply that does not read", testnet::Fault::rawBody("<html>")},
+      {"a reply naming neither a result nor an error",
+       testnet::Fault::rawBody(R"({"jsonrpc":"2.0","id":1})")},
+      {"a null result", testnet::Fault::rawBody(R"({"jsonrpc":"2.0","id":1,"result":null})")},
       {"no answer in time", testnet::Fault::stall()},
   };
   for (const auto& c : cases) {
@@ -338,12 +343,19 @@ TEST_F(EthSendQuantityTest, AMalformedCountOrGasEstimateFailsBeforeSigning) {
   EXPECT_EQ(node_->calls("eth_sendRawTransaction").size(), static_cast<size_t>(strictCount));
 }
 
-TEST_F(EthSendQuantityTest, ANodesAnswerThatIsNoHashIsNeitherReturnedNorStored) {
+// Whatever the node names as the hash of an accepted send (another
+// transaction's, or no hash at all), the send gives and stores the hash of
+// what the wallet signed.
+TEST_F(EthSendQuantityTest, AnAcceptedSendGivesItsOwnHashWhateverTheNodeNames) {
   for (const auto& c : testnet::transactionHashAnswers()) {
     SCOPED_TRACE(c.text.substr(0, 80));
     node_->override("eth_sendRawTransaction", testnet::RpcOverride::result(c.text), 1);
     const std::string hash = sendEther(29000);
-    EXPECT_EQ(hash, c.isHash ? c.text : "");
+    const auto given = node_->calls("eth_sendRawTransaction");
+    ASSERT_FALSE(given.empty());
+    const Bytes raw =
+        chain::hex::decode(zw::stripHexPrefix(given.back()["params"][0].get<std::string>()));
+    EXPECT_EQ(hash, "0x" + chain::hex::encode(chain::Brevik_Hash::keccak_256(raw)));
     const auto entry = db::personalizeDb()
                            ->findAddress("010000000002", std::string(kRecipient).substr(2))
                            .getSingleOrNull();

@@ -382,12 +382,6 @@ TEST_F(ZorSendMainNetTest, RefusalsAndMissingCountsFailWithTheNodesWords) {
        [&] { node_->setSigner(account_, std::string(40, 'f')); },
        R"({"code":-32000,"message":"transaction refused: invalid sender"})",
        WalletError::Kind::TransactionRejected},
-      {"reply without result or error",
-       [&] {
-         node_->override("zor_sendRawTransaction",
-                         RpcOverride::reply({{"jsonrpc", "2.0"}, {"id", 1}}), 1);
-       },
-       "null", WalletError::Kind::TransactionRejected},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -407,15 +401,20 @@ TEST_F(ZorSendMainNetTest, RefusalsAndMissingCountsFailWithTheNodesWords) {
   EXPECT_FALSE(addressBookEntry("000000000001", "0000000000000b0b0001"));
 }
 
-// What the node answers an accepted send with is stored in the address book
-// and shown to the person only when it is a transaction hash.
-TEST_F(ZorSendMainNetTest, ANodesAnswerThatIsNoHashIsNeitherReturnedNorStored) {
+// Whatever the node names as the hash of an accepted send (another
+// transaction's, or no hash at all), the send gives, stores and shows the
+// hash of what the wallet signed.
+TEST_F(ZorSendMainNetTest, AnAcceptedSendGivesItsOwnHashWhateverTheNodeNames) {
   node_->verifyTransactions(1, 0);
   for (const auto& c : testnet::transactionHashAnswers()) {
     SCOPED_TRACE(c.text.substr(0, 80));
     node_->override("zor_sendRawTransaction", RpcOverride::result(c.text), 1);
     const std::string hash = send(zorCoin(), "1");
-    EXPECT_EQ(hash, c.isHash ? c.text : "");
+    const auto given = node_->calls("zor_sendRawTransaction");
+    ASSERT_FALSE(given.empty());
+    const Bytes raw =
+        chain::hex::decode(zw::stripHexPrefix(given.back()["params"][0].get<std::string>()));
+    EXPECT_EQ(hash, "0x" + chain::hex::encode(chain::Brevik_Hash::sha3_256(raw)));
     const auto entry = addressBookEntry("000000000001", "0000000000000b0b0001");
     ASSERT_TRUE(entry);
     EXPECT_EQ(nlohmann::json::parse(entry->body)["hash"], hash);
@@ -433,6 +432,9 @@ TEST_F(ZorSendMainNetTest, ABroadcastWithoutAUsableAnswerHasAnUnknownOutcome) {
   } cases[] = {
       {"a gateway's error page", testnet::Fault::httpStatus(502)},
       {"a reply cut short", testnet::Fault::rawBody(R"({"jsonrpc":"2.0","id":)")},
+      {"a reply naming neither a result nor an error",
+       testnet::Fault::rawBody(R"({"jsonrpc":"2.0","id":1})")},
+      {"a null result", testnet::Fault::rawBody(R"({"jsonrpc":"2.0","id":1,"result":null})")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -465,6 +467,19 @@ TEST_F(ZorSendMainNetTest, AMalformedNonceFailsTheSendBeforeSigning) {
     SCOPED_TRACE(nonce.substr(0, 80));
     node_->setMaterials(
         account_, {{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", nonce}});
+    EXPECT_THROW(send(zorCoin(), "1"), chain::QuantityError);
+  }
+  // Materials that leave out the nonce or the chain id would sign nonce 0,
+  // or for the main network's id 1 wherever the wallet is.
+  for (const nlohmann::json& materials :
+       {nlohmann::json{{"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}},
+        nlohmann::json{
+            {"chainId", 7}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", nullptr}},
+        nlohmann::json{{"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}},
+        nlohmann::json{
+            {"chainId", nullptr}, {"forkId", 2}, {"nodeId", kMaterialsNodeId}, {"nonce", "0x5"}}}) {
+    SCOPED_TRACE(materials.dump());
+    node_->setMaterials(account_, materials);
     EXPECT_THROW(send(zorCoin(), "1"), chain::QuantityError);
   }
   // From the node's transaction count when the gateway has no materials.

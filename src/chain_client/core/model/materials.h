@@ -26,14 +26,20 @@ class Materials {
   BigInt getNonce() const;
   // The nonce to sign with: decimal digits, or hexadecimal digits after
   // "0x"/"0X", of at most 256 bits, and nothing else (no sign, no blanks).
-  // QuantityError otherwise, so a malformed reply never becomes nonce 0.
+  // QuantityError otherwise, and when the reply named none, so a malformed
+  // or missing nonce never becomes nonce 0.
   BigInt requireNonce() const;
+  // The chain id to sign for; QuantityError when the reply named none, so a
+  // reply without one never signs for the default id of the main network.
+  int64_t requireChainId() const;
 
  private:
   int64_t chainId_ = 1;
   int64_t forkId_ = 0;
   std::string nodeId_ = "0x";
   std::string nonce_ = "0";
+  bool chainIdGiven_ = false;
+  bool nonceGiven_ = false;
 };
 
 }  // namespace zw::chain
