@@ -19,6 +19,7 @@ class GasStation : public RouteModule {
   // The reply's body; the default asks 1, 2, 3 and 4 gwei, waits 10, 2, 1
   // and 0.5 minutes.
   void setReply(nlohmann::json body);
+  static nlohmann::json defaultReply();
 
  private:
   mutable std::mutex mutex_;

@@ -1,5 +1,6 @@
 #include "wallet/transaction/fee_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <type_traits>
@@ -137,6 +138,7 @@ FeeOptions takeRecommendFee(const WalletContext& context, const data::CoinServic
       // No answer at all: the node's own price serves as for any other status.
       logCaughtFailure(LogChannel::Main, "[takeRecommendFee] ");
     }
+    bool priced = false;
     if (oracle && oracle->status == 200) {
       nlohmann::json body(nlohmann::json::value_t::discarded);
       try {
@@ -145,9 +147,22 @@ FeeOptions takeRecommendFee(const WalletContext& context, const data::CoinServic
         // Read as no answer, as before: the station's defaults.
       }
       const FeeOptions station = feeOptionsOf(EthGasStation::fromJson(body));
-      fees.options = station.options;
-      fees.selected = station.selected;
-    } else {
+      // An answer that prices an option at nothing (a page, "{}", a zero)
+      // would offer a fee of 0, signed and then refused by the chain: the
+      // node's own price serves instead, as for any other failure.
+      priced = std::all_of(station.options.begin(), station.options.end(),
+                           [](const FeeEstimateInfo& option) {
+                             const auto units = option.gasPriceUnits();
+                             return units && *units > 0;
+                           });
+      if (priced) {
+        fees.options = station.options;
+        fees.selected = station.selected;
+      } else {
+        logPrint(LogChannel::Main, "[takeRecommendFee] the oracle priced an option at nothing.");
+      }
+    }
+    if (!priced) {
       const auto price = client->eth().gasPrice();
       const std::optional<chain::BigInt> wei = price.tryQuantity();
       if (!wei) throw GasEstimateError("can not read the gas price.");

@@ -643,6 +643,44 @@ TEST_F(SendEndToEndTest, AHungGasPriceOracleGivesWayToTheNodesPrice) {
   apptest::await(std::move(task));
 }
 
+// An oracle that answers, but prices nothing (a page in place of its JSON,
+// an empty object, a zero): the sheet offers the node's own price, never a
+// fee of 0 that the chain would refuse once signed.
+TEST_F(SendEndToEndTest, AnOracleAnswerWithoutPricesGivesWayToTheNodesPrice) {
+  testnet::TestNetwork& network = app_->network().network();
+  const struct {
+    const char* what;
+    std::optional<nlohmann::json> reply;  // none: a web page
+  } cases[] = {
+      {"a web page", std::nullopt},
+      {"an empty object", nlohmann::json::object()},
+      {"a zero among the prices",
+       nlohmann::json{{"safeLow", 0}, {"average", 20}, {"fast", 30}, {"fastest", 40}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.reply) {
+      app_->network().gasStation().setReply(*c.reply);
+    } else {
+      network.injectFault(testnet::GasStation::kPath,
+                          testnet::Fault::rawBody("<html>busy</html>", "text/html"));
+    }
+    auto task = openSend(kEther);
+    SendBottomWidget* sheet = shown<SendBottomWidget>();
+    ASSERT_NE(sheet, nullptr);
+    const auto& options = sheet->controller()->fees().options;
+    ASSERT_EQ(options.size(), 1u) << "the node's price alone";
+    EXPECT_EQ(options[0].estTime, 300);
+    const auto units = options[0].gasPriceUnits();
+    ASSERT_TRUE(units);
+    EXPECT_GT(*units, 0);
+    closeSheets();
+    apptest::await(std::move(task));
+    network.clearFaults();
+  }
+  app_->network().gasStation().setReply(testnet::GasStation::defaultReply());
+}
+
 // A hung service holds the updaters' requests for the whole HTTP timeout;
 // the sheet's database reads do not queue behind them, and a send of a coin
 // of another chain opens at once.
