@@ -27,6 +27,7 @@
 #include "frame/widget/ports.h"
 #include "frame/widget/screen_lock_controller.h"
 #include "frame/widget/sheet_host.h"
+#include "frame/widget/theme.h"
 
 namespace zw::frame {
 namespace {
@@ -312,8 +313,9 @@ void FileDropWidgetWindow::changeEvent(QEvent* event) {
 }
 
 void FileDropWidgetWindow::applyColors() {
-  const QColor text(AppColors::switchThemeMode(*this, AppColors::themeColorDark().shade(400),
-                                               AppColors::themeColorDark().shade(500)));
+  // The message is read, not glanced at as the icon is: the look's
+  // secondary text, where the icon's pale grey gave 1.7:1 on the light panel.
+  const QColor text(Theme::colorsAt(*this).secondaryText);
   message_->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(text.name()));
   const QRgb browse = AppColors::switchThemeMode(*this, AppColors::themeColorDark().shade(700),
                                                  AppColors::themeColorDark().shade(600));

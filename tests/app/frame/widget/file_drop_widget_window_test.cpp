@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "frame/widget/theme.h"
 #include "network/config/configuration.h"
 #include "support/app_test_support.h"
+#include "support/contrast.h"
 #include "support/file_drop_support.h"
 
 namespace zw::frame {
@@ -146,13 +148,24 @@ TEST_F(FileDropWidgetWindowTest, ShowsTheCallersMessageOrItsOwn) {
 }
 
 // Both buttons carry white labels: in either look each is dark enough under
-// its label to read (the close button's light grey gave 2.7:1).
-TEST_F(FileDropWidgetWindowTest, BothButtonLabelsReadInEitherLook) {
+// its label to read (the close button's light grey gave 2.7:1). The message
+// reads on the panel too: drawn in the icon's pale grey it gave 1.7:1.
+TEST_F(FileDropWidgetWindowTest, ItsMessageAndBothButtonLabelsReadInEitherLook) {
   for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
     FileDropWidgetWindow dialog(kImages);
     dialog.setPalette(Theme::palette(look));
     dialog.resize(400, 300);
     dialog.show();
+    QLabel* message = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->text() == dialog.message()) message = label;
+    }
+    ASSERT_NE(message, nullptr);
+    const QImage panel = dialog.grab().toImage();
+    const QRect shown(message->mapTo(&dialog, QPoint(0, 0)), message->size());
+    const QRgb panelGround = panel.pixel(shown.left() + 1, shown.top() + 1);
+    EXPECT_GE(apptest::strongestContrast(panel, shown, panelGround), 4.5)
+        << "the message" << (look == Brightness::Light ? " (light)" : " (dark)");
     for (QPushButton* button : {dialog.browseButton(), dialog.closeButton()}) {
       const QImage seen = button->grab().toImage();
       // Beside the label, clear of the rounded corners.
