@@ -1,5 +1,6 @@
 #include "common/json_reader.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace zw::json {
@@ -15,22 +16,49 @@ namespace {
 // The library's own id for a text it cannot take.
 constexpr int kParseErrorId = 101;
 
+namespace {
+
+// Refuses text nested deeper than kMaxDepth in one pass over it, before the
+// parser builds anything. The parser's own callback could count the depth,
+// but with a callback it walks every earlier member of a container each time
+// an object ends: a file of a million empty objects took hours.
+void checkDepth(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) {
+        throw nlohmann::json::parse_error::create(
+            kParseErrorId, 0, "nested deeper than " + std::to_string(kMaxDepth) + " levels",
+            nullptr);
+      }
+    } else if (c == ']' || c == '}') {
+      // Text that closes more than it opened is the parser's to refuse.
+      depth = std::max(depth - 1, 0);
+    }
+  }
+}
+
+}  // namespace
+
 template <class J>
 J parse(std::string_view text) {
-  // The parser passes the number of containers already open; a container
-  // opened at depth d would sit at nesting level d + 1.
-  const typename J::parser_callback_t limitDepth = [](int depth, typename J::parse_event_t event,
-                                                      J& /*parsed*/) {
-    const bool opens =
-        event == J::parse_event_t::object_start || event == J::parse_event_t::array_start;
-    if (opens && depth >= kMaxDepth) {
-      throw nlohmann::json::parse_error::create(
-          kParseErrorId, 0, "nested deeper than " + std::to_string(kMaxDepth) + " levels", nullptr);
-    }
-    return true;
-  };
+  checkDepth(text);
   try {
-    return J::parse(text.begin(), text.end(), limitDepth);
+    return J::parse(text.begin(), text.end());
   } catch (const nlohmann::json::out_of_range& e) {
     // A number past a double ("1e400"): malformed input like any other.
     throw nlohmann::json::parse_error::create(kParseErrorId, 0, e.what(), nullptr);

@@ -37,7 +37,7 @@ inline constexpr int kMaxDepth = 64;
 
 // Decodes outside text: the one way text from outside (replies, files,
 // stored bodies, links, bridge calls) becomes a tree. The depth is checked
-// while parsing, so a tree deeper than kMaxDepth is never built. Every
+// before parsing, so a tree deeper than kMaxDepth is never built. Every
 // refusal is the decoder's nlohmann::json::parse_error (callers that promise
 // a typed error of their own translate it): text that is not JSON (with the
 // decoder's position), nesting past kMaxDepth, and a number no double can

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "testnet/hostile_input.h"
@@ -63,6 +64,8 @@ TEST(JsonParse, TheLimitCountsEveryOpenContainerWhateverItsKind) {
       // an empty container at the limit still opens a level
       {nestedArrays(json::kMaxDepth, "[]"), false},
       {nestedArrays(json::kMaxDepth - 1, "{}"), true},
+      // brackets inside a text, after an escaped quote, open nothing
+      {nestedArrays(json::kMaxDepth, R"("\"[[{\\")"), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 80));
@@ -72,6 +75,20 @@ TEST(JsonParse, TheLimitCountsEveryOpenContainerWhateverItsKind) {
       EXPECT_THROW(json::parse<nlohmann::json>(c.text), nlohmann::json::parse_error);
     }
   }
+}
+
+// A long list of small objects parses in time that grows with its length:
+// with its depth callback the parser went back over every earlier object at
+// each one's end, and 100,000 of them took about ten minutes.
+TEST(JsonParse, AListOfManyObjectsParsesAtOnce) {
+  std::string text = "[{}";
+  for (int i = 1; i < 100000; ++i) text += R"(,{"a":"[{"})";
+  text += "]";
+  const auto started = std::chrono::steady_clock::now();
+  const auto parsed = json::parse<nlohmann::json>(text);
+  EXPECT_EQ(parsed.size(), 100000u);
+  // Seconds here, and under the sanitizers; hours before.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(90));
 }
 
 TEST(JsonParse, MessagesSayWhatWasWrong) {
