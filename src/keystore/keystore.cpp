@@ -54,4 +54,25 @@ void Keystore::checkPrivateKey(const Bytes& privateKey) const {
     throw KeystoreError(KeystoreError::Kind::KeyMismatch, "private key does not match pubHash.");
 }
 
+void Keystore::checkAddresses(const Bytes& privateKey) const {
+  const auto digits = [](std::string_view text) {
+    std::string lowered(stripHexPrefix(text));
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+  };
+  const std::string ownEthereum = Ethereum::fromPrivateKey(privateKey).address;
+  bool matches = true;
+  for (const std::string* named : {&address, ethereum ? &ethereum->address : nullptr}) {
+    if (named && !named->empty() && digits(*named) != ownEthereum) matches = false;
+  }
+  if (bitcoin && bitcoin->getMainNet() != Bitcoin::fromPrivateKey(privateKey).getMainNet()) {
+    matches = false;
+  }
+  if (!matches) {
+    throw KeystoreError(KeystoreError::Kind::KeyMismatch,
+                        "addresses do not match the private key.");
+  }
+}
+
 }  // namespace zw::keystore

@@ -39,6 +39,13 @@ struct Keystore : KeystoreAddresses {
   // key is used: a keystore whose public data belongs to another key must not
   // sign, export or be imported.
   void checkPrivateKey(const Bytes& privateKey) const;
+  // Fails with KeystoreError "addresses do not match the private key." when
+  // an Ethereum or Bitcoin address the keystore names (the top-level
+  // "address", "ethereum", "bitcoin") is not privateKey's own; an absent or
+  // empty one names nothing. No MAC covers them: a file edited to name
+  // someone else's addresses would otherwise have payments shown, asked
+  // and received there.
+  void checkAddresses(const Bytes& privateKey) const;
 };
 
 }  // namespace zw::keystore

@@ -1,18 +1,20 @@
 #include "wallet/keystore_io/keystore_import.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "common/end_with_checker.h"
 #include "common/hex_prefix.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
+#include "common/utf8_text.h"
 #include "database/db_config.h"
 #include "keystore/keystore_error.h"
-#include "common/end_with_checker.h"
 #include "wallet/keystore_io/keystore_renewal.h"
 #include "wallet/keystore_io/progress_scope.h"
-#include "common/utf8_text.h"
 
 namespace zw::wallet {
 namespace {
@@ -97,6 +99,19 @@ keystore::Keystores readKeystoreFile(const std::filesystem::path& path) {
   const std::string text = readText(path);
   try {
     const Json tree = json::parse<Json>(text);
+    // Each object is looked at before any is read as a keystore: reading
+    // gives every object a fresh crypto section, and a file of a million
+    // empty objects cost seconds and most of a gigabyte before its first
+    // was found to be none.
+    const auto objects = tree.is_array() ? tree.size() : 1;
+    for (size_t i = 0; i < objects; ++i) {
+      const Json& object = tree.is_array() ? tree[i] : tree;
+      if (!object.is_object() || !looksLikeAKeystore(object)) {
+        throw KeystoreImportError(ImportKind::ImportNotKeystores,
+                                  "keystore file holds something other than a keystore (number " +
+                                      std::to_string(i + 1) + "): " + name);
+      }
+    }
     keystore::Keystores keystores = keystore::Keystores::fromJson(tree);
     if (keystores.isEmpty()) {
       throw KeystoreImportError(ImportKind::ImportEmpty,
@@ -274,20 +289,28 @@ KeystoreImport::Plan KeystoreImport::keystoresToStore(const keystore::Keystores&
   // of a keystore it holds already and takes the first of the file's; a new
   // wallet takes the file's last, as if each copy had overwritten the one
   // before. Either way in file order (of the copies taken).
+  // The hash as the wallet stores it: a file may write "0x" and capitals.
+  std::vector<std::string> hashes;
+  hashes.reserve(keystores.length());
+  for (size_t i = 0; i < keystores.length(); ++i) {
+    std::string hash(stripHexPrefix(keystores[i].pubHash));
+    std::transform(hash.begin(), hash.end(), hash.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    hashes.push_back(std::move(hash));
+  }
   std::map<std::string_view, size_t> taken;
   for (size_t i = 0; i < keystores.length(); ++i) {
-    const std::string& hash = keystores[i].pubHash;
     if (newWallet) {
-      taken[hash] = i;
+      taken[hashes[i]] = i;
     } else {
-      taken.try_emplace(hash, i);
+      taken.try_emplace(hashes[i], i);
     }
   }
   Plan plan;
   for (size_t i = 0; i < keystores.length(); ++i) {
     const keystore::Keystore& keystore = keystores[i];
-    if (taken.at(keystore.pubHash) != i) continue;
-    if (!newWallet && !database_->findKeystore(keystore.pubHash).get().empty()) {
+    if (taken.at(hashes[i]) != i) continue;
+    if (!newWallet && !database_->findKeystore(hashes[i]).get().empty()) {
       ++plan.present;
       continue;
     }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -588,6 +589,14 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
   const Keystore stranger = testing::makeKeystore(testing::testPrivateKey(3), "another password");
   Keystore forged = testing::makeKeystore(testing::testPrivateKey(4), kExport);
   forged.pubHash = testing::makeKeystore(testing::testPrivateKey(5), kExport).pubHash;
+  // Its own key and hash, under the right password, but edited to name
+  // someone else's addresses, which no MAC covers.
+  const Keystore someoneElse = testing::makeKeystore(testing::testPrivateKey(9), kExport);
+  const auto redirected = [&](const std::function<void(Keystore&)>& edit) {
+    Keystore keystore = testing::makeKeystore(testing::testPrivateKey(8), kExport);
+    edit(keystore);
+    return keystoreFile({keystore});
+  };
   Keystore greedy = bob_;
   zw::Json greedyJson = greedy.toJson();
   greedyJson["crypto"]["kdfparams"]["n"] = 1 << 21;
@@ -729,6 +738,23 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
        std::nullopt,
        "",
        WalletError::Kind::ImportDamaged},
+      {"someone else's Ethereum address",
+       "keys.zorkey",
+       redirected([&](Keystore& k) {
+         k.address = someoneElse.address;
+         k.ethereum = someoneElse.ethereum;
+       }),
+       {kExport, kWallet},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
+      {"someone else's Bitcoin address",
+       "keys.zorkey",
+       redirected([&](Keystore& k) { k.bitcoin = someoneElse.bitcoin; }),
+       {kExport, kWallet},
+       std::nullopt,
+       "",
+       WalletError::Kind::ImportDamaged},
       {"a key longer than a key",
        "keys.zorkey",
        keystoreFile({oversized}),
@@ -821,6 +847,60 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
   ScriptedPrompt none({});
   EXPECT_EQ(KeystoreImport().importKeystoreFromPlatformFile(std::nullopt, none).outcome,
             Outcome::NoFile);
+}
+
+// A file of nearly a million empty objects, within the size an import
+// reads, is refused at once, before a single one is read as a keystore:
+// it kept a worker busy for hours, then cost most of a gigabyte.
+TEST_F(KeystoreFilesTest, AFileOfAMillionEmptyObjectsIsRefusedAtOnce) {
+  std::string text = "[{}";
+  text.reserve(3 * 1000 * 1000);
+  while (text.size() < 3 * 1000 * 1000) text += ",{}";
+  text += "]";
+  const fs::path file = root() / "many.zorkey";
+  writeFile(file, text);
+  ScriptedPrompt prompt({});
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    KeystoreImport().importKeystoreFromPlatformFile(file, prompt);
+    ADD_FAILURE() << "no error";
+  } catch (const KeystoreImportError& error) {
+    EXPECT_EQ(error.kind(), WalletError::Kind::ImportNotKeystores) << error.what();
+  }
+  // Seconds here, and under the sanitizers; hours before.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(90));
+  EXPECT_TRUE(rows().empty());
+}
+
+// A file may write a wallet's public-key hash with "0x" and in capitals: it
+// is still the wallet the person holds, not a second row of the same key,
+// and a new wallet stores it in the one form the wallet looks it up by.
+TEST_F(KeystoreFilesTest, AHashWrittenInAnotherFormIsTheSameWallet) {
+  using Outcome = KeystoreImportResult::Outcome;
+  const auto spelt = [](Keystore keystore) {
+    std::string upper = keystore.pubHash;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    keystore.pubHash = "0x" + upper;
+    return keystore;
+  };
+  const fs::path file = root() / "spelt.zorkey";
+  writeFile(file, keystoreFile({spelt(alice_)}));
+  store(alice_, 0);
+  const auto before = rows();
+  ScriptedPrompt held({kWallet, kWallet});
+  EXPECT_EQ(KeystoreImport().importKeystoreFromPlatformFile(file, held).outcome,
+            Outcome::AlreadyPresent);
+  EXPECT_EQ(rows(), before);
+
+  db::serviceDb()->keystore().deleteAll();
+  writeFile(file, keystoreFile({spelt(bob_), bob_}));
+  ScriptedPrompt fresh({kWallet, kWallet});
+  const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, fresh);
+  EXPECT_EQ(result.outcome, Outcome::Imported);
+  ASSERT_EQ(rows().size(), 1u) << "one key, one row";
+  EXPECT_EQ(rows()[0].pubHash, bob_.pubHash);
+  EXPECT_EQ(Keystore::fromJson(zw::Json::parse(rows()[0].body)).pubHash, bob_.pubHash);
 }
 
 }  // namespace
