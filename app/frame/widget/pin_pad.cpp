@@ -105,7 +105,13 @@ PinPad::PinPad(QString title, int length, QWidget* parent)
   back_->setFixedSize(kKeySize, kKeySize);
   back_->setFocusPolicy(Qt::NoFocus);
   back_->setIconSize(QSize(28, 28));
-  back_->setIcon(glyphIcon(Glyph::Backspace, Qt::white, 28));
+  // Dimmed with the digits while the pad waits, as their labels are.
+  QIcon backIcon = glyphIcon(Glyph::Backspace, Qt::white, 28);
+  for (const qreal ratio : {1.0, 2.0}) {
+    backIcon.addPixmap(glyphPixmap(Glyph::Backspace, 28, QColor(255, 255, 255, 89), ratio),
+                       QIcon::Disabled);
+  }
+  back_->setIcon(backIcon);
   connect(back_, &QToolButton::clicked, this, [this] { press(QStringLiteral("back")); });
   grid->addWidget(back_, 3, 2);
 

@@ -4,7 +4,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "database/db_config.h"
 #include "frame/defines/start_up.h"
@@ -12,6 +14,7 @@
 #include "frame/widget/app_lifecycle.h"
 #include "frame/widget/app_window.h"
 #include "frame/widget/feedback.h"
+#include "frame/widget/pin_pad.h"
 #include "frame/widget/screen_lock_controller.h"
 #include "frame/widget/screen_lock_widget.h"
 #include "frame/widget/theme.h"
@@ -532,6 +535,41 @@ TEST_F(ScreenLockTest, ThePadShowsThatItHoldsTheKeyboardInBothLooks) {
   pad->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(pad, kPin);
   ASSERT_TRUE(waitUntil([&] { return !lock.controller().isLocked(); }));
+}
+
+// While the pad waits out its delay every key looks as unusable as it is:
+// the back key stayed bright white among the dimmed digits.
+TEST(PinPadTest, TheBackKeyDimsWithTheDigitsWhileThePadWaits) {
+  // In the look the program gives its buttons, over the lock's dark ground.
+  const Brightness before = SystemColorScheme::instance().brightness();
+  Theme::apply(Brightness::Dark);
+  PinPad pad(QStringLiteral("Enter your PIN"), 6);
+  QPalette ground = pad.palette();
+  ground.setColor(QPalette::Window, QColor(0x3a, 0x3a, 0x3a));
+  pad.setPalette(ground);
+  pad.setAutoFillBackground(true);
+  pad.resize(360, 640);
+  pad.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pad));
+  auto* back = pad.findChild<QToolButton*>(QStringLiteral("pinKeyBack"));
+  auto* seven = pad.findChild<QPushButton*>(QStringLiteral("pinKey7"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(seven, nullptr);
+  const auto brightest = [](QWidget* key) {
+    const QImage image = key->grab().toImage();
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) most = std::max(most, qGray(image.pixel(x, y)));
+    }
+    return most;
+  };
+  const int backShown = brightest(back);
+  pad.showWait(59s);
+  const int backWaiting = brightest(back);
+  const int digitWaiting = brightest(seven);
+  EXPECT_LT(backWaiting, backShown - 60) << "the back key dims";
+  EXPECT_LE(std::abs(backWaiting - digitWaiting), 40) << "as far as the digits do";
+  Theme::apply(before);
 }
 
 }  // namespace
