@@ -846,12 +846,7 @@ TEST_F(SendEndToEndTest, ABroadcastWithoutAUsableAnswerEndsInAnUnknownOutcomeWit
   ASSERT_TRUE(sent()) << toastText();
   SendBottomWidget* sheet = shown<SendBottomWidget>();
   EXPECT_EQ(sheet->outcomeHeading()->text(), frame::tr_("wallet_send_outcome_unknown"));
-  const auto given = node.calls("zor_sendRawTransaction");
-  ASSERT_EQ(given.size(), before + 1) << "sent once";
-  const chain::Bytes raw =
-      chain::hex::decode(zw::stripHexPrefix(given.back()["params"][0].get<std::string>()));
-  const QString own =
-      QString::fromStdString("0x" + chain::hex::encode(chain::Brevik_Hash::sha3_256(raw)));
+  const QString own = hashOfLastGiven(node, before);
   EXPECT_EQ(sheet->hashText()->text(), own);
   EXPECT_FALSE(sheet->sendButton()->isVisibleTo(sheet));
   finish();
@@ -872,12 +867,7 @@ TEST_F(SendEndToEndTest, TheOutcomeShowsTheSignedTransactionsHashWhateverTheNode
     auto task = openSend(kZor);
     send(QString::fromLatin1(kZorRecipient), "1", DemoData::kPassword);
     ASSERT_TRUE(sent()) << toastText();
-    const auto given = node.calls("zor_sendRawTransaction");
-    ASSERT_EQ(given.size(), before + 1) << "sent once";
-    const chain::Bytes raw =
-        chain::hex::decode(zw::stripHexPrefix(given.back()["params"][0].get<std::string>()));
-    const QString own =
-        QString::fromStdString("0x" + chain::hex::encode(chain::Brevik_Hash::sha3_256(raw)));
+    const QString own = hashOfLastGiven(node, before);
     SendBottomWidget* sheet = shown<SendBottomWidget>();
     EXPECT_EQ(sheet->hashText()->text(), own);
     EXPECT_TRUE(sheet->copyButton()->isVisibleTo(sheet));

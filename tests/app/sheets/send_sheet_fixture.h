@@ -15,9 +15,11 @@
 #include <optional>
 
 #include "bridge/tasks.h"
+#include "chain_client/crypto/hash.h"
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_standard_struct.h"
 #include "chain_client/ztk/ztk_struct.h"
+#include "common/hex_prefix.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
@@ -265,6 +267,17 @@ class SendSheetFixture : public ::testing::Test {
     const std::vector<QString> shownValues = texts(summary);
     confirmAndUnlock(password);
     return shownValues;
+  }
+
+  // The wallet's own hash of the transaction `node` was last given, and that
+  // it was given exactly one more than `before`.
+  static QString hashOfLastGiven(testnet::ZorNode& node, size_t before) {
+    const auto given = node.calls("zor_sendRawTransaction");
+    EXPECT_EQ(given.size(), before + 1) << "sent once";
+    if (given.empty()) return {};
+    const chain::Bytes raw =
+        chain::hex::decode(zw::stripHexPrefix(given.back()["params"][0].get<std::string>()));
+    return QString::fromStdString("0x" + chain::hex::encode(chain::Brevik_Hash::sha3_256(raw)));
   }
 
   static std::string toastText() {

@@ -404,6 +404,16 @@ TEST_F(ZorWalletWebViewHandlerTest, AnAlertShowsThePageTextsAsPlainText) {
   EXPECT_TRUE(view_.scripts.empty());
 }
 
+// A page's alert with its two buttons.
+AlertRequest laterOrOk(const QString& message) {
+  AlertRequest request;
+  request.title = QStringLiteral("Notice");
+  request.message = message;
+  request.positiveLabel = QStringLiteral("OK");
+  request.negativeLabel = QStringLiteral("Later");
+  return request;
+}
+
 // A page's message with a word wider than the sheet (a link, a code) was
 // cut off at the sheet's edge: it is broken inside the word and shown whole.
 // A message too long for the sheet scrolls, and the buttons stay in sight.
@@ -422,12 +432,7 @@ TEST(AlertSheetTest, APageMessageIsShownWholeAndTheButtonsStayInSight) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    AlertRequest request;
-    request.title = QStringLiteral("Notice");
-    request.message = c.message;
-    request.positiveLabel = QStringLiteral("OK");
-    request.negativeLabel = QStringLiteral("Later");
-    AlertSheet sheet(request);
+    AlertSheet sheet(laterOrOk(c.message));
     // As wide as the sheet host makes it in a narrow window.
     sheet.resize(360, 400);
     sheet.show();
@@ -454,12 +459,7 @@ TEST(AlertSheetTest, BothButtonsReadInBothLooks) {
   for (const frame::Brightness look : {frame::Brightness::Light, frame::Brightness::Dark}) {
     SCOPED_TRACE(look == frame::Brightness::Light ? "light" : "dark");
     frame::Theme::apply(look);
-    AlertRequest request;
-    request.title = QStringLiteral("Notice");
-    request.message = QStringLiteral("The order was paid.");
-    request.positiveLabel = QStringLiteral("OK");
-    request.negativeLabel = QStringLiteral("Later");
-    AlertSheet sheet(request);
+    AlertSheet sheet(laterOrOk(QStringLiteral("The order was paid.")));
     sheet.resize(360, 300);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
