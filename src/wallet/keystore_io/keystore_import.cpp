@@ -252,8 +252,21 @@ KeystoreImportResult KeystoreImport::importWith(const OpenedFile& opened,
   ProgressScope importing(progress, FlowStep::Importing);
   const bool newWallet = opened.stored.empty();
   if (!newWallet) {
-    const auto first = keystore::Keystore::fromJson(json::parse<Json>(opened.stored.front().body));
-    if (!first.crypto.verify(wallet)) return ended(Outcome::PasswordWrong);
+    // The password is held against the first stored keystore that reads: one
+    // damaged from outside, which the other screens pass over, would
+    // otherwise fail every import. When none reads, the first one's failure
+    // is the import's.
+    std::optional<keystore::Keystore> first;
+    for (const db::KeystoreData& row : opened.stored) {
+      try {
+        first = keystore::Keystore::fromJson(json::parse<Json>(row.body));
+        break;
+      } catch (const std::exception&) {
+        logCaughtFailure(LogChannel::ZorKey, "a stored keystore does not read: ");
+      }
+    }
+    if (!first) first = keystore::Keystore::fromJson(json::parse<Json>(opened.stored.front().body));
+    if (!first->crypto.verify(wallet)) return ended(Outcome::PasswordWrong);
   }
 
   const Plan plan = keystoresToStore(*opened.keystores, newWallet);

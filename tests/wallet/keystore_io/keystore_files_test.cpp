@@ -849,6 +849,27 @@ TEST_F(KeystoreFilesTest, RefusedImportsLeaveTheWalletAsItWas) {
             Outcome::NoFile);
 }
 
+// A stored keystore damaged from outside (cut short), first in the wallet's
+// order: the wallet password is held against the first one that reads, and
+// the import goes on; the damaged row stays as it was.
+TEST_F(KeystoreFilesTest, ADamagedFirstStoredKeystoreDoesNotFailTheImport) {
+  const std::string body = alice_.toJson().dump();
+  db::serviceDb()->keystore().insertOrUpdate(
+      db::KeystoreData(alice_.pubHash, 0, body.substr(0, body.size() / 2)));
+  store(bob_, 1);
+  const Keystore carol = testing::makeKeystore(testing::testPrivateKey(3), kExport);
+  const fs::path file = root() / "carol.zorkey";
+  writeFile(file, keystoreFile({carol}));
+  ScriptedPrompt prompt({kExport, kWallet});
+  const auto result = KeystoreImport().importKeystoreFromPlatformFile(file, prompt);
+  EXPECT_EQ(result.outcome, KeystoreImportResult::Outcome::Imported);
+  const auto after = rows();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0].body, body.substr(0, body.size() / 2)) << "the damaged row untouched";
+  EXPECT_EQ(after[2].pubHash, carol.pubHash);
+  EXPECT_TRUE(opens(Keystore::fromJson(zw::Json::parse(after[2].body)), kWallet));
+}
+
 // A file of nearly a million empty objects, within the size an import
 // reads, is refused at once, before a single one is read as a keystore:
 // it kept a worker busy for hours, then cost most of a gigabyte.
