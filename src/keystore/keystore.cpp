@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chain_client/crypto/ec_key_pair.h"
+#include "common/ascii_case.h"
 #include "keystore/keystore_error.h"
 
 namespace zw::keystore {
@@ -41,9 +42,7 @@ Json Keystore::toJson() const {
 }
 
 void Keystore::checkPrivateKey(const Bytes& privateKey) const {
-  std::string expected(stripHexPrefix(pubHash));
-  std::transform(expected.begin(), expected.end(), expected.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string expected = asciiLowered(stripHexPrefix(pubHash));
   bool matches = false;
   try {
     matches = chain::hex::encode(chain::ECKeyPair(privateKey).pubKeyHash()) == expected;
@@ -55,16 +54,12 @@ void Keystore::checkPrivateKey(const Bytes& privateKey) const {
 }
 
 void Keystore::checkAddresses(const Bytes& privateKey) const {
-  const auto digits = [](std::string_view text) {
-    std::string lowered(stripHexPrefix(text));
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
-  };
   const std::string ownEthereum = Ethereum::fromPrivateKey(privateKey).address;
   bool matches = true;
   for (const std::string* named : {&address, ethereum ? &ethereum->address : nullptr}) {
-    if (named && !named->empty() && digits(*named) != ownEthereum) matches = false;
+    if (named && !named->empty() && !equalsIgnoringAsciiCase(stripHexPrefix(*named), ownEthereum)) {
+      matches = false;
+    }
   }
   if (bitcoin && bitcoin->getMainNet() != Bitcoin::fromPrivateKey(privateKey).getMainNet()) {
     matches = false;

@@ -1,11 +1,10 @@
 #include "wallet/keystore_io/keystore_import.h"
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "common/ascii_case.h"
 #include "common/end_with_checker.h"
 #include "common/hex_prefix.h"
 #include "common/log.h"
@@ -53,11 +52,6 @@ void checkEveryKeystoreIsWhole(const Json& json, const keystore::Keystores& keys
   for (size_t i = 0; i < keystores.length(); ++i) {
     const Json& object = json.is_array() ? json.at(i) : json;
     const keystore::Keystore& keystore = keystores[i];
-    if (!looksLikeAKeystore(object)) {
-      throw KeystoreImportError(ImportKind::ImportNotKeystores,
-                                "keystore file holds something other than a keystore (number " +
-                                    std::to_string(i + 1) + "): " + name);
-    }
     const bool whole = object.contains("crypto") && object["crypto"].is_object() &&
                        isHashText(keystore.pubHash) && keystore.crypto.ciphertext().size() >= 32 &&
                        keystore.crypto.mac().size() == 32;
@@ -306,10 +300,7 @@ KeystoreImport::Plan KeystoreImport::keystoresToStore(const keystore::Keystores&
   std::vector<std::string> hashes;
   hashes.reserve(keystores.length());
   for (size_t i = 0; i < keystores.length(); ++i) {
-    std::string hash(stripHexPrefix(keystores[i].pubHash));
-    std::transform(hash.begin(), hash.end(), hash.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    hashes.push_back(std::move(hash));
+    hashes.push_back(asciiLowered(stripHexPrefix(keystores[i].pubHash)));
   }
   std::map<std::string_view, size_t> taken;
   for (size_t i = 0; i < keystores.length(); ++i) {

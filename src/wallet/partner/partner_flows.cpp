@@ -7,6 +7,7 @@
 #include "chain_client/core/response/transaction_hash.h"
 #include "chain_client/crypto/hash.h"
 #include "chain_client/utils/hex.h"
+#include "common/ascii_case.h"
 #include "common/hex_prefix.h"
 #include "common/log.h"
 #include "common/log_redaction.h"
@@ -29,12 +30,6 @@ using Kind = PartnerError::Kind;
 using ReplyHash = PartnerFlows::ReplyHash;
 
 constexpr const char* kZorCurrencyId = "000000000001";
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 [[noreturn]] void fail(Kind kind, const std::string& logLine) {
   PartnerError error(kind, logLine);
@@ -445,7 +440,7 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
   if (citizen.hasError() || !citizen.result()) {
     fail(Kind::ServiceCitizenNotFound, "citizen not found.");
   }
-  if (lower(withoutHexPrefix(citizen.result()->aKeyPubH())) != lower(recoveredHash)) {
+  if (!equalsIgnoringAsciiCase(stripHexPrefix(citizen.result()->aKeyPubH()), recoveredHash)) {
     fail(Kind::ServiceNotVerified, "fail verify.");
   }
 
