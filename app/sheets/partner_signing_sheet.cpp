@@ -27,8 +27,13 @@ std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary) {
   const frame::DecimalPattern pattern = frame::DecimalPattern::current(kDecimals);
   std::vector<SigningLine> lines;
   lines.push_back({frame::tr_("external_interface_confirm_origin"), text(summary.origin)});
-  lines.push_back({frame::tr_("external_interface_confirm_token"),
-                   summary.contract ? written(*summary.contract) : QStringLiteral("ZOR")});
+  QString coin = QStringLiteral("ZOR");
+  if (summary.contract) {
+    coin = summary.contract->empty() || *summary.contract == "0x"
+               ? frame::tr_("external_interface_confirm_no_contract")
+               : written(*summary.contract);
+  }
+  lines.push_back({frame::tr_("external_interface_confirm_token"), coin});
   for (const wallet::SigningItem& item : summary.items) {
     if (!item.method.empty() && item.method != "TRANSFER") {
       QString call = text(item.method);

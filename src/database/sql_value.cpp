@@ -1,5 +1,6 @@
 #include "database/sql_value.h"
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
@@ -14,6 +15,9 @@ int64_t toUnixMillis(DateTime time) {
 int64_t toUnixSeconds(DateTime time) { return toUnixMillis(time) / 1000; }
 
 DateTime fromUnixSeconds(int64_t seconds) {
+  constexpr int64_t kEarliest =
+      std::chrono::duration_cast<std::chrono::seconds>(DateTime::duration::min()).count();
+  seconds = std::clamp(seconds, kEarliest, kLatestUnixSeconds);
   return DateTime(std::chrono::duration_cast<DateTime::duration>(std::chrono::seconds(seconds)));
 }
 

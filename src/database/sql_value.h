@@ -36,6 +36,12 @@ SqlValue sqlValue(const std::optional<T>& value) {
 
 // Milliseconds since 1970 divided by 1000, the remainder dropped (towards zero).
 int64_t toUnixSeconds(DateTime time);
+// The last second a DateTime holds (in the year 2262).
+inline constexpr int64_t kLatestUnixSeconds =
+    std::chrono::duration_cast<std::chrono::seconds>(DateTime::duration::max()).count();
+// A count beyond what a DateTime holds (a damaged row, a partner's time in
+// milliseconds) saturates at the nearest end instead of wrapping round to
+// another date.
 DateTime fromUnixSeconds(int64_t seconds);
 int64_t toUnixMillis(DateTime time);
 // "2024-01-02 10:00:05.000" in the local time zone.

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <unordered_set>
 
 #include "database/memory_db.h"
@@ -197,6 +198,16 @@ TEST_F(TableLayerTest, PointsInTimeAreStoredInWholeSecondsAndShownInLocalTime) {
   EXPECT_EQ(toLocalTimeText(written), "2023-11-15 07:13:20.999");
   // Before 1970 the fraction is dropped towards zero as well.
   EXPECT_EQ(toUnixSeconds(fromUnixSeconds(-10) - 500ms), -10);
+}
+
+// A count of milliseconds read where seconds belong (a damaged row, a
+// partner's slip) is far in the future or the past, never a wrapped date
+// in between.
+TEST(PointsInTime, ACountBeyondTheClockStaysOnItsSide) {
+  const DateTime late = fromUnixSeconds(1734480000000);
+  EXPECT_GT(late, fromUnixSeconds(4102444800));  // 2100-01-01
+  EXPECT_EQ(late, fromUnixSeconds(std::numeric_limits<int64_t>::max()));
+  EXPECT_LT(fromUnixSeconds(-1734480000000), fromUnixSeconds(-4102444800));
 }
 
 TEST_F(TableLayerTest, ReadingNullIntoARequiredFieldFailsAndPrefixesSelectColumns) {

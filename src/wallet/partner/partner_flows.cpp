@@ -484,8 +484,11 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
   if (authKey.empty()) throw PartnerError(Kind::AuthKeyMissing, response.message().value_or(""));
 
   const auto serviceTime = extinterface::parseLooseInteger(serviceMessage.timestamp());
+  // A time past what the clock holds (milliseconds where seconds belong) is
+  // no time: like an unreadable one, the session then runs from now.
   const int64_t startSeconds =
-      serviceMessage.timestamp().find_first_not_of("0123456789") == std::string::npos && serviceTime
+      serviceMessage.timestamp().find_first_not_of("0123456789") == std::string::npos &&
+              serviceTime && *serviceTime <= db::kLatestUnixSeconds - kSessionLifetimeSeconds
           ? *serviceTime
           : ports_.clock->nowMillis() / 1000;
   db::SessionData session(sessionHeader, withoutHexPrefix(keystore.pubHash), ownZorId, authKey,
@@ -616,8 +619,11 @@ PartnerFlows::Outcome PartnerFlows::veskTxDelegate(const TypeData& request) {
                                                    operation.contract().value_or(""), body);
   }
 
+  // A token call without a contract is signed to "0x" alone: the person is
+  // told so, never shown a transfer of the coin.
   const SigningSummary summary{origin,
-                               token ? operation.contract() : std::optional<std::string>(),
+                               token ? std::optional<std::string>(operation.contract().value_or(""))
+                                     : std::optional<std::string>(),
                                {DelegatedTransactions::describe(transaction)},
                                transaction.gasPrice * transaction.gasLimit};
   waiting.dismiss();

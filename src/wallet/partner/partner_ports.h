@@ -29,7 +29,9 @@ struct SigningItem {
 // anything is signed.
 struct SigningSummary {
   std::string origin;                   // scheme://host[:port] of the partner
-  std::optional<std::string> contract;  // the token contract ("0x..."), none for the chain's coin
+  // The token contract ("0x...") a call goes to, empty for a token call to
+  // no contract; none for the chain's coin.
+  std::optional<std::string> contract;
   std::vector<SigningItem> items;       // in signing order
   chain::BigInt fee;                    // the sum of gas price x gas limit, smallest units
   std::size_t count() const { return items.size(); }

@@ -67,6 +67,24 @@ TEST(SigningLinesTest, TokenCallsNameTheContractAndOtherMethodsTheirParameters) 
                                    "APPROVE 0x0000000000000b0b0003 true"}));
 }
 
+TEST(SigningLinesTest, ATokenCallToNoContractSaysSoAndNamesNoCoin) {
+  for (const char* contract : {"", "0x"}) {
+    SCOPED_TRACE(contract);
+    wallet::SigningSummary summary;
+    summary.origin = "https://shop.example:443";
+    summary.contract = contract;
+    summary.items = {{"0x0000000000000b0b0001",
+                      BigInt("5000000000000000000"),
+                      "TRANSFER",
+                      {"0x0000000000000b0b0001", "5000000000000000000"}}};
+    const auto lines = signingLines(summary);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[1], (SigningLine{frame::tr_("external_interface_confirm_token"),
+                                     frame::tr_("external_interface_confirm_no_contract")}));
+    EXPECT_EQ(lines[3].value, "5");
+  }
+}
+
 wallet::AuthenticationSummary sessionSummary() {
   return {"https://shop.example:443", "0x00000000000000a2b3c4", "main",
           "0x0000000000000a11ce01"};

@@ -252,10 +252,24 @@ TEST_F(PartnerFlowsTest, MutualAuthenticationStoresTheVerifiedSession) {
 }
 
 TEST_F(PartnerFlowsTest, SessionExpiryAndReplacement) {
-  partner_->setMessageTimestamp("12.5");  // not whole seconds: 30 days from now
-  openSession("s-1");
+  const int64_t now = clock_.nowMillis() / 1000;
+  const int64_t thirtyDays = 30 * 24 * 3600;
+  const struct {
+    const char* timestamp;
+    int64_t expiry;
+  } kCases[] = {
+      {"1700000000", 1700000000 + thirtyDays},
+      {"12.5", now + thirtyDays},           // not whole seconds: from now
+      {"1734480000000", now + thirtyDays},  // milliseconds: past what the clock holds
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.timestamp);
+    partner_->setMessageTimestamp(c.timestamp);
+    openSession("s-1");
+    const auto session = *db::personalizeDb()->findSession("s-1").getSingleOrNull();
+    EXPECT_EQ(db::toUnixSeconds(*session.timestamp), c.expiry);
+  }
   const auto first = *db::personalizeDb()->findSession("s-1").getSingleOrNull();
-  EXPECT_EQ(db::toUnixSeconds(*first.timestamp), clock_.nowMillis() / 1000 + 30 * 24 * 3600);
 
   openSession("s-1");
   const auto sessions = db::personalizeDb()->findSession("s-1").get();
@@ -853,6 +867,29 @@ TEST_F(PartnerFlowsTest, VeskTokenCallSignsThroughThePartnersChainEndpoint) {
     ASSERT_EQ(callbacks.size(), calledBack + 1);
     EXPECT_EQ(callbacks.back().txHash, signedHash.substr(2));
   }
+}
+
+// A token call that names no contract is signed to "0x" alone, as the
+// partner asked; what the person approves must say so, not read as a
+// transfer of the coin to the call's first address.
+TEST_F(PartnerFlowsTest, AVeskTokenCallWithoutAContractIsShownAsOne) {
+  const chain::Ztk20Struct payload(
+      chain::Ztk20Transfer("0x" + std::string(kRecipientHex), BigInt("5000000000000000000")));
+  partner_->setSingleVesk({{"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                           {"callback", partner_->url(PartnerService::kCallbackPath)},
+                           {"ztk", 20},
+                           {"unsignedRawTx", chain::hex::encode(payload.encodeParameters())}});
+  const std::size_t submitted = partner_->submissions().size();
+  flows().veskTxDelegate(request("v-1"));
+
+  ASSERT_EQ(prompts_.summaries.size(), 1u);
+  EXPECT_EQ(prompts_.summaries[0].contract, std::optional<std::string>(""));
+  const auto submissions = partner_->submissions();
+  ASSERT_EQ(submissions.size(), submitted + 1);
+  ASSERT_EQ(submissions.back().transactions.size(), 1u);
+  EXPECT_EQ(submissions.back().transactions[0].typeHex, "01");
+  EXPECT_EQ(submissions.back().transactions[0].toHex, "");
+  EXPECT_EQ(submissions.back().transactions[0].valueHex, "");
 }
 
 TEST_F(PartnerFlowsTest, MassVeskPostsOneListWithConsecutiveNonces) {
