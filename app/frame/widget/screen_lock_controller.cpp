@@ -82,6 +82,12 @@ void ScreenLockController::showScreenLock() {
   emit changed();
 }
 
+void ScreenLockController::launch() {
+  isLaunched_ = true;
+  showScreenLock();
+  emit changed();
+}
+
 void ScreenLockController::readAttempts() {
   const services::LockPinService::Attempts stored = services::LockPinService::attempts();
   // Never fewer than this run has counted: the entry may be older.

@@ -82,6 +82,11 @@ class ScreenLockController : public QObject {
   QCoro::Task<bool> submit(SecretBuffer pin);
   void onLifecycle(AppLifecycleState state);
 
+  // The launch a screen has just written (setLaunchState(true)), taken now
+  // rather than when the instant value's watch reports it, so that the
+  // screen the launch opens finds the lock already up.
+  void launch();
+
   // Instant values written by other screens.
   static QCoro::Task<void> setLaunchState(bool launch);
   static QCoro::Task<void> screenLockPause();

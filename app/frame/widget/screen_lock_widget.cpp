@@ -1,5 +1,7 @@
 #include "frame/widget/screen_lock_widget.h"
 
+#include <qcoro/qcorosignal.h>
+
 #include <QApplication>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -68,6 +70,17 @@ ScreenLockWidget::ScreenLockWidget(QWidget* content, QWidget* parent)
 }
 
 ScreenLockWidget::~ScreenLockWidget() = default;
+
+QCoro::Task<void> ScreenLockWidget::launchCovered() {
+  co_await setLaunchState(true);
+  QPointer<ScreenLockWidget> lock(globalScreenKey());
+  if (!lock) co_return;
+  lock->controller_.launch();
+  if (lock->controller_.isLocked() &&
+      lock->fadeAnimation_->state() == QAbstractAnimation::Running) {
+    co_await qCoro(lock->fadeAnimation_, &QPropertyAnimation::finished);
+  }
+}
 
 void ScreenLockWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

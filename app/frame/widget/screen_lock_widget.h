@@ -41,6 +41,10 @@ class ScreenLockWidget : public QWidget {
   static QCoro::Task<void> onDeviceScreenFilter() {
     return ScreenLockController::onDeviceScreenFilter();
   }
+  // Writes the launch and, when a PIN is set, raises the lock and waits
+  // until its veil has faded in: only then may the launch open the wallet's
+  // screens, so that no balance or address shows before the PIN.
+  static QCoro::Task<void> launchCovered();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

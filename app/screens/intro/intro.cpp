@@ -119,7 +119,7 @@ QCoro::Task<void> Intro::importKeystore() {
   feedback.showSuccess(outcome.message, 500ms, false);
   co_await QCoro::sleepFor(500ms);
   if (!self) co_return;
-  co_await frame::ScreenLockWidget::setLaunchState(true);
+  co_await frame::ScreenLockWidget::launchCovered();
   co_await frame::ScreenLockWidget::onDeviceScreenFilter();
   if (!self) co_return;
   if (auto* navigator = frame::Navigator::of(this))

@@ -210,7 +210,7 @@ QCoro::Task<void> Splash::launchWallet() {
   }
   if (!self) co_return;
   if (keystores > 0) {
-    co_await frame::ScreenLockWidget::setLaunchState(true);
+    co_await frame::ScreenLockWidget::launchCovered();
     co_await frame::ScreenLockWidget::onDeviceScreenFilter();
     if (!self) co_return;
   }

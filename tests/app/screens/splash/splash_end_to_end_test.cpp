@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGraphicsOpacityEffect>
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
@@ -14,7 +15,9 @@
 #include "frame/widget/feedback.h"
 #include "frame/widget/pinned_notice.h"
 #include "frame/widget/ports.h"
+#include "frame/widget/screen_lock_widget.h"
 #include "frame/widget/theme.h"
+#include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
 #include "network/initialize/init_request.h"
 #include "screens/notification/deep_link_hook.h"
@@ -198,6 +201,26 @@ TEST_F(SplashRouteTest, StoredWalletsLeadToTheHomeScreen) {
   app_.start();
   ASSERT_TRUE(app_.waitForRoute("/wallet_main"));
   EXPECT_EQ(app_.navigator().routeNames(), QStringList({"/wallet_main"}));
+}
+
+// With a PIN set, the home opens only under a lock that has faded in: no
+// frame of it, with its balances and addresses, shows before the PIN.
+TEST_F(SplashRouteTest, WithAPinTheHomeNeverShowsUncovered) {
+  app_.storeDemoWallets();
+  config::getSharedPreferences()->setString(kPrefDoNotShowMeToday, todayStamp().toStdString());
+  config::getSharedPreferences()->setString(keystore::ScreenLockPin::kPrefScreenLock,
+                                            keystore::ScreenLockPin::hash("135790"));
+  app_.start();
+  frame::ScreenLockWidget& lock = app_.window().screenLock();
+  auto* fade = static_cast<QGraphicsOpacityEffect*>(
+      lock.findChild<QWidget*>("screenLockLayer")->graphicsEffect());
+  bool homeUncovered = false;
+  ASSERT_TRUE(waitUntil([&] {
+    if (app_.navigator().currentName() != "/wallet_main") return false;
+    if (!lock.isLockShown() || fade->opacity() < 1.0) homeUncovered = true;
+    return lock.pinPad() != nullptr && fade->opacity() == 1.0;
+  })) << "the home opens under the PIN pad";
+  EXPECT_FALSE(homeUncovered) << "the home showed before the lock covered it";
 }
 
 TEST_F(SplashRouteTest, AFailedStepShowsItsErrorAndTryAgainGoesOn) {
