@@ -1,5 +1,8 @@
 #include "chain_client/utils/whole_coins.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -44,10 +47,14 @@ std::optional<double> parseWholeCoinText(std::string_view text) {
     }
   }
   if (!digit) return std::nullopt;
+  // Read in the "C" locale whatever the person's is: the application takes
+  // the environment's locale at start, and under one that writes decimals
+  // with a comma strtod would stop at the ".".
+  static const locale_t kCLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   const std::string copy(text);
   char* end = nullptr;
   errno = 0;
-  const double value = std::strtod(copy.c_str(), &end);
+  const double value = ::strtod_l(copy.c_str(), &end, kCLocale);
   if (end != copy.c_str() + copy.size()) return std::nullopt;
   // Past a double ("1e400", hundreds of digits) is no amount: never infinity.
   if (!std::isfinite(value)) return std::nullopt;

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 namespace zw::chain {
 namespace {
@@ -80,6 +85,46 @@ TEST(WholeCoins, WholeCoinTextReadsOnlyDecimalNumbers) {
     EXPECT_EQ(parseWholeCoinText(c.text), c.expected);
   }
   EXPECT_EQ(parseWholeCoinText(std::string(400, '9')), std::nullopt);
+}
+
+// The numeric part of a locale that writes decimals with a comma, compiled
+// from the system's locale sources into a folder of the test's own, in
+// force while the object lives.
+class CommaDecimalLocale {
+ public:
+  CommaDecimalLocale() {
+    std::filesystem::create_directories(dir_);
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir_ + "/de_DE.UTF-8' 2>&1";
+    compiled_ = std::system(command.c_str()) == 0;
+    ::setenv("LOCPATH", dir_.c_str(), 1);
+    before_ = ::setlocale(LC_NUMERIC, nullptr);
+    active_ = compiled_ && ::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr &&
+              std::string(::localeconv()->decimal_point) == ",";
+  }
+  ~CommaDecimalLocale() {
+    ::setlocale(LC_NUMERIC, before_.c_str());
+    ::unsetenv("LOCPATH");
+    std::filesystem::remove_all(dir_);
+  }
+  bool active() const { return active_; }
+
+ private:
+  const std::string dir_ = ::testing::TempDir() + "zw-locales-" + std::to_string(::getpid());
+  bool compiled_ = false;
+  bool active_ = false;
+  std::string before_;
+};
+
+// An explorer's "12.5" reads as 12.5 for a person whose locale writes
+// "12,5": the application takes the environment's locale at start.
+TEST(WholeCoins, WholeCoinTextReadsTheSameUnderACommaLocale) {
+  CommaDecimalLocale comma;
+  ASSERT_TRUE(comma.active()) << "no comma locale: the package locales provides its sources";
+  for (const auto& c : kTextCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parseWholeCoinText(c.text), c.expected);
+  }
+  EXPECT_EQ(parseWholeCoinText("12,5"), std::nullopt);
 }
 
 }  // namespace
