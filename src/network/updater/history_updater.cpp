@@ -100,6 +100,19 @@ db::HistoryData zorvaneRow(const UpdaterContext& context, const std::string& pub
                          tx.toJson(context.now).dump());
 }
 
+// A record of the explorer's that does not read is left out (and logged),
+// not the ones below it: ending the wallet's call there would store the
+// newer rows only, and the next call, which stops at the newest stored row,
+// would never ask for the older ones again.
+template <class Build>
+void appendReadable(std::vector<db::HistoryData>& rows, LogChannel channel, Build&& build) {
+  try {
+    rows.push_back(build());
+  } catch (const std::exception&) {
+    logCaughtFailure(channel, "[history] a record that does not read is left out: ");
+  }
+}
+
 void collectZorvane(const UpdaterContext& context, const CoinRef& coin,
                     const keystore::KeystoreAddresses& wallet, std::vector<db::HistoryData>& rows) {
   const std::vector<db::HistoryData> newest =
@@ -143,7 +156,8 @@ void collectZorvane(const UpdaterContext& context, const CoinRef& coin,
            request.toJson().dump() + " " + response.toJson(context.now).dump();
   });
   for (const MainTxContent& tx : response.txs()) {
-    rows.push_back(zorvaneRow(context, wallet.pubHash, coin, tx));
+    appendReadable(rows, LogChannel::Web3Zor,
+                   [&] { return zorvaneRow(context, wallet.pubHash, coin, tx); });
   }
 }
 
@@ -209,17 +223,20 @@ void collectEthereum(const UpdaterContext& context, chain::HttpClient& http, con
     const ErcScanResponse reply = ErcScanResponse::fromJson(body);
     for (const auto& res : reply.result()) {
       if (storedAsDone(context, wallet.pubHash, coin, res.hash())) continue;
-      const double amount = chain::wholeCoins(integerOf(res.value(), "value"),
-                                              integerOf(res.tokenDecimal(), "tokenDecimal"));
-      rows.push_back(ethereumRow(wallet.pubHash, coin, res, 1, amount));
+      appendReadable(rows, LogChannel::Web3Eth, [&] {
+        const double amount = chain::wholeCoins(integerOf(res.value(), "value"),
+                                                integerOf(res.tokenDecimal(), "tokenDecimal"));
+        return ethereumRow(wallet.pubHash, coin, res, 1, amount);
+      });
     }
   } else {
     const EtherScanResponse reply = EtherScanResponse::fromJson(body);
     for (const auto& res : reply.result()) {
       if (storedAsDone(context, wallet.pubHash, coin, res.hash())) continue;
-      const double amount = chain::wholeCoins(integerOf(res.value(), "value"), kChainDecimals);
-      rows.push_back(
-          ethereumRow(wallet.pubHash, coin, res, receiptStatus(res.txreceiptStatus()), amount));
+      appendReadable(rows, LogChannel::Web3Eth, [&] {
+        const double amount = chain::wholeCoins(integerOf(res.value(), "value"), kChainDecimals);
+        return ethereumRow(wallet.pubHash, coin, res, receiptStatus(res.txreceiptStatus()), amount);
+      });
     }
   }
 }
