@@ -24,6 +24,7 @@
 #include "frame/widget/focus_in_view.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/plain_tool_tip.h"
 #include "home/coin_text.h"
 #include "home/home_style.h"
 
@@ -62,7 +63,7 @@ CoinOrderCell::CoinOrderCell(WalletCoinOrderEdit* editor, List list, int index,
   label->setWordWrap(true);
   column->addWidget(label);
   const QString name = QString::fromStdString(coin.name.value_or(""));
-  setToolTip(name);
+  setToolTip(frame::plainToolTip(name));
   setAccessibleName(name.isEmpty() ? coin_text::symbolLabel(coin) : name);
   setAccessibleDescription(frame::tr_(fixed_ ? "wallet_order_editing_cell_fixed"
                                       : list == List::Selected

@@ -27,6 +27,7 @@ RichTextView::RichTextView(QWidget* parent) : QTextBrowser(parent) {
   QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
+  connect(document(), &QTextDocument::contentsChanged, this, [this] { heightWidth_ = -1; });
 }
 
 void RichTextView::setRichText(const RichText& text, int pixelSize, const QColor& color) {
@@ -60,11 +61,16 @@ void RichTextView::fitHeight() {
 }
 
 int RichTextView::heightForWidth(int width) const {
+  // Each answer lays the whole document out twice, and the sheet's layout
+  // asks many times: a contract's bytecode in the text made that seconds.
+  if (width == heightWidth_) return height_;
   QTextDocument* doc = document();
   const qreal previous = doc->textWidth();
   doc->setTextWidth(width);
   const int height = static_cast<int>(std::ceil(doc->size().height()));
   doc->setTextWidth(previous);
+  heightWidth_ = width;
+  height_ = height;
   return height;
 }
 

@@ -27,6 +27,9 @@ class RichTextView : public QTextBrowser {
  private:
   // As tall as the text at the current width.
   void fitHeight();
+
+  mutable int heightWidth_ = -1;  // the width height_ was laid out for; -1 when none
+  mutable int height_ = 0;
 };
 
 }  // namespace zw::sheets

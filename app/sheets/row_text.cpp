@@ -5,6 +5,8 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "frame/widget/plain_tool_tip.h"
+
 namespace zw::sheets {
 namespace {
 
@@ -24,7 +26,8 @@ RowText::RowText(Mode mode, int pixelSize, QWidget* parent)
 
 void RowText::setText(const QString& text) {
   text_ = text;
-  setToolTip(mode_ == Mode::Wrap ? text : QString());
+  setToolTip(mode_ == Mode::Wrap ? frame::plainToolTip(text) : QString());
+  linesWidth_ = -1;
   updateGeometry();
   update();
 }
@@ -36,6 +39,7 @@ void RowText::setColor(const QColor& color) {
 
 void RowText::setBold(bool bold) {
   bold_ = bold;
+  linesWidth_ = -1;
   updateGeometry();
   update();
 }
@@ -48,8 +52,19 @@ void RowText::setAlignment(Qt::Alignment alignment) {
 void RowText::setExpanded(bool expanded) {
   if (expanded_ == expanded) return;
   expanded_ = expanded;
+  linesWidth_ = -1;
   updateGeometry();
   update();
+}
+
+void RowText::setMaxLines(int lines) {
+  maxLines_ = lines;
+  linesWidth_ = -1;
+}
+
+void RowText::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) linesWidth_ = -1;
+  QWidget::changeEvent(event);
 }
 
 QFont RowText::textFont() const {
@@ -60,6 +75,15 @@ QFont RowText::textFont() const {
 }
 
 QStringList RowText::linesFor(int width) const {
+  // Asked for again and again by the layout and each paint: the lines of the
+  // last width are kept until the text or what shapes it changes.
+  if (width == linesWidth_) return lines_;
+  lines_ = wrappedLines(width);
+  linesWidth_ = width;
+  return lines_;
+}
+
+QStringList RowText::wrappedLines(int width) const {
   QStringList lines = layoutLines(width);
   if (lines.size() < 2 || lines.size() > maxLines_) return lines;
   // A value shown whole is wrapped at the narrowest width that takes no
@@ -80,15 +104,32 @@ QStringList RowText::linesFor(int width) const {
 }
 
 QStringList RowText::layoutLines(int width) const {
+  // Collapsed, only the first lines are drawn: a beginning that already
+  // runs past them is laid out instead of the whole, which for a contract's
+  // bytecode (tens of thousands of digits) held the window for a minute.
+  // No glyph is narrower than a pixel, so a line takes at most width + 1
+  // characters; a beginning that still fits (zero-width marks, trailing
+  // blanks) falls back to the whole text.
+  if (!expanded_) {
+    const qsizetype room = qsizetype(maxLines_ + 1) * (std::max(width, 1) + 1);
+    if (text_.size() > room) {
+      QStringList lines = layoutOf(text_.left(room), width);
+      if (lines.size() > maxLines_) return lines;
+    }
+  }
+  return layoutOf(text_, width);
+}
+
+QStringList RowText::layoutOf(const QString& text, int width) const {
   QStringList lines;
-  QTextLayout layout(text_, textFont());
+  QTextLayout layout(text, textFont());
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(std::max(width, 1));
-    lines << text_.mid(line.textStart(), line.textLength());
+    lines << text.mid(line.textStart(), line.textLength());
   }
   layout.endLayout();
   return lines;
@@ -110,8 +151,12 @@ int RowText::heightForWidth(int width) const {
 
 QSize RowText::sizeHint() const {
   const QFontMetrics metrics(textFont());
-  const int textWidth = metrics.horizontalAdvance(text_) + (bullet_ ? kBulletWidth : 0);
-  if (mode_ == Mode::ShrinkToOneLine) return {textWidth, metrics.lineSpacing()};
+  if (mode_ == Mode::ShrinkToOneLine) {
+    return {metrics.horizontalAdvance(text_) + (bullet_ ? kBulletWidth : 0), metrics.lineSpacing()};
+  }
+  // Only whether the text is wider than 360 matters here: its first 400
+  // characters tell (no glyph is narrower than a pixel).
+  const int textWidth = metrics.horizontalAdvance(text_.left(400)) + (bullet_ ? kBulletWidth : 0);
   const int width = std::min(textWidth, 360);
   return {width, heightForWidth(width)};
 }

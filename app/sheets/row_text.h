@@ -22,7 +22,7 @@ class RowText : public QWidget {
   void setColor(const QColor& color);
   void setBold(bool bold);
   void setAlignment(Qt::Alignment alignment);
-  void setMaxLines(int lines) { maxLines_ = lines; }
+  void setMaxLines(int lines);
   // Shows every line; collapsed rows show at most maxLines.
   void setExpanded(bool expanded);
   bool expanded() const { return expanded_; }
@@ -38,13 +38,16 @@ class RowText : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QFont textFont() const;
   // The text broken into lines that fit `width`, as drawn.
   QStringList linesFor(int width) const;
+  QStringList wrappedLines(int width) const;
   // The same, each line filled as far as it goes.
   QStringList layoutLines(int width) const;
+  QStringList layoutOf(const QString& text, int width) const;
   int shownLines(int width) const;
 
   Mode mode_;
@@ -56,6 +59,8 @@ class RowText : public QWidget {
   bool expanded_ = false;
   int maxLines_ = 2;
   Qt::Alignment alignment_ = Qt::AlignLeft;
+  mutable int linesWidth_ = -1;  // the width lines_ were made for; -1 when none
+  mutable QStringList lines_;
 };
 
 }  // namespace zw::sheets

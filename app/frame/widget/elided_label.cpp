@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "frame/widget/plain_tool_tip.h"
+
 namespace zw::frame {
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
@@ -50,7 +52,7 @@ void ElidedLabel::elide() {
   // The whole text for the pointer's tooltip, and for a screen reader,
   // which would otherwise read the cut one.
   const QString whole = shown == full_ ? QString() : full_;
-  setToolTip(whole);
+  setToolTip(plainToolTip(whole));
   setAccessibleName(whole);
 }
 

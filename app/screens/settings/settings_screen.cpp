@@ -26,6 +26,7 @@
 #include "frame/widget/navigator.h"
 #include "frame/widget/pdf_view_widget.h"
 #include "frame/widget/pinned_notice.h"
+#include "frame/widget/plain_tool_tip.h"
 #include "network/config/configuration.h"
 #include "network/config/origin_table.h"
 #include "network/config/service_documents.h"
@@ -252,7 +253,7 @@ QWidget* SettingsScreen::addTile(const QString& name, const QString& title, cons
     sub->setTextFormat(Qt::PlainText);
     // One line: a long subtitle is cut at the tile's edge, never widens it.
     sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    sub->setToolTip(subtitle);
+    sub->setToolTip(frame::plainToolTip(subtitle));
     QFont small = sub->font();
     small.setPixelSize(12);
     sub->setFont(small);

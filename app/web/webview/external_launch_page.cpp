@@ -9,6 +9,7 @@
 #include "frame/defines/translations.h"
 #include "frame/defines/web_page_launch.h"
 #include "frame/widget/label_padding.h"
+#include "frame/widget/plain_tool_tip.h"
 
 namespace zw::web {
 
@@ -27,7 +28,7 @@ ExternalLaunchPage::ExternalLaunchPage(std::optional<QString> url, QWidget* pare
   address_->setFont(addressFont);
   const QString text = url_.value_or(QString());
   address_->setText(QFontMetrics(addressFont).elidedText(text, Qt::ElideRight, 320 - 64));
-  address_->setToolTip(text);
+  address_->setToolTip(frame::plainToolTip(text));
   column->addWidget(address_, 0, Qt::AlignHCenter);
   column->addSpacing(16);
   launch_ = new QPushButton(frame::tr_("wallet_launch_external_browser"), this);

@@ -10,6 +10,7 @@
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/plain_tool_tip.h"
 #include "web/webview/platform_web_view.h"
 #include "web/webview/platform_web_view_controller.h"
 #include "web/webview/web_ports.h"
@@ -116,7 +117,7 @@ void PlatformWebBrowser::pageLoaded(const QString&, const QString& title) {
 void PlatformWebBrowser::refreshHeader() {
   const QString shown = title_ ? *title_ : frame::tr_("wallet_detail_homepage");
   titleLabel_->setText(shown);
-  titleLabel_->setToolTip(shown);
+  titleLabel_->setToolTip(frame::plainToolTip(shown));
   back_->setEnabled(canGoBack_);
   forward_->setEnabled(canGoForward_);
 }

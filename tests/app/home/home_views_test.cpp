@@ -20,6 +20,7 @@
 #include "home/wallet_non_selected_view.h"
 #include "home_test_support.h"
 #include "support/app_test_support.h"
+#include "support/tool_tip.h"
 
 namespace zw::home {
 namespace {
@@ -227,7 +228,7 @@ TEST(WalletCardTest, ALongNameIsCutAndTheBalancesStayInSight) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->isCut(), c.cut);
     EXPECT_EQ(name->fullText(), QString::fromUtf8(c.name));
-    EXPECT_EQ(name->toolTip(), c.cut ? QString::fromUtf8(c.name) : QString());
+    EXPECT_EQ(apptest::shownToolTip(name), c.cut ? QString::fromUtf8(c.name) : QString());
     // What a screen reader reads: the whole name, never the cut one.
     const QString read = name->accessibleName().isEmpty() ? name->text() : name->accessibleName();
     EXPECT_EQ(read, QString::fromUtf8(c.name));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,9 +18,12 @@
 #include "sheets/label_description_box.h"
 #include "sheets/label_description_with_button_box.h"
 #include "sheets/label_long_description_box.h"
+#include "sheets/rich_text_view.h"
+#include "sheets/row_text.h"
 #include "sheets/sheet_test_support.h"
 #include "support/app_test_support.h"
 #include "support/focus_mark.h"
+#include "support/tool_tip.h"
 
 namespace zw::sheets {
 namespace {
@@ -48,7 +52,7 @@ class HistoryDetailBottomWidgetTest : public ::testing::Test {
   }
   void TearDown() override { bridge::Tasks::waitForIdle(); }
 
-  HistoryDetailBottomWidget* openSheet() {
+  HistoryDetailBottomWidget* openSheet(const std::string& extraData = kLongExtra) {
     const ordered_json body = {{"blockNumber", "1024"},
                                {"from", "0x0001000000000001a2b3"},
                                {"to", "0x" + std::string(kContract)},
@@ -56,7 +60,7 @@ class HistoryDetailBottomWidgetTest : public ::testing::Test {
                                {"input", kTransfer},
                                {"type", "ZTK"},
                                {"nonce", "1"},
-                               {"extraData", kLongExtra}};
+                               {"extraData", extraData}};
     auto* controller = new HistoryDetailController(
         coinOf({{"currencyId", "000000000001"}, {"dapp_symbol", "ZOR"}}),
         coinOf({{"currencyId", "000000000001"}, {"dapp_symbol", "ZOR"}}), keystore::Keystore{},
@@ -130,6 +134,51 @@ TEST_F(HistoryDetailBottomWidgetTest, ALongValueIsElidedUntilItsRowIsSelected) {
   ASSERT_TRUE(apptest::waitUntil([&] { return extra->valueText()->height() > collapsed * 2; }));
   QTest::keyClick(extra, Qt::Key_Space);
   EXPECT_FALSE(extra->selected());
+}
+
+// A contract's bytecode in a record is tens of thousands of digits: the
+// sheet still opens and draws at once, its row showing the beginning.
+TEST_F(HistoryDetailBottomWidgetTest, AValueOfFiftyThousandDigitsOpensAtOnce) {
+  const std::string bytecode = "0x60806040" + std::string(50000, 'f');
+  QElapsedTimer timer;
+  timer.start();
+  auto* sheet = openSheet(bytecode);
+  sheet->grab();
+  EXPECT_LT(timer.elapsed(), 3000) << "opening and drawing the sheet took too long";
+  auto* extra = dynamic_cast<LabelDescriptionBox*>(sheet->rowBoxes()[13]);
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->valueText()->text(), QString::fromStdString(bytecode));
+  EXPECT_TRUE(extra->valueText()->elided());
+}
+
+// The decoded view of an Ether record shows its input whole: a contract's
+// bytecode still lays out at once, however often the sheet's layout asks
+// for its height.
+TEST_F(HistoryDetailBottomWidgetTest, ADecodedInputOfFiftyThousandDigitsLaysOutAtOnce) {
+  RichText text;
+  text.markup("*Input* : ").plain("0x60806040" + std::string(50000, 'f'));
+  RichTextView view(&frame_);
+  QElapsedTimer timer;
+  timer.start();
+  view.setRichText(text, 14, Qt::black);
+  view.setGeometry(0, 0, 380, view.heightForWidth(380));
+  view.show();
+  for (int i = 0; i < 100; ++i) view.heightForWidth(380);
+  view.grab();
+  EXPECT_LT(timer.elapsed(), 5000) << "laying the input out took too long";
+  EXPECT_EQ(view.toPlainText().size(), 8 + 10 + 50000);
+}
+
+// Values from outside show in their row's tooltip as the characters they
+// are, never read as HTML.
+TEST_F(HistoryDetailBottomWidgetTest, AValuesTooltipIsItsTextNotMarkUp) {
+  for (const QString text : {QStringLiteral("<b>1024</b>"), QStringLiteral("<img src=':/x'>"),
+                             QStringLiteral("0x<span style='font-size:40px'>ab</span>")}) {
+    SCOPED_TRACE(text.toStdString());
+    RowText row(RowText::Mode::Wrap, 14);
+    row.setText(text);
+    EXPECT_EQ(apptest::shownToolTip(&row), text);
+  }
 }
 
 // Clicked, or pressed from the keyboard with Space or Enter (which closed the

@@ -17,6 +17,7 @@
 #include "sheets/sheets.h"
 #include "support/app_test_support.h"
 #include "support/contrast.h"
+#include "support/tool_tip.h"
 #include "wallet_test_support.h"
 
 namespace zw::sheets {
@@ -182,7 +183,7 @@ TEST_F(KeystoreSelectorTest, EveryWalletReadsWholeAndTheKeyboardStartsOnTheFirst
       ASSERT_NE(name, nullptr);
       EXPECT_EQ(name->fullText(), row.name);
       EXPECT_EQ(name->isCut(), row.name == QString::fromUtf8(kLongName));
-      if (name->isCut()) EXPECT_EQ(name->toolTip(), row.name);
+      if (name->isCut()) EXPECT_EQ(apptest::shownToolTip(name), row.name);
       if (!list->viewport()->rect().contains(
               QRect(card->mapTo(list->viewport(), QPoint()), card->size()))) {
         continue;  // below the list's greatest height

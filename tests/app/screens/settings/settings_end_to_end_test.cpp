@@ -52,6 +52,7 @@
 #include "support/focus_mark.h"
 #include "support/refused_writes.h"
 #include "support/sheet_input.h"
+#include "support/tool_tip.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
 
@@ -328,7 +329,7 @@ TEST_F(SettingsEndToEndTest, EverySubtitleIsWholeOnItsLineInTheWindowAsItOpens) 
     int subtitles = 0;
     for (QLabel* label : screen()->findChildren<QLabel*>()) {
       // A subtitle carries its whole text as its tip.
-      if (label->toolTip().isEmpty() || label->toolTip() != label->text()) continue;
+      if (label->toolTip().isEmpty() || apptest::shownToolTip(label) != label->text()) continue;
       ++subtitles;
       EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
                 label->contentsRect().width())
