@@ -66,6 +66,7 @@ std::string nodesApiUrl() {
 }
 
 std::vector<data::NodeInfo> updateNodeList() {
+  const Network network = config::network();
   const std::string url = nodesApiUrl();
   logPrint(LogChannel::Main, "nodesApiUrl : " + url);
   // Read before anything changes: without a server list nothing is replaced.
@@ -75,7 +76,7 @@ std::vector<data::NodeInfo> updateNodeList() {
   ParsedList list = parseReply(get(url, headers));
 
   storeRows(list.rows);
-  Web3Provider::initialize(list.nodes, ethereumUrl);
+  Web3Provider::initialize(list.nodes, ethereumUrl, network);
   return std::move(list.nodes);
 }
 

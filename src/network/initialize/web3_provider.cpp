@@ -15,8 +15,10 @@ namespace {
 class ClientSet final : public chain::Web3ServiceSource {
  public:
   ClientSet(std::vector<std::shared_ptr<chain::Web3Service>> zor,
-            std::shared_ptr<chain::eth::Web3Service> eth)
-      : zor_(std::move(zor)), eth_(std::move(eth)) {}
+            std::shared_ptr<chain::eth::Web3Service> eth, Network network)
+      : zor_(std::move(zor)), eth_(std::move(eth)), network_(network) {}
+
+  Network network() const { return network_; }
 
   std::shared_ptr<chain::Web3Service> anyZorWeb3Service() const override {
     if (zor_.empty()) throw chain::NoClientError();
@@ -46,6 +48,7 @@ class ClientSet final : public chain::Web3ServiceSource {
 
   const std::vector<std::shared_ptr<chain::Web3Service>> zor_;
   const std::shared_ptr<chain::eth::Web3Service> eth_;
+  const Network network_;
 };
 
 std::mutex g_mutex;
@@ -56,10 +59,20 @@ std::shared_ptr<const ClientSet> current() {
   return g_current;
 }
 
+std::shared_ptr<const ClientSet> currentOf(Network network) {
+  const auto set = current();
+  if (!set) throw chain::NoClientError();
+  if (set->network() != network) {
+    throw std::runtime_error("the node set is of " + toString(set->network()) + ", not of " +
+                             toString(network));
+  }
+  return set;
+}
+
 }  // namespace
 
 void Web3Provider::initialize(const std::vector<data::NodeInfo>& nodes,
-                              const std::string& ethereumUrl) {
+                              const std::string& ethereumUrl, Network network) {
   std::vector<std::shared_ptr<chain::Web3Service>> zor;
   zor.reserve(nodes.size());
   for (const data::NodeInfo& node : nodes) {
@@ -70,7 +83,7 @@ void Web3Provider::initialize(const std::vector<data::NodeInfo>& nodes,
   auto eth = std::make_shared<chain::eth::Web3Service>(ethereumUrl);
   eth->open();
 
-  auto next = std::make_shared<const ClientSet>(std::move(zor), std::move(eth));
+  auto next = std::make_shared<const ClientSet>(std::move(zor), std::move(eth), network);
   // Both places change under one lock, so two overlapping initialize calls
   // cannot leave them holding different sets.
   std::lock_guard lock(g_mutex);
@@ -88,6 +101,14 @@ std::shared_ptr<chain::eth::Web3Service> Web3Provider::ethWeb3Service() {
   const auto set = current();
   if (!set) throw chain::NoClientError();
   return set->ethWeb3Service();
+}
+
+std::shared_ptr<chain::Web3Service> Web3Provider::anyZorWeb3Service(Network network) {
+  return currentOf(network)->anyZorWeb3Service();
+}
+
+std::shared_ptr<chain::eth::Web3Service> Web3Provider::ethWeb3Service(Network network) {
+  return currentOf(network)->ethWeb3Service();
 }
 
 std::vector<std::shared_ptr<chain::Web3Service>> Web3Provider::zorWeb3List() {

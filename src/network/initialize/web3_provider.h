@@ -6,6 +6,7 @@
 
 #include "chain_client/eth/protocol/web3_service.h"
 #include "chain_client/protocol/web3_service.h"
+#include "common/network_type.h"
 #include "data/node_info.h"
 
 namespace zw::net {
@@ -23,13 +24,22 @@ class Web3Provider {
 
   // Opens a zorvane client for each node (its proxyUrl and zorId), in order,
   // and an Ethereum client on `ethereumUrl`, then replaces the whole set.
-  static void initialize(const std::vector<data::NodeInfo>& nodes, const std::string& ethereumUrl);
+  // `network` is the one whose node list this is.
+  static void initialize(const std::vector<data::NodeInfo>& nodes, const std::string& ethereumUrl,
+                         Network network);
 
   // A client of a node chosen uniformly at random; std::runtime_error
   // "not initialized." when the registry holds none.
   static std::shared_ptr<chain::Web3Service> anyZorWeb3Service();
   // The Ethereum client; "not initialized." before the first initialize.
   static std::shared_ptr<chain::eth::Web3Service> ethWeb3Service();
+
+  // The same for work done for one network (an updater's run): a set made
+  // for another network, because the person switched while the run went on,
+  // is a std::runtime_error, so that no answer of the other network's nodes
+  // is stored as this one's.
+  static std::shared_ptr<chain::Web3Service> anyZorWeb3Service(Network network);
+  static std::shared_ptr<chain::eth::Web3Service> ethWeb3Service(Network network);
 
   // The zorvane clients of the current set, in node order (empty before the
   // first initialize).

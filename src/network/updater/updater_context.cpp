@@ -16,15 +16,21 @@ namespace zw::net {
 namespace {
 
 // The node registry as the updaters ask it: whichever client set is current
-// at the moment of each call.
+// at the moment of each call, as long as it is of the run's network. A run
+// still going when the person switched networks then fails instead of
+// storing the other network's balances in this network's database.
 class RegistrySource final : public chain::Web3ServiceSource {
  public:
+  explicit RegistrySource(Network network) : network_(network) {}
   std::shared_ptr<chain::Web3Service> anyZorWeb3Service() const override {
-    return Web3Provider::anyZorWeb3Service();
+    return Web3Provider::anyZorWeb3Service(network_);
   }
   std::shared_ptr<chain::eth::Web3Service> ethWeb3Service() const override {
-    return Web3Provider::ethWeb3Service();
+    return Web3Provider::ethWeb3Service(network_);
   }
+
+ private:
+  const Network network_;
 };
 
 }  // namespace
@@ -34,7 +40,7 @@ UpdaterContext UpdaterContext::fromConfiguration() {
   context.network = config::network();
   context.servicesDb = db::serviceDb();
   context.personalizeDb = db::personalizeDb();
-  context.web3 = std::make_shared<RegistrySource>();
+  context.web3 = std::make_shared<RegistrySource>(context.network);
   context.post = [](const std::string& url, const std::string& body) { return net::post(url, body); };
   context.get = [](const std::string& url) { return net::get(url); };
   // No default User-Agent: the Bitcoin balance service is a third party and the

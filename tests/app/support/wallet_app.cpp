@@ -77,7 +77,7 @@ WalletApp::~WalletApp() {
   frame::PinnedNotice::instance().dismiss();
   bridge::Tasks::waitForIdle();
   // The registry's clients keep connections to the network open.
-  net::Web3Provider::initialize({}, "");
+  net::Web3Provider::initialize({}, "", Network::MAIN_NET);
   network_.reset();
   keystore::ScryptKdfParams::setFreshCost(keystore::ScryptKdfParams::kStandardCost);
   // The local channel store lives in this window's folder, which goes now:

@@ -8,8 +8,10 @@
 #include "chain_client/core/request/rpc_status_error.h"
 #include "chain_client/http/http_error.h"
 #include "chain_client/protocol/web3_provider.h"
+#include "common/app_config.h"
 #include "database/db_config.h"
 #include "network/initialize/web3_provider.h"
+#include "network/updater/updater_context.h"
 #include "support/services_fixture.h"
 #include "testnet/gateway.h"
 #include "testnet/test_network.h"
@@ -46,6 +48,24 @@ class NodeListTest : public zw::testing::ServicesFixture {
   Gateway* gateway_ = nullptr;
   std::vector<ZorNode*> nodes_;
 };
+
+// A refresh made for one network and still going when the person switched
+// to the other is never handed the other network's nodes: their balances
+// would be stored in this network's database as its own.
+TEST_F(NodeListTest, WorkForOneNetworkIsNeverGivenAnothersNodes) {
+  const Network here = config::network();
+  const Network other = here == Network::MAIN_NET ? Network::TEST_NET : Network::MAIN_NET;
+  const std::vector<data::NodeInfo> nodes = updateNodeList();
+  const UpdaterContext run = UpdaterContext::fromConfiguration();
+  EXPECT_NO_THROW(run.web3->anyZorWeb3Service());
+  EXPECT_NO_THROW(run.web3->ethWeb3Service());
+
+  Web3Provider::initialize(nodes, "http://127.0.0.1:9/eth", other);
+  EXPECT_THROW(run.web3->anyZorWeb3Service(), std::runtime_error);
+  EXPECT_THROW(run.web3->ethWeb3Service(), std::runtime_error);
+  EXPECT_NO_THROW(Web3Provider::anyZorWeb3Service(other));
+  EXPECT_THROW(Web3Provider::ethWeb3Service(here), std::runtime_error);
+}
 
 TEST_F(NodeListTest, ThreeNodesGiveThreeRecordsRowsAndClientsOnTheGatewayProxies) {
   EXPECT_EQ(nodesApiUrl(), network_.origin() + "/v1/rpc/nodes");

@@ -20,7 +20,7 @@ std::vector<data::NodeInfo> nodes(int first, int count) {
 }
 
 TEST(Web3Provider, ReadersDuringSwapsAlwaysSeeOneWholeSet) {
-  Web3Provider::initialize(nodes(1, 3), "http://127.0.0.1:9/eth-a");
+  Web3Provider::initialize(nodes(1, 3), "http://127.0.0.1:9/eth-a", Network::MAIN_NET);
   std::atomic<bool> stop{false};
   std::atomic<int> mixed{0};
   std::atomic<int> failures{0};
@@ -45,7 +45,8 @@ TEST(Web3Provider, ReadersDuringSwapsAlwaysSeeOneWholeSet) {
   }
   for (int i = 0; i < 50; ++i) {
     Web3Provider::initialize(i % 2 ? nodes(1, 3) : nodes(11, 4),
-                             i % 2 ? "http://127.0.0.1:9/eth-a" : "http://127.0.0.1:9/eth-b");
+                             i % 2 ? "http://127.0.0.1:9/eth-a" : "http://127.0.0.1:9/eth-b",
+                             Network::MAIN_NET);
   }
   stop = true;
   for (auto& t : readers) t.join();
@@ -53,7 +54,7 @@ TEST(Web3Provider, ReadersDuringSwapsAlwaysSeeOneWholeSet) {
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(Web3Provider::zorWeb3List().size(), 3u);
   EXPECT_EQ(chain::Web3Provider::ethWeb3Service()->nodeUri(), "http://127.0.0.1:9/eth-a");
-  Web3Provider::initialize({}, "");
+  Web3Provider::initialize({}, "", Network::MAIN_NET);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class ServicesFixture : public ::testing::Test {
   void TearDown() override {
     // Drops the registry's clients and their open connections, so the test's
     // servers stop at once instead of waiting out their keep-alive.
-    net::Web3Provider::initialize({}, "");
+    net::Web3Provider::initialize({}, "", Network::MAIN_NET);
     for (const LogChannel c : {LogChannel::Main, LogChannel::ZorKey, LogChannel::Web3Zor,
                                LogChannel::Web3Eth, LogChannel::Btc}) {
       setLogEnabled(c, false);

@@ -38,7 +38,7 @@ class RegistrySendTest : public testing::WalletTest {
     std::vector<data::NodeInfo> nodes;
     for (const auto& entry : gateway_->publishedList())
       nodes.push_back(data::NodeInfo::fromJson(entry));
-    net::Web3Provider::initialize(nodes, "http://127.0.0.1:9/eth");
+    net::Web3Provider::initialize(nodes, "http://127.0.0.1:9/eth", Network::MAIN_NET);
     for (const auto& node : nodes) {
       db::memoryDb()->nodes().insertOrUpdate(
           db::Node(node.zorId(), node.number(), node.toJson().dump()));
@@ -46,7 +46,7 @@ class RegistrySendTest : public testing::WalletTest {
   }
 
   void TearDown() override {
-    net::Web3Provider::initialize({}, "");
+    net::Web3Provider::initialize({}, "", Network::MAIN_NET);
     config::installOrigins(config::OriginTable::defaults());
     testing::WalletTest::TearDown();
   }
