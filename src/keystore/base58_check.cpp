@@ -25,7 +25,11 @@ Bytes Base58Check::sha256DoubleHash(const Bytes& bytes) { return sha256Hash(sha2
 
 Bytes Base58Check::addCheckHash(const Bytes& bytes) {
   const Bytes check = sha256DoubleHash(bytes);
-  Bytes out = bytes;
+  // Sized once: grown by the check, a copy of `bytes` (a WIF's private key)
+  // would be left in the freed first block.
+  Bytes out;
+  out.reserve(bytes.size() + kCheckSize);
+  out.assign(bytes.begin(), bytes.end());
   out.insert(out.end(), check.begin(), check.begin() + kCheckSize);
   return out;
 }
