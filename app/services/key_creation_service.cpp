@@ -5,11 +5,12 @@
 #include <sstream>
 #include <thread>
 
+#include "bridge/error_key.h"
 #include "bridge/tasks.h"
 #include "common/locale_platform.h"
+#include "common/log.h"
 #include "common/secure_memory.h"
 #include "keystore/keystores.h"
-#include "common/log.h"
 #include "wallet/keystore_io/keystore_export.h"
 
 namespace zw::services {
@@ -30,8 +31,11 @@ QCoro::Task<std::optional<KeyCreationService::Registration>> KeyCreationService:
     if (!zorId) return std::nullopt;
     const auto sleep = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
     const auto citizen = steps::pollCitizen(steps::chainCitizenQuery(*zorId), poll, sleep);
+    // The registry took the key; only the chain's confirmation is missing.
+    // "Could not be registered" would be false.
+    if (!citizen) throw bridge::KeyedError("join_create_unconfirmed");
     const auto identity = steps::registeredZorId(*zorId);
-    if (!citizen || !identity) return std::nullopt;
+    if (!identity) return std::nullopt;
     Registration registration;
     registration.zorId = *identity;
     registration.role = citizen->role();

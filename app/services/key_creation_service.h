@@ -38,7 +38,9 @@ class KeyCreationService {
 
   // Registers `pubHash` under `name` (the device's formed locale) and waits
   // until the chain knows the citizen. Nothing when the service refuses or
-  // the chain never learns it; a failed transport is thrown.
+  // names no usable identity; a bridge::KeyedError "join_create_unconfirmed"
+  // when the chain does not learn of the citizen in time; a failed
+  // transport is thrown.
   static QCoro::Task<std::optional<Registration>> registerCitizen(std::string name,
                                                                   std::string pubHash,
                                                                   CitizenPoll poll);

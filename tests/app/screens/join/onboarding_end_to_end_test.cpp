@@ -420,6 +420,26 @@ TEST_F(OnboardingTest, AFailedCreationLeavesTheFormReadyForTheNextAttempt) {
       2u);
 }
 
+// The registry took the new key but the chain never learnt of the citizen:
+// the person is not told that the registration failed, since it did not.
+TEST_F(OnboardingTest, ARegistrationTheChainDoesNotConfirmIsNotCalledRefused) {
+  startOnTheIntroduction();
+  JoinCreateKeyWidget* form = openTheKeyForm();
+  ASSERT_NE(form, nullptr);
+  app_.network().citizenRegistration().onRegistered(
+      [](const std::string&, const nlohmann::json&) {});
+  QTest::keyClicks(form->nameField()->lineEdit(), "Daily");
+  QTest::keyClicks(form->passwordField()->lineEdit(), "abcd");
+  QTest::keyClicks(form->confirmationField()->lineEdit(), "abcd");
+  click(form->createButton());
+
+  const auto& shown = frame::Feedback::instance().current();
+  ASSERT_TRUE(waitUntil([&] { return shown && shown->kind == frame::Feedback::Kind::Error; }, 20s));
+  EXPECT_EQ(shown->text, frame::tr_("join_create_unconfirmed"));
+  EXPECT_EQ(app_.network().citizenRegistration().citizens().size(), 1u);
+  EXPECT_EQ(storedKeystores(), 0u);
+}
+
 // From the registration until the keystore is stored the window does not
 // close: the server knows the citizen by the new key alone, which a wallet
 // closed meanwhile would lose. It says why under the progress, and closes
