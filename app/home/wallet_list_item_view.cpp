@@ -5,11 +5,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "chain_client/utils/whole_coins.h"
 #include "frame/defines/decimal_pattern.h"
 #include "frame/defines/display_currency.h"
-#include "keystore/keystore.h"
 #include "home/coin_text.h"
 #include "home/home_style.h"
+#include "keystore/keystore.h"
 
 namespace zw::home {
 namespace {
@@ -41,9 +42,9 @@ double WalletCardTotals::balanceOf(const WalletCardData& data, const std::string
 WalletCardTotals WalletCardTotals::of(const WalletCardData& data) {
   WalletCardTotals totals;
   totals.price = frame::DisplayCurrency::priceOf(data.exchangeRatio);
-  for (const auto& keystore : data.keystores) {
-    totals.totalBalance += balanceOf(data, keystore.pubHash);
-  }
+  std::vector<double> balances;
+  for (const auto& keystore : data.keystores) balances.push_back(balanceOf(data, keystore.pubHash));
+  totals.totalBalance = chain::sumWholeCoins(balances);
   totals.totalValue = totals.totalBalance * totals.price;
   return totals;
 }

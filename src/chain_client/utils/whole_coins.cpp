@@ -3,7 +3,11 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <array>
+#include <boost/multiprecision/cpp_int.hpp>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -15,6 +19,14 @@ namespace {
 // 256-bit word can hold, so a larger count reads as zero without building
 // a huge exponent.
 constexpr unsigned kDecimalsCap = 100000;
+
+// Decimal text is read in the "C" locale whatever the person's is: the
+// application takes the environment's locale at start, and under one that
+// writes decimals with a comma strtod would stop at the ".".
+locale_t cLocale() {
+  static const locale_t kCLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return kCLocale;
+}
 
 }  // namespace
 
@@ -34,6 +46,47 @@ double wholeCoins(const BigInt& amount, const BigInt& decimals) {
   return wholeCoins(amount, decimals.convert_to<unsigned>());
 }
 
+double sumWholeCoins(const std::vector<double>& amounts) {
+  double plain = 0;
+  for (const double amount : amounts) plain += amount;
+  if (!std::isfinite(plain)) return plain;
+  // Each amount as digits times a power of ten, from its shortest form
+  // ("d.ddde-XX"); all brought to the smallest power, added, read back.
+  struct Term {
+    BigInt digits;
+    int exponent;
+  };
+  std::vector<Term> terms;
+  int least = 0;
+  for (const double amount : amounts) {
+    if (amount == 0) continue;
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), amount,
+                                       std::chars_format::scientific);
+    std::string_view text(buffer.data(), static_cast<size_t>(written.ptr - buffer.data()));
+    const size_t e = text.find('e');
+    std::string digits(text.substr(0, e));
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                    exponent);
+    if (const size_t point = digits.find('.'); point != std::string::npos) {
+      exponent -= static_cast<int>(digits.size() - point - 1);
+      digits.erase(point, 1);
+    }
+    terms.push_back({BigInt(digits), exponent});
+    least = terms.size() == 1 ? exponent : std::min(least, exponent);
+  }
+  if (terms.empty()) return 0.0;
+  BigInt total = 0;
+  for (const Term& term : terms) {
+    total += term.digits *
+             boost::multiprecision::pow(BigInt(10), static_cast<unsigned>(term.exponent - least));
+  }
+  if (total == 0) return 0.0;
+  const std::string sum = total.str() + "e" + std::to_string(least);
+  return ::strtod_l(sum.c_str(), nullptr, cLocale());
+}
+
 std::optional<double> parseWholeCoinText(std::string_view text) {
   // Only what a decimal number is made of: no blanks, no hexadecimal floats,
   // no "inf" or "nan", which strtod would otherwise accept.
@@ -47,14 +100,10 @@ std::optional<double> parseWholeCoinText(std::string_view text) {
     }
   }
   if (!digit) return std::nullopt;
-  // Read in the "C" locale whatever the person's is: the application takes
-  // the environment's locale at start, and under one that writes decimals
-  // with a comma strtod would stop at the ".".
-  static const locale_t kCLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   const std::string copy(text);
   char* end = nullptr;
   errno = 0;
-  const double value = ::strtod_l(copy.c_str(), &end, kCLocale);
+  const double value = ::strtod_l(copy.c_str(), &end, cLocale());
   if (end != copy.c_str() + copy.size()) return std::nullopt;
   // Past a double ("1e400", hundreds of digits) is no amount: never infinity.
   if (!std::isfinite(value)) return std::nullopt;

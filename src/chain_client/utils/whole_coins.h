@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "chain_client/utils/hex.h"
 
@@ -17,6 +18,15 @@ namespace zw::chain {
 // give 0 for every amount; a negative decimals count is a FormatError.
 double wholeCoins(const BigInt& amount, const BigInt& decimals);
 double wholeCoins(const BigInt& amount, unsigned decimals);
+
+// The sum of amounts already in whole coins, added as the decimals they were
+// read from: each is taken as the shortest decimal that gives its double
+// back (0.7 as 0.7), the decimals are added exactly, and the sum is read
+// back once. So 0.7 + 0.1 is 0.8, where adding the doubles gives
+// 0.7999999999999999 and a balance cut to three digits would show 0.799.
+// A sum past a double is infinity; an infinite or NaN amount gives the
+// doubles' own sum.
+double sumWholeCoins(const std::vector<double>& amounts);
 
 // A decimal text that already counts whole coins ("1.25", "-3", "2e-3"),
 // read as the nearest double. nullopt for anything else, blanks included, and

@@ -256,11 +256,14 @@ db::BalanceData receiptRow(const chain::eth::CallResponse& reply, const Coin& co
   const BigInt& decimals = query.decimals;
   const double available =
       chain::wholeCoins(decimalAmount(receipt.availableBalance(), "availableBalance"), decimals);
-  const double charge =
-      chain::wholeCoins(decimalAmount(receipt.chargeAmount(), "chargeAmount"), decimals);
-  const double unlock =
-      chain::wholeCoins(decimalAmount(receipt.unlockAmount(), "unlockAmount"), decimals);
-  return makeRow(wallet.pubHash, coin, available, charge - unlock, charge, reply.toJson().dump());
+  const BigInt chargeUnits = decimalAmount(receipt.chargeAmount(), "chargeAmount");
+  const BigInt unlockUnits = decimalAmount(receipt.unlockAmount(), "unlockAmount");
+  const double charge = chain::wholeCoins(chargeUnits, decimals);
+  // Subtracted in the token's units, then turned into coins once: the
+  // difference of two doubles, 2.3 - 2.1, would be 0.19999999999999973, which
+  // the balance's three cut digits show as 0.199.
+  const double lock = chain::wholeCoins(chargeUnits - unlockUnits, decimals);
+  return makeRow(wallet.pubHash, coin, available, lock, charge, reply.toJson().dump());
 }
 
 db::BalanceData heldTokenRow(const chain::eth::CallResponse& reply, const Coin& coin,

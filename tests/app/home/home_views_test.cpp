@@ -142,7 +142,8 @@ TEST(WalletCardTest, MakesItsRowsWhenItOpensFromTheKeystoresItHasThen) {
 }
 
 // A card's total and its wallets' balances are cut to three places, never
-// rounded up: 4.999862 ETH once read "5", more than the wallets hold.
+// rounded up: 4.999862 ETH once read "5", more than the wallets hold. The
+// total is the sum of the balances as written: 0.7 and 0.1 once read 0.799.
 TEST(WalletCardTest, BalancesNeverReadAsMoreThanIsHeld) {
   testing::useEnglish();
   const auto one = walletOf(1);
@@ -156,6 +157,8 @@ TEST(WalletCardTest, BalancesNeverReadAsMoreThanIsHeld) {
       {0.0005, 0.0004, "0", "0 ETH", "0 ETH"},
       {1.2345, 1000.9999, "1,002.234", "1.234 ETH", "1,000.999 ETH"},
       {2, 3, "5", "2 ETH", "3 ETH"},
+      {0.7, 0.1, "0.8", "0.7 ETH", "0.1 ETH"},
+      {0.3, 0.6, "0.9", "0.3 ETH", "0.6 ETH"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.total);

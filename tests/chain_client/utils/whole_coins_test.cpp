@@ -1,6 +1,7 @@
 #include "chain_client/utils/whole_coins.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cmath>
@@ -9,8 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
-
-#include <unistd.h>
+#include <vector>
 
 namespace zw::chain {
 namespace {
@@ -85,6 +85,26 @@ TEST(WholeCoins, WholeCoinTextReadsOnlyDecimalNumbers) {
     EXPECT_EQ(parseWholeCoinText(c.text), c.expected);
   }
   EXPECT_EQ(parseWholeCoinText(std::string(400, '9')), std::nullopt);
+}
+
+// Expected sums are the decimals the amounts are written as, added by hand.
+TEST(WholeCoins, ASumIsTheSumOfTheDecimalsTheAmountsWereReadFrom) {
+  const struct {
+    std::vector<double> amounts;
+    double sum;
+  } cases[] = {
+      {{0.7, 0.1}, 0.8},          {{0.3, 0.6}, 0.9},
+      {{0.1, 0.2}, 0.3},          {{1250.5, 2501}, 3751.5},
+      {{-0.1, 0.3}, 0.2},         {{}, 0.0},
+      {{0.0, -0.0}, 0.0},         {{1e21, 0.001}, 1e21},
+      {{1e-300, 2e-300}, 3e-300}, {{0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.amounts));
+    EXPECT_EQ(sumWholeCoins(c.amounts), c.sum);
+  }
+  EXPECT_TRUE(std::isinf(sumWholeCoins({1e308, 1e308})));
+  EXPECT_TRUE(std::isnan(sumWholeCoins({1.0, std::nan("")})));
 }
 
 // The numeric part of a locale that writes decimals with a comma, compiled

@@ -93,7 +93,7 @@ class BalanceUpdaterTest : public ::testing::Test {
                  R"({"availableBalance":"5","chargeAmount":"3","unlockAmount":"4"})");
       setReceipt(
           deployer, w2_,
-          R"({"availableBalance":"1250000","chargeAmount":"2000000","unlockAmount":"500000"})");
+          R"({"availableBalance":"1250000","chargeAmount":"2300000","unlockAmount":"2100000"})");
     } catch (const std::exception& e) {
       startError_ = e.what();
     }
@@ -278,7 +278,8 @@ TEST_F(BalanceUpdaterTest, ReceiptContractAnswersOnlyForTheExactTokenText) {
        true},
       // the same token in lower case is another text: its own contract, balanceOf
       {"case differs", token0Checksum, token0_.substr(2), &w1_, 7.0, 0.0, 0.0, false},
-      {"receipt, 6 decimals", token6Checksum, token6Checksum.substr(2), &w2_, 1.25, 1.5, 2.0, true},
+      // d = 6: 2.3 - 2.1 locked is 0.2, as the units say (not 0.19999999999999973)
+      {"receipt, 6 decimals", token6Checksum, token6Checksum.substr(2), &w2_, 1.25, 0.2, 2.3, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,7 +363,7 @@ TEST_F(BalanceUpdaterTest, AReceiptIsAskedWithoutWaitingForTheDecimals) {
       EXPECT_TRUE(map.empty()) << map.toJson().dump(1);
       EXPECT_EQ(storedByKey().at(key).body, "{\"old\":true}");
     } else {
-      expectMap(map, {{key, 1.25, 1.5, 2.0}});
+      expectMap(map, {{key, 1.25, 0.2, 2.3}});
     }
     for (const auto& call : bed_->eth->calls("eth_call")) {
       EXPECT_NE(callData(call).substr(0, 10), kBalanceOfSelector) << "the receipt answered";
