@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -359,55 +358,41 @@ TEST_F(HistoryUpdaterTest, TokenTransfersCountInEighteenDecimals) {
 // the older ones are stored: stored without them, the newest row would sit
 // above a gap that no later call asks for again.
 TEST_F(HistoryUpdaterTest, AnUnreadableRecordDoesNotHideTheOlderOnes) {
-  const auto token = coinRow(kToken, "SIX", std::string(kErcContract).substr(2));
   const struct {
     const char* name;
     const TestWallet& wallet;
-    std::function<void()> list;  // records 3, 2 (unreadable) and 1
-    db::CoinInfoData coin;
-    std::string coinId, older, unreadable;
+    bool token;  // an ERC-20 token's transfers, else the zorvane coin's transactions
+    const char* field;
+    const char* value;  // written into the middle one of three records
+    int first;
   } cases[] = {
-      {"a time with a zone", a_,
-       [&] {
-         explorer_.addTransaction(a_.zorId, zorTx(1, a_.zorId, "0x01"));
-         auto bad = zorTx(2, a_.zorId, "0x01");
-         bad["timestamp"] = "2021-05-03T15:04:06Z";
-         explorer_.addTransaction(a_.zorId, bad);
-         explorer_.addTransaction(a_.zorId, zorTx(3, a_.zorId, "0x01"));
-       },
-       coinRow(kZor, "ZOR"), kZor, hashOf(1), hashOf(2)},
-      {"a value that is no number", b_,
-       [&] {
-         explorer_.addTransaction(b_.zorId, zorTx(11, b_.zorId, "0x01"));
-         auto bad = zorTx(12, b_.zorId, "0x01");
-         bad["value"] = "abc";
-         explorer_.addTransaction(b_.zorId, bad);
-         explorer_.addTransaction(b_.zorId, zorTx(13, b_.zorId, "0x01"));
-       },
-       coinRow(kZor, "ZOR"), kZor, hashOf(11), hashOf(12)},
-      {"a token transfer without its decimals", a_,
-       [&] {
-         bed_.ethExplorer.addTokenTransfer(a_.ethAddress, kErcContract,
-                                           tokenTransfer(1, "0x01", a_.ethAddress));
-         auto bad = tokenTransfer(2, "0x01", a_.ethAddress);
-         bad["tokenDecimal"] = "";
-         bed_.ethExplorer.addTokenTransfer(a_.ethAddress, kErcContract, bad);
-         bed_.ethExplorer.addTokenTransfer(a_.ethAddress, kErcContract,
-                                           tokenTransfer(3, "0x01", a_.ethAddress));
-       },
-       token, kToken, hashOf(501), hashOf(502)},
+      {"a time with a zone", a_, false, "timestamp", "2021-05-03T15:04:06Z", 1},
+      {"a value that is no number", b_, false, "value", "abc", 11},
+      {"a token transfer without its decimals", a_, true, "tokenDecimal", "", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    c.list();
-    const TestWallet& wallet = c.wallet;
-    run({wallet}, {c.coin});
-    const auto stored = [&](const std::string& hash) {
-      return bed_.personalizeDb->findHistory(wallet.pubHash, c.coinId, hash).getSingleOrNull();
+    for (int n = c.first; n < c.first + 3; ++n) {
+      nlohmann::json record = c.token ? tokenTransfer(n, "0x01", c.wallet.ethAddress)
+                                      : zorTx(n, c.wallet.zorId, "0x01");
+      if (n == c.first + 1) record[c.field] = c.value;
+      if (c.token) {
+        bed_.ethExplorer.addTokenTransfer(c.wallet.ethAddress, kErcContract, record);
+      } else {
+        explorer_.addTransaction(c.wallet.zorId, record);
+      }
+    }
+    const std::string coinId = c.token ? kToken : kZor;
+    run({c.wallet}, {c.token ? coinRow(kToken, "SIX", std::string(kErcContract).substr(2))
+                             : coinRow(kZor, "ZOR")});
+    const int hashBase = c.token ? 500 : 0;
+    const auto stored = [&](int n) {
+      return bed_.personalizeDb->findHistory(c.wallet.pubHash, coinId, hashOf(hashBase + n))
+          .getSingleOrNull();
     };
-    EXPECT_TRUE(stored(c.older)) << "the record below the unreadable one";
-    EXPECT_FALSE(stored(c.unreadable));
-    EXPECT_EQ(rowsOf(wallet, c.coinId).size(), 2u);
+    EXPECT_TRUE(stored(c.first)) << "the record below the unreadable one";
+    EXPECT_FALSE(stored(c.first + 1));
+    EXPECT_EQ(rowsOf(c.wallet, coinId).size(), 2u);
   }
 }
 
