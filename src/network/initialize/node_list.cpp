@@ -73,7 +73,15 @@ std::vector<data::NodeInfo> updateNodeList() {
   const std::string ethereumUrl = ethereumApi().infura.infuraJsonRpc;
 
   HttpHeaders headers{{"Content-Type", "application/json"}};
-  ParsedList list = parseReply(get(url, headers));
+  const HttpResponse reply = get(url, headers);
+  // A list asked for before the person switched networks and answered after
+  // would become the new network's registry and node rows, its proxies
+  // built on the new network's gateway: nothing of it is kept.
+  if (config::network() != network) {
+    throw std::runtime_error("the node list of " + toString(network) +
+                             " came after the switch to " + toString(config::network()));
+  }
+  ParsedList list = parseReply(reply);
 
   storeRows(list.rows);
   Web3Provider::initialize(list.nodes, ethereumUrl, network);

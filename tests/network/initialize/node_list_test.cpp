@@ -4,12 +4,15 @@
 
 #include <condition_variable>
 #include <set>
+#include <thread>
 
 #include "chain_client/core/request/rpc_status_error.h"
 #include "chain_client/http/http_error.h"
 #include "chain_client/protocol/web3_provider.h"
 #include "common/app_config.h"
 #include "database/db_config.h"
+#include "network/config/configuration.h"
+#include "network/initialize/api_list.h"
 #include "network/initialize/web3_provider.h"
 #include "network/updater/updater_context.h"
 #include "support/services_fixture.h"
@@ -65,6 +68,59 @@ TEST_F(NodeListTest, WorkForOneNetworkIsNeverGivenAnothersNodes) {
   EXPECT_THROW(run.web3->ethWeb3Service(), std::runtime_error);
   EXPECT_NO_THROW(Web3Provider::anyZorWeb3Service(other));
   EXPECT_THROW(Web3Provider::ethWeb3Service(here), std::runtime_error);
+}
+
+// A gateway for each network, each with its own Ethereum node.
+class NodeListSwitchTest : public zw::testing::ServicesFixture {
+ protected:
+  void SetUp() override {
+    main_.mount<Gateway>().addZorNode(1, kIds[0]);
+    test_.mount<Gateway>().addZorNode(1, kIds[2]);
+    configure(
+        {{"gateway", {{"Network.MAIN_NET", main_.origin()}, {"Network.TEST_NET", test_.origin()}}}},
+        "Network.MAIN_NET", "http://127.0.0.1:9/eth-main");
+    dir_.write("assets/resources/raws/testnet_info.json",
+               nlohmann::json{{"zorvane", {{"api", "http://127.0.0.1:9/app"}}},
+                              {"ethereum", {{"infuraJsonRpc", "http://127.0.0.1:9/eth-test"}}}}
+                   .dump());
+  }
+  TestNetwork main_;
+  TestNetwork test_;
+};
+
+// The main network's node list, asked for by a refresh and answered only
+// after the person switched to the test network, used to become the test
+// network's registry and node rows, its proxies on the test gateway but
+// labelled main: every test-network refresh then failed, and the main
+// refresh still running stored the test nodes' balances as the main ones.
+TEST_F(NodeListSwitchTest, AListThatArrivesAfterASwitchChangesNothingOfTheNewNetwork) {
+  main_.setReplyDelay(std::chrono::milliseconds(1500));
+  std::exception_ptr lateFailure;
+  std::thread mainRefresh([&] {
+    try {
+      updateNodeList();
+    } catch (...) {
+      lateFailure = std::current_exception();
+    }
+  });
+  for (int i = 0; i < 500 && main_.requestsTo("/v1/rpc/nodes").empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(main_.requestsTo("/v1/rpc/nodes").empty()) << "the main list was never asked for";
+  config::getSharedPreferences()->setString(std::string(config::kPrefNetwork), "Network.TEST_NET");
+  config::initConfig();
+  loadApiList();
+  updateNodeList();
+  mainRefresh.join();
+
+  EXPECT_TRUE(lateFailure) << "the late list was taken";
+  ASSERT_NO_THROW(Web3Provider::anyZorWeb3Service(Network::TEST_NET));
+  EXPECT_EQ(Web3Provider::anyZorWeb3Service(Network::TEST_NET)->nodeZorId(), kIds[2]);
+  EXPECT_EQ(Web3Provider::ethWeb3Service(Network::TEST_NET)->nodeUri(),
+            "http://127.0.0.1:9/eth-test");
+  const std::vector<db::Node> rows = storedRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].zorId, kIds[2]);
 }
 
 TEST_F(NodeListTest, ThreeNodesGiveThreeRecordsRowsAndClientsOnTheGatewayProxies) {
