@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 #include "frame/defines/app_colors.h"
 #include "frame/widget/detach.h"
@@ -18,6 +20,9 @@
 
 namespace zw::home {
 namespace {
+
+// The largest a coin's icon is drawn: a selected card's, the empty home's.
+constexpr int kLargestIconSide = 64;
 
 QCoro::Task<void> loadIcon(QPointer<CoinIcon> icon, QString url, std::function<void(QImage)> done) {
   try {
@@ -170,7 +175,13 @@ void CoinIcon::setCoin(const data::CoinServiceInfo& coin) {
   QPointer<CoinIcon> self(this);
   auto done = [self, url](QImage image) {
     if (!self || self->url_ != url) return;
-    self->image_ = std::move(image);
+    // Kept at the size it is drawn, never at the picture's own (up to
+    // 2048 x 2048, 16 MB, for a disc of 32 points, for every coin of the
+    // editor's list).
+    const int side = kLargestIconSide * std::max(1, int(std::ceil(self->devicePixelRatioF())));
+    self->image_ = image.width() > side || image.height() > side
+                       ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                       : std::move(image);
     self->update();
   };
   frame::detach(loadIcon(self, url, std::move(done)), "home_style: loadIcon");

@@ -41,7 +41,15 @@ QImage decode(const QByteArray& data, int maxSide) {
   reader.setDecideFormatFromContent(true);
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > maxSide || size.height() > maxSide) return {};
-  return reader.read();
+  // The size a reader announces is its first frame's, but a GIF's read()
+  // allocates the whole canvas its header names: 35 bytes asked for an image
+  // of 60000 x 500 (114 MB). The allocation is held to what maxSide allows,
+  // and so is the image read.
+  const qint64 bytes = qint64(maxSide) * maxSide * 4;
+  reader.setAllocationLimit(static_cast<int>(bytes / (1024 * 1024)) + 1);
+  QImage image = reader.read();
+  if (image.width() > maxSide || image.height() > maxSide) return {};
+  return image;
 }
 
 // Oldest first out until the folder holds at most `limit` bytes.

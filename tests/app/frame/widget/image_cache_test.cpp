@@ -129,10 +129,15 @@ TEST_F(ImageCacheTest, RefusesWhatIsNoSafeImage) {
   serve("/text.png", "<html>not an image</html>");
   serve("/huge.png", png(Qt::red, QSize(4000, 10)));
   serve("/heavy.png", std::string(3 * 1024 * 1024, 'x'));
+  // 35 bytes: a GIF whose one frame is 100 x 100 on a canvas of 60000 x 500.
+  serve("/wide.gif", std::string("GIF89a\x60\xea\xf4\x01\x80\x00\x00\x00\x00\x00\xff\xff\xff"
+                                 "\x2c\x00\x00\x00\x00\x64\x00\x64\x00\x00\x02\x02\x44\x01\x00\x3b",
+                                 35));
   const std::vector<std::pair<QUrl, const char*>> table = {
       {url("/missing.png"), "status 404"},
       {url("/text.png"), "not an image"},
       {url("/huge.png"), "not an image"},  // a side past maxSide
+      {url("/wide.gif"), "not an image"},  // a canvas past maxSide behind a small frame
       {url("/heavy.png"), ""},             // over maxImageBytes: the fetch fails
       {QUrl("http://img.example/x.png"), "refused"},
       {QUrl("file:///etc/passwd"), "refused"},
