@@ -53,6 +53,8 @@ class ImageCacheTest : public ::testing::Test {
   static chain::HttpClientOptions trusting(const std::string& ca) {
     chain::HttpClientOptions options = chain::defaultHttpClientOptions();
     options.extraCaFile = ca;
+    // As the installed wallet's defaults carry it.
+    options.userAgent = "zorwallet/1.0 (device-uuid+device-code)";
     return options;
   }
   static ImageCache& cache() { return ImageCache::instance(); }
@@ -89,6 +91,16 @@ TEST_F(ImageCacheTest, AnImageIsFetchedOnceThenServedFromMemoryAndDisk) {
   EXPECT_EQ(again.pixelColor(3, 3), QColor(Qt::red));
   EXPECT_EQ(fetches("/red.png"), 1u) << "from the disk";
   EXPECT_GT(cache().diskUsage(), 0);
+}
+
+// A picture's host is whatever the coin list or a notice names: it is not
+// told the device's identifiers, which the application's User-Agent carries.
+TEST_F(ImageCacheTest, AnImageRequestCarriesNoDeviceIdentifiers) {
+  await(cache().load(url("/red.png")));
+  const auto requests = https_.requestsTo("/red.png");
+  ASSERT_EQ(requests.size(), 1u);
+  const std::string agent = requests[0].header("User-Agent").value_or("");
+  EXPECT_EQ(agent.find("device-uuid"), std::string::npos) << agent;
 }
 
 TEST_F(ImageCacheTest, LoadsOfOneAddressAtOnceShareOneFetch) {
