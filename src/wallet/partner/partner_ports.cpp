@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "wallet/transaction/gateway_client.h"
+
 namespace zw::wallet {
 
 int64_t SystemPartnerClock::nowMillis() const {
@@ -21,7 +23,7 @@ std::shared_ptr<chain::Web3Service> RegistryPartnerChain::anyNodeClient() {
 
 std::shared_ptr<chain::Web3Service> RegistryPartnerChain::clientAt(const std::string& url) {
   // A gateway or partner address: no node of the registry stands behind it.
-  return std::make_shared<chain::Web3Service>(url, "");
+  return gatewayClient(url, "");
 }
 
 }  // namespace zw::wallet

@@ -15,6 +15,7 @@
 #include "common/secure_memory.h"
 #include "wallet/transaction/account_send_lock.h"
 #include "wallet/transaction/broadcast_failure.h"
+#include "wallet/transaction/gateway_client.h"
 #include "wallet/transaction/transaction_assembler.h"
 #include "wallet/transaction/value_converter.h"
 
@@ -195,10 +196,9 @@ std::string RawTransactionUtil::sendZorTransaction(const WalletContext& context,
   const data::CoinServiceInfo& coin = request.coin;
   // A coin with its own gateway is sent there, by a client for this send
   // alone; every other coin through a random node of the registry.
-  const std::shared_ptr<chain::Web3Service> client =
-      coin.bgwUrl && !coin.bgwUrl->empty()
-          ? std::make_shared<chain::Web3Service>(*coin.bgwUrl, "0x")
-          : context.anyZorWeb3Service();
+  const std::shared_ptr<chain::Web3Service> client = coin.bgwUrl && !coin.bgwUrl->empty()
+                                                         ? gatewayClient(*coin.bgwUrl, "0x")
+                                                         : context.anyZorWeb3Service();
   const std::string account = keystore.getZorId();
 
   Bytes signedTransaction;

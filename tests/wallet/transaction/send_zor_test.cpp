@@ -4,6 +4,7 @@
 
 #include "chain_client/crypto/ec_key_pair.h"
 #include "chain_client/crypto/hash.h"
+#include "chain_client/http/uri.h"
 #include "chain_client/protocol/web3_provider.h"
 #include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_gas.h"
@@ -11,6 +12,7 @@
 #include "common/app_config.h"
 #include "common/hex_prefix.h"
 #include "common/log.h"
+#include "common/loopback_http.h"
 #include "database/db_config.h"
 #include "keystore/keystore_error.h"
 #include "testnet/hostile_input.h"
@@ -239,6 +241,24 @@ TEST_F(ZorSendMainNetTest, CoinWithItsOwnGatewaySendsEverythingThere) {
   EXPECT_EQ(accepted[0].nonce, 2);
   // No node row has the gateway client's node id "0x".
   EXPECT_EQ(accepted[0].warrantNodes, std::vector<std::string>{"0x"});
+}
+
+// A coin's own gateway is a service address like any other: plain http is
+// taken on this computer only while the developer test switch is on. The
+// materials and the signed transaction would otherwise cross the network in
+// the clear, and a host on the path could answer with a made-up hash.
+TEST_F(ZorSendMainNetTest, AGatewayOverPlainHttpIsRefusedBeforeAnyRequest) {
+  ZorNode& gateway = network_.mount<ZorNode>("/coin-gateway");
+  registerAccount(gateway);
+  data::CoinServiceInfo coin = zorCoin();
+  coin.bgwUrl = gateway.url();
+  ASSERT_EQ(gateway.url().rfind("http://127.0.0.1:", 0), 0u);
+  const bool before = loopbackHttpAllowed();
+  setLoopbackHttpAllowed(false);
+  EXPECT_THROW(send(coin, "3"), chain::UriFormatError);
+  setLoopbackHttpAllowed(before);
+  EXPECT_TRUE(gateway.calls().empty());
+  EXPECT_TRUE(node_->acceptedTransactions().empty());
 }
 
 TEST_F(ZorSendMainNetTest, TokenTransfersCarryTheAmountInTheirPayload) {
