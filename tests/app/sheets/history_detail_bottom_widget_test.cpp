@@ -172,8 +172,8 @@ TEST_F(HistoryDetailBottomWidgetTest, ADecodedInputOfFiftyThousandDigitsLaysOutA
 // Values from outside show in their row's tooltip as the characters they
 // are, never read as HTML.
 TEST_F(HistoryDetailBottomWidgetTest, AValuesTooltipIsItsTextNotMarkUp) {
-  for (const QString text : {QStringLiteral("<b>1024</b>"), QStringLiteral("<img src=':/x'>"),
-                             QStringLiteral("0x<span style='font-size:40px'>ab</span>")}) {
+  for (const QString& text : {QStringLiteral("<b>1024</b>"), QStringLiteral("<img src=':/x'>"),
+                              QStringLiteral("0x<span style='font-size:40px'>ab</span>")}) {
     SCOPED_TRACE(text.toStdString());
     RowText row(RowText::Mode::Wrap, 14);
     row.setText(text);

@@ -183,7 +183,9 @@ TEST_F(KeystoreSelectorTest, EveryWalletReadsWholeAndTheKeyboardStartsOnTheFirst
       ASSERT_NE(name, nullptr);
       EXPECT_EQ(name->fullText(), row.name);
       EXPECT_EQ(name->isCut(), row.name == QString::fromUtf8(kLongName));
-      if (name->isCut()) EXPECT_EQ(apptest::shownToolTip(name), row.name);
+      if (name->isCut()) {
+        EXPECT_EQ(apptest::shownToolTip(name), row.name);
+      }
       if (!list->viewport()->rect().contains(
               QRect(card->mapTo(list->viewport(), QPoint()), card->size()))) {
         continue;  // below the list's greatest height
