@@ -1,5 +1,7 @@
 #include "home/coin_sheets.h"
 
+#include <QPointer>
+
 #include "common/log.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/error_feedback.h"
@@ -13,8 +15,8 @@
 namespace zw::home::coin_sheets {
 namespace {
 
-QCoro::Task<void> openWith(HomePorts::SheetOpener opener, data::CoinServiceInfo coin,
-                           keystore::Keystore keystore) {
+QCoro::Task<void> openWith(QPointer<const QWidget> from, HomePorts::SheetOpener opener,
+                           data::CoinServiceInfo coin, keystore::Keystore keystore) {
   if (!opener) {
     frame::Feedback::instance().showInfo(frame::tr_("not_supported"), std::chrono::seconds(1));
     co_return;
@@ -28,6 +30,9 @@ QCoro::Task<void> openWith(HomePorts::SheetOpener opener, data::CoinServiceInfo 
     co_return;
   }
   if (!network) co_return;
+  // The page that asked was left while the coin was looked up: its wallet's
+  // sheet would open over whatever the person went to, naming no wallet.
+  if (!from || !from->isVisible()) co_return;
   CoinSheetRequest request(std::move(*network), std::move(coin), std::move(keystore));
   co_await opener(std::move(request));
 }
@@ -45,13 +50,13 @@ QCoro::Task<std::optional<data::CoinServiceInfo>> networkCoinOf(data::CoinServic
 QCoro::Task<void> openSend(const QWidget* from, data::CoinServiceInfo coin,
                            keystore::Keystore keystore) {
   HomePorts::SheetOpener opener = HomePorts::of(from).sendSheet;
-  co_await openWith(std::move(opener), std::move(coin), std::move(keystore));
+  co_await openWith(from, std::move(opener), std::move(coin), std::move(keystore));
 }
 
 QCoro::Task<void> openReceive(const QWidget* from, data::CoinServiceInfo coin,
                               keystore::Keystore keystore) {
   HomePorts::SheetOpener opener = HomePorts::of(from).receiveSheet;
-  co_await openWith(std::move(opener), std::move(coin), std::move(keystore));
+  co_await openWith(from, std::move(opener), std::move(coin), std::move(keystore));
 }
 
 QCoro::Task<void> openHistoryDetail(data::CoinServiceInfo coin, keystore::Keystore keystore,

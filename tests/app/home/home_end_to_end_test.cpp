@@ -1253,6 +1253,20 @@ TEST_F(HomeEndToEndTest, TheDetailsSendAndReceiveButtonsOpenTheRealSheets) {
   ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
 }
 
+// Receive pressed and the page left before the sheet could open: the sheet
+// of a wallet no longer on screen does not open over what the person went to.
+TEST_F(HomeEndToEndTest, ASheetAskedForByAPageAlreadyLeftDoesNotOpen) {
+  WalletDetailPage* page = nullptr;
+  WalletDetailView* detail = nullptr;
+  openDetailPage("ZOR", page, detail);
+  if (HasFatalFailure()) return;
+  QTest::mouseClick(detail->receiveButton(), Qt::LeftButton);
+  QTest::mouseClick(page->findChild<QToolButton*>("backButton"), Qt::LeftButton);
+  ASSERT_TRUE(app_->waitForRoute("/wallet_main"));
+  apptest::spin(500ms);
+  EXPECT_EQ(app_->navigator().currentName(), "/wallet_main");
+}
+
 // The detail's buttons answer Enter as they do a click: Tab to one, press
 // Return or keypad Enter, and its real sheet opens, once. Held down on
 // "receive", Enter opens the sheet and does nothing in it: its default
