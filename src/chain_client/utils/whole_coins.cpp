@@ -57,7 +57,7 @@ double sumWholeCoins(const std::vector<double>& amounts) {
     int exponent;
   };
   std::vector<Term> terms;
-  int least = 0;
+  int least = 0;  // never above the units place: the sum is a count of 10^least
   for (const double amount : amounts) {
     if (amount == 0) continue;
     std::array<char, 64> buffer{};
@@ -74,17 +74,14 @@ double sumWholeCoins(const std::vector<double>& amounts) {
       digits.erase(point, 1);
     }
     terms.push_back({BigInt(digits), exponent});
-    least = terms.size() == 1 ? exponent : std::min(least, exponent);
+    least = std::min(least, exponent);
   }
-  if (terms.empty()) return 0.0;
   BigInt total = 0;
   for (const Term& term : terms) {
     total += term.digits *
              boost::multiprecision::pow(BigInt(10), static_cast<unsigned>(term.exponent - least));
   }
-  if (total == 0) return 0.0;
-  const std::string sum = total.str() + "e" + std::to_string(least);
-  return ::strtod_l(sum.c_str(), nullptr, cLocale());
+  return wholeCoins(total, static_cast<unsigned>(-least));
 }
 
 std::optional<double> parseWholeCoinText(std::string_view text) {
