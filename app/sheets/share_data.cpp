@@ -43,9 +43,11 @@ std::string toHex(const chain::BigInt& value) {
 ShareData ShareData::instance(const std::string& currencyId, const std::string& address,
                               const std::optional<chain::BigInt>& value) {
   std::string wid = padLeft(std::string(stripHexPrefix(currencyId)), 12);
-  const size_t width = wid.starts_with("00") ? 20 : 40;
   std::string t(stripHexPrefix(address));
-  if (!t.empty()) t = padLeft(std::move(t), width);
+  // Only the hexadecimal addresses of the two sending chains have a width; a
+  // Bitcoin address is Base58, where a leading "0" is no digit at all.
+  if (!t.empty() && wid.starts_with("00")) t = padLeft(std::move(t), 20);
+  if (!t.empty() && wid.starts_with("01")) t = padLeft(std::move(t), 40);
   ShareData data(std::move(wid), std::move(t), toHex(value.value_or(0)));
   data.givenT_ = address;
   return data;

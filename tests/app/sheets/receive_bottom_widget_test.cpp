@@ -92,6 +92,9 @@ TEST(ReceiveControllerTest, BitcoinShowsTheAddressOfTheSelectedNetworksKind) {
     const ReceiveController receive(testing::coinOf({{"currencyId", "020000000003"}}), k,
                                     QString::fromLatin1(kHost));
     EXPECT_EQ(receive.address().toStdString(), k.getBitcoin(network == Network::MAIN_NET));
+    // The link carries the address shown, not one padded like a hex address.
+    EXPECT_EQ(QUrlQuery(receive.targetUri()).queryItemValue(QStringLiteral("t")),
+              receive.address());
   }
   config::setNetwork(Network::MAIN_NET);
 }

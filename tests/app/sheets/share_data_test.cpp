@@ -29,6 +29,8 @@ TEST(ShareDataTest, InstanceNormalisesIdAddressAndAmount) {
        "0000000000001", std::string(22, 'a'), "0"},
       {"two coins in hex", "000000000001", "0x0001000000000001a2b3", kTwoCoins, "000000000001",
        "0001000000000001a2b3", "1bc16d674ec80000"},
+      {"a bitcoin address is not padded", "020000000003", "1BoatSLRHtKNngkdXEeobR76b53LETtpyT",
+       std::nullopt, "020000000003", "1BoatSLRHtKNngkdXEeobR76b53LETtpyT", "0"},
       {"an empty address stays empty", "000000000001", "", std::nullopt, "000000000001", "", "0"},
       {"only one 0x is removed", "000000000001", "0x0x12", std::nullopt, "000000000001",
        std::string(16, '0') + "0x12", "0"},
