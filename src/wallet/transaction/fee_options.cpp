@@ -166,6 +166,9 @@ FeeOptions takeRecommendFee(const WalletContext& context, const data::CoinServic
       const auto price = client->eth().gasPrice();
       const std::optional<chain::BigInt> wei = price.tryQuantity();
       if (!wei) throw GasEstimateError("can not read the gas price.");
+      // The same reason as for the oracle: a price of nothing would be signed
+      // and then refused, or left unmined ahead of every later send.
+      if (*wei <= 0) throw GasEstimateError("the node priced gas at nothing.");
       fees.options.push_back(feeOptionOfGasPrice(*wei));
       fees.selected = 0;
     }

@@ -19,6 +19,7 @@
 #include "testnet/json_rpc_endpoint.h"
 #include "testnet/static_web3_service_source.h"
 #include "testnet/test_network.h"
+#include "wallet/transaction/fee_options.h"
 #include "wallet/transaction/raw_transaction_util.h"
 #include "wallet/transaction/value_converter.h"
 #include "wallet_test_support.h"
@@ -269,6 +270,7 @@ class ScriptedEthNode : public testnet::JsonRpcEndpoint {
   explicit ScriptedEthNode(testnet::TestNetwork& network) : JsonRpcEndpoint(network, "/eth") {
     method("eth_getTransactionCount", [this](const nlohmann::json&) { return answer(); });
     method("eth_estimateGas", [this](const nlohmann::json&) { return answer(); });
+    method("eth_gasPrice", [this](const nlohmann::json&) { return answer(); });
     method("eth_sendRawTransaction",
            [](const nlohmann::json&) { return nlohmann::json("0x" + std::string(64, 'a')); });
   }
@@ -341,6 +343,29 @@ TEST_F(EthSendQuantityTest, AMalformedCountOrGasEstimateFailsBeforeSigning) {
   const auto strictCount = std::count_if(quantities.begin(), quantities.end(),
                                          [](const auto& c) { return c.strict.has_value(); });
   EXPECT_EQ(node_->calls("eth_sendRawTransaction").size(), static_cast<size_t>(strictCount));
+}
+
+// With no oracle, the node's own gas price is the one fee option; a price of
+// nothing is no price, or the transfer would be signed to be refused or left
+// unmined ahead of every later send.
+TEST_F(EthSendQuantityTest, TheNodesPriceOfNothingOffersNoFee) {
+  const GasStationFetch noOracle = [](const std::string&) {
+    chain::HttpResponse busy;
+    busy.status = 500;
+    return busy;
+  };
+  const WalletContext context = WalletContext::fromConfiguration();
+  for (const char* nothing : {"0x0", "0x00"}) {
+    node_->setQuantity(nothing);
+    EXPECT_THROW(takeRecommendFee(context, ether(), keystore_, "http://127.0.0.1:9/", noOracle),
+                 GasEstimateError)
+        << nothing;
+  }
+  node_->setQuantity("0x3b9aca00");  // one gwei
+  const FeeOptions fees =
+      takeRecommendFee(context, ether(), keystore_, "http://127.0.0.1:9/", noOracle);
+  ASSERT_EQ(fees.options.size(), 1u);
+  EXPECT_EQ(fees.options[0].gasPriceUnits(), BigInt("1000000000"));
 }
 
 // Whatever the node names as the hash of an accepted send (another
