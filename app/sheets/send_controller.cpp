@@ -23,6 +23,7 @@
 #include "wallet/transaction/raw_transaction_util.h"
 #include "wallet/transaction/send_request.h"
 #include "wallet/transaction/value_converter.h"
+#include "wallet/wallet_error.h"
 
 namespace zw::sheets {
 namespace {
@@ -36,6 +37,16 @@ constexpr milliseconds kToast{1000};
 // How long the entry must rest before the fee list asks what it costs: a
 // price per keystroke would only keep the node busy.
 constexpr milliseconds kPricingPause{300};
+
+bool isUnsupported(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const wallet::WalletError& error) {
+    return error.kind() == wallet::WalletError::Kind::UnsupportedOperation;
+  } catch (...) {
+    return false;
+  }
+}
 
 QString chainName(const std::string& chain) {
   if (chain == "00") return tr_("chain_name_zorvane");
@@ -347,6 +358,14 @@ QCoro::Task<void> SendController::start() {
   }
   if (!self) co_return;
   busy_ = false;
+  if (failure && isUnsupported(failure)) {
+    // A token of a kind this wallet does not sign (or one the coin list gives
+    // no contract): no later try can send it, so the sheet does not ask for
+    // one.
+    Feedback::instance().showError(tr_("wallet_send_coin_not_sent"), kToast);
+    emit closeRequested(tr_("wallet_send_service_unavailable"));
+    co_return;
+  }
   if (failure) {
     // Loading failed (a node or the oracle unreachable, a refused estimate):
     // said in words, and the sheet stays with no fee chosen, so sending

@@ -115,14 +115,14 @@ FeeOptions takeRecommendFee(const WalletContext& context, const data::CoinServic
   FeeOptions fees;
   const std::string id = coin.currencyId.value_or("");
   if (id.starts_with("00")) {
-    fees.gasLimit = id == "000000000001"
+    fees.gasLimit = id == RawTransactionUtil::kZorCoinId
                         ? chain::BigInt(RawTransactionUtil::kZorCoinGasLimit)
                         : zorTokenGasLimit(context, coin);
     fees.options.emplace_back("wallet_send_fee_normal", 100.0, 100 / 1e9, 2);
     fees.selected = 0;
   } else if (id.starts_with("01")) {
     const auto client = context.ethWeb3Service();
-    if (id == "010000000002") {
+    if (id == RawTransactionUtil::kEtherCoinId) {
       fees.gasLimit = chain::BigInt(RawTransactionUtil::kEthCoinGasLimit);
     } else {
       // A transfer of nothing to the sender itself: the recipient is not

@@ -40,6 +40,10 @@ WalletError nonceUnavailable(const std::string& account) {
                      "can not get to tx count from " + account + ".");
 }
 
+bool isChainCoin(const data::CoinServiceInfo& coin, std::string_view chainCoinId) {
+  return stripHexPrefix(coin.currencyId.value_or("")) == chainCoinId;
+}
+
 std::string contractOf(const data::CoinServiceInfo& coin) {
   return std::string(stripHexPrefix(coin.contract.value_or("")));
 }
@@ -128,7 +132,12 @@ CalcResult RawTransactionUtil::calcZorGas(const WalletContext& context,
                                           const std::string& recipient,
                                           const std::optional<BigInt>& amount) {
   const BigInt units = amount.value_or(0);
-  if (!coin.hasContract()) return CalcResult(0, kZorCoinGasLimit, units, std::nullopt);
+  if (!coin.hasContract()) {
+    if (!isChainCoin(coin, kZorCoinId)) {
+      throw WalletError(WalletError::Kind::UnsupportedOperation, "not support operation.");
+    }
+    return CalcResult(0, kZorCoinGasLimit, units, std::nullopt);
+  }
 
   const auto client = context.anyZorWeb3Service();
   // An error reply gives a record of defaults, whose type is no standard.
@@ -150,7 +159,12 @@ CalcResult RawTransactionUtil::calcEthGas(const WalletContext& context,
                                           const std::string& recipient,
                                           const std::optional<BigInt>& amount) {
   const BigInt units = amount.value_or(0);
-  if (!coin.hasContract()) return CalcResult(0, kEthCoinGasLimit, units, std::nullopt);
+  if (!coin.hasContract()) {
+    if (!isChainCoin(coin, kEtherCoinId)) {
+      throw WalletError(WalletError::Kind::UnsupportedOperation, "not support operation.");
+    }
+    return CalcResult(0, kEthCoinGasLimit, units, std::nullopt);
+  }
 
   const Bytes data =
       chain::eth::ErcFunctionCoder::encode(chain::eth::ErcFunction::transfer(recipient, units));

@@ -78,6 +78,11 @@ class RawTransactionUtil {
  public:
   static constexpr int64_t kZorCoinGasLimit = 49000;
   static constexpr int64_t kEthCoinGasLimit = 29000;
+  // The chains' own coins. Only these are sent without a contract: a token's
+  // id without one is refused, or a transfer of the chain's coin would be
+  // signed while the person confirmed the token.
+  static constexpr const char* kZorCoinId = "000000000001";
+  static constexpr const char* kEtherCoinId = "010000000002";
   // Address-book currency ids: one entry per chain, whatever coin was sent.
   static constexpr const char* kZorAddressBookId = "000000000001";
   static constexpr const char* kEthAddressBookId = "010000000002";

@@ -831,6 +831,48 @@ TEST_F(SendEndToEndTest, ABitcoinSheetClosesWithServiceUnavailable) {
       << toastText();
 }
 
+// A token this wallet does not sign, or one the coin list gives no contract
+// (which would otherwise be signed as the chain's own coin): the sheet closes
+// saying so, and does not ask the person to try again.
+TEST_F(SendEndToEndTest, ACoinThatCannotBeSentClosesSayingSo) {
+  const std::string ztk22 = "0x00000000000000022022";
+  for (int n = 1; n <= app_->network().nodeCount(); ++n) {
+    app_->network().node(n).setContract(ztk22, {{"cpoint", "0x1"},
+                                                {"total", "0x0"},
+                                                {"creator", "0x01"},
+                                                {"name", "T22"},
+                                                {"owner", "0x01"},
+                                                {"state", "active"},
+                                                {"stateCode", "0x1"},
+                                                {"symbol", "T22"},
+                                                {"type", "ztk22"},
+                                                {"lock", "0x0"}});
+  }
+  const struct {
+    const char* what;
+    nlohmann::json coin;
+  } cases[] = {
+      {"a ZTK22 token",
+       testnet::AppService::coin("000000000122", "T22", "ZOR", ztk22.substr(2), "")},
+      {"a zorvane token without a contract",
+       testnet::AppService::coin("000000000123", "NOC", "ZOR", "", "")},
+      {"an Ethereum token without a contract",
+       testnet::AppService::coin("010000000099", "NOC", "ETH", "", "")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    shownTexts_.clear();
+    SendTarget target(data::CoinServiceInfo::fromJson(zw::Json::parse(c.coin.dump())), wallet_);
+    EXPECT_EQ(apptest::await(openSendSheet(target, &app_->navigator())),
+              QStringLiteral("The fee cannot be estimated right now. Please try again later."));
+    EXPECT_NE(std::find(shownTexts_.begin(), shownTexts_.end(),
+                        QStringLiteral("This coin cannot be sent from this wallet.")),
+              shownTexts_.end())
+        << toastText();
+    EXPECT_EQ(shown<SendBottomWidget>(), nullptr);
+  }
+}
+
 // An error page in place of the node's answer to the broadcast: the
 // transaction went out and may be taken, so the sheet shows it as an
 // outcome, says it is unknown and gives the wallet's own hash of it. No

@@ -345,6 +345,24 @@ TEST_F(EthSendQuantityTest, AMalformedCountOrGasEstimateFailsBeforeSigning) {
   EXPECT_EQ(node_->calls("eth_sendRawTransaction").size(), static_cast<size_t>(strictCount));
 }
 
+// Without a contract a coin is sent as Ether; a token the coin list gives no
+// contract would be signed as Ether while the person confirmed the token.
+TEST_F(EthSendQuantityTest, ATokenWithoutAContractIsNotSentAsEther) {
+  const WalletContext context = WalletContext::fromConfiguration();
+  node_->setQuantity("0x5208");
+  EXPECT_EQ(RawTransactionUtil::calcEthGas(context, ether(), keystore_, kRecipient, BigInt(7)),
+            CalcResult(0, RawTransactionUtil::kEthCoinGasLimit, BigInt(7), std::nullopt));
+  for (const char* contract : {"null", ""}) {
+    SCOPED_TRACE(contract);
+    try {
+      RawTransactionUtil::calcEthGas(context, erc20(contract), keystore_, kRecipient, BigInt(7));
+      ADD_FAILURE() << "priced as a transfer";
+    } catch (const WalletError& error) {
+      EXPECT_EQ(error.kind(), WalletError::Kind::UnsupportedOperation);
+    }
+  }
+}
+
 // With no oracle, the node's own gas price is the one fee option; a price of
 // nothing is no price, or the transfer would be signed to be refused or left
 // unmined ahead of every later send.

@@ -372,7 +372,9 @@ TEST_F(ZorSendMainNetTest, GasCalculationForCoinsAndUnsupportedTokens) {
   EXPECT_TRUE(node_->calls().empty());
 
   node_->setContract("0x000000000000000c0de4", contractOfType("ztk30"));
-  for (const char* contract : {"000000000000000c0de4", "00000000000000000bad"}) {
+  // A token the coin list gives no contract would otherwise be sent as ZOR
+  // while the person confirmed the token.
+  for (const char* contract : {"000000000000000c0de4", "00000000000000000bad", "null", ""}) {
     SCOPED_TRACE(contract);
     try {
       RawTransactionUtil::calcZorGas(context, tokenCoin(contract), kRecipient, BigInt(1));
