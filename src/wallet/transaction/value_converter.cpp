@@ -51,6 +51,8 @@ BigInt scale(const DecimalDigits& digits, unsigned decimals) {
   return digits.negative ? BigInt(-result) : result;
 }
 
+constexpr long kMaxExponent = 1000;
+
 // "[+-]digits[.digits][(e|E)[+-]digits]" with at least one digit before the
 // exponent; nothing else.
 std::optional<DecimalDigits> readPlainDecimal(std::string_view text) {
@@ -61,12 +63,22 @@ std::optional<DecimalDigits> readPlainDecimal(std::string_view text) {
     ++i;
   }
   auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  while (i < text.size() && isDigit(text[i])) out.whole += text[i++];
+  bool wholeDigits = false;
+  while (i < text.size() && isDigit(text[i])) {
+    wholeDigits = true;
+    // Leading zeros change nothing and are not kept.
+    if (!out.whole.empty() || text[i] != '0') out.whole += text[i];
+    ++i;
+  }
+  // An amount has at most 78 digits; past the exponent's own bound the text
+  // is refused, not built into a number at a cost that grows with its square
+  // (an explorer's record is outside text and can carry a megabyte of them).
+  if (out.whole.size() > static_cast<size_t>(kMaxExponent)) return std::nullopt;
   if (i < text.size() && text[i] == '.') {
     ++i;
     while (i < text.size() && isDigit(text[i])) out.fraction += text[i++];
   }
-  if (out.whole.empty() && out.fraction.empty()) return std::nullopt;
+  if (!wholeDigits && out.fraction.empty()) return std::nullopt;
   long exponent = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
@@ -77,7 +89,7 @@ std::optional<DecimalDigits> readPlainDecimal(std::string_view text) {
       exponent = exponent * 10 + (text[i++] - '0');
       // Beyond this no amount makes sense; refuse instead of building a
       // number with millions of digits.
-      if (exponent > 1000) return std::nullopt;
+      if (exponent > kMaxExponent) return std::nullopt;
     }
     if (negativeExponent) exponent = -exponent;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -113,6 +114,24 @@ TEST(ValueConverterTest, TheTryingReaderTellsZeroFromUnreadable) {
     SCOPED_TRACE(text);
     EXPECT_EQ(ValueConverter::tryDecimalToBigInt(text), expected);
   }
+}
+
+// An explorer's record is outside text: a "gas" or "value" of a megabyte of
+// digits is refused at once instead of holding the window for minutes, while
+// the widest real amount (78 digits) still reads.
+TEST(ValueConverterTest, AMegabyteOfDigitsIsRefusedAtOnce) {
+  const std::string widest(78, '9');
+  EXPECT_EQ(ValueConverter::tryDecimalToBigInt(widest),
+            units((widest + std::string(18, '0')).c_str()));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(ValueConverter::tryDecimalToBigInt(std::string(1000000, '9')), std::nullopt);
+  // Zeros in front change nothing, and digits past the eighteenth place only
+  // round: both read, and at once.
+  EXPECT_EQ(ValueConverter::tryDecimalToBigInt(std::string(1000000, '0') + "1"),
+            units("1000000000000000000"));
+  EXPECT_EQ(ValueConverter::tryDecimalToBigInt("0." + std::string(1000000, '9')),
+            units("1000000000000000000"));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 TEST(ValueConverterTest, DecimalTextForDisplay) {
