@@ -438,13 +438,16 @@ bool SendController::applyScan(const QString& text, const QString& walletWebHost
       amountText_ = initialAmountText(*amount, wallet::ValueConverter::kDefaultDecimals);
     }
   } else {
-    static const QRegularExpression zor(QStringLiteral("^(0x)?([0-9A-Fa-f]{20})$"));
-    static const QRegularExpression eth(QStringLiteral("^(ethereum:)?((0x)?([0-9A-Fa-f]{40}))$"));
+    // Blanks around a code are no part of it, as around a pasted address;
+    // anything else is. ("\z": "$" would also end before a last line break.)
+    const QString code = text.trimmed();
+    static const QRegularExpression zor(QStringLiteral("^(0x)?([0-9A-Fa-f]{20})\\z"));
+    static const QRegularExpression eth(QStringLiteral("^(ethereum:)?((0x)?([0-9A-Fa-f]{40}))\\z"));
     QRegularExpressionMatch match;
     QString address;
-    if (id.starts_with("00") && (match = zor.match(text)).hasMatch()) {
+    if (id.starts_with("00") && (match = zor.match(code)).hasMatch()) {
       address = QStringLiteral("0x") + match.captured(2);
-    } else if (id.starts_with("01") && (match = eth.match(text)).hasMatch()) {
+    } else if (id.starts_with("01") && (match = eth.match(code)).hasMatch()) {
       address = QStringLiteral("0x") + match.captured(4);
     }
     // A mixed-case address whose capitals do not match is no address either.

@@ -132,6 +132,12 @@ TEST(SendControllerTest, AScanFillsFromAShareLinkOrAnAddressOfTheChain) {
         ether->applyScan(QStringLiteral("0x0001000000000001a2b3"), QString::fromLatin1(kHost)));
     EXPECT_EQ(frame::Feedback::instance().current()->text,
               QStringLiteral("This file cannot be used."));
+    // Blanks and line breaks around a code are no part of it, as around a
+    // pasted address.
+    EXPECT_TRUE(ether->applyScan(
+        QStringLiteral(" ethereum:0x") + QString::fromStdString(t) + QStringLiteral("\r\n"),
+        QString::fromLatin1(kHost)));
+    EXPECT_EQ(ether->recipientText(), QStringLiteral("0x") + QString::fromStdString(t));
   }
   {
     auto zor = controllerFor("000000000001", "000000000001");
@@ -147,7 +153,14 @@ TEST(SendControllerTest, AScanFillsFromAShareLinkOrAnAddressOfTheChain) {
         QString::fromLatin1(kHost)));
     EXPECT_FALSE(zor->applyScan(QStringLiteral("0x0001000000000001a2b3 thanks"),
                                 QString::fromLatin1(kHost)));
+    EXPECT_FALSE(zor->applyScan(QStringLiteral("0x0001000000000001c4d5\nthanks"),
+                                QString::fromLatin1(kHost)));
     EXPECT_EQ(zor->recipientText(), QStringLiteral("0x0001000000000001a2b3"));
+    // Blanks and line breaks around a code are no part of it, as around a
+    // pasted address.
+    EXPECT_TRUE(
+        zor->applyScan(QStringLiteral("\t0x0001000000000001c4d5\r\n"), QString::fromLatin1(kHost)));
+    EXPECT_EQ(zor->recipientText(), QStringLiteral("0x0001000000000001c4d5"));
   }
   {
     // A share link read as an opened one is: a field named twice, an amount
