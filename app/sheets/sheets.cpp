@@ -103,6 +103,14 @@ QCoro::Task<std::optional<keystore::Keystore>> chooseKeystore(frame::Navigator* 
   frame::SheetOptions sheet(frame::tr_("wallet_select_keystore_title"));
   sheet.icon = frame::Glyph::Wallet;
   sheet.name = QStringLiteral("keystore_selector");
+  // Which wallet a page or a partner learns is the person's choice, not that
+  // of a stray Enter or of the second click of what opened the sheet. The
+  // first card takes the keyboard when the wallets show, so the guard runs
+  // from then.
+  sheet.inputGuard = frame::kConfirmationGuard;
+  sheet.guardWhenAsked = true;
+  QObject::connect(content->controller(), &KeystoreSelectorController::loaded, content,
+                   [content] { frame::SheetHost::guardInput(content); });
   auto chosen = std::make_shared<std::optional<keystore::Keystore>>();
   QObject::connect(content, &KeystoreSelectorBottomWidget::chosen, content,
                    [content, chosen](int index) {

@@ -17,6 +17,7 @@
 #include "sheets/sheets.h"
 #include "support/app_test_support.h"
 #include "support/contrast.h"
+#include "support/sheet_input.h"
 #include "support/tool_tip.h"
 #include "wallet_test_support.h"
 
@@ -71,7 +72,7 @@ class KeystoreSelectorTest : public ::testing::Test {
   KeystoreSelectorBottomWidget* shownSheet() {
     auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
     auto* sheet = frame ? qobject_cast<KeystoreSelectorBottomWidget*>(frame->content()) : nullptr;
-    return sheet && sheet->controller()->isLoaded() ? sheet : nullptr;
+    return sheet && sheet->controller()->isLoaded() && apptest::takesInput(sheet) ? sheet : nullptr;
   }
 
   static inline std::vector<keystore::Keystore> keystores_;
@@ -99,6 +100,37 @@ TEST_F(KeystoreSelectorTest, RowsFollowThePriorityAndATapChoosesThatKeystore) {
   const std::optional<keystore::Keystore> chosen = apptest::await(std::move(task));
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(chosen->toJson(), keystores_[1].toJson()) << "the whole record, crypto included";
+}
+
+// Which wallet a page or a partner learns is a choice: an Enter pressed as
+// the wallets come up (meant for the page) or the second click of what
+// opened the sheet does not make it for the person.
+TEST_F(KeystoreSelectorTest, AStrayEnterAsTheWalletsShowChoosesNone) {
+  storeAll();
+  QApplication::setActiveWindow(&navigator_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator_));
+  auto task = chooseKeystore(&navigator_, QStringLiteral("https://shop.example:443"));
+  KeystoreSelectorBottomWidget* sheet = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+    sheet = frame ? qobject_cast<KeystoreSelectorBottomWidget*>(frame->content()) : nullptr;
+    return sheet && !sheet->cards().empty() && QApplication::focusWidget() == sheet->cards()[0];
+  }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  // Through the window, as a real click comes.
+  QTest::mouseDClick(navigator_.windowHandle(), Qt::LeftButton, {},
+                     sheet->cards()[1]->mapTo(&navigator_, sheet->cards()[1]->rect().center()));
+  apptest::settleEvents();
+  auto* frame = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
+  ASSERT_TRUE(frame != nullptr && frame->content() == sheet) << "chosen without a choice";
+  EXPECT_FALSE(task.isReady());
+  EXPECT_EQ(QApplication::focusWidget(), sheet->cards()[0]) << "a refused click moved the focus";
+
+  ASSERT_TRUE(waitUntil([&] { return apptest::takesInput(sheet); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  const std::optional<keystore::Keystore> chosen = apptest::await(std::move(task));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->pubHash, keystores_[2].pubHash) << "the first card, by priority";
 }
 
 // A wallet whose stored keystore is damaged cannot sign, and costs only

@@ -13,21 +13,22 @@
 #include "database/db_config.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/qr_scan_with_address_book_view.h"
+#include "frame/widget/sheet_host.h"
+#include "home/home_ports.h"
 #include "screens/notification/notice_dialog.h"
 #include "screens/notification/notification_popup_widget.h"
-#include "home/home_ports.h"
 #include "sheets/keystore_selector_bottom_widget.h"
 #include "sheets/send_bottom_widget.h"
 #include "sheets/text_edit_bottom_widget.h"
 #include "support/app_test_support.h"
 #include "support/fed_frames.h"
 #include "support/qr_images.h"
+#include "support/sheet_input.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/navigator.h"
-#include "frame/widget/qr_scan_with_address_book_view.h"
-#include "frame/widget/sheet_host.h"
 #include "web/webview/web_ports.h"
 
 namespace zw::shell {
@@ -125,7 +126,7 @@ TEST_F(WiringTest, TheWebLayersKeystoreQuestionIsTheRealSelector) {
   ASSERT_TRUE(waitUntil(
       [&] {
         selector = sheet<sheets::KeystoreSelectorBottomWidget>("keystore_selector");
-        return selector && selector->cards().size() == 2;
+        return selector && selector->cards().size() == 2 && apptest::takesInput(selector);
       },
       10s));
   QTest::mouseClick(selector->cards()[1], Qt::LeftButton);

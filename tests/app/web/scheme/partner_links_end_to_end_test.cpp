@@ -114,7 +114,9 @@ class PartnerLinksEndToEndTest : public ::testing::Test {
   }
   static KeystoreSelectorBottomWidget* selector() {
     auto* found = sheet<KeystoreSelectorBottomWidget>("keystore_selector");
-    if (found) waitUntil([&] { return !found->cards().empty(); }, 10s);
+    if (found) {
+      waitUntil([&] { return !found->cards().empty() && apptest::takesInput(found); }, 10s);
+    }
     return found;
   }
   // Types the password as a person does and confirms with Enter.
