@@ -67,6 +67,23 @@ QByteArray pngHeaderOnly(quint32 width, quint32 height) {
          pngChunk("IEND", {});
 }
 
+// A GIF of one 1 x 1 frame on a screen of `width` x `height`: its frame is
+// what a reader announces, its screen what read() allocates.
+QByteArray gifOnScreen(quint16 width, quint16 height) {
+  QByteArray gif("GIF89a", 6);
+  QByteArray screen(4, '\0');
+  qToLittleEndian<quint16>(width, screen.data());
+  qToLittleEndian<quint16>(height, screen.data() + 2);
+  gif += screen;
+  gif += QByteArray(
+      "\x80\x00\x00"
+      "\x00\x00\x00\xff\xff\xff",
+      9);                                                             // two colours
+  gif += QByteArray("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);  // the frame
+  gif += QByteArray("\x02\x02\x44\x01\x00\x3b", 6);
+  return gif;
+}
+
 TEST(QrImageDecoderTest, ReadsEveryTextBackFromPngJpegAndGif) {
   for (const QString& text : kTexts) {
     const QImage image = apptest::qrImage(text);
@@ -115,6 +132,16 @@ TEST(QrImageDecoderTest, HeadersBeyondTheBoundsAreRefusedBeforeDecoding) {
   for (const auto& [width, height, expected] : cases) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     EXPECT_EQ(kindOf([&] { QrImageDecoder::decodeBytes(pngHeaderOnly(width, height)); }), expected);
+  }
+  // 35 bytes each: a small frame on a screen past the bounds.
+  const std::vector<std::tuple<quint16, quint16, Kind>> screens = {
+      {5600, 5600, Kind::TooLarge},  // each side fits, the pixel count does not
+      {2000, 16000, Kind::TooLarge},
+      {64, 64, Kind::NoCode},  // within the bounds: decoded, and no code in it
+  };
+  for (const auto& [width, height, expected] : screens) {
+    SCOPED_TRACE("gif screen " + std::to_string(width) + "x" + std::to_string(height));
+    EXPECT_EQ(kindOf([&] { QrImageDecoder::decodeBytes(gifOnScreen(width, height)); }), expected);
   }
 }
 
