@@ -11,6 +11,7 @@
 #include "common/secure_memory.h"
 #include "common/utf8_text.h"
 #include "database/db_config.h"
+#include "keystore/base58_error.h"
 #include "keystore/keystore_error.h"
 #include "wallet/keystore_io/keystore_renewal.h"
 #include "wallet/keystore_io/progress_scope.h"
@@ -125,6 +126,10 @@ keystore::Keystores readKeystoreFile(const std::filesystem::path& path) {
     throw KeystoreImportError(ImportKind::ImportDamaged,
                               "keystore file holds a damaged keystore: " + name + ": " + e.what());
   } catch (const chain::FormatError& e) {
+    throw KeystoreImportError(ImportKind::ImportDamaged,
+                              "keystore file holds a damaged keystore: " + name + ": " + e.what());
+  } catch (const keystore::Base58Error& e) {
+    // A Bitcoin address that does not read: no try of the same file opens it.
     throw KeystoreImportError(ImportKind::ImportDamaged,
                               "keystore file holds a damaged keystore: " + name + ": " + e.what());
   }

@@ -1381,6 +1381,8 @@ TEST_F(SettingsEndToEndTest, AFileTheImportCannotUseSaysWhy) {
       testnet::DemoData::keystoreOf(testnet::DemoData::wallets().at(0), "File-Pass-1").toJson();
   Json withoutMac = keystore;
   withoutMac["crypto"].erase("mac");
+  Json otherBitcoin = keystore;  // an address of another kind, no Base58 at all
+  otherBitcoin["bitcoin"]["address"] = "bc1qnotbase58";
   const struct {
     const char* name;
     std::string content;
@@ -1392,6 +1394,7 @@ TEST_F(SettingsEndToEndTest, AFileTheImportCannotUseSaysWhy) {
       {"other.zorkey", R"({"hello":"world"})", "importing_keystores_file_not_keystores"},
       {"none.zorkey", "[]", "importing_keystores_file_empty"},
       {"no-mac.zorkey", Json::array({withoutMac}).dump(), "importing_keystores_file_damaged"},
+      {"bitcoin.zorkey", Json::array({otherBitcoin}).dump(), "importing_keystores_file_damaged"},
       {"huge.zorkey", std::string(5 * 1024 * 1024, ' '), "importing_keystores_file_too_large"},
       {"wallet.json", Json::array({keystore}).dump(), "importing_keystores_file_name"},
       {"folder.zorkey", {}, "importing_keystores_file_unreadable"},
