@@ -7,11 +7,12 @@
 #include "bridge/tasks.h"
 #include "common/json_reader.h"
 #include "common/log.h"
+#include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
-#include "keystore/screen_lock_pin.h"
 #include "frame/defines/start_up.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/screen_lock_controller.h"
+#include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
 #include "services/config_service.h"
 #include "services/lock_pin_service.h"
@@ -224,6 +225,9 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
   frame::WindowControl* const window = ports->windowControl();
   setBusy(true);
   const std::optional<std::string> previous = preferences()->getString(config::kPrefNetwork);
+  // The reset stops the delivery of links; a switch restarts at the splash,
+  // whose home starts it again, but after a failure the home stays as it was.
+  const bool delivering = frame::BackgroundSupport::instance().isDeliverWatch();
   bool switched = false;
   try {
     co_await ConfigService::selectNetwork(target);
@@ -241,6 +245,7 @@ QCoro::Task<bool> SettingsController::switchNetwork(bool toTest) {
     try {
       co_await ConfigService::restoreNetwork(previous);
       if (config::network() != current) co_await frame::resetMainConfigs(window);
+      if (delivering) co_await frame::BackgroundSupport::instance().startDeliverWatch();
     } catch (...) {
       logCaughtFailure(LogChannel::Main, "[Settings] restoring the network failed: ");
     }

@@ -13,6 +13,7 @@
 #include "common/log.h"
 #include "database/app_support_dir.h"
 #include "database/db_config.h"
+#include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/translations.h"
 #include "keystore/screen_lock_pin.h"
@@ -297,7 +298,10 @@ TEST_F(SettingsControllerTest, TheNetworkSwitchesWithItsDatabasesAndAFailureKeep
   // A test network whose services database cannot be opened.
   const auto blocker = db::applicationSupportDirectory() / "Network.TEST_NET_sdb.db";
   std::filesystem::create_directories(blocker / "in-the-way");
+  // The home underneath took links before; it still does after a failure.
+  await(frame::BackgroundSupport::instance().startDeliverWatch());
   EXPECT_FALSE(await(c.switchNetwork(true)));
+  EXPECT_TRUE(frame::BackgroundSupport::instance().isDeliverWatch()) << "links no longer delivered";
   EXPECT_EQ(config::network(), Network::MAIN_NET);
   EXPECT_EQ(prefs()->getString(config::kPrefNetwork), selected) << "the previous selection";
   EXPECT_EQ(db::serviceDb()->allKeystoreList().get().size(), mainWallets) << "still working";
