@@ -112,6 +112,15 @@ AddressInput::Result AddressInput::edit(const TextEditingValue& before,
   int caret = change.start + int(inserted.size());
   // The field's own "0x" stays its own while an edit leaves it as it is.
   bool own = ownPrefix && change.start >= prefix().size() && before.text.startsWith(prefix());
+  // "0x…" pasted in front of the field's own: the field's goes, as for one
+  // entered after it, and what was typed after it follows what was pasted.
+  const bool inFrontOfOwn = ownPrefix && change.start == 0 && change.removedEnd == 0 &&
+                            before.text.startsWith(prefix()) && inserted.startsWith(prefix());
+  if (inFrontOfOwn) {
+    return {TextEditingValue::withCaret(inserted + before.text.mid(prefix().size()),
+                                        int(inserted.size())),
+            false, false};
+  }
   if (!inserted.isEmpty()) {
     if (own && !doublePrefixed(before.text) && doublePrefixed(text)) {
       // "0x" typed or pasted after the field's own: the field's goes, and

@@ -42,6 +42,10 @@ TEST(AddressInputTest, WhatIsEnteredShowsExactlyWithZeroXOnceInFrontOfAnAddress)
       // Only the field's own "0x" goes: one the person entered stays, for
       // the field to say the text is no address.
       {"paste with its 0x after a typed 0x", "0x", 2, 2, "0x" + kFull, 44, "0x" + kFull, 44},
+      {"0x pasted in front of the field's own", "0x12", 0, 0, "0x0x12", 2, "0x12", 2, true},
+      {"paste with its 0x in front of the field's own", "0x", 0, 0, kFull + "0x", 42, kFull, 42,
+       true},
+      {"0x pasted in front of a typed 0x", "0x12", 0, 0, "0x0x12", 2, "0x0x12", 2},
       {"a paste that itself begins 0x0x", "", 0, 0, "0x0x" + kDigits, 44, "0x0x" + kDigits, 44},
       {"0x0x pasted after the field's own", "0x", 2, 2, "0x0x0x" + kDigits, 46, "0x0x" + kDigits,
        44, true},
