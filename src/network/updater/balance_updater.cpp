@@ -780,7 +780,7 @@ std::vector<db::KeystoreData> walletsMovedBySend(const std::vector<db::KeystoreD
 }
 
 BalanceMap BalanceUpdater::allUpdateBalance() {
-  return allFlight_.run("all", [this] {
+  return allFlight_.runFresh("all", [this] {
     const std::vector<db::KeystoreData> wallets = context_->servicesDb->allKeystoreList().get();
     const std::vector<db::CoinInfoData> coins = context_->servicesDb->selectedCoinInfoList().get();
     return updateBalance(wallets, coins);

@@ -52,6 +52,8 @@ std::vector<db::KeystoreData> walletsMovedBySend(const std::vector<db::KeystoreD
 // The balance updater of the application: the run above, single-flight.
 // A call made while a run with the same wallets and coins is under way
 // joins that run and receives its result; other runs start on their own.
+// allUpdateBalance reads the wallets and coins itself, so a call made while
+// it runs gets one more run that starts when it ends.
 class BalanceUpdater {
  public:
   explicit BalanceUpdater(std::shared_ptr<const UpdaterContext> context);

@@ -26,7 +26,7 @@ DataRefresh::DataRefresh(std::shared_ptr<const UpdaterContext> context,
     : context_(std::move(context)), coinLists_(std::move(coinLists)), balances_(std::move(balances)) {}
 
 BalanceMap DataRefresh::refreshData() {
-  return flight_.run(0, [this] { return runDataRefresh(*context_, *coinLists_, *balances_); });
+  return flight_.runFresh(0, [this] { return runDataRefresh(*context_, *coinLists_, *balances_); });
 }
 
 }  // namespace zw::net

@@ -18,7 +18,10 @@ BalanceMap runDataRefresh(const UpdaterContext& context, CoinListUpdater& coinLi
                           BalanceUpdater& balances);
 
 // The refresh of the home screen, single-flight: a refresh asked for while
-// one runs joins it (and its outcome) instead of starting another.
+// one runs does not start beside it; it gets the outcome of one more run that
+// starts when the running one ends (shared by every refresh asked for
+// meanwhile), since it may come for a wallet or coin the running one did not
+// read.
 class DataRefresh {
  public:
   DataRefresh(std::shared_ptr<const UpdaterContext> context,

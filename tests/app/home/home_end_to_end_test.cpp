@@ -1131,7 +1131,10 @@ TEST_F(HomeEndToEndTest, RefreshesTheScreensStartThemselvesStayQuietWhenSourcesF
 // A wallet that comes while the home is up (an import from the settings,
 // say) has its balances asked for at once: the home once showed its coins
 // at 0 until the person pressed refresh.
+// Also while a refresh runs that read the wallets before the new one came:
+// the refresh asked for it does not just take that one's outcome.
 TEST_F(HomeEndToEndTest, AWalletThatComesWhileTheHomeIsUpHasItsBalancesFetched) {
+  const auto& first = testnet::DemoData::wallets()[0];
   const auto& second = testnet::DemoData::wallets()[1];
   auto services = db::serviceDb();
   const auto rows = services->allKeystoreList().get();
@@ -1139,26 +1142,40 @@ TEST_F(HomeEndToEndTest, AWalletThatComesWhileTheHomeIsUpHasItsBalancesFetched) 
                                    [&](const auto& row) { return row.pubHash == second.pubHash; });
   ASSERT_NE(stored, rows.end());
   const db::KeystoreData row = *stored;
-  services->keystore().deleteRow(row);
-  ASSERT_TRUE(
-      waitUntil([&] { return home()->controller()->keystores().size() == rows.size() - 1; }));
-  waitForQuietNetwork();
-  const testnet::TestNetwork& net = app_->network().network();
-  const size_t before = net.requests().size();
-  const auto askedFor = [&] {
-    const auto requests = net.requests();
-    return std::any_of(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
-                       [&](const testnet::RecordedRequest& request) {
-                         return request.body.find(second.zorAccount) != std::string::npos;
-                       });
-  };
-  apptest::spin(500ms);
-  EXPECT_FALSE(askedFor()) << "nothing asked while no wallet came";
+  testnet::TestNetwork& net = app_->network().network();
+  for (const bool refreshing : {false, true}) {
+    SCOPED_TRACE(refreshing ? "while a refresh runs" : "with the network quiet");
+    services->keystore().deleteRow(row);
+    ASSERT_TRUE(
+        waitUntil([&] { return home()->controller()->keystores().size() == rows.size() - 1; }));
+    waitForQuietNetwork();
+    const size_t before = net.requests().size();
+    const auto askedFor = [&](const std::string& account) {
+      const auto requests = net.requests();
+      return std::any_of(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+                         [&](const testnet::RecordedRequest& request) {
+                           return request.body.find(account) != std::string::npos;
+                         });
+    };
+    std::optional<QCoro::Task<void>> running;
+    if (refreshing) {
+      net.setReplyDelay(300ms);
+      running.emplace(home()->controller()->refresh());
+      ASSERT_TRUE(waitUntil([&] { return askedFor(first.zorAccount); }, 20s))
+          << "the refresh reached no balance";
+    } else {
+      apptest::spin(500ms);
+      EXPECT_FALSE(askedFor(second.zorAccount)) << "nothing asked while no wallet came";
+    }
 
-  services->keystore().insertOrUpdate(row);
-  ASSERT_TRUE(waitUntil([&] { return home()->controller()->keystores().size() == rows.size(); }));
-  EXPECT_TRUE(waitUntil(askedFor, 10s)) << "the new wallet's balance was not asked for";
-  waitForQuietNetwork();
+    services->keystore().insertOrUpdate(row);
+    ASSERT_TRUE(waitUntil([&] { return home()->controller()->keystores().size() == rows.size(); }));
+    EXPECT_TRUE(waitUntil([&] { return askedFor(second.zorAccount); }, 30s))
+        << "the new wallet's balance was not asked for";
+    net.setReplyDelay(0ms);
+    if (running) apptest::await(std::move(*running));
+    waitForQuietNetwork();
+  }
 }
 
 TEST_F(HomeEndToEndTest, TheBellSaysWhenTheNoticesCannotBeFetched) {

@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "common/log.h"
 #include "database/batch.h"
@@ -46,9 +47,9 @@ class DataRefreshTest : public zw::testing::ServicesFixture {
     app_->setCoins(nlohmann::json::array({AppService::coin("000000000001", "ZOR", "ZOR"),
                                           AppService::coin("020000000003", "BTC", "BTC")}));
     wallet_ = makeWallet(1);
-    node_->setDeposit(wallet_.zorId, {{"account", wallet_.zorId},
-                                      {"balance", "0xde0b6b3a7640000"},
-                                      {"deposit", "0x0"}});
+    node_->setDeposit(
+        wallet_.zorId,
+        {{"account", wallet_.zorId}, {"balance", "0xde0b6b3a7640000"}, {"deposit", "0x0"}});
     const auto services = db::serviceDb();
     services->keystore().insertOrUpdate(wallet_.row);
 
@@ -119,23 +120,34 @@ TEST_F(DataRefreshTest, AnEmptyNodeListRefreshesTheCoinsThenFailsAtTheBalances) 
   EXPECT_TRUE(db::personalizeDb()->allBalance().get().empty());
 }
 
-TEST_F(DataRefreshTest, ARefreshAskedForWhileOneRunsJoinsIt) {
+// Refreshes asked for while one runs (a wallet just stored, a coin just
+// shown, which it may not have read) do not start beside it, nor take its
+// outcome: they share one more run after it.
+TEST_F(DataRefreshTest, RefreshesAskedForWhileOneRunsShareOneRunAfterIt) {
   network_.setReplyDelay(50ms);
   auto first = std::async(std::launch::async, [&] { refresh_->refreshData(); });
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (requestsTo(testnet::Gateway::kNodesPath) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_EQ(requestsTo(testnet::Gateway::kNodesPath), 1u) << "the first refresh did not start";
   auto second = std::async(std::launch::async, [&] { refresh_->refreshData(); });
+  auto third = std::async(std::launch::async, [&] { refresh_->refreshData(); });
   first.get();
   second.get();
-  EXPECT_EQ(requestsTo(testnet::Gateway::kNodesPath), 1u);
-  EXPECT_EQ(requestsTo(AppService::kCoinListPath), 1u);
-  EXPECT_EQ(node_->calls("zor_getDeposit").size(), 1u);
+  third.get();
+  EXPECT_EQ(requestsTo(testnet::Gateway::kNodesPath), 2u);
+  EXPECT_EQ(requestsTo(AppService::kCoinListPath), 2u);
+  EXPECT_EQ(node_->calls("zor_getDeposit").size(), 2u);
 
   // After a failed refresh the next call starts anew.
   network_.setReplyDelay(0ms);
   network_.injectFault(testnet::Gateway::kNodesPath, testnet::Fault::httpStatus(502), 1);
   EXPECT_ANY_THROW(refresh_->refreshData());
   refresh_->refreshData();
-  EXPECT_EQ(requestsTo(testnet::Gateway::kNodesPath), 3u);
-  EXPECT_EQ(requestsTo(AppService::kCoinListPath), 2u);
+  EXPECT_EQ(requestsTo(testnet::Gateway::kNodesPath), 4u);
+  EXPECT_EQ(requestsTo(AppService::kCoinListPath), 3u);
 }
 
 }  // namespace

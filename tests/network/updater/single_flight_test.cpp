@@ -117,6 +117,41 @@ TEST(SingleFlight, JoinersReceiveTheFailureAndTheKeyIsFreedAfterIt) {
   EXPECT_EQ(flight.run("k", [] { return 3; }), 3);
 }
 
+// A wallet stored while every balance is being asked for: the running call
+// read the wallets before it came. A call made meanwhile gets a run that
+// starts after the running one, shared by every call made meanwhile, and a
+// call made while that one runs gets yet another.
+TEST(SingleFlight, AFreshCallGetsARunThatStartsAfterIt) {
+  SingleFlight<std::string, int> flight;
+  std::atomic<int> runs{0};
+  Gate first, second;
+  auto work = [&] {
+    const int run = ++runs;
+    (run == 1 ? first : second).wait();
+    return run;
+  };
+  auto running = std::async(std::launch::async, [&] { return flight.runFresh("all", work); });
+  waitUntilRunning(flight, "all");
+  std::vector<std::future<int>> later;
+  for (int i = 0; i < 3; ++i) {
+    later.push_back(std::async(std::launch::async, [&] { return flight.runFresh("all", work); }));
+  }
+  ASSERT_TRUE(eventually([&] { return flight.following("all") == 2; })) << "one leads, two join";
+  EXPECT_EQ(runs.load(), 1) << "nothing starts beside the running call";
+  first.open();
+  EXPECT_EQ(running.get(), 1);
+  ASSERT_TRUE(eventually([&] { return runs.load() == 2; }));
+  // Made while the second run runs: it follows that one, not beside it.
+  auto last = std::async(std::launch::async, [&] { return flight.runFresh("all", work); });
+  ASSERT_TRUE(eventually([&] { return flight.following("all") == 0; }));
+  second.open();
+  for (auto& f : later) EXPECT_EQ(f.get(), 2);
+  EXPECT_EQ(last.get(), 3);
+  EXPECT_EQ(runs.load(), 3);
+  EXPECT_FALSE(flight.isRunning("all"));
+  EXPECT_EQ(flight.following("all"), -1);
+}
+
 TEST(SingleFlight, VoidWork) {
   SingleFlight<int, void> flight;
   int runs = 0;
