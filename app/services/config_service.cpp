@@ -17,6 +17,7 @@
 #include "network/initialize/init_response.h"
 #include "network/initialize/node_list.h"
 #include "network/initialize/user_agent.h"
+#include "services/app_updaters.h"
 
 namespace zw::services {
 namespace {
@@ -69,6 +70,10 @@ QCoro::Task<void> ConfigService::resetConfiguration() {
     config::initConfig();
     net::initUserAgent();
     net::loadApiList();
+    // initConfig announced the reset as it made the new databases, before
+    // the server lists were read: updaters asked for in between took the
+    // old lists' addresses, and are not kept.
+    AppUpdaters::reset();
   };
   co_await Tasks::run(Lane::Pool, configure);
 }

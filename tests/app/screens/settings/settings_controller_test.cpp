@@ -19,6 +19,7 @@
 #include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
 #include "screens/settings/scripted_settings_ports.h"
+#include "services/app_updaters.h"
 #include "services/lock_pin_service.h"
 #include "support/app_test_support.h"
 #include "support/wallet_app.h"
@@ -323,6 +324,22 @@ TEST_F(SettingsControllerTest, TheNetworkSwitchesWithItsDatabasesAndAFailureKeep
   EXPECT_EQ(prefs()->getString(config::kPrefNetwork), "Network.MAIN_NET");
   EXPECT_EQ(db::serviceDb()->allKeystoreList().get().size(), mainWallets);
   EXPECT_EQ(ports_->restarts, 2);
+}
+
+// The reset of a switch makes the new network's databases first and reads
+// its server lists after: updaters asked for in between (a refresh at that
+// moment) took the old network's service addresses, and were kept for the
+// rest of the run, storing the main network's coin list in the test
+// network's database.
+TEST_F(SettingsControllerTest, UpdatersAskedForDuringASwitchAreNotKept) {
+  services::AppUpdaters::coinLists();  // its own watch on the resets comes first
+  std::shared_ptr<net::CoinListUpdater> madeInTheGap;
+  const db::Subscription gap = config::subscribeConfigReset([&madeInTheGap] {
+    if (!madeInTheGap) madeInTheGap = services::AppUpdaters::coinLists();
+  });
+  ASSERT_TRUE(await(controller_->switchNetwork(true)));
+  ASSERT_NE(madeInTheGap, nullptr);
+  EXPECT_NE(services::AppUpdaters::coinLists(), madeInTheGap);
 }
 
 // The settings screen closed (Esc) while work that replaces the databases
