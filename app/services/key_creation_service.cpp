@@ -29,13 +29,15 @@ QCoro::Task<std::optional<KeyCreationService::Registration>> KeyCreationService:
         steps::registrationRequest(name, pubHash, LocalePlatform::formedLocaleName());
     const std::optional<std::string> zorId = steps::registerCitizen(request);
     if (!zorId) return std::nullopt;
+    // An account id shorter than a citizen id names nobody: not registered,
+    // and nothing for the chain to confirm.
+    const auto identity = steps::registeredZorId(*zorId);
+    if (!identity) return std::nullopt;
     const auto sleep = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
     const auto citizen = steps::pollCitizen(steps::chainCitizenQuery(*zorId), poll, sleep);
     // The registry took the key; only the chain's confirmation is missing.
     // "Could not be registered" would be false.
     if (!citizen) throw bridge::KeyedError("join_create_unconfirmed");
-    const auto identity = steps::registeredZorId(*zorId);
-    if (!identity) return std::nullopt;
     Registration registration;
     registration.zorId = *identity;
     registration.role = citizen->role();

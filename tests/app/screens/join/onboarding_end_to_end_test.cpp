@@ -245,15 +245,37 @@ TEST_F(OnboardingTest, AKeyIsRegisteredWaitedForAndSealedUnderItsPassword) {
   EXPECT_EQ(keystore->version, 4);
 }
 
+// Refused outright, or answered with no identity the wallet could be known
+// by (an account id shorter than a citizen id): "could not be registered",
+// at once, not "the chain did not confirm it in time" after asking the
+// chain about "0x" eleven times.
 TEST_F(OnboardingTest, ARefusedRegistrationMakesNoKeystoreAndSaysWhy) {
   startBeside();
-  app_.network().network().injectFault(app_.network().citizenRegistration().path(),
-                                       testnet::Fault::httpStatus(500));
-  KeyCreationController controller;
-  const auto keystore = apptest::await(controller.generateKey("Savings", "pass-1234"));
-  EXPECT_FALSE(keystore.has_value());
-  EXPECT_EQ(controller.lastError(), "join_create_failed");
-  EXPECT_EQ(storedKeystores(), 0u);
+  const auto withZorId = [](const char* zorId) {
+    return testnet::Fault::rawBody(
+        nlohmann::json{{"message", "fail"}, {"result", {{"zorId", zorId}}}}.dump());
+  };
+  const struct {
+    const char* what;
+    testnet::Fault fault;
+  } cases[] = {
+      {"a server error", testnet::Fault::httpStatus(500)},
+      {"an empty account id", withZorId("")},
+      {"0x alone", withZorId("0x")},
+      {"shorter than a citizen id", withZorId("0x0123")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_.network().network().injectFault(app_.network().citizenRegistration().path(), c.fault);
+    KeyCreationController controller;
+    const auto started = std::chrono::steady_clock::now();
+    const auto keystore = apptest::await(controller.generateKey("Savings", "pass-1234"));
+    EXPECT_FALSE(keystore.has_value());
+    EXPECT_EQ(controller.lastError(), "join_create_failed");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "the chain was polled";
+    EXPECT_EQ(storedKeystores(), 0u);
+    app_.network().network().clearFaults();
+  }
 }
 
 // The password handed over is overwritten where it lies, whichever way the
