@@ -42,8 +42,11 @@ void refusePlainHttp(const nlohmann::json& doc, const std::string& source) {
       std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       if (scheme != kHttpScheme) continue;
+      // Empty for a text that ends before "http://" does ("http:", "http:/").
       const std::string authority =
-          text.substr(kHttp.size(), text.find_first_of("/?#", kHttp.size()) - kHttp.size());
+          text.size() < kHttp.size()
+              ? std::string()
+              : text.substr(kHttp.size(), text.find_first_of("/?#", kHttp.size()) - kHttp.size());
       bool allowed = false;
       if (text.compare(kHttpScheme.size(), 2, "//") != 0) {
         // The HTTP client reads "http:/host" (and "http:///host") as

@@ -175,6 +175,10 @@ TEST_F(ApiListTest, APlainHttpServerIsRefusedOutsideTheLocalTestNetwork) {
       {R"("zorvane": {"api": "http:/api.example/app"})", true, false},
       {R"("zorvane": {"api": "HTTP:/api.example/app"})", true, false},
       {R"("zorvane": {"api": "http:///api.example/app"})", true, false},
+      // Shorter than "http://" itself: refused as a server list, not a crash
+      // of the reading.
+      {R"("zorvane": {"api": "http:"})", true, false},
+      {R"("zorvane": {"api": "HTTP:x"})", true, false},
       {R"("zorvane": {"api": "http://127.0.0.2:8600/app"})", true, false},
       {R"("zorvane": {"api": "http://127.0.0.1.evil.example/app"})", true, false},
       {R"("zorvane": {"api": "http://localhost.evil.example/app"})", true, false},
