@@ -140,8 +140,14 @@ CalcResult RawTransactionUtil::calcZorGas(const WalletContext& context,
   }
 
   const auto client = context.anyZorWeb3Service();
-  // An error reply gives a record of defaults, whose type is no standard.
-  const chain::Contract contract = client->ztk().getContract("0x" + contractOf(coin)).getContract();
+  // A node that could not answer (busy, not caught up) says nothing of the
+  // token: read as no standard, it would be refused for good where a later
+  // try may price it.
+  const auto reply = client->ztk().getContract("0x" + contractOf(coin));
+  if (reply.hasError()) {
+    throw GasEstimateError("can not read the token's contract: " + rejectionText(reply));
+  }
+  const chain::Contract contract = reply.getContract();
   if (contract.type() == "ztk20") {
     const chain::Ztk20Struct payload(chain::Ztk20Transfer(recipient, units));
     return CalcResult(1, chain::calcZtkNeedGas(payload), 0, payload.encodeParameters());

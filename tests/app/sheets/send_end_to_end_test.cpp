@@ -871,6 +871,30 @@ TEST_F(SendEndToEndTest, ACoinThatCannotBeSentClosesSayingSo) {
         << toastText();
     EXPECT_EQ(shown<SendBottomWidget>(), nullptr);
   }
+
+  // A node that cannot answer for a ZTK20 token's contract says nothing of
+  // the token: the sheet stays, to be refreshed, and says to try again.
+  shownTexts_.clear();
+  for (int n = 1; n <= app_->network().nodeCount(); ++n) {
+    app_->network().node(n).override("ztk_getContract",
+                                     testnet::RpcOverride::error(-32000, "busy"));
+  }
+  SendTarget token(coin(DemoData::kTokenCurrencyId), wallet_);
+  auto task = openSendSheet(token, &app_->navigator());
+  ASSERT_TRUE(waitUntil([] {
+    auto* sheet = shown<SendBottomWidget>();
+    return sheet && !sheet->controller()->isBusy() && apptest::takesInput(sheet);
+  })) << toastText();
+  for (int n = 1; n <= app_->network().nodeCount(); ++n) {
+    app_->network().node(n).clearOverrides();
+  }
+  EXPECT_TRUE(shown<SendBottomWidget>()->controller()->fees().options.empty());
+  EXPECT_EQ(std::find(shownTexts_.begin(), shownTexts_.end(),
+                      QStringLiteral("This coin cannot be sent from this wallet.")),
+            shownTexts_.end());
+  EXPECT_NE(toastText().find("Please try again later."), std::string::npos) << toastText();
+  closeSheets();
+  apptest::await(std::move(task));
 }
 
 // An error page in place of the node's answer to the broadcast: the

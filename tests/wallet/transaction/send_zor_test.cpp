@@ -374,7 +374,7 @@ TEST_F(ZorSendMainNetTest, GasCalculationForCoinsAndUnsupportedTokens) {
   node_->setContract("0x000000000000000c0de4", contractOfType("ztk30"));
   // A token the coin list gives no contract would otherwise be sent as ZOR
   // while the person confirmed the token.
-  for (const char* contract : {"000000000000000c0de4", "00000000000000000bad", "null", ""}) {
+  for (const char* contract : {"000000000000000c0de4", "null", ""}) {
     SCOPED_TRACE(contract);
     try {
       RawTransactionUtil::calcZorGas(context, tokenCoin(contract), kRecipient, BigInt(1));
@@ -385,6 +385,16 @@ TEST_F(ZorSendMainNetTest, GasCalculationForCoinsAndUnsupportedTokens) {
       ASSERT_NE(walletError, nullptr);
       EXPECT_EQ(walletError->kind(), WalletError::Kind::UnsupportedOperation);
     }
+  }
+  // A node that cannot answer for the contract says nothing of the token's
+  // standard: a failed estimate, which a later try may pass.
+  try {
+    RawTransactionUtil::calcZorGas(context, tokenCoin("00000000000000000bad"), kRecipient,
+                                   BigInt(1));
+    FAIL() << "no error";
+  } catch (const GasEstimateError& error) {
+    EXPECT_NE(std::string(error.what()).find("contract not found"), std::string::npos)
+        << error.what();
   }
 }
 
