@@ -10,6 +10,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "frame/defines/image_header.h"
+
 namespace zw::frame {
 namespace {
 
@@ -53,21 +55,10 @@ QString QrImageDecoder::decodeBytes(const QByteArray& bytes, const QrDecodeLimit
     return size.width() > limits.maxSide || size.height() > limits.maxSide ||
            static_cast<qint64>(size.width()) * size.height() > limits.maxPixels;
   };
-  // The header's size, before any pixel is decoded.
-  const QSize size = reader.size();
+  // The header's size (a GIF's whole screen), before any pixel is decoded.
+  const QSize size = announcedSize(reader, bytes);
   if (!size.isValid()) throw QrDecodeError(Kind::Damaged, "image header unreadable.");
-  // A GIF announces its first frame's size, but read() allocates the whole
-  // screen its header names (bytes 6 to 9, little-endian): 35 bytes asked
-  // for 5600 x 5600.
-  const auto byte = [&bytes](int i) { return static_cast<unsigned char>(bytes[i]); };
-  const QSize screen = format == "gif" && bytes.size() >= 10
-                           ? QSize(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8)
-                           : QSize();
-  if (tooLarge(size) || tooLarge(screen)) {
-    throw QrDecodeError(Kind::TooLarge, "image dimensions too large.");
-  }
-  // And whatever else a reader may allocate is held to the same bound.
-  reader.setAllocationLimit(static_cast<int>(limits.maxPixels * 4 / (1024 * 1024)) + 1);
+  if (tooLarge(size)) throw QrDecodeError(Kind::TooLarge, "image dimensions too large.");
   const QImage image = reader.read();
   if (image.isNull()) throw QrDecodeError(Kind::Damaged, "image data unreadable.");
   if (tooLarge(image.size())) throw QrDecodeError(Kind::TooLarge, "image dimensions too large.");

@@ -14,6 +14,7 @@
 #include "bridge/tasks.h"
 #include "common/loopback_http.h"
 #include "database/app_support_dir.h"
+#include "frame/defines/image_header.h"
 #include "services/download_service.h"
 
 namespace zw::frame {
@@ -39,14 +40,10 @@ QImage decode(const QByteArray& data, int maxSide) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
-  const QSize size = reader.size();
+  // A GIF's whole screen, not only its first frame: 35 bytes asked for an
+  // image of 60000 x 500 (114 MB). The image read is checked too.
+  const QSize size = announcedSize(reader, data);
   if (!size.isValid() || size.width() > maxSide || size.height() > maxSide) return {};
-  // The size a reader announces is its first frame's, but a GIF's read()
-  // allocates the whole canvas its header names: 35 bytes asked for an image
-  // of 60000 x 500 (114 MB). The allocation is held to what maxSide allows,
-  // and so is the image read.
-  const qint64 bytes = qint64(maxSide) * maxSide * 4;
-  reader.setAllocationLimit(static_cast<int>(bytes / (1024 * 1024)) + 1);
   QImage image = reader.read();
   if (image.width() > maxSide || image.height() > maxSide) return {};
   return image;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <random>
@@ -117,6 +118,17 @@ TEST(QrImageDecoderTest, RefusesWhatIsNotAPictureOfAQrCode) {
     const Kind kind = kindOf([&] { QrImageDecoder::decodeBytes(bytes); });
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << static_cast<int>(kind);
   }
+}
+
+// A photo within the pixel bound reads whatever its depth (16 bits a
+// channel: eight bytes a pixel), and reading it bounds no other reader: Qt's
+// allocation limit is one setting for the whole process.
+TEST(QrImageDecoderTest, ADeepPictureWithinTheBoundReadsAndBoundsNoOtherReader) {
+  const int before = QImageReader::allocationLimit();
+  const QImage deep =
+      apptest::qrImage(kTexts[0]).scaled(3500, 3500).convertToFormat(QImage::Format_RGBX64);
+  EXPECT_EQ(QrImageDecoder::decodeBytes(apptest::encodeImage(deep, "png")), kTexts[0]);
+  EXPECT_EQ(QImageReader::allocationLimit(), before);
 }
 
 TEST(QrImageDecoderTest, HeadersBeyondTheBoundsAreRefusedBeforeDecoding) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QImageReader>
 #include <filesystem>
 
 #include "common/loopback_http.h"
@@ -162,6 +163,9 @@ TEST_F(ImageCacheTest, RefusesWhatIsNoSafeImage) {
   }
   EXPECT_EQ(fetches("/heavy.png"), 1u);
   EXPECT_EQ(cache().diskUsage(), 0) << "nothing refused is kept";
+  // Qt's allocation limit is one for the whole process: a bound set here
+  // held every other reader (a photo with a QR code) to a coin icon's size.
+  EXPECT_EQ(QImageReader::allocationLimit(), 128);
 }
 
 // Plain http only from this computer, and only while the developer test
