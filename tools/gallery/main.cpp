@@ -8,7 +8,7 @@
 //              send_hidden|settings|settings_dev|settings_clear|pin_wait|pin_focus|
 //              order_focus|export_password_wrong|wide_unreadable|wide_detail|
 //              history_failed|import_refused|export_failed|settings_wide|no_browser_wide|
-//              bitcoin|bitcoin_key|history_signed
+//              bitcoin|bitcoin_key|history_signed|coin_not_sent
 //   zw_gallery intro_focus|terms_wide|create_key_wide (a first start, no wallet)
 //
 // It runs the program's own start-up (so it wants the same environment:
@@ -253,6 +253,13 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     return shown && shown->kind == frame::Feedback::Kind::Error;
   };
   if (scene == u"home") co_return QString();
+  if (scene == u"coin_not_sent") {
+    // The send sheet of a token the wallet does not sign (or one the coin
+    // list gives no contract) closes with why, over the page it was opened on.
+    frame::Feedback::instance().showError(frame::tr_("wallet_send_coin_not_sent"),
+                                          std::chrono::hours(1));
+    co_return QString();
+  }
   if (scene == u"settings_wide" || scene == u"no_browser_wide") {
     widen(window);
     const std::function<bool()> wide = [&] { return home() && home()->isLandscape(); };
@@ -715,6 +722,7 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
   }
   co_await QCoro::sleepFor(std::chrono::milliseconds(100));
   static const QStringList kWalletScenes = {"home",
+                                            "coin_not_sent",
                                             "focus",
                                             "filter",
                                             "detail",
