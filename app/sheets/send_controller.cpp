@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "bridge/error_key.h"
 #include "common/log.h"
 #include "common/secure_memory.h"
 #include "frame/defines/address_input.h"
@@ -23,7 +24,6 @@
 #include "wallet/transaction/raw_transaction_util.h"
 #include "wallet/transaction/send_request.h"
 #include "wallet/transaction/value_converter.h"
-#include "wallet/wallet_error.h"
 
 namespace zw::sheets {
 namespace {
@@ -37,16 +37,6 @@ constexpr milliseconds kToast{1000};
 // How long the entry must rest before the fee list asks what it costs: a
 // price per keystroke would only keep the node busy.
 constexpr milliseconds kPricingPause{300};
-
-bool isUnsupported(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const wallet::WalletError& error) {
-    return error.kind() == wallet::WalletError::Kind::UnsupportedOperation;
-  } catch (...) {
-    return false;
-  }
-}
 
 QString chainName(const std::string& chain) {
   if (chain == "00") return tr_("chain_name_zorvane");
@@ -98,7 +88,8 @@ QString SendController::initialAmountText(const chain::BigInt& units, unsigned d
 bool SendController::isNetworkCoin() const {
   const std::string id = coin_.currencyId.value_or("");
   return id == networkCoin_.currencyId.value_or("") &&
-         (id == "000000000001" || id == "010000000002" || id == "020000000003");
+         (id == wallet::RawTransactionUtil::kZorCoinId ||
+          id == wallet::RawTransactionUtil::kEtherCoinId || id == "020000000003");
 }
 
 SendRules::RecipientVerdict SendController::recipientVerdict() const {
@@ -358,7 +349,7 @@ QCoro::Task<void> SendController::start() {
   }
   if (!self) co_return;
   busy_ = false;
-  if (failure && isUnsupported(failure)) {
+  if (failure && bridge::errorKey(failure) == "not_supported") {
     // A token of a kind this wallet does not sign (or one the coin list gives
     // no contract): no later try can send it, so the sheet does not ask for
     // one.
