@@ -35,7 +35,9 @@ std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary) {
   }
   lines.push_back({frame::tr_("external_interface_confirm_token"), coin});
   for (const wallet::SigningItem& item : summary.items) {
-    if (!item.method.empty() && item.method != "TRANSFER") {
+    // A call that moves no amount (an item's TRANSFER among them) is shown
+    // as the call itself, never as an amount it does not move.
+    if (!item.amount) {
       QString call = text(item.method);
       for (const std::string& parameter : item.parameters)
         call += QStringLiteral(" ") + written(parameter);
@@ -45,9 +47,8 @@ std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary) {
     lines.push_back({frame::tr_("external_interface_confirm_recipient"), written(item.recipient)});
     // A token's amount is in the token's units, named by the contract on
     // the token line; the coin's carries its symbol, as the fee does.
-    QString amount =
-        item.amount ? pattern.formatUnits(*item.amount, kDecimals) : QStringLiteral("-");
-    if (item.amount && !summary.contract) amount += QStringLiteral(" ZOR");
+    QString amount = pattern.formatUnits(*item.amount, kDecimals);
+    if (!summary.contract) amount += QStringLiteral(" ZOR");
     lines.push_back({frame::tr_("external_interface_confirm_amount"), amount});
   }
   lines.push_back({frame::tr_("external_interface_confirm_fee"),

@@ -81,4 +81,16 @@ ZTK_CALL(Ztk51WritePollResult, Ztk51, 0x05);
 
 #undef ZTK_CALL
 
+// The calls that move an amount of a token: to a recipient ("AN"), or from a
+// holder to a recipient ("AAN"). An item or coupon standard's TRANSFER moves
+// numbered records, not an amount, and is not one of them.
+inline bool isAmountTransfer(const ZtkMethodInfo& info) {
+  return &info == &Ztk20Transfer::kInfo || &info == &Ztk21Transfer::kInfo ||
+         &info == &Ztk22Transfer::kInfo;
+}
+inline bool isAmountTransferFrom(const ZtkMethodInfo& info) {
+  return &info == &Ztk20TransferFrom::kInfo || &info == &Ztk21TransferFrom::kInfo ||
+         &info == &Ztk22TransferFrom::kInfo;
+}
+
 }  // namespace zw::chain

@@ -1,6 +1,5 @@
 #include "wallet/history/ztk_call_decoder.h"
 
-#include <algorithm>
 #include <string>
 
 #include "chain_client/ztk/ztk_calls.h"
@@ -11,20 +10,6 @@ namespace {
 using Field = DecodedField;
 
 constexpr unsigned kTokenDecimals = 18;
-
-// The transfers that show who sent what to whom. Their parameters are the
-// method table's "AN" (recipient, amount) and "AAN" (holder, recipient,
-// amount).
-constexpr const chain::ZtkMethodInfo* kTransfers[] = {
-    &chain::Ztk20Transfer::kInfo, &chain::Ztk21Transfer::kInfo, &chain::Ztk22Transfer::kInfo};
-constexpr const chain::ZtkMethodInfo* kTransfersFrom[] = {&chain::Ztk20TransferFrom::kInfo,
-                                                          &chain::Ztk21TransferFrom::kInfo,
-                                                          &chain::Ztk22TransferFrom::kInfo};
-
-template <size_t N>
-bool isOneOf(const chain::ZtkMethodInfo& info, const chain::ZtkMethodInfo* const (&set)[N]) {
-  return std::find(std::begin(set), std::end(set), &info) != std::end(set);
-}
 
 // A parameter the method table promises; empty when the call lacks it or
 // holds a list in its place.
@@ -61,10 +46,10 @@ DecodedSection ZtkCallDecoder::fields(const std::optional<data::CoinServiceInfo>
   out.push_back({Field::Name::Standard, Field::Code{"ZTK" + std::to_string(standard), standard}});
   out.push_back({Field::Name::Method, Field::Code{std::string(info.name), info.code}});
 
-  if (isOneOf(info, kTransfers)) {
+  if (chain::isAmountTransfer(info)) {
     out.push_back(address(Field::Name::To, parameter(method, 0)));
     out.push_back(amount(tokenCoin, parameter(method, 1)));
-  } else if (isOneOf(info, kTransfersFrom)) {
+  } else if (chain::isAmountTransferFrom(info)) {
     out.push_back(address(Field::Name::Holder, parameter(method, 0)));
     out.push_back(address(Field::Name::To, parameter(method, 1)));
     out.push_back(amount(tokenCoin, parameter(method, 2)));

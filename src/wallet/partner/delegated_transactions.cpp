@@ -2,6 +2,7 @@
 
 #include "chain_client/utils/hex.h"
 #include "chain_client/utils/rlp.h"
+#include "chain_client/ztk/ztk_calls.h"
 #include "chain_client/ztk/ztk_error.h"
 #include "chain_client/ztk/ztk_gas.h"
 #include "chain_client/ztk/ztk_struct.h"
@@ -39,12 +40,25 @@ void requireAddresses(const std::vector<chain::ZtkValue>& values, const std::str
   }
 }
 
+// What the person reads of a value. A text is the partner's own words, so it
+// is quoted: a name like "b, 7), (c" must not read as more fields, records
+// or parameters than the call carries.
+std::string valueText(const chain::ZtkValue& value) {
+  if (value.kind() != chain::ZtkKind::Text) return value.toString();
+  std::string quoted = "\"";
+  for (const char c : value.asText()) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 // What the person reads of a record: its fields in order.
 std::string recordText(const chain::ZtkRecord& record) {
   std::string text = "(";
   for (std::size_t i = 0; i < record.fields().size(); ++i) {
     if (i > 0) text += ", ";
-    text += record.fields()[i].toString();
+    text += valueText(record.fields()[i]);
   }
   return text + ")";
 }
@@ -156,14 +170,17 @@ SigningItem DelegatedTransactions::describe(const chain::ZorTransaction& transac
     return item;
   }
   const auto payload = chain::ZtkStruct::fromRawData(*transaction.data);
-  item.method = payload->method().name();
-  for (const chain::ZtkValue& value : payload->method().values()) {
-    item.parameters.push_back(value.toString());
-    if (value.kind() == chain::ZtkKind::Address && item.recipient.empty()) {
-      item.recipient = value.toString();
-    } else if (value.kind() == chain::ZtkKind::Number && !item.amount) {
-      item.amount = value.asNumber();
-    }
+  const chain::ZtkMethod& method = payload->method();
+  item.method = method.name();
+  for (const chain::ZtkValue& value : method.values()) {
+    item.parameters.push_back(valueText(value));
+  }
+  // Only a transfer of an amount reads as recipient and amount; an item or
+  // coupon standard's TRANSFER names a record by its number, which is no
+  // amount of anything.
+  if (chain::isAmountTransfer(method.info())) {
+    item.recipient = method.values().at(0).toString();
+    item.amount = method.values().at(1).asNumber();
   }
   for (const chain::ZtkRecord& record : payload->method().records()) {
     item.parameters.push_back(recordText(record));

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "bridge/gui_call.h"
+#include "chain_client/utils/hex.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/sheet_host.h"
@@ -22,6 +23,7 @@
 #include "support/contrast.h"
 #include "support/keyboard.h"
 #include "support/sheet_input.h"
+#include "wallet/partner/delegated_transactions.h"
 
 namespace zw::sheets {
 namespace {
@@ -65,6 +67,40 @@ TEST(SigningLinesTest, TokenCallsNameTheContractAndOtherMethodsTheirParameters) 
   EXPECT_EQ(lines[3].value, "0.000000000000000007");
   EXPECT_EQ(lines[4], (SigningLine{frame::tr_("external_interface_confirm_call"),
                                    "APPROVE 0x0000000000000b0b0003 true"}));
+}
+
+// A partner's token body as signed: only a transfer of an amount reads as
+// recipient and amount; an item's or a coupon's TRANSFER moves the record of
+// that number, so its number is shown as the call's, never as a tiny amount.
+TEST(SigningLinesTest, OnlyATransferOfAnAmountShowsAnAmount) {
+  const struct {
+    const char* name;
+    const char* body;
+    std::vector<SigningLine> lines;
+  } cases[] = {
+      {"a token's TRANSFER of 1500 units",
+       "d11401ce8a0000000000000b0b00018205dc",
+       {{frame::tr_("external_interface_confirm_recipient"), "0x0000000000000b0b0001"},
+        {frame::tr_("external_interface_confirm_amount"), "0.0000000000000015"}}},
+      {"an item's TRANSFER of item 5",
+       "cf1e02cc8a0000000000000b0b000105",
+       {{frame::tr_("external_interface_confirm_call"), "TRANSFER 0x0000000000000b0b0001 5"}}},
+      {"a coupon's TRANSFER of coupon 7",
+       "cf2802cc8a0000000000000b0b000107",
+       {{frame::tr_("external_interface_confirm_call"), "TRANSFER 0x0000000000000b0b0001 7"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto tx = wallet::DelegatedTransactions::tokenCall(
+        "0x0000000000000a11ce01", {}, "0x000000000000000c0de2", chain::hex::decode(c.body));
+    wallet::SigningSummary summary;
+    summary.origin = "https://shop.example:443";
+    summary.contract = tx.to;
+    summary.items = {wallet::DelegatedTransactions::describe(tx)};
+    const auto lines = signingLines(summary);
+    const std::vector<SigningLine> items(lines.begin() + 2, lines.end() - 2);
+    EXPECT_EQ(items, c.lines);
+  }
 }
 
 TEST(SigningLinesTest, ATokenCallToNoContractSaysSoAndNamesNoCoin) {
@@ -389,16 +425,17 @@ TEST_F(PartnerSigningSheetTest, ALineBreakInATextParameterShowsWrittenOut) {
   wallet::SigningSummary summary;
   summary.origin = "https://shop.example:443";
   summary.contract = "0x000000000000000c0de2";
-  summary.items = {{"0x0000000000000b0b0001",
-                    BigInt(5),
-                    "CREATE",
-                    {"x\nRecipient 0x0000000000000e5e0002", "TK", "5", "0x0000000000000b0b0001"}}};
+  summary.items = {
+      {"",
+       std::nullopt,
+       "CREATE",
+       {"\"x\nRecipient 0x0000000000000e5e0002\"", "\"TK\"", "5", "0x0000000000000b0b0001"}}};
   PartnerSigningSheet* sheet = open(summary);
   ASSERT_NE(sheet, nullptr);
   ASSERT_EQ(sheet->values().size(), 5u);
   frame::SelectableText* call = sheet->values()[2];
   EXPECT_EQ(call->text(),
-            R"(CREATE x\nRecipient 0x0000000000000e5e0002 TK 5 0x0000000000000b0b0001)");
+            R"(CREATE "x\nRecipient 0x0000000000000e5e0002" "TK" 5 0x0000000000000b0b0001)");
   EXPECT_EQ(call->document()->blockCount(), 1) << "the line break broke the line";
   sheet->declineButton()->click();
   ASSERT_TRUE(waitUntil([&] { return ended_; }));

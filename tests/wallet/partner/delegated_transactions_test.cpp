@@ -137,7 +137,15 @@ TEST(DelegatedTransactionsTest, WellFormedTokenCallsAreShownWhole) {
       {"CREATE: code 0, a zero amount",
        ztk(0x14, 0x00, {text("Tok"), text("TK"), Bytes{}, kA}),
        "CREATE",
-       {"Tok", "TK", "0", "0x0000000000000b0b0001"}},
+       {R"("Tok")", R"("TK")", "0", "0x0000000000000b0b0001"}},
+      {"an item's TRANSFER: its number is no amount",
+       ztk(0x1e, 0x02, {kA, Bytes{5}}),
+       "TRANSFER",
+       {"0x0000000000000b0b0001", "5"}},
+      {"a coupon's TRANSFER",
+       ztk(0x28, 0x02, {kA, Bytes{7}}),
+       "TRANSFER",
+       {"0x0000000000000b0b0001", "7"}},
       {"PAUSE: no parameters", ztk(0x14, 0x07, {}), "PAUSE", {}},
       {"VOTE_IN_POLL", ztk(0x33, 0x01, {Bytes{4}, Bytes{1}}), "VOTE_IN_POLL", {"4", "true"}},
       {"CREATE_ITEM: two records",
@@ -145,7 +153,15 @@ TEST(DelegatedTransactionsTest, WellFormedTokenCallsAreShownWhole) {
            {chain::RlpItem::List{text("a"), text("b"), Bytes{7}, text("c"), text("d"), text("e")},
             chain::RlpItem::List{text("f"), text("g"), Bytes{}, text("h"), text("i"), text("j")}}),
        "CREATE_ITEM",
-       {"(a, b, 7, c, d, e)", "(f, g, 0, h, i, j)"}},
+       {R"(("a", "b", 7, "c", "d", "e"))", R"(("f", "g", 0, "h", "i", "j"))"}},
+      // A text that reads like the end of one record and the start of
+      // another stays one quoted field.
+      {"CREATE_ITEM: a text with separators and quotes",
+       ztk(0x1e, 0x01,
+           {chain::RlpItem::List{text("a"), text(R"(b", 7), ("\)"), Bytes{}, text("c"), text("d"),
+                                 text("e")}}),
+       "CREATE_ITEM",
+       {R"(("a", "b\", 7), (\"\\", 0, "c", "d", "e"))"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,6 +170,7 @@ TEST(DelegatedTransactionsTest, WellFormedTokenCallsAreShownWhole) {
     const SigningItem item = DelegatedTransactions::describe(tx);
     EXPECT_EQ(item.method, c.method);
     EXPECT_EQ(item.parameters, c.parameters);
+    EXPECT_EQ(item.amount, std::nullopt) << "no amount moves";
   }
 }
 
