@@ -20,10 +20,28 @@ class HeldEnterFilter : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The window passes the key on to its focused widget: decided there.
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) return false;
+    if (event->type() == QEvent::KeyRelease) {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      if (isEnterKey(key)) lastEnterRelease_ = key->timestamp();
+      return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    return key->isAutoRepeat() && isEnterKey(key) && !typesNewLines(static_cast<QWidget*>(watched));
+    return isEnterKey(key) && isRepeat(key) && !typesNewLines(static_cast<QWidget*>(watched));
   }
+
+ private:
+  // A key held down repeats as a release and a press of one moment. The X11
+  // platform marks the pair as a repeat only when both are already queued
+  // when it reads the release, which they often are not; the rest arrive
+  // unmarked, so the moment tells them too. No hand lets go and presses
+  // again within the same millisecond.
+  bool isRepeat(const QKeyEvent* key) const {
+    return key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == lastEnterRelease_);
+  }
+
+  quint64 lastEnterRelease_ = 0;
 };
 
 }  // namespace

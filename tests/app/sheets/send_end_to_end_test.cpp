@@ -407,11 +407,16 @@ TEST_F(SendEndToEndTest, NeitherASecondNorAHeldEnterConfirmsTheSummary) {
     return summary && apptest::takesInput(summary);
   };
 
-  for (const bool held : {false, true}) {
-    SCOPED_TRACE(held ? "held" : "pressed twice");
+  enum class Enter { Twice, Held, HeldWithUnmarkedRepeats };
+  for (const Enter enter : {Enter::Twice, Enter::Held, Enter::HeldWithUnmarkedRepeats}) {
+    SCOPED_TRACE(enter == Enter::Twice  ? "pressed twice"
+                 : enter == Enter::Held ? "held"
+                                        : "held, repeats unmarked");
     ASSERT_NO_FATAL_FAILURE(apptest::tabTo(sheet->sendButton()));
-    if (held) {
-      ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(10, summaryTakesInput));
+    if (enter != Enter::Twice) {
+      ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(
+          10, summaryTakesInput, false,
+          enter == Enter::Held ? apptest::RepeatMarks::Marked : apptest::RepeatMarks::Unmarked));
     } else {
       apptest::pressKey(Qt::Key_Return);
       ASSERT_TRUE(waitUntil([] { return shown<GasDisplayBottomWidget>() != nullptr; }));

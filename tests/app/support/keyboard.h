@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 #include <chrono>
@@ -47,25 +48,40 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
   QTest::keyClick(at, key, modifiers);
 }
 
+// How a held key's repeats reach the window. The X11 platform marks a
+// repeat as one only when it finds its press already queued behind its
+// release; many arrive as a plain release and press of the same moment.
+enum class RepeatMarks { Marked, Unmarked };
+
 // Return, or the keypad's Enter (`keypad`), held down: its press, then
-// auto-repeats (a release and a press each, marked so, as a keyboard sends
-// them about 30 ms apart, each to wherever the keyboard is by then) until
-// `until` holds, if given, and `repeats` more; then its release.
+// auto-repeats (a release and a press each, as a keyboard sends them about
+// 30 ms apart, each to wherever the keyboard is by then) until `until`
+// holds, if given, and `repeats` more; then its release.
 inline void holdEnter(int repeats, const std::function<bool()>& until = nullptr,
-                      bool keypad = false) {
+                      bool keypad = false, RepeatMarks marks = RepeatMarks::Marked) {
   const QString text = QStringLiteral("\r");
   const Qt::Key key = keypad ? Qt::Key_Enter : Qt::Key_Return;
   const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+  // The window system's clock, in milliseconds, as X11 stamps key events.
+  static quint64 clock = 1'000'000;
   auto send = [&](bool press, bool repeat) {
     QWidget* at = keyboardAt();
     ASSERT_NE(at, nullptr);
-    QTest::simulateEvent(at, press, key, modifiers, text, repeat);
+    if (marks == RepeatMarks::Marked) {
+      QTest::simulateEvent(at, press, key, modifiers, text, repeat);
+      return;
+    }
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, text, false);
+    event.setTimestamp(clock);
+    QApplication::sendEvent(at, &event);
   };
   auto repeat = [&] {
     spin(std::chrono::milliseconds(30));
+    clock += 30;
     send(false, true);
     send(true, true);
   };
+  clock += 1000;
   send(true, false);
   if (until) {
     const auto end = std::chrono::steady_clock::now() + kPatience;
@@ -75,6 +91,7 @@ inline void holdEnter(int repeats, const std::function<bool()>& until = nullptr,
     }
   }
   for (int i = 0; i < repeats; ++i) repeat();
+  clock += 30;
   send(false, false);
 }
 

@@ -682,17 +682,23 @@ TEST_F(PageEnterTest, AConfirmationOpenedByEnterTakesNeitherASecondNorAHeldEnter
   EXPECT_EQ(sheetResult(), RouteResult(QVariant("ok")));
   ASSERT_TRUE(waitUntil([&] { return page_.send->hasFocus(); }));
 
-  // Enter held from the page's button until well after the guard ended.
-  frame = nullptr;
-  ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(20));
-  ASSERT_NE(frame, nullptr);
-  EXPECT_GE(sinceOpen.elapsed(), guard.count() + 200) << "the key was held past the guard";
-  EXPECT_FALSE(frame->isGuarded());
-  EXPECT_FALSE(sheetEnded()) << "no repeat confirmed it";
-  EXPECT_EQ(page_.presses[page_.send].clicked, 2);
-  apptest::pressKey(Qt::Key_Return);
-  ASSERT_TRUE(waitUntil([&] { return sheetEnded(); }));
-  EXPECT_EQ(sheetResult(), RouteResult(QVariant("ok")));
+  // Enter held from the page's button until well after the guard ended,
+  // its repeats marked as such or, as X11 often hands them over, not.
+  int clicked = page_.presses[page_.send].clicked;
+  for (const auto marks : {apptest::RepeatMarks::Marked, apptest::RepeatMarks::Unmarked}) {
+    SCOPED_TRACE(marks == apptest::RepeatMarks::Marked ? "marked repeats" : "unmarked repeats");
+    frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(apptest::holdEnter(20, nullptr, false, marks));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GE(sinceOpen.elapsed(), guard.count() + 200) << "the key was held past the guard";
+    EXPECT_FALSE(frame->isGuarded());
+    EXPECT_FALSE(sheetEnded()) << "no repeat confirmed it";
+    EXPECT_EQ(page_.presses[page_.send].clicked, ++clicked);
+    apptest::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sheetEnded(); }));
+    EXPECT_EQ(sheetResult(), RouteResult(QVariant("ok")));
+    ASSERT_TRUE(waitUntil([&] { return page_.send->hasFocus(); }));
+  }
 }
 
 }  // namespace
