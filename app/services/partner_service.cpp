@@ -40,7 +40,7 @@ QCoro::Task<wallet::PartnerFlows::Outcome> PartnerService::run(
         outcome = flows.txDelegate(request);
         break;
       case PartnerFlow::Authenticate:
-        outcome.callbackFailed = flows.mutualAuthentication(request).callbackFailed;
+        outcome.sessionCallbackFailed = flows.mutualAuthentication(request).callbackFailed;
         break;
       case PartnerFlow::Bill:
         outcome = flows.paymentGateway(request);

@@ -6,6 +6,10 @@ namespace zw::sheets {
 
 QString partnerCallbackWarning() { return frame::tr_("external_interface_callback_failed"); }
 
+QString partnerSessionCallbackWarning() {
+  return frame::tr_("external_interface_session_callback_failed");
+}
+
 QString partnerReplyHashWarning(wallet::PartnerFlows::ReplyHash replyHash) {
   using ReplyHash = wallet::PartnerFlows::ReplyHash;
   switch (replyHash) {

@@ -62,6 +62,7 @@ QString successText(Flow flow, const wallet::PartnerFlows::Outcome& outcome) {
 QString warningsOf(const wallet::PartnerFlows::Outcome& outcome) {
   QStringList warnings;
   if (outcome.replyHashRejected()) warnings << partnerReplyHashWarning(outcome.replyHash);
+  if (outcome.sessionCallbackFailed) warnings << partnerSessionCallbackWarning();
   if (outcome.callbackFailed) warnings << partnerCallbackWarning();
   return warnings.join(u'\n');
 }

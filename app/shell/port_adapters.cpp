@@ -62,7 +62,8 @@ QCoro::Task<Result> PartnerFlowsForWeb::reported(QString type, extinterface::Typ
                                                  const char* key, bool onlyWithText) {
   const wallet::PartnerFlows::Outcome outcome =
       co_await perform(std::move(type), std::move(request));
-  if (onlyWithText && !outcome.result && !outcome.callbackFailed) co_return Result::object();
+  if (onlyWithText && !outcome.result && !outcome.callbackFailed && !outcome.sessionCallbackFailed)
+    co_return Result::object();
   Result result = withText(key, outcome.result);
   if (!outcome.hashes.empty()) result[web::PartnerFlows::kTxHashes] = outcome.hashes;
   if (outcome.replyHash == wallet::PartnerFlows::ReplyHash::Malformed) {
@@ -71,6 +72,7 @@ QCoro::Task<Result> PartnerFlowsForWeb::reported(QString type, extinterface::Typ
     result[web::PartnerFlows::kReplyHash] = web::PartnerFlows::kReplyHashDifferent;
   }
   if (outcome.callbackFailed) result[web::PartnerFlows::kCallbackFailed] = true;
+  if (outcome.sessionCallbackFailed) result[web::PartnerFlows::kSessionCallbackFailed] = true;
   co_return result;
 }
 

@@ -90,9 +90,16 @@ void showEnd(WebShell& shell, const Result& result, QString text) {
     addLine(text, warning);
     warned = true;
   }
-  const auto failed = result.find(PartnerFlows::kCallbackFailed);
-  if (failed != result.end() && failed->is_boolean() && failed->get<bool>()) {
-    addLine(text, frame::tr_("external_interface_callback_failed"));
+  const auto flagged = [&result](const char* member) {
+    const auto found = result.find(member);
+    return found != result.end() && found->is_boolean() && found->get<bool>();
+  };
+  if (flagged(PartnerFlows::kSessionCallbackFailed)) {
+    addLine(text, sheets::partnerSessionCallbackWarning());
+    warned = true;
+  }
+  if (flagged(PartnerFlows::kCallbackFailed)) {
+    addLine(text, sheets::partnerCallbackWarning());
     warned = true;
   }
   if (text.isEmpty()) return;

@@ -97,7 +97,9 @@ class SheetOpener {
 // (empty when there is nothing to report) and fails with a FlowError, or any
 // other exception, when the flow fails. A result whose kCallbackFailed member
 // is true tells that the partner could not be called back after the work was
-// done: what was sent stays sent, and the person is warned. Its kTxHashes
+// done: what was sent stays sent, and the person is warned. Its
+// kSessionCallbackFailed member tells the same of the callback that told the
+// partner of the session the request opened. Its kTxHashes
 // member lists the wallet's own hash of every transaction it signed; its
 // kReplyHash member, when present, tells that the reply named a hash that is
 // not the wallet's (kReplyHashMalformed or kReplyHashDifferent), of which the
@@ -106,6 +108,7 @@ class PartnerFlows {
  public:
   using Result = nlohmann::json;
   static constexpr const char* kCallbackFailed = "callbackFailed";
+  static constexpr const char* kSessionCallbackFailed = "sessionCallbackFailed";
   static constexpr const char* kTxHashes = "txHashes";
   static constexpr const char* kReplyHash = "replyHash";
   static constexpr const char* kReplyHashMalformed = "malformed";

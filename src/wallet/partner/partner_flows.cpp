@@ -640,8 +640,8 @@ PartnerFlows::Outcome PartnerFlows::veskTxDelegate(const TypeData& request) {
   client->close();
   Outcome outcome{hash, {hash}, ReplyHash::Absent, false};
   outcome.replyHash = judgeReplyHash(namedHash(result), outcome.hashes, "the partner").kind;
-  outcome.callbackFailed =
-      auth.callbackFailed || !callback(operation.callback(), auth.session, account, outcome.result);
+  outcome.sessionCallbackFailed = auth.callbackFailed;
+  outcome.callbackFailed = !callback(operation.callback(), auth.session, account, outcome.result);
   return outcome;
 }
 
@@ -705,8 +705,8 @@ PartnerFlows::Outcome PartnerFlows::massVeskTxDelegate(const TypeData& request) 
   // The batch's result is the endpoint's own text, not a hash: nothing
   // shows it or calls back with it.
   if (result.is_string()) outcome.result = result.get<std::string>();
-  outcome.callbackFailed =
-      auth.callbackFailed || !callback(operation.callback(), auth.session, account, std::nullopt);
+  outcome.sessionCallbackFailed = auth.callbackFailed;
+  outcome.callbackFailed = !callback(operation.callback(), auth.session, account, std::nullopt);
   return outcome;
 }
 

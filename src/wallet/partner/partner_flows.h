@@ -62,6 +62,10 @@ class PartnerFlows {
     // The partner's callback failed after the work was done (a warning: what
     // was sent stays sent).
     bool callbackFailed = false;
+    // The callback that tells the partner of the session a request opened
+    // failed: a warning of its own, for the session, whatever became of the
+    // work's own callback.
+    bool sessionCallbackFailed = false;
 
     // A reply named a hash that is not the wallet's: logged, and the person
     // is warned beside the wallet's own.

@@ -869,6 +869,32 @@ TEST_F(PartnerFlowsTest, VeskTokenCallSignsThroughThePartnersChainEndpoint) {
   }
 }
 
+// A Vesk request calls the partner back twice: of the session it opened,
+// at the request's address, then of the transfer, at the operation's. When
+// only the first fails, the person is warned of the session, not told that
+// the partner never heard of the transfer.
+TEST_F(PartnerFlowsTest, AVeskSessionCallbackThatFailsIsNotTheTransfersCallback) {
+  partner_->setSingleVesk({{"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                           {"callback", partner_->url(PartnerService::kCallbackPath)},
+                           {"unsignedRawTx", chain::hex::encode(transferBody(kRecipientHex, 7))}});
+  // Only the first callback, the session's, goes unanswered.
+  partnerNet_.injectFault(PartnerService::kCallbackPath, Fault::stall(), 1);
+  chain::HttpClientOptions impatient = chain::defaultHttpClientOptions();
+  impatient.totalTimeout = std::chrono::seconds(15);
+  ports_.http = chain::HttpClient::create(impatient);
+  const std::size_t calledBack = partner_->callbacks().size();
+
+  const auto outcome = flows().veskTxDelegate(
+      request("v-1", {{"callback", partner_->url(PartnerService::kCallbackPath)}}));
+
+  EXPECT_TRUE(outcome.sessionCallbackFailed);
+  EXPECT_FALSE(outcome.callbackFailed);
+  const auto callbacks = partner_->callbacks();
+  ASSERT_EQ(callbacks.size(), calledBack + 1);
+  ASSERT_TRUE(outcome.result);
+  EXPECT_EQ(callbacks.back().txHash, outcome.result->substr(2));
+}
+
 // A token call that names no contract is signed to "0x" alone, as the
 // partner asked; what the person approves must say so, not read as a
 // transfer of the coin to the call's first address.

@@ -296,8 +296,11 @@ TEST(DeepLinkDispatcherTest, AFlowWhosePageWentStillShowsItsOutcome) {
 
 TEST(DeepLinkDispatcherTest,
      PartnerResultsShowTheirOverlayOnlyWhenNotEmptyAndWarnWhenSomethingWentWrong) {
+  // The expected texts are read before any dispatch loads them.
+  frame::Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
   const QString success = frame::tr_("external_interface_generic_service_success");
   const QString warning = frame::tr_("external_interface_callback_failed");
+  const QString sessionWarning = frame::tr_("external_interface_session_callback_failed");
   const QString malformed = frame::tr_("external_interface_reply_hash_malformed");
   const QString different = frame::tr_("external_interface_reply_hash_different");
   struct Case {
@@ -329,9 +332,14 @@ TEST(DeepLinkDispatcherTest,
       {"type=txDelegate;{}",
        {{"txHash", "0xabc"}, {"callbackFailed", false}},
        {QStringLiteral("0xabc")}},
+      // No transaction in a session's opening: the warning is the session's.
       {"type=cc;{}",
-       {{"result", nullptr}, {"callbackFailed", true}},
-       {success + u'\n' + warning},
+       {{"result", nullptr}, {"sessionCallbackFailed", true}},
+       {success + u'\n' + sessionWarning},
+       ToastKind::Warning},
+      {"type=vesk;{}",
+       {{"txHash", "0xdef"}, {"sessionCallbackFailed", true}},
+       {success + QStringLiteral("\n0xdef\n") + sessionWarning},
        ToastKind::Warning},
       {"type=vesk;{}",
        {{"txHash", "0xdef"}, {"callbackFailed", true}},
