@@ -201,7 +201,7 @@ void ProgressScope::dismiss() {
 
 void ProgressScope::endWith(const QObject* owner) {
   QObject::disconnect(ownerGone_);
-  ownerGone_ = QObject::connect(owner, &QObject::destroyed, [this] { dismiss(); });
+  if (owner) ownerGone_ = QObject::connect(owner, &QObject::destroyed, [this] { dismiss(); });
 }
 
 bool ProgressScope::isShown() const {

@@ -130,7 +130,7 @@ class ProgressScope {
   // Takes the progress down also when `owner` goes, even while the scope
   // lives on: a sheet's coroutine outlives its sheet while it waits on a
   // hung server, and the window is not left under the progress of work
-  // nobody waits for any more.
+  // nobody waits for any more. None: no owner (an earlier one is let go).
   void endWith(const QObject* owner);
   // Whether the scope's own progress is what shows.
   bool isShown() const;

@@ -62,8 +62,9 @@ void FrameWebShell::toast(const QString& text, ToastKind kind,
   }
 }
 
-void FrameWebShell::showProgress(const std::optional<QString>& status) {
+void FrameWebShell::showProgress(const std::optional<QString>& status, const QObject* owner) {
   progress_.show(status.value_or(QString()));
+  progress_.endWith(owner);
 }
 
 void FrameWebShell::dismissProgress() { progress_.dismiss(); }

@@ -24,7 +24,7 @@ class FrameWebShell : public WebShell {
   QCoro::Task<void> openSheet(QWidget* sheet) override;
   void toast(const QString& text, ToastKind kind,
              std::optional<std::chrono::milliseconds> duration) override;
-  void showProgress(const std::optional<QString>& status) override;
+  void showProgress(const std::optional<QString>& status, const QObject* owner) override;
   void dismissProgress() override;
 
  private:

@@ -52,7 +52,10 @@ class WebShell {
   virtual void toast(const QString& text, ToastKind kind,
                      std::optional<std::chrono::milliseconds> duration) = 0;
   // The progress overlay, with a status text or none; it replaces a toast.
-  virtual void showProgress(const std::optional<QString>& status) = 0;
+  // It goes when `owner` goes, if not before: a page that put it up may be
+  // closed, or stall, without ever taking it down, and the window must not
+  // stay under it.
+  virtual void showProgress(const std::optional<QString>& status, const QObject* owner) = 0;
   virtual void dismissProgress() = 0;
 };
 

@@ -95,7 +95,8 @@ JavaScriptHandlers ZorWalletWebViewHandler::handlerMap() {
   });
   map.emplace_back(QStringLiteral("showProgressIndicator"), [self](const json& arguments) {
     const auto status = progressStatus(arguments);
-    webShell(self ? self->host() : nullptr)->showProgress(status);
+    // The handler goes with its page's view.
+    webShell(self ? self->host() : nullptr)->showProgress(status, self.data());
     return done();
   });
   map.emplace_back(QStringLiteral("dismissProgressIndicator"), [self](const json&) {

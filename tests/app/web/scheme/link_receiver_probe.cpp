@@ -47,7 +47,7 @@ class PrintingShell : public WebShell {
   void toast(const QString& text, ToastKind, std::optional<std::chrono::milliseconds>) override {
     say(QStringLiteral("toast ") + text);
   }
-  void showProgress(const std::optional<QString>&) override {}
+  void showProgress(const std::optional<QString>&, const QObject*) override {}
   void dismissProgress() override {}
 };
 

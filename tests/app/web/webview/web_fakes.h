@@ -38,7 +38,9 @@ class FakeShell : public QObject, public WebShell {
              std::optional<std::chrono::milliseconds> duration) override {
     toasts.push_back({text, kind, duration});
   }
-  void showProgress(const std::optional<QString>& status) override { progress.push_back(status); }
+  void showProgress(const std::optional<QString>& status, const QObject*) override {
+    progress.push_back(status);
+  }
   void dismissProgress() override { ++dismissed; }
 
   // The toasts of one kind, in order.

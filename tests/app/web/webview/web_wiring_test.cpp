@@ -8,17 +8,18 @@
 
 #include "frame/defines/background_support.h"
 #include "frame/defines/translations.h"
-#include "support/app_test_support.h"
-#include "support/wallet_app.h"
-#include "testnet/demo/demo_wallets.h"
-#include "web_fakes.h"
 #include "frame/widget/app_window.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/navigator.h"
 #include "frame/widget/ports.h"
-#include "web/scheme/scheme_handleable_widget.h"
 #include "frame/widget/sheet_host.h"
+#include "support/app_test_support.h"
+#include "support/wallet_app.h"
+#include "testnet/demo/demo_wallets.h"
+#include "web/scheme/scheme_handleable_widget.h"
 #include "web/webview/frame_web_shell.h"
+#include "web/webview/zor_wallet_web_handler.h"
+#include "web_fakes.h"
 
 namespace zw::web {
 namespace {
@@ -114,6 +115,27 @@ TEST_F(FrameWebShellTest, PagesAndSheetsGoOnTheNavigatorAndEndWhenPopped) {
   EXPECT_TRUE(sheet.isNull());
 }
 
+// A page that put the progress up and went without taking it down, closed
+// by Esc or stalled, does not leave the window under it: a masked progress
+// takes every key but Esc, and no tap ends it.
+TEST_F(FrameWebShellTest, APagesProgressGoesWithThePage) {
+  QPointer<QWidget> page = new QLabel(QStringLiteral("page"));
+  auto pageDone = std::make_shared<apptest::detail::Finished<void>>();
+  auto pageWatch = apptest::detail::finish(shell_.pushPage(page), pageDone);
+  auto* handler = new ZorWalletWebViewHandler({}, nullptr, page);
+  const JavaScriptHandler* show =
+      handler->platformWebViewHandler().javascriptHandler(QStringLiteral("showProgressIndicator"));
+  ASSERT_NE(show, nullptr);
+  apptest::await((*show)(nlohmann::json::array({"busy"})));
+  ASSERT_TRUE(Feedback::instance().isVeiled());
+
+  shell_.popTop();
+  ASSERT_TRUE(waitUntil([&] { return pageDone->done; }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(page.isNull());
+  EXPECT_FALSE(Feedback::instance().isVeiled());
+}
+
 // A page's "close" pops the top route, but not a sheet held open by work
 // under way (a send being signed): that sheet ends when its work lets it.
 TEST_F(FrameWebShellTest, APopLeavesASheetThatIsHeldOpen) {
@@ -158,14 +180,14 @@ TEST_F(FrameWebShellTest, ToastsAndProgressShareTheOneSlot) {
     EXPECT_EQ(feedback.current()->text, u"said");
   }
 
-  shell_.showProgress(QStringLiteral("working"));
+  shell_.showProgress(QStringLiteral("working"), nullptr);
   ASSERT_TRUE(feedback.isProgress());
   EXPECT_EQ(feedback.current()->text, u"working");
   shell_.dismissProgress();
   EXPECT_FALSE(feedback.isShow());
 
   // A failure shown during the flow outlives the flow's progress.
-  shell_.showProgress(std::nullopt);
+  shell_.showProgress(std::nullopt, nullptr);
   shell_.toast(QStringLiteral("failed"), ToastKind::Error, std::nullopt);
   shell_.dismissProgress();
   ASSERT_TRUE(feedback.isShow());
