@@ -47,7 +47,9 @@ std::shared_ptr<UrlOpener> systemUrlOpener(std::chrono::milliseconds verdict) {
   return std::make_shared<DesktopUrlOpener>(verdict);
 }
 
-bool webPageLaunch(const QWidget* from, const std::optional<QString>& url) {
+namespace {
+
+bool launch(const QWidget* from, const std::optional<QString>& url, bool inAppFirst) {
   if (!url) return false;
   const QUrl parsed(*url, QUrl::StrictMode);
   const QString scheme = parsed.scheme().toLower();
@@ -55,7 +57,8 @@ bool webPageLaunch(const QWidget* from, const std::optional<QString>& url) {
     logPrint(LogChannel::Main, "webPageLaunch refused : " + redactForLog(url->toStdString()));
     return false;
   }
-  if (const auto inApp = findPort<InAppPageOpener>(from); inApp && inApp->open && inApp->open(parsed)) {
+  if (const auto inApp = findPort<InAppPageOpener>(from);
+      inAppFirst && inApp && inApp->open && inApp->open(parsed)) {
     return true;
   }
   try {
@@ -68,6 +71,16 @@ bool webPageLaunch(const QWidget* from, const std::optional<QString>& url) {
     showFailure("webPageLaunch", std::current_exception(), std::chrono::seconds(2));
     return false;
   }
+}
+
+}  // namespace
+
+bool webPageLaunch(const QWidget* from, const std::optional<QString>& url) {
+  return launch(from, url, true);
+}
+
+bool systemBrowserLaunch(const QWidget* from, const std::optional<QString>& url) {
+  return launch(from, url, false);
 }
 
 QString zorScanTxUrl(std::string_view txHash, Network network) {

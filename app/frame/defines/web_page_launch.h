@@ -49,6 +49,9 @@ struct InAppPageOpener {
 // browser that cannot be started gives false and leaves a notice with the
 // page's address, until the person dismisses it.
 bool webPageLaunch(const QWidget* from, const std::optional<QString>& url);
+// The same, always in the system browser: for a page the wallet could not
+// show inside itself.
+bool systemBrowserLaunch(const QWidget* from, const std::optional<QString>& url);
 
 // Explorer pages of the given network. The value becomes one percent-encoded
 // path segment, so it can never add a segment, a query or a fragment.

@@ -39,7 +39,8 @@ ExternalLaunchPage::ExternalLaunchPage(std::optional<QString> url, QWidget* pare
   connect(launch_, &QPushButton::clicked, this, &ExternalLaunchPage::launch);
 }
 
-void ExternalLaunchPage::launch() { frame::webPageLaunch(this, url_); }
+// Never the wallet's own page again: that is what could not be shown.
+void ExternalLaunchPage::launch() { frame::systemBrowserLaunch(this, url_); }
 
 void ExternalLaunchPage::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) applyColours();

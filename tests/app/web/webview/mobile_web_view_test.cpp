@@ -13,6 +13,7 @@
 #include "support/app_test_support.h"
 #include "web/webview/external_launch_page.h"
 #include "web/webview/web_engine_loader.h"
+#include "web/webview/web_mode.h"
 #include "web/webview/web_policy.h"
 #include "web/webview/zor_wallet_web_handler.h"
 #include "web_test_env.h"
@@ -373,20 +374,30 @@ TEST_F(MobileWebViewTest, AFailedLoadIsLoggedAsAFailure) {
   EXPECT_LT(text.size(), 2 * kLongestFailureLine) << "the engine's words are clipped";
 }
 
+// The system browser, even in a window that shows the wallet's own pages
+// inside it: there the page would only fail the same way again.
 TEST_F(MobileWebViewTest, WithoutTheEngineTheAddressIsOfferedForTheSystemBrowser) {
-  WebEngineLoader::setEngine(nullptr);
-  WebEngineLoader::setSearchPaths({QStringLiteral("/nonexistent/zw_web_engine.so")});
-  MobileWebView view(QStringLiteral("https://wallet.example/app"), &controller_,
-                     &handler_.platformWebViewHandler(), 0.0);
-  env_.provideOn(view);
-  view.show();
-  WebEngineLoader::setSearchPaths({});
-  auto* fallback = view.findChild<ExternalLaunchPage*>();
-  ASSERT_NE(fallback, nullptr);
-  EXPECT_EQ(view.engineView(), nullptr);
-  EXPECT_EQ(controller_.attached(), nullptr);
-  fallback->launch();
-  EXPECT_EQ(env_.opened(), std::vector<QUrl>{QUrl("https://wallet.example/app")});
+  for (const bool inAppPages : {false, true}) {
+    SCOPED_TRACE(inAppPages ? "a window that shows pages inside" : "a plain window");
+    WebEngineLoader::setEngine(nullptr);
+    WebEngineLoader::setSearchPaths({QStringLiteral("/nonexistent/zw_web_engine.so")});
+    MobileWebView view(QStringLiteral("https://wallet.example/app"), &controller_,
+                       &handler_.platformWebViewHandler(), 0.0);
+    env_.provideOn(view);
+    if (inAppPages) installInAppPages(view);
+    view.show();
+    WebEngineLoader::setSearchPaths({});
+    auto* fallback = view.findChild<ExternalLaunchPage*>();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(view.engineView(), nullptr);
+    EXPECT_EQ(controller_.attached(), nullptr);
+    const std::size_t opened = env_.opened().size();
+    fallback->launch();
+    apptest::spin(std::chrono::milliseconds(50));
+    ASSERT_EQ(env_.opened().size(), opened + 1);
+    EXPECT_EQ(env_.opened().back(), QUrl("https://wallet.example/app"));
+    EXPECT_TRUE(env_.ports.shell->pages.empty()) << "no page of the wallet's own";
+  }
 }
 
 }  // namespace
