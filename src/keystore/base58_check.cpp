@@ -83,6 +83,7 @@ Bytes Base58Check::base58ToRawBytes(std::string_view text) {
 }
 
 Bytes Base58Check::base58CheckToBytes(std::string_view text) {
+  if (text.size() > kMaxCheckedLength) throw Base58Error("Base58Check text too long");
   Bytes raw = base58ToRawBytes(text);
   if (raw.size() < kCheckSize) throw Base58Error("Base58Check data too short");
   Bytes data(raw.begin(), raw.end() - kCheckSize);

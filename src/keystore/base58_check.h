@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,17 @@ class Base58Check {
   // outside the alphabet: Base58Error "Invalid character for Base58Check".
   static Bytes base58ToRawBytes(std::string_view text);
   // The data of Base58Check text with its check hash verified and removed.
-  // Shorter than 4 bytes or a wrong check hash: Base58Error.
+  // Shorter than 4 bytes, a wrong check hash, or longer than
+  // kMaxCheckedLength characters: Base58Error.
   static Bytes base58CheckToBytes(std::string_view text);
+
+  // The longest Base58Check text the wallet reads: a compressed private key
+  // (38 bytes) takes 52 characters, an address (25 bytes) at most 35. The
+  // cost of decoding grows with the square of the length, so a longer text,
+  // which would be refused anyway, is refused before it is decoded: a
+  // megabyte-long "address" in a keystore file would otherwise hold the
+  // import for half an hour.
+  static constexpr std::size_t kMaxCheckedLength = 52;
 };
 
 }  // namespace zw::keystore

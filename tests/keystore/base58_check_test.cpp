@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "keystore/base58_error.h"
 #include "keystore/bitcoin.h"
 
@@ -52,6 +55,21 @@ TEST(Base58Check, AppendsAndVerifiesTheDoubleSha256CheckHash) {
   EXPECT_EQ(Base58Check::base58CheckToBytes("16UwLL9Risc3QfPqBUvKofHmBQ7wMtjvM"), payload);
   EXPECT_THROW(Base58Check::base58CheckToBytes("16UwLL9Risc3QfPqBUvKofHmBQ7wMtjvN"), Base58Error);
   EXPECT_THROW(Base58Check::base58CheckToBytes("111"), Base58Error);
+}
+
+// The longest text read, a compressed private key of 52 characters, still
+// reads; a megabyte of digits is refused at once rather than decoded for
+// minutes, as one in a keystore file's address would be.
+TEST(Base58Check, TextBeyondTheLongestKeyIsRefusedBeforeDecoding) {
+  const std::string wif = "KwDiBf89QgGbjEhKnhXJuH7LrciVrZi3qYjgd9M7rFU73sVHnoWn";
+  ASSERT_EQ(wif.size(), 52u);
+  EXPECT_EQ(encode(Base58Check::base58CheckToBytes(wif)),
+            "80000000000000000000000000000000000000000000000000000000000000000101");
+  EXPECT_THROW(Base58Check::base58CheckToBytes("1" + wif), Base58Error);
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(Base58Check::base58CheckToBytes("1" + std::string(1'000'000, 'z')), Base58Error);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(BitcoinAddress, BothNetworksCarryOneKeyHash) {
