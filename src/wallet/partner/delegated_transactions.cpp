@@ -158,6 +158,9 @@ chain::ZorTransaction DelegatedTransactions::tokenCall(const std::string& from,
     requireAddresses(record.fields(), std::string(record.info().className) + " field");
   }
   const BigInt gasLimit = chain::calcZtkNeedGas(*payload);
+  // A list call with an empty list (no poll, no creators) costs nothing by
+  // the gas rule and does nothing: no transaction is made of it.
+  if (gasLimit <= 0) unreadable("token call of no gas: " + payload->method().name() + ".");
   return TransactionAssembler::zorTransaction(
       from, materials, kGasPrice, gasLimit, "0x" + withoutHexPrefix(contract), 0, body, kTokenType);
 }

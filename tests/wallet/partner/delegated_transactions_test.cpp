@@ -98,6 +98,9 @@ TEST(DelegatedTransactionsTest, UnreadableBodiesAreRefusedBeforeSigning) {
       {"an amount with a leading zero byte", true, ztk(0x14, 0x01, {kA, Bytes{0x00, 0x01}})},
       // VOTE_IN_POLL: shown as "false", signed as 02.
       {"a yes/no that is neither 01 nor empty", true, ztk(0x33, 0x01, {Bytes{1}, Bytes{2}})},
+      // Lists of nothing: no gas, and nothing to sign.
+      {"CREATE_POLL of no poll", true, ztk(0x33, 0x00, {})},
+      {"ADD_POLL_CREATORS of none", true, ztk(0x32, 0x01, {})},
       // CREATE_ITEM: an Item30 has six fields.
       {"a record field beyond its type's", true,
        ztk(0x1e, 0x01,
