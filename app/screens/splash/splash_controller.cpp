@@ -105,21 +105,29 @@ QCoro::Task<void> SplashController::runFrom(SplashStep first) {
   emit changed();
 }
 
+// Each step may outlive its splash while it waits on the server; what comes
+// after that is dropped.
 QCoro::Task<void> SplashController::pullNodes() {
+  QPointer<SplashController> self(this);
   auto nodes = co_await ConfigService::pullNodes();
+  if (!self) co_return;
   nodeList_ = std::move(nodes);
   emit changed();
 }
 
 QCoro::Task<void> SplashController::updateCoins() {
+  QPointer<SplashController> self(this);
   auto coins = co_await services::updateCoinList();
+  if (!self) co_return;
   coinList_ = std::move(coins);
   emit changed();
 }
 
 QCoro::Task<void> SplashController::updateNotifications() {
   // A reply other than 200 holds no notices; the start-up goes on.
+  QPointer<SplashController> self(this);
   auto popups = co_await ConfigService::notices(ConfigService::NoticeAsker::Splash);
+  if (!self) co_return;
   popups_ = std::move(popups).value_or(std::vector<net::Popup>());
   emit changed();
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
@@ -113,6 +114,31 @@ TEST_F(SplashStepsTest, AFailedStepStopsTheRestShowsWhyAndRetriesFromThere) {
     EXPECT_TRUE(steps.initialized()) << row.name;
     ASSERT_TRUE(steps.popupList().has_value()) << row.name;
     EXPECT_EQ(requests(nodesPath()), row.nodeRequestsAfterRetry) << row.name;
+  }
+}
+
+// The splash may go while a step waits on its server: the answer that
+// comes after it changes nothing and touches no freed controller (the
+// address sanitizer build tells a write into one).
+TEST_F(SplashStepsTest, AStepWhoseSplashWentLeavesNothing) {
+  const std::pair<const char*, std::string> steps[] = {
+      {"node list", nodesPath()},
+      {"coin list", app_.network().appService().coinListPath()},
+      {"notices", app_.network().appService().initPath()},
+  };
+  for (const auto& [name, path] : steps) {
+    SCOPED_TRACE(name);
+    app_.network().network().clearRequests();
+    app_.network().network().injectFault(path, testnet::Fault::stall());
+    QPointer<SplashController> splash = new SplashController;
+    auto done = std::make_shared<apptest::detail::Finished<void>>();
+    auto watch = apptest::detail::finish(splash->run(), done);
+    ASSERT_TRUE(waitUntil([&] { return requests(path) == 1; }));
+    delete splash;
+    app_.network().network().clearFaults();
+    app_.network().network().releaseStalls();
+    EXPECT_TRUE(waitUntil([&] { return done->done; })) << "the run ended quietly";
+    apptest::spin(100ms);
   }
 }
 
