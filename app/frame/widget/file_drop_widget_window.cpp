@@ -101,11 +101,14 @@ QStringList localFiles(const QMimeData* data) {
   return paths;
 }
 
-QString buttonStyle(QRgb background) {
+// A focused button keeps its fill and gets a ring of the look's text colour,
+// as the look's own buttons do: the whole style here replaces theirs.
+QString buttonStyle(QRgb background, QRgb ring) {
   return QStringLiteral(
-             "QPushButton { background: %1; color: white; font-size: 14px; border: none;"
-             " border-radius: 10px; padding: 16px; }")
-      .arg(QColor(background).name());
+             "QPushButton { background: %1; color: white; font-size: 14px;"
+             " border: 2px solid transparent; border-radius: 10px; padding: 14px; }"
+             " QPushButton:focus { border-color: %2; }")
+      .arg(QColor(background).name(), QColor(ring).name());
 }
 
 }  // namespace
@@ -322,8 +325,9 @@ void FileDropWidgetWindow::applyColors() {
   // The labels are white: shade 500 gave the light look's close 2.7:1.
   const QRgb close = AppColors::switchThemeMode(*this, AppColors::themeColorDark().shade(600),
                                                 AppColors::themeColorDark().shade(800));
-  browse_->setStyleSheet(buttonStyle(browse));
-  close_->setStyleSheet(buttonStyle(close));
+  const QRgb ring = Theme::colorsAt(*this).text;
+  browse_->setStyleSheet(buttonStyle(browse, ring));
+  close_->setStyleSheet(buttonStyle(close, ring));
 }
 
 }  // namespace zw::frame

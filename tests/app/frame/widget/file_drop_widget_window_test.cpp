@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -173,6 +174,32 @@ TEST_F(FileDropWidgetWindowTest, ItsMessageAndBothButtonLabelsReadInEitherLook) 
       EXPECT_GE(apptest::contrastRatio(0xFFFFFFFF, ground), 4.5)
           << button->text().toStdString() << (look == Brightness::Light ? " (light)" : " (dark)")
           << " on " << QColor(ground).name().toStdString();
+    }
+  }
+}
+
+// The button the keyboard is on is ringed in the look's text colour, in
+// either look; the other is not: its own style would otherwise hide the mark.
+TEST_F(FileDropWidgetWindowTest, TheButtonTheKeyboardIsOnIsRingedInEitherLook) {
+  for (const Brightness look : {Brightness::Light, Brightness::Dark}) {
+    SCOPED_TRACE(look == Brightness::Light ? "light" : "dark");
+    FileDropWidgetWindow dialog(kImages);
+    dialog.setPalette(Theme::palette(look));
+    dialog.resize(400, 300);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const QRgb ring = Theme::colors(look).text;
+    for (QPushButton* focused : {dialog.browseButton(), dialog.closeButton()}) {
+      for (int i = 0; i < 4 && !focused->hasFocus(); ++i) QTest::keyClick(&dialog, Qt::Key_Tab);
+      ASSERT_TRUE(focused->hasFocus());
+      for (QPushButton* button : {dialog.browseButton(), dialog.closeButton()}) {
+        const QImage seen = button->grab().toImage();
+        // The left edge, halfway down, clear of the rounded corners.
+        const QRgb edge = seen.pixel(0, seen.height() / 2);
+        EXPECT_EQ(edge == ring, button == focused)
+            << button->text().toStdString() << " edge " << QColor(edge).name().toStdString();
+      }
     }
   }
 }
