@@ -23,6 +23,7 @@ namespace zw::net {
 namespace {
 
 constexpr long kOk = 200;
+constexpr long kNotFound = 404;
 
 NetworkChannel channelOf(bool isTestNet) {
   return isTestNet ? NetworkChannel::testNet : NetworkChannel::mainNet;
@@ -54,7 +55,8 @@ class Walk {
   void collect(MainTxContent tx) { txs_.push_back(std::move(tx)); }
   // A list page answered with an error status: read as empty, as the
   // explorer's callers expect, and named in the result (below) so that the
-  // history is not taken for a whole one.
+  // history is not taken for a whole one. A transfer whose transaction the
+  // explorer failed to give counts the same.
   void skipPage() { ++skippedPages_; }
 
   Json result() const {
@@ -150,7 +152,15 @@ Json ZorScanClient::ztk2xTxHandle(const ClientRequest& request, bool isTestNet) 
         break;
       }
       chain::HttpResponse tx = walk.get(MainTxRequest(txId).toRequestUrl(channel));
-      if (tx.status != kOk) continue;
+      if (tx.status == kNotFound) continue;  // a transaction the explorer does not know
+      if (tx.status != kOk) {
+        // One it failed to give may come next time. Left out of a history
+        // taken as whole, it would sit below the newer rows stored now, and
+        // the next call, which stops at the newest stored row, would never
+        // ask for it again: the walk is no answer, as for a list page.
+        walk.skipPage();
+        continue;
+      }
       walk.collect(MainTxContent::fromJson(json::parse<Json>(tx.body)));
     }
   }

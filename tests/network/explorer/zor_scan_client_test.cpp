@@ -243,15 +243,23 @@ TEST_F(ZorScanClientTest, ATransferWhoseTransactionFailsIsSkipped) {
   // A transfer without a hash of its own is looked up as "0x", which the
   // explorer does not know.
   explorer_.addTransfer(kContract, kWallet, {{"ztkType", "ZTK20"}, {"amount", "1"}});
-  testNet_.injectFault("/main/txs/" + hashOf(2), Fault::httpStatus(500));
-  Json result = client_.apiHandle(ClientRequest(std::nullopt, kWallet, "ZTK", kContract), true);
-  EXPECT_EQ(hashesOf(result), (std::vector<std::string>{hashOf(3), hashOf(1)}));
-  EXPECT_EQ(result["request_count"], 5);
-  EXPECT_EQ(testNet_.requestsTo("/main/txs/0x").size(), 1u);
+  // One the explorer does not know is left out for good; one it failed to
+  // give leaves the walk marked as not whole, so that it is asked again.
+  for (const int status : {404, 500}) {
+    SCOPED_TRACE(status);
+    testNet_.clearRequests();
+    testNet_.injectFault("/main/txs/" + hashOf(2), Fault::httpStatus(status));
+    Json result = client_.apiHandle(ClientRequest(std::nullopt, kWallet, "ZTK", kContract), true);
+    EXPECT_EQ(hashesOf(result), (std::vector<std::string>{hashOf(3), hashOf(1)}));
+    EXPECT_EQ(result["request_count"], 5);
+    EXPECT_EQ(testNet_.requestsTo("/main/txs/0x").size(), 1u);
+    EXPECT_EQ(result.contains(ZorScanApiBridgeResponse::kSkippedPages), status == 500);
+  }
 
   testNet_.clearFaults();
   testNet_.injectFault(std::string("/ztk-20/") + kContract + "/txs", Fault::httpStatus(500), 1);
-  result = client_.apiHandle(ClientRequest(std::nullopt, kWallet, "ZTK", kContract), true);
+  const Json result =
+      client_.apiHandle(ClientRequest(std::nullopt, kWallet, "ZTK", kContract), true);
   EXPECT_EQ(result["count"], 0);
   EXPECT_EQ(result["request_count"], 1);
 }

@@ -268,6 +268,24 @@ TEST_F(HistoryUpdaterTest, AListPageTheExplorerDidNotGiveIsNoAnswer) {
   }
 }
 
+// A token transfer whose own transaction the explorer failed to give is no
+// answer either: the newer ones stored above it would hide it from every
+// later call, which stops at the newest stored row.
+TEST_F(HistoryUpdaterTest, ATransferTheExplorerFailedToGiveIsNoAnswer) {
+  const std::string input =
+      "0x" +
+      chain::hex::encode(
+          chain::Ztk20Struct(chain::Ztk20Transfer("0x0001000000000009ffff", 1)).encodeParameters());
+  for (int n = 1; n <= 3; ++n) listTokenTransfer(n, input, "1");
+  bed_.network.injectFault("/main/txs/" + hashOf(2), testnet::Fault::httpStatus(500), 1);
+  EXPECT_FALSE(run({a_}, {tokenRow()}));
+  EXPECT_TRUE(rowsOf(a_, kZtk).empty());
+  EXPECT_TRUE(run({a_}, {tokenRow()})) << "once the explorer answers";
+  std::set<std::string> ids;
+  for (const auto& row : rowsOf(a_, kZtk)) ids.insert(row.txId);
+  EXPECT_EQ(ids, (std::set<std::string>{hashOf(1), hashOf(2), hashOf(3)}));
+}
+
 TEST_F(HistoryUpdaterTest, OnlyTheNewestHundredAreEverStored) {
   for (int n = 1; n <= 130; ++n) explorer_.addTransaction(a_.zorId, zorTx(n, a_.zorId, "0x01"));
   run({a_}, {coinRow(kZor, "ZOR")});
