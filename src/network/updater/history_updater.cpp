@@ -171,6 +171,17 @@ int64_t receiptStatus(const std::string& text) {
   return value->convert_to<int64_t>();
 }
 
+// An Ether transaction's status. One mined before receipts carried a status
+// has an empty one, and its "isError" says whether it failed: read as 0, a
+// transfer that went through would show as failed.
+int64_t etherStatus(const etherscan::Result& record) {
+  if (record.txreceiptStatus().empty()) {
+    const std::string isError = record.raw().valueOr(etherscan::Result::kIsError, "");
+    if (isError == "0") return 1;
+  }
+  return receiptStatus(record.txreceiptStatus());
+}
+
 std::chrono::system_clock::time_point unixTime(const std::string& text) {
   const BigInt seconds = integerOf(text, "timeStamp");
   // Beyond what a time point of the system clock holds (about 292 years).
@@ -235,7 +246,7 @@ void collectEthereum(const UpdaterContext& context, chain::HttpClient& http, con
       if (storedAsDone(context, wallet.pubHash, coin, res.hash())) continue;
       appendReadable(rows, LogChannel::Web3Eth, [&] {
         const double amount = chain::wholeCoins(integerOf(res.value(), "value"), kChainDecimals);
-        return ethereumRow(wallet.pubHash, coin, res, receiptStatus(res.txreceiptStatus()), amount);
+        return ethereumRow(wallet.pubHash, coin, res, etherStatus(res), amount);
       });
     }
   }

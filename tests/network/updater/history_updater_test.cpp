@@ -442,6 +442,10 @@ TEST_F(HistoryUpdaterTest, EtherTransactionsAndTheirReceiptStatus) {
   bed_.ethExplorer.addTransaction(a_.ethAddress, etherTx(3, a_.ethAddress, "0x01", ""));
   bed_.ethExplorer.addTransaction(a_.ethAddress, etherTx(2, a_.ethAddress, "0x01", "pending"));
   bed_.ethExplorer.addTransaction(a_.ethAddress, etherTx(1, a_.ethAddress, "0x01", "0"));
+  // Mined before receipts had a status: the status is empty, "isError" tells.
+  nlohmann::json failedOfOld = etherTx(5, a_.ethAddress, "0x01", "");
+  failedOfOld["isError"] = "1";
+  bed_.ethExplorer.addTransaction(a_.ethAddress, failedOfOld);
   run({a_}, {coinRow(kEther, "ETH")});
 
   const auto row = [&](int n) {
@@ -456,11 +460,13 @@ TEST_F(HistoryUpdaterTest, EtherTransactionsAndTheirReceiptStatus) {
   EXPECT_EQ(unixSeconds(row(4)->txDt), 1620000004);
   EXPECT_EQ(row(4)->data, "abcd");
   EXPECT_EQ(nlohmann::json::parse(row(4)->body)["txreceipt_status"], "1");
-  // An empty or unreadable status is stored as 0, and the records after it are kept.
-  for (int n : {3, 2, 1}) {
+  // An unreadable status, or an empty one beside an error, is stored as 0,
+  // and the records after it are kept; an empty one without an error is a
+  // transfer that went through.
+  for (const auto& [n, status] : {std::pair{5, 0}, {3, 1}, {2, 0}, {1, 0}}) {
     SCOPED_TRACE(n);
     ASSERT_TRUE(row(n));
-    EXPECT_EQ(row(n)->status, 0);
+    EXPECT_EQ(row(n)->status, status);
   }
 
   // Status 0 is asked again and rebuilt; status 1 is left as stored.
