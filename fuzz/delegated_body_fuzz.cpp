@@ -4,12 +4,11 @@
 // body exactly as it came.
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
-#include <iostream>
-#include <typeinfo>
+#include <string>
 
 #include "chain_client/crypto/ec_key_pair.h"
 #include "chain_client/utils/hex.h"
+#include "fuzz_support.h"
 #include "wallet/partner/delegated_transactions.h"
 #include "wallet/partner/partner_error.h"
 
@@ -20,15 +19,7 @@ using zw::wallet::DelegatedTransactions;
 using zw::wallet::PartnerError;
 
 [[noreturn]] void fail(const char* step, const Bytes& body) {
-  std::string what = "unknown";
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    what = std::string(typeid(e).name()) + ": " + e.what();
-  } catch (...) {
-  }
-  std::cerr << step << " threw " << what << " for " << zw::chain::hex::encode(body) << std::endl;
-  std::abort();
+  zw::fuzz::abortOnCaught(std::string(step) + " of " + zw::chain::hex::encode(body));
 }
 
 const zw::wallet::ZorSigningMaterials kMaterials{2, 0, "0x00010000000000030002", 7};

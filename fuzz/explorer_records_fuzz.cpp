@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/json_reader.h"
+#include "fuzz_support.h"
 #include "network/explorer/zor_scan_api_bridge_response.h"
 #include "network/explorer_records/erc_scan_response.h"
 #include "network/explorer_records/ether_scan_response.h"
@@ -35,14 +36,9 @@ void roundTrip(const Json& json, const ClockArg&... clock) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Read as the wallet reads outside text: nesting and numbers limited.
-  Json json;
-  try {
-    json = zw::json::parse<nlohmann::ordered_json>(
-        std::string_view(reinterpret_cast<const char*>(data), size));
-  } catch (const nlohmann::json::parse_error&) {
-    return 0;
-  }
+  const auto read = zw::fuzz::outsideJson(data, size);
+  if (!read) return 0;
+  const Json& json = *read;
   roundTrip<zw::net::MainTxContent>(json, kClock);
   roundTrip<zw::net::MainTxsResponse>(json, kClock);
   roundTrip<zw::net::Ztk2xTxsResponse>(json, kClock);

@@ -1,14 +1,10 @@
 // Explorer records kept by history rows, from any JSON text: rebuilding the
 // transaction and its fields never throws, whatever the record holds.
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
-#include <iostream>
-#include <string_view>
-#include <typeinfo>
 
-#include "common/json_reader.h"
 #include "data/coin_service_info.h"
+#include "fuzz_support.h"
 #include "network/explorer_records/erc_scan_result.h"
 #include "network/explorer_records/ether_scan_result.h"
 #include "network/explorer_records/main_tx_content.h"
@@ -18,30 +14,15 @@
 namespace {
 
 using zw::Json;
+using zw::fuzz::abortOnCaught;
 using zw::wallet::HistoryTransactionDecoder;
-
-[[noreturn]] void fail(const char* step) {
-  std::string what = "unknown";
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    what = std::string(typeid(e).name()) + ": " + e.what();
-  } catch (...) {
-  }
-  std::cerr << step << " threw " << what << std::endl;
-  std::abort();
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Json json;
-  try {
-    json = zw::json::parse<nlohmann::ordered_json>(
-        std::string_view(reinterpret_cast<const char*>(data), size));
-  } catch (const nlohmann::json::parse_error&) {
-    return 0;
-  }
+  const auto read = zw::fuzz::outsideJson(data, size);
+  if (!read) return 0;
+  const Json& json = *read;
   // The records as the explorer readers accept them; a record they refuse
   // never reaches a history row.
   try {
@@ -59,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)zw::wallet::ZtkCallDecoder::fields(coin, *rebuilt.call);
       }
     } catch (...) {
-      fail("zor");
+      abortOnCaught("zor");
     }
   } catch (const zw::JsonTypeError&) {
   }
@@ -69,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)HistoryTransactionDecoder::ethFields(record,
                                                  HistoryTransactionDecoder::rebuildEth(record));
     } catch (...) {
-      fail("eth");
+      abortOnCaught("eth");
     }
   } catch (const zw::JsonTypeError&) {
   }
@@ -79,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)HistoryTransactionDecoder::ercFields(record,
                                                  HistoryTransactionDecoder::rebuildErc(record));
     } catch (...) {
-      fail("erc");
+      abortOnCaught("erc");
     }
   } catch (const zw::JsonTypeError&) {
   }

@@ -1,6 +1,3 @@
 zw_add_fuzzer(fuzz_records
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/records_fuzz.cpp
   LIBS zw_data zw_extinterface)
-zw_add_fuzzer(fuzz_partner_records
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/partner_records_fuzz.cpp
-  LIBS zw_extinterface)

@@ -11,22 +11,18 @@
 #include "data/coin_service_info.h"
 #include "data/coingecko_exchange_ratio_info.h"
 #include "data/node_info.h"
+#include "extinterface/bgw_send_raw_tx_result.h"
+#include "extinterface/bill.h"
+#include "extinterface/order.h"
 #include "extinterface/response.h"
 #include "extinterface/type_data.h"
+#include "fuzz_support.h"
 
 namespace {
 
 using zw::Json;
 using zw::JsonTypeError;
-
-template <class Record>
-void roundTrip(const Json& json) {
-  try {
-    const Record record = Record::fromJson(json);
-    if (!(Record::fromJson(record.toJson()) == record)) std::abort();
-  } catch (const JsonTypeError&) {
-  }
-}
+using zw::fuzz::roundTrip;
 
 bool startsWith0x(const std::optional<std::string>& text) {
   return text && text->rfind("0x", 0) == 0;
@@ -35,14 +31,9 @@ bool startsWith0x(const std::optional<std::string>& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Read as the wallet reads outside text: nesting and numbers limited.
-  Json json;
-  try {
-    json = zw::json::parse<nlohmann::ordered_json>(
-        std::string_view(reinterpret_cast<const char*>(data), size));
-  } catch (const nlohmann::json::parse_error&) {
-    return 0;
-  }
+  const auto read = zw::fuzz::outsideJson(data, size);
+  if (!read) return 0;
+  const Json& json = *read;
 
   try {
     const auto coin = zw::data::CoinServiceInfo::fromJson(json);
@@ -68,6 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const auto reply = zw::extinterface::SendSignResponse::fromJson(json);
     (void)reply.result().singleVesk().unsignedRawTxs();
+  } catch (const JsonTypeError&) {
+  }
+  roundTrip<zw::extinterface::Bill>(json);
+  roundTrip<zw::extinterface::Order>(json);
+  try {
+    const auto result = zw::extinterface::BgwSendRawTxResult::fromJson(json);
+    const auto back = zw::extinterface::BgwSendRawTxResult::fromJson(result.toJson());
+    if (back.reqNo() != result.reqNo() || back.txHash() != result.txHash()) std::abort();
   } catch (const JsonTypeError&) {
   }
   try {
