@@ -38,9 +38,10 @@ std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary) {
     // A call that moves no amount (an item's TRANSFER among them) is shown
     // as the call itself, never as an amount it does not move.
     if (!item.amount) {
+      // Parameters come written out already, their texts quoted.
       QString call = text(item.method);
       for (const std::string& parameter : item.parameters)
-        call += QStringLiteral(" ") + written(parameter);
+        call += QStringLiteral(" ") + text(parameter);
       lines.push_back({frame::tr_("external_interface_confirm_call"), call});
       continue;
     }

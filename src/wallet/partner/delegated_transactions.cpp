@@ -8,6 +8,7 @@
 #include "chain_client/ztk/ztk_struct.h"
 #include "common/hex_prefix.h"
 #include "common/log.h"
+#include "common/utf8_text.h"
 #include "wallet/partner/partner_error.h"
 
 namespace zw::wallet {
@@ -40,14 +41,15 @@ void requireAddresses(const std::vector<chain::ZtkValue>& values, const std::str
   }
 }
 
-// What the person reads of a value. A text is the partner's own words, so it
-// is quoted: a name like "b, 7), (c" must not read as more fields, records
-// or parameters than the call carries.
+// What the person reads of a value. A text is the partner's own words: it
+// is written out (a line break as "\n", a backslash doubled, nothing
+// invisible) and quoted, so that a name like "b, 7), (c" reads as one text,
+// not as more fields, records or parameters than the call carries.
 std::string valueText(const chain::ZtkValue& value) {
   if (value.kind() != chain::ZtkKind::Text) return value.toString();
   std::string quoted = "\"";
-  for (const char c : value.asText()) {
-    if (c == '"' || c == '\\') quoted += '\\';
+  for (const char c : Utf8Text::escaped(value.asText())) {
+    if (c == '"') quoted += '\\';
     quoted += c;
   }
   return quoted + "\"";

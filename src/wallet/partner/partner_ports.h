@@ -22,7 +22,9 @@ struct SigningItem {
   std::string recipient;  // "0x..." of the coin transfer or the token call's first address
   std::optional<chain::BigInt> amount;  // smallest units; none for a call that moves no amount
   std::string method;  // "TRANSFER" etc. for token calls, empty for a coin transfer
-  std::vector<std::string> parameters;  // a token call's parameters in text form
+  // A token call's parameters as the person reads them: written out, nothing
+  // invisible, texts quoted.
+  std::vector<std::string> parameters;
 };
 
 // Everything a partner asks the wallet to sign in one request, shown before

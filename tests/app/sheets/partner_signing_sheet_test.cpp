@@ -13,6 +13,7 @@
 
 #include "bridge/gui_call.h"
 #include "chain_client/utils/hex.h"
+#include "chain_client/utils/rlp.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/sheet_host.h"
@@ -420,22 +421,29 @@ TEST_F(PartnerSigningSheetTest, DeclineIsToldFromSignInBothLooks) {
 }
 
 // A text parameter holds any byte: a line break in it shows as "\n" on the
-// call's one line, and fakes no line of its own.
-TEST_F(PartnerSigningSheetTest, ALineBreakInATextParameterShowsWrittenOut) {
+// call's one line, and fakes no line of its own; a quote or a backslash in it
+// cannot end its quotes early, so it reads as one text.
+TEST_F(PartnerSigningSheetTest, ALineBreakOrAQuoteInATextParameterShowsWrittenOut) {
+  const auto text = [](std::string_view letters) {
+    return chain::Bytes(letters.begin(), letters.end());
+  };
+  // CREATE of a token: name, symbol, supply, owner.
+  const chain::Bytes body = chain::encodeRlp(
+      {chain::Bytes{0x14}, chain::Bytes{0x00},
+       chain::RlpItem::List{text("x\\\" 7\nRecipient 0x0000000000000e5e0002"), text("TK"),
+                            chain::Bytes{5}, chain::hex::decode("0000000000000b0b0001")}});
+  const auto tx = wallet::DelegatedTransactions::tokenCall("0x0000000000000a11ce01", {},
+                                                           "0x000000000000000c0de2", body);
   wallet::SigningSummary summary;
   summary.origin = "https://shop.example:443";
-  summary.contract = "0x000000000000000c0de2";
-  summary.items = {
-      {"",
-       std::nullopt,
-       "CREATE",
-       {"\"x\nRecipient 0x0000000000000e5e0002\"", "\"TK\"", "5", "0x0000000000000b0b0001"}}};
+  summary.contract = tx.to;
+  summary.items = {wallet::DelegatedTransactions::describe(tx)};
   PartnerSigningSheet* sheet = open(summary);
   ASSERT_NE(sheet, nullptr);
   ASSERT_EQ(sheet->values().size(), 5u);
   frame::SelectableText* call = sheet->values()[2];
   EXPECT_EQ(call->text(),
-            R"(CREATE "x\nRecipient 0x0000000000000e5e0002" "TK" 5 0x0000000000000b0b0001)");
+            R"(CREATE "x\\\" 7\nRecipient 0x0000000000000e5e0002" "TK" 5 0x0000000000000b0b0001)");
   EXPECT_EQ(call->document()->blockCount(), 1) << "the line break broke the line";
   sheet->declineButton()->click();
   ASSERT_TRUE(waitUntil([&] { return ended_; }));
