@@ -18,6 +18,7 @@
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/default_button.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/error_feedback.h"
 #include "frame/widget/feedback.h"
@@ -98,7 +99,7 @@ void CoinOrderCell::keyPressEvent(QKeyEvent* event) {
   const bool down = event->key() == Qt::Key_Down;
   if (tap && modifiers == Qt::NoModifier) {
     // A held key taps once: its repeats would send the coin back and forth.
-    if (!event->isAutoRepeat()) {
+    if (!frame::isKeyRepeat(event)) {
       auto* controller = editor_->controller();
       editor_->moveFromKeyboard(
           [=, list = list_, index = index_] { controller->tap(list, index); });

@@ -13,6 +13,13 @@ bool typesNewLines(const QWidget* widget) {
          (widget->inputMethodQuery(Qt::ImHints).toInt() & Qt::ImhMultiLine);
 }
 
+// The last key let go, and when: what tells an unmarked repeat.
+struct Release {
+  int key = 0;
+  quint64 timestamp = 0;
+};
+Release gLastRelease;
+
 class HeldEnterFilter : public QObject {
  public:
   using QObject::QObject;
@@ -23,31 +30,30 @@ class HeldEnterFilter : public QObject {
     if (!watched->isWidgetType()) return false;
     if (event->type() == QEvent::KeyRelease) {
       const auto* key = static_cast<const QKeyEvent*>(event);
-      if (isEnterKey(key)) lastEnterRelease_ = key->timestamp();
+      gLastRelease = {key->key(), key->timestamp()};
       return false;
     }
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    return isEnterKey(key) && isRepeat(key) && !typesNewLines(static_cast<QWidget*>(watched));
+    return isEnterKey(key) && isKeyRepeat(key) && !typesNewLines(static_cast<QWidget*>(watched));
   }
-
- private:
-  // A key held down repeats as a release and a press of one moment. The X11
-  // platform marks the pair as a repeat only when both are already queued
-  // when it reads the release, which they often are not; the rest arrive
-  // unmarked, so the moment tells them too. No hand lets go and presses
-  // again within the same millisecond.
-  bool isRepeat(const QKeyEvent* key) const {
-    return key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == lastEnterRelease_);
-  }
-
-  quint64 lastEnterRelease_ = 0;
 };
 
 }  // namespace
 
 bool isEnterKey(const QKeyEvent* event) {
   return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// A key held down repeats as a release and a press of one moment. The X11
+// platform marks the pair as a repeat only when both are already queued when
+// it reads the release, which they often are not; the rest arrive unmarked,
+// so the moment tells them too. No hand lets go and presses again within the
+// same millisecond.
+bool isKeyRepeat(const QKeyEvent* event) {
+  if (event->isAutoRepeat()) return true;
+  return event->type() == QEvent::KeyPress && event->timestamp() != 0 &&
+         event->key() == gLastRelease.key && event->timestamp() == gLastRelease.timestamp;
 }
 
 QAbstractButton* focusedButtonIn(const QWidget* within) {

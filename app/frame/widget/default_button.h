@@ -9,6 +9,11 @@ namespace zw::frame {
 // Return, or Enter on the keypad.
 bool isEnterKey(const QKeyEvent* event);
 
+// Whether `event` is a repeat of a key held down, marked as one or not (see
+// the source). Unmarked repeats are told from the releases
+// dropHeldEnterRepeats' filter has seen: none before its first call.
+bool isKeyRepeat(const QKeyEvent* event);
+
 // The enabled button inside `within` that holds the keyboard's focus, or
 // null.
 QAbstractButton* focusedButtonIn(const QWidget* within);

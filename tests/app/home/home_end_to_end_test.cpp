@@ -1416,6 +1416,12 @@ TEST_F(HomeEndToEndTest, SpaceOrEnterOnACoinMovesItToTheOtherGridAndTheKeyboardG
        "shown TUSD"},
       {"Return held down moves the coin once", [] { apptest::holdEnter(5); }, "ZOR ZUSD ETH",
        "BTC TUSD", "hidden TUSD"},
+      {"Space held down, its repeats unmarked as X11 often gives them, moves it once",
+       [] {
+         apptest::holdKey(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), 5, nullptr,
+                          apptest::RepeatMarks::Unmarked);
+       },
+       "ZOR ZUSD ETH TUSD", "BTC", "shown TUSD"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);

@@ -53,27 +53,43 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
 // release; many arrive as a plain release and press of the same moment.
 enum class RepeatMarks { Marked, Unmarked };
 
-// Return, or the keypad's Enter (`keypad`), held down: its press, then
-// auto-repeats (a release and a press each, as a keyboard sends them about
-// 30 ms apart, each to wherever the keyboard is by then) until `until`
-// holds, if given, and `repeats` more; then its release.
-inline void holdEnter(int repeats, const std::function<bool()>& until = nullptr,
-                      bool keypad = false, RepeatMarks marks = RepeatMarks::Marked) {
-  const QString text = QStringLiteral("\r");
-  const Qt::Key key = keypad ? Qt::Key_Enter : Qt::Key_Return;
-  const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
-  // The window system's clock, in milliseconds, as X11 stamps key events.
+namespace detail {
+
+// The window system's clock, in milliseconds, as X11 stamps key events.
+inline quint64& windowClock() {
   static quint64 clock = 1'000'000;
+  return clock;
+}
+
+// A key event stamped with the window system's clock, to wherever the
+// keyboard is, as the window system hands it over.
+inline void sendStamped(bool press, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                        const QString& text) {
+  QWidget* at = keyboardAt();
+  ASSERT_NE(at, nullptr);
+  QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, text, false);
+  event.setTimestamp(windowClock());
+  QApplication::sendEvent(at, &event);
+}
+
+}  // namespace detail
+
+// `key` held down: its press, then auto-repeats (a release and a press each,
+// as a keyboard sends them about 30 ms apart, each to wherever the keyboard
+// is by then) until `until` holds, if given, and `repeats` more; then its
+// release.
+inline void holdKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text, int repeats,
+                    const std::function<bool()>& until = nullptr,
+                    RepeatMarks marks = RepeatMarks::Marked) {
+  quint64& clock = detail::windowClock();
   auto send = [&](bool press, bool repeat) {
-    QWidget* at = keyboardAt();
-    ASSERT_NE(at, nullptr);
-    if (marks == RepeatMarks::Marked) {
-      QTest::simulateEvent(at, press, key, modifiers, text, repeat);
+    if (marks == RepeatMarks::Unmarked) {
+      detail::sendStamped(press, key, modifiers, text);
       return;
     }
-    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, text, false);
-    event.setTimestamp(clock);
-    QApplication::sendEvent(at, &event);
+    QWidget* at = keyboardAt();
+    ASSERT_NE(at, nullptr);
+    QTest::simulateEvent(at, press, key, modifiers, text, repeat);
   };
   auto repeat = [&] {
     spin(std::chrono::milliseconds(30));
@@ -93,6 +109,28 @@ inline void holdEnter(int repeats, const std::function<bool()>& until = nullptr,
   for (int i = 0; i < repeats; ++i) repeat();
   clock += 30;
   send(false, false);
+}
+
+// Return, or the keypad's Enter (`keypad`), held down (see holdKey).
+inline void holdEnter(int repeats, const std::function<bool()>& until = nullptr,
+                      bool keypad = false, RepeatMarks marks = RepeatMarks::Marked) {
+  holdKey(keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier,
+          QStringLiteral("\r"), repeats, until, marks);
+}
+
+// `key` pressed and let go twice, the second press `apart` after the first
+// release by the window system's clock: a person pressing twice on purpose.
+inline void pressTwice(Qt::Key key, std::chrono::milliseconds apart) {
+  quint64& clock = detail::windowClock();
+  clock += 1000;
+  detail::sendStamped(true, key, Qt::NoModifier, QString());
+  clock += 60;
+  detail::sendStamped(false, key, Qt::NoModifier, QString());
+  spin(apart);
+  clock += static_cast<quint64>(apart.count());
+  detail::sendStamped(true, key, Qt::NoModifier, QString());
+  clock += 60;
+  detail::sendStamped(false, key, Qt::NoModifier, QString());
 }
 
 }  // namespace zw::apptest

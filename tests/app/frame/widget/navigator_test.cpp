@@ -465,6 +465,16 @@ class PageEnterTest : public NavigatorTest {
   EnterPage page_;
 };
 
+// Enter pressed again 100 ms after it was let go, by the window system's
+// clock, is a second press, not a repeat of a held key: only a press at the
+// very moment of the last release is one.
+TEST_F(PageEnterTest, EnterPressedAgainSoonAfterIsASecondPress) {
+  ASSERT_NO_FATAL_FAILURE(apptest::tabTo(page_.send));
+  page_.forget();
+  ASSERT_NO_FATAL_FAILURE(apptest::pressTwice(Qt::Key_Return, std::chrono::milliseconds(100)));
+  EXPECT_EQ(page_.presses[page_.send].clicked, 2);
+}
+
 TEST_F(PageEnterTest, EnterPressesTheButtonTheKeyboardIsOnOnce) {
   const struct {
     const char* what;
