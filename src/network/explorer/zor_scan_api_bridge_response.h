@@ -14,9 +14,10 @@ namespace zw::net {
 // work that took.
 class ZorScanApiBridgeResponse {
  public:
-  // The result's count of list pages answered with an error status, present
-  // only when there was one: such a page reads as an empty one, so the
-  // transactions are not the whole of what the explorer holds.
+  // The result's count of list pages, and of token transfers' own
+  // transactions, answered with an error status, present only when there was
+  // one: such a page reads as an empty one and such a transfer is left out,
+  // so the transactions are not the whole of what the explorer holds.
   static constexpr const char* kSkippedPages = "skipped_pages";
 
   ZorScanApiBridgeResponse() = default;

@@ -157,9 +157,10 @@ Json ZorScanClient::ztk2xTxHandle(const ClientRequest& request, bool isTestNet) 
         // One it failed to give may come next time. Left out of a history
         // taken as whole, it would sit below the newer rows stored now, and
         // the next call, which stops at the newest stored row, would never
-        // ask for it again: the walk is no answer, as for a list page.
+        // ask for it again: the walk is no answer, as for a list page, and
+        // asks for nothing more.
         walk.skipPage();
-        continue;
+        return walk.result();
       }
       walk.collect(MainTxContent::fromJson(json::parse<Json>(tx.body)));
     }

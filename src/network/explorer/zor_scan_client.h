@@ -21,8 +21,8 @@ class ZorScanClient {
 
   // Checks the request and hands it to the handler of its type; `isTestNet`
   // selects the test network's explorer. The result is the map that
-  // ZorScanApiBridgeResponse reads, with its kSkippedPages when a list page
-  // came with an error status. Throws ParameterException or
+  // ZorScanApiBridgeResponse reads, with its kSkippedPages when a list page,
+  // or a token transfer's own transaction, came with an error status. Throws ParameterException or
   // NotSupportException before any request, or whatever a handler throws;
   // every failure is written to the application log first.
   Json apiHandle(const ClientRequest& request, bool isTestNet) const;

@@ -140,14 +140,15 @@ void collectZorvane(const UpdaterContext& context, const CoinRef& coin,
     logCaughtFailure(LogChannel::Web3Zor, "");
   }
   if (!result) throw std::runtime_error("response error : 500 - empty result");
-  // A list page the explorer did not give reads as an empty one. Taken as
-  // the history, it would say the wallet has no transactions; and a newer
-  // page stored without it would leave the older ones below the newest
+  // A list page the explorer did not give reads as an empty one, and a token
+  // transfer whose transaction it did not give is left out. Taken as the
+  // history, the first would say the wallet has no transactions; and newer
+  // rows stored without them would leave the older ones below the newest
   // stored row, never to be asked for again.
   if (const auto skipped = result->find(ZorScanApiBridgeResponse::kSkippedPages);
       skipped != result->end()) {
     throw std::runtime_error("response error : the explorer did not give " + skipped->dump() +
-                             " page(s)");
+                             " page(s) or transaction(s)");
   }
 
   const ZorScanApiBridgeResponse response = ZorScanApiBridgeResponse::fromJson(*result);

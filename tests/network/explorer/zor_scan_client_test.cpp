@@ -243,17 +243,24 @@ TEST_F(ZorScanClientTest, ATransferWhoseTransactionFailsIsSkipped) {
   // A transfer without a hash of its own is looked up as "0x", which the
   // explorer does not know.
   explorer_.addTransfer(kContract, kWallet, {{"ztkType", "ZTK20"}, {"amount", "1"}});
-  // One the explorer does not know is left out for good; one it failed to
-  // give leaves the walk marked as not whole, so that it is asked again.
-  for (const int status : {404, 500}) {
-    SCOPED_TRACE(status);
-    testNet_.clearRequests();
-    testNet_.injectFault("/main/txs/" + hashOf(2), Fault::httpStatus(status));
-    Json result = client_.apiHandle(ClientRequest(std::nullopt, kWallet, "ZTK", kContract), true);
+  // One the explorer does not know is left out for good. One it failed to
+  // give ends the walk, marked as not whole, so that all is asked again.
+  {
+    testNet_.injectFault("/main/txs/" + hashOf(2), Fault::httpStatus(404));
+    const Json result =
+        client_.apiHandle(ClientRequest(std::nullopt, kWallet, "ZTK", kContract), true);
     EXPECT_EQ(hashesOf(result), (std::vector<std::string>{hashOf(3), hashOf(1)}));
     EXPECT_EQ(result["request_count"], 5);
     EXPECT_EQ(testNet_.requestsTo("/main/txs/0x").size(), 1u);
-    EXPECT_EQ(result.contains(ZorScanApiBridgeResponse::kSkippedPages), status == 500);
+    EXPECT_FALSE(result.contains(ZorScanApiBridgeResponse::kSkippedPages));
+  }
+  {
+    testNet_.injectFault("/main/txs/" + hashOf(2), Fault::httpStatus(500));
+    const Json result =
+        client_.apiHandle(ClientRequest(std::nullopt, kWallet, "ZTK", kContract), true);
+    EXPECT_EQ(hashesOf(result), std::vector<std::string>{hashOf(3)});
+    EXPECT_EQ(result["request_count"], 4) << "nothing asked after it";
+    EXPECT_EQ(result[ZorScanApiBridgeResponse::kSkippedPages], 1);
   }
 
   testNet_.clearFaults();
