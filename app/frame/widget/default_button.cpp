@@ -26,15 +26,19 @@ class HeldEnterFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The window passes the key on to its focused widget: decided there.
-    if (!watched->isWidgetType()) return false;
-    if (event->type() == QEvent::KeyRelease) {
-      const auto* key = static_cast<const QKeyEvent*>(event);
+    // Every event of the application passes here, those of objects being
+    // destroyed among them: nothing of `watched` is asked before the event
+    // is known to be a key's. The window passes the key on to its focused
+    // widget: decided there.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType()) {
+      return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (type == QEvent::KeyRelease) {
       gLastRelease = {key->key(), key->timestamp()};
       return false;
     }
-    if (event->type() != QEvent::KeyPress) return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
     return isEnterKey(key) && isKeyRepeat(key) && !typesNewLines(static_cast<QWidget*>(watched));
   }
 };
