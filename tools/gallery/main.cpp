@@ -2,14 +2,15 @@
 // wallet's screens reached as a person reaches it, for pictures of them
 // (scripts/screenshots) and for looking at them by hand:
 //
-//   zw_gallery sheet|toast|progress|lock|signing|session|asker|file_drop|alert|external|
-//              partner_warning
+//   zw_gallery sheet|toast|progress|lock|signing|signing_calls|session|asker|file_drop|
+//              alert|external|partner_warning
 //   zw_gallery home|focus|filter|detail|token|send|send_link|summary|receive|history|
 //              send_hidden|settings|settings_dev|settings_clear|pin_wait|pin_focus|
 //              order_focus|export_password_wrong|wide_unreadable|wide_detail|
 //              history_failed|import_refused|export_failed|settings_wide|no_browser_wide|
 //              bitcoin|bitcoin_key|history_signed|coin_not_sent
-//   zw_gallery intro_focus|terms_wide|create_key_wide (a first start, no wallet)
+//   zw_gallery intro_focus|terms_wide|privacy_wide|create_key_wide (a first start, no
+//              wallet)
 //
 // It runs the program's own start-up (so it wants the same environment:
 // ZW_DATA_DIR, XDG_CONFIG_HOME; the wallet's screens want a data folder
@@ -39,6 +40,8 @@
 #include <functional>
 #include <optional>
 
+#include "chain_client/utils/hex.h"
+#include "chain_client/utils/rlp.h"
 #include "common/documents_directory.h"
 #include "common/locale_platform.h"
 #include "database/db_config.h"
@@ -68,6 +71,7 @@
 #include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
 #include "network/initialize/popup.h"
+#include "screens/join/join_terms_widget.h"
 #include "screens/notification/notice_dialog.h"
 #include "screens/notification/notification_popup_widget.h"
 #include "screens/settings/keystore_file_sheet.h"
@@ -83,6 +87,7 @@
 #include "sheets/sheets.h"
 #include "shell/routes.h"
 #include "shell/wiring.h"
+#include "wallet/partner/delegated_transactions.h"
 #include "web/scheme/deep_link_dispatcher.h"
 #include "web/webview/alert_sheet.h"
 #include "web/webview/bridge_requests.h"
@@ -228,7 +233,9 @@ void goOffline() { qputenv("http_proxy", "http://127.0.0.1:9"); }
 // empty.
 QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   frame::Navigator& navigator = window->navigator();
-  const auto home = [&navigator] { return qobject_cast<home::WalletMain*>(navigator.currentPage()); };
+  const auto home = [&navigator] {
+    return qobject_cast<home::WalletMain*>(navigator.currentPage());
+  };
   const bool token = scene == u"token";
   const bool bitcoin = scene == u"bitcoin" || scene == u"bitcoin_key";
   // The demo's TUSD has no stored history: its page says what it knows.
@@ -774,7 +781,7 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
       fail(scene);
       co_return;
     }
-  } else if (scene == u"terms_wide" || scene == u"create_key_wide") {
+  } else if (scene == u"terms_wide" || scene == u"create_key_wide" || scene == u"privacy_wide") {
     // A first start in a wide window: the terms from the introduction's
     // Create, or the form after them once all are accepted.
     widen(window);
@@ -792,6 +799,23 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     if (!co_await until(termsShown)) {
       fail(QStringLiteral("the terms"));
       co_return;
+    }
+    if (scene == u"privacy_wide") {
+      // The privacy policy opened from its row: where the wallet keeps what.
+      auto* terms = window->findChild<screens::JoinTermsWidget*>();
+      if (!terms) {
+        fail(QStringLiteral("the terms' rows"));
+        co_return;
+      }
+      QTest::mouseClick(terms->viewButton(screens::TermsDocument::PrivacyPolicy), Qt::LeftButton);
+      const std::function<bool()> documentShown = [&] {
+        auto* sheet = window->findChild<screens::TermsContentWidget*>();
+        return sheet && sheet->isVisible();
+      };
+      if (!co_await until(documentShown)) {
+        fail(QStringLiteral("the privacy policy"));
+        co_return;
+      }
     }
     if (scene == u"create_key_wide") {
       auto* all = window->findChild<QAbstractButton*>(QStringLiteral("acceptAll"));
@@ -896,6 +920,34 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     summary.items = {{"0x0000000000000b0b0001", chain::BigInt("1500000000000000000"), "", {}},
                      {"0x0000000000000b0b0002", chain::BigInt("20000000000000000000"), "", {}}};
     summary.fee = chain::BigInt("9800000000000000");
+    sheets::PartnerSigningSheet::ask(summary);
+  } else if (scene == u"signing_calls") {
+    // A partner's token bill as the wallet reads it from the bodies: a
+    // transfer of an amount, an item handed over, and a new token whose
+    // name carries quotes and a line break.
+    const auto text = [](std::string_view letters) {
+      return chain::Bytes(letters.begin(), letters.end());
+    };
+    const chain::Bytes recipient = chain::hex::decode("0000000000000b0b0001");
+    const chain::Bytes bodies[] = {
+        chain::encodeRlp({chain::Bytes{0x14}, chain::Bytes{0x01},
+                          chain::RlpItem::List{recipient, chain::hex::decode("22b1c8c1227a0000")}}),
+        chain::encodeRlp({chain::Bytes{0x1e}, chain::Bytes{0x02},
+                          chain::RlpItem::List{recipient, chain::Bytes{7}}}),
+        chain::encodeRlp(
+            {chain::Bytes{0x14}, chain::Bytes{0x00},
+             chain::RlpItem::List{text("My \"Token\"\nline2"), text("ZZ"),
+                                  chain::hex::decode("3635c9adc5dea00000"), recipient}}),
+    };
+    wallet::SigningSummary summary;
+    summary.origin = "https://shop.example:443";
+    summary.contract = "0x000000000000000c0de2";
+    for (const chain::Bytes& body : bodies) {
+      const auto call = wallet::DelegatedTransactions::tokenCall("0x0000000000000a11ce01", {},
+                                                                 *summary.contract, body);
+      summary.items.push_back(wallet::DelegatedTransactions::describe(call));
+      summary.fee += call.gasPrice * call.gasLimit;
+    }
     sheets::PartnerSigningSheet::ask(summary);
   } else if (scene == u"session") {
     sheets::PartnerSigningSheet::ask(wallet::AuthenticationSummary{
