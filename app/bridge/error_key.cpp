@@ -165,6 +165,7 @@ std::string_view errorKey(wallet::PartnerError::Kind kind) noexcept {
     case Kind::ServiceNotVerified:
       return "external_interface_service_citizen_info_not_verify";
     case Kind::SendSignRefused:
+    case Kind::ReplyUnreadable:
       return "external_interface_service_verify_invalid_response";
     case Kind::SubmissionRefused:
     case Kind::NodeRefused:

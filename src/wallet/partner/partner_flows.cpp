@@ -210,7 +210,7 @@ Bytes PartnerFlows::decipher(const SessionKey& key, const std::string& hexText) 
 Bytes PartnerFlows::pull(const TypeData& request, const db::SessionData& session) {
   const chain::HttpResponse reply = send("GET", request.pull().value_or(""), session.sessionId, "");
   if (reply.status != 200) throw PartnerError(Kind::PullRefused, reply.body);
-  const auto response = decodeReply<extinterface::PullResponse>(reply.body, Kind::PullRefused);
+  const auto response = decodeReply<extinterface::PullResponse>(reply.body, Kind::ReplyUnreadable);
   const auto key = sessionKey(session.zorId.value_or(""), session.token);
   if (!key) fail(Kind::PulledDataEmpty, "empty pulled data.");
   const Bytes body = decipher(*key, response.result().rawData().value_or(""));
@@ -481,7 +481,13 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
   auto response =
       decodeReply<extinterface::SendSignResponse>(signReply.body, Kind::SendSignRefused);
   const std::string authKey = response.result().authKey().value_or("");
-  if (authKey.empty()) throw PartnerError(Kind::AuthKeyMissing, response.message().value_or(""));
+  if (authKey.empty()) {
+    // Its "message" is shown as the partner's words; with none there is
+    // nothing to show after "The service says:".
+    const std::string said = response.message().value_or("");
+    if (said.empty()) fail(Kind::ReplyUnreadable, "no authorisation key.");
+    throw PartnerError(Kind::AuthKeyMissing, said);
+  }
 
   const auto serviceTime = extinterface::parseLooseInteger(serviceMessage.timestamp());
   // A time past what the clock holds (milliseconds where seconds belong) is

@@ -171,6 +171,8 @@ const KindCase<wallet::PartnerError> kPartnerCases[] = {
     {wallet::PartnerError::Kind::OutcomeUnknown, "wallet_send_outcome_unknown"},
     {wallet::PartnerError::Kind::BillMissing, "external_interface_invalid_delegate_data"},
     {wallet::PartnerError::Kind::OrderUnreadable, "external_interface_invalid_delegate_data"},
+    {wallet::PartnerError::Kind::ReplyUnreadable,
+     "external_interface_service_verify_invalid_response"},
 };
 
 const KindCase<keystore::KeystoreError> kKeystoreCases[] = {
@@ -256,7 +258,7 @@ TEST(ErrorKeyTest, EachCoreFailureGetsItsMessageKey) {
 
 TEST(ErrorKeyTest, EveryKindOfEachTypedErrorGetsItsMessageKey) {
   expectEveryKind(kWalletCases, static_cast<int>(wallet::WalletError::Kind::HistoryUndecodable));
-  expectEveryKind(kPartnerCases, static_cast<int>(wallet::PartnerError::Kind::OrderUnreadable));
+  expectEveryKind(kPartnerCases, static_cast<int>(wallet::PartnerError::Kind::ReplyUnreadable));
   expectEveryKind(kKeystoreCases,
                   static_cast<int>(keystore::KeystoreError::Kind::UnsupportedOperation));
   expectEveryKind(kServiceReplyCases,

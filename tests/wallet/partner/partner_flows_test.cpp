@@ -318,6 +318,9 @@ TEST_F(PartnerFlowsTest, MutualAuthenticationFailuresStoreNothing) {
        Kind::ServiceCitizenNotFound, 1, false, false},
       {"no authorisation key", [&] { partner_->withholdAuthKey("quota exceeded"); },
        Kind::AuthKeyMissing, 2, true, true},
+      // Nothing of the partner's own to show after "The service says:".
+      {"no authorisation key, no message", [&] { partner_->withholdAuthKey(""); },
+       Kind::ReplyUnreadable, 2, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -482,8 +485,16 @@ TEST_F(PartnerFlowsTest, DelegatedTransactionFailuresSignAndSendNothing) {
       {"session expired", [&] { clock_.offset = 31 * kDay; }, "s-1", Kind::SessionExpired},
       {"keystore deleted", [&] { db::serviceDb()->keystore().deleteAll(); }, "s-1",
        Kind::KeystoreNotFound},
-      {"pull refused", [&] { partnerNet_.injectFault("/pull/p1", Fault::rawBody("later"), 1); },
+      {"pull refused", [&] { partnerNet_.injectFault("/pull/p1", Fault::httpStatus(503), 1); },
        "s-1", Kind::PullRefused},
+      // Accepted, but no reply of a pull: the wallet's own reading failed,
+      // which is never shown as the partner's words.
+      {"pull answers what is no JSON",
+       [&] { partnerNet_.injectFault("/pull/p1", Fault::rawBody("later"), 1); }, "s-1",
+       Kind::ReplyUnreadable},
+      {"pull answers JSON of another shape",
+       [&] { partnerNet_.injectFault("/pull/p1", Fault::rawBody(R"({"result": 5})"), 1); }, "s-1",
+       Kind::ReplyUnreadable},
       {"declined", [&] { prompts_.approve = false; }, "s-1", Kind::Declined},
       {"password sheet closed", [&] { prompts_.password.reset(); }, "s-1", Kind::Declined},
       {"no nonce",
