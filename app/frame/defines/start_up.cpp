@@ -10,6 +10,7 @@
 #include "bridge/tasks.h"
 #include "common/log.h"
 #include "common/private_folder.h"
+#include "common/utf8_text.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/display_metric_utils.h"
 #include "frame/defines/error_text.h"
@@ -18,6 +19,7 @@
 #include "frame/defines/single_instance_guard.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
+#include "network/config/asset_bundle.h"
 #include "network/config/shared_preferences.h"
 #include "services/app_updaters.h"
 #include "services/config_service.h"
@@ -60,6 +62,24 @@ Primary& primary() {
 QString StartUp::instanceId() { return gInstanceId; }
 
 QString startFailureText(const std::exception_ptr& error) {
+  // What failed may be the texts themselves: the start reads them first, so
+  // without them there are none to say it in, and the keys would show.
+  // Then the program says it in English, in words of its own, naming the
+  // file its own error names.
+  if (Translations::text("shell_start_failed") == u"shell_start_failed") {
+    QString text = QStringLiteral(
+        "The wallet could not start: the texts of its screens could not be read. Install the "
+        "wallet again with the system's package manager.");
+    try {
+      if (error) std::rethrow_exception(error);
+    } catch (const TranslationError& e) {
+      text += QStringLiteral("\n\n") + QString::fromStdString(Utf8Text::escaped(e.what()));
+    } catch (const config::AssetError& e) {
+      text += QStringLiteral("\n\n") + QString::fromStdString(Utf8Text::escaped(e.what()));
+    } catch (...) {
+    }
+    return text;
+  }
   QString text = tr_("shell_start_failed") + QStringLiteral("\n\n") + errorText(error);
   try {
     if (error) std::rethrow_exception(error);

@@ -239,5 +239,52 @@ TEST(StartFailureTextTest, AMissingLibraryIsNamed) {
                                  "needs."));
 }
 
+// The start reads the screens' texts first; when they are what cannot be
+// read there are none to say so in, and the message box showed two keys,
+// "shell_start_failed" and "unknown_error". It says it in English words of
+// its own, naming the file.
+TEST(StartFailureTextTest, TextsThatCannotBeReadAreNamedInPlainEnglish) {
+  apptest::AppEnvironment env;
+  const std::filesystem::path folder = env.root() / "languages";
+  std::filesystem::create_directories(folder);
+  const auto write = [&](const char* name, const char* text) {
+    std::ofstream(folder / name) << text;
+  };
+  write("en.json", "{}");
+  write("ko-KR.json", "{}");
+  Translations::initialize(folder, "ko_KR");  // a start that has no texts yet
+  const struct {
+    const char* what;
+    const char* korean;  // what ko-KR.json holds; none: the file is missing
+    std::string named;
+  } cases[] = {
+      {"a value that is no text", R"({"cancel": 5})",
+       (folder / "ko-KR.json").string() + ": the value of \"cancel\" is not a text"},
+      {"no JSON", "{", (folder / "ko-KR.json").string() + " is not JSON"},
+      {"a missing file", nullptr, "missing translation file " + (folder / "ko-KR.json").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder / "ko-KR.json");
+    if (c.korean) write("ko-KR.json", c.korean);
+    std::exception_ptr failure;
+    try {
+      Translations::initialize(folder, "ko_KR");
+    } catch (const std::exception&) {
+      failure = std::current_exception();
+    }
+    ASSERT_TRUE(failure) << "the file was read";
+    const QString text = startFailureText(failure);
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("The wallet could not start: the texts of its screens could not be read. "
+                       "Install the wallet again with the system's package manager.\n\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(c.named))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("shell_start_failed")));
+    EXPECT_FALSE(text.contains(QStringLiteral("unknown_error")));
+  }
+  Translations::initialize(apptest::sourceDir() / "resources/languages", "en_US");
+}
+
 }  // namespace
 }  // namespace zw::frame
