@@ -11,12 +11,16 @@
 #include "frame/defines/translations.h"
 #include "frame/defines/visible_text_validator.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/elided_label.h"
 #include "frame/widget/glyph.h"
 #include "network/config/configuration.h"
 #include "sheets/fee_display.h"
 
 namespace zw::sheets {
 namespace {
+
+// Characters of a wallet's name among the sending wallets.
+constexpr qsizetype kLongestName = 40;
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -278,7 +282,10 @@ void SendBottomWidget::showState() {
     account_->clear();
     const auto addAccount = [this](const keystore::Keystore& keystore) {
       const QString address = controller_->addressOf(keystore);
-      const QString name = QString::fromStdString(keystore.name);
+      // One line, and short enough that the address under it stays in
+      // sight: the address is what tells two wallets of one name apart.
+      const QString name =
+          frame::cutToLength(frame::oneLine(QString::fromStdString(keystore.name)), kLongestName);
       account_->addItem(name.isEmpty() ? address : name);
       account_->setItemData(account_->count() - 1, address, TwoLineComboBox::kDetailRole);
     };

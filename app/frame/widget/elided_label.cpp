@@ -13,9 +13,37 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
   setWordWrap(false);
 }
 
+QString oneLine(const QString& text) {
+  QString line = text;
+  for (QChar& c : line) {
+    const char16_t code = c.unicode();
+    if (code < 0x20) {
+      c = QChar(char16_t(0x2400 + code));
+    } else if (code == 0x7f) {
+      c = QChar(char16_t(0x2421));
+    } else if ((code >= 0x80 && code < 0xa0) || code == 0x2028 || code == 0x2029) {
+      c = QChar(char16_t(0x2424));
+    }
+  }
+  return line;
+}
+
+QString cutToLength(const QString& text, qsizetype characters) {
+  const qsizetype whole = text.toUcs4().size();
+  if (whole <= characters) return text;
+  qsizetype kept = 0;
+  qsizetype at = 0;
+  while (kept < characters - 1) {
+    at += text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    ++kept;
+  }
+  return text.left(at) + QChar(0x2026);
+}
+
 void ElidedLabel::setFullText(const QString& text) {
   if (text != full_) {
     full_ = text;
+    line_ = oneLine(text);
     updateGeometry();
   }
   elide();
@@ -28,7 +56,7 @@ QSize ElidedLabel::sizeFor(const QString& text) const {
           QLabel::minimumSizeHint().height()};
 }
 
-QSize ElidedLabel::sizeHint() const { return sizeFor(full_); }
+QSize ElidedLabel::sizeHint() const { return sizeFor(line_); }
 
 QSize ElidedLabel::minimumSizeHint() const { return sizeFor(QStringLiteral("…")); }
 
@@ -47,11 +75,11 @@ void ElidedLabel::changeEvent(QEvent* event) {
 
 void ElidedLabel::elide() {
   const int room = contentsRect().width() - 2 * margin();
-  const QString shown = QFontMetrics(font()).elidedText(full_, Qt::ElideRight, std::max(0, room));
+  const QString shown = QFontMetrics(font()).elidedText(line_, Qt::ElideRight, std::max(0, room));
   if (shown != text()) QLabel::setText(shown);
   // The whole text for the pointer's tooltip, and for a screen reader,
   // which would otherwise read the cut one.
-  const QString whole = shown == full_ ? QString() : full_;
+  const QString whole = shown == line_ ? QString() : full_;
   setToolTip(plainToolTip(whole));
   setAccessibleName(whole);
 }

@@ -9,7 +9,7 @@ namespace zw::frame {
 // without a bound on their length, such as a wallet's name: a long one, with
 // no blank to wrap at, pushed the balances beside it out of the window. The
 // whole text is its tooltip and its accessible name while it is cut. Plain
-// text only.
+// text only, drawn on one line (oneLine).
 class ElidedLabel : public QLabel {
   Q_OBJECT
 
@@ -19,7 +19,7 @@ class ElidedLabel : public QLabel {
   // Use this, not QLabel::setText: what the label shows is made from it.
   void setFullText(const QString& text);
   const QString& fullText() const { return full_; }
-  bool isCut() const { return text() != full_; }
+  bool isCut() const { return text() != line_; }
 
   // As wide as the whole text; it gives way down to the width of "…".
   QSize sizeHint() const override;
@@ -34,6 +34,21 @@ class ElidedLabel : public QLabel {
   void elide();
 
   QString full_;
+  QString line_;  // oneLine(full_)
 };
+
+// `text` as one line shows it: a name from outside may hold a line break or
+// any other control character, which a one-line label would draw as a
+// second line or as nothing. Each is drawn as its picture instead (U+2400
+// to U+2421: "␊" for a line feed, "␉" for a tab), a line or paragraph
+// separator and the other C1 controls as "␤", so that the line stays one
+// and shows that something is there.
+QString oneLine(const QString& text);
+
+// At most `characters` characters of `text`, the last of them "…" when it
+// is cut; a character written in two UTF-16 units is never split. For a
+// name from outside inside a sentence or a list entry, where no label cuts
+// it to the room there is.
+QString cutToLength(const QString& text, qsizetype characters);
 
 }  // namespace zw::frame

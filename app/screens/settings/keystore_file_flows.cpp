@@ -6,7 +6,9 @@
 #include "bridge/error_key.h"
 #include "bridge/tasks.h"
 #include "common/json_reader.h"
+#include "common/utf8_text.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/elided_label.h"
 #include "services/keystore_service.h"
 #include "wallet/keystore_io/keystore_export.h"
 #include "wallet/keystore_io/keystore_import.h"
@@ -16,6 +18,9 @@ namespace {
 
 using bridge::Lane;
 using bridge::Tasks;
+
+// Characters of a damaged wallet's name in the export's refusal.
+constexpr qsizetype kLongestNamedWallet = 40;
 using Purpose = wallet::PasswordQuestion::Purpose;
 
 // A step's progress for as long as the step works, taken down on every way
@@ -67,7 +72,13 @@ QCoro::Task<wallet::KeystoreFileResult> KeystoreFileFlows::exportAll(Ask ask, Pr
     wallet::KeystoreFileResult refused = exportEnded(Outcome::Unreadable);
     for (const services::KeystoreService::Unreadable& row : stored.unreadable) {
       if (!refused.detail.empty()) refused.detail += ", ";
-      refused.detail += row.name.empty() ? row.pubHash : row.name;
+      // The name comes from the damaged body itself: written out, so that a
+      // mark that reverses text cannot turn the rest of the sentence round,
+      // and cut, so that the sentence still fits the window.
+      const QString name = QString::fromStdString(Utf8Text::escaped(row.name));
+      refused.detail += row.name.empty()
+                            ? row.pubHash
+                            : frame::cutToLength(name, kLongestNamedWallet).toStdString();
     }
     co_return refused;
   }

@@ -1088,6 +1088,15 @@ TEST_F(SettingsEndToEndTest, AnExportWithADamagedWalletWritesNothingAndNamesIt) 
     parsed["crypto"] = "replaced";
     return parsed.dump();
   };
+  // The same, with the name the damaged body gives.
+  const auto named = [&](std::string name) {
+    return [=](std::string body) {
+      Json parsed = json::parse<Json>(cryptoReplaced(std::move(body)));
+      parsed["name"] = name;
+      return parsed.dump();
+    };
+  };
+  const std::string longName(100, 'L');
   const struct {
     const char* what;
     std::vector<std::pair<size_t, std::function<std::string(std::string)>>> damage;
@@ -1108,6 +1117,17 @@ TEST_F(SettingsEndToEndTest, AnExportWithADamagedWalletWritesNothingAndNamesIt) 
        QString::fromStdString("Nothing was exported: the keystore of " + demo[0].pubHash +
                               ", Demo wallet 2 cannot be read."),
        QString::fromStdString(demo[0].pubHash + ", Demo wallet 2")},
+      // A name is a file's text: a mark that reverses text turned the rest
+      // of the sentence round, and a long name pushed it out of the window.
+      {"a name that reverses what follows it",
+       {{1, named("\u202e2 tellaw")}},
+       QStringLiteral("Nothing was exported: the keystore of \\u202e2 tellaw cannot be read."),
+       QStringLiteral("\\u202e2 tellaw")},
+      {"a name that runs on",
+       {{1, named(longName)}},
+       QString::fromStdString("Nothing was exported: the keystore of " + longName.substr(0, 39) +
+                              "\u2026 cannot be read."),
+       QString::fromStdString(longName.substr(0, 39) + "\u2026")},
   };
   auto ports = std::make_shared<ScriptedPorts>();
   auto* page = new SettingsScreen(ports);
