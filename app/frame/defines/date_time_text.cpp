@@ -1,7 +1,10 @@
 #include "frame/defines/date_time_text.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <ctime>
+
+#include "frame/defines/translations.h"
 
 namespace zw::frame {
 namespace {
@@ -54,6 +57,15 @@ QString DateTimeText::iso(const std::optional<std::string>& text) {
   if (text) parsed = QDateTime::fromString(QString::fromStdString(*text), Qt::ISODateWithMs);
   const int64_t ms = parsed.isValid() ? parsed.toMSecsSinceEpoch() : 0;
   return write(ms * 1000);
+}
+
+QString DateTimeText::yearMonthDay(TimePoint when) {
+  const QLocale language(QString::fromStdString(Translations::locale()).replace(u'-', u'_'));
+  QString format = language.dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QStringLiteral("yyyy")))
+    format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  const int64_t ms = duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+  return language.toString(QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).date(), format);
 }
 
 }  // namespace zw::frame

@@ -25,6 +25,10 @@ class DateTimeText {
   // An ISO-8601 text ("2026-12-13T10:00:00.000Z"); the Unix epoch when it is
   // absent or does not read.
   static QString iso(const std::optional<std::string>& text);
+  // The day of a moment, in the computer's own time zone, as the screens'
+  // language writes a year, month and day, the year whole: "3/5/2024",
+  // "2024. 3. 5.". The system's own locale may be another language's.
+  static QString yearMonthDay(TimePoint when);
 };
 
 }  // namespace zw::frame

@@ -2,12 +2,10 @@
 
 #include <qcoro/qcorotimer.h>
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -15,6 +13,7 @@
 
 #include "common/log.h"
 #include "frame/defines/app_colors.h"
+#include "frame/defines/date_time_text.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/feedback.h"
@@ -214,10 +213,8 @@ QWidget* QrScanWithAddressBookView::rowWidget(const db::AddressBookData& row, in
   name->setTextFormat(Qt::PlainText);
   top->addWidget(name, 1);
   if (section != 0) {
-    const QDateTime updated = QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(row.updateDt.time_since_epoch())
-            .count());
-    auto* date = new QLabel(QLocale().toString(updated.date(), QLocale::ShortFormat), card);
+    auto* date = new QLabel(DateTimeText::yearMonthDay(row.updateDt), card);
+    date->setObjectName(QStringLiteral("updateDate"));
     top->addSpacing(10);
     top->addWidget(date);
   }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include "frame/defines/translations.h"
 #include "support/app_test_support.h"
 
 namespace zw::frame {
@@ -43,6 +46,28 @@ TEST(DateTimeTextTest, WritesMillisecondsAndMicrosecondsOnlyWhenThereAreAny) {
   EXPECT_EQ(DateTimeText::local(kMoment + std::chrono::microseconds(7042)),
             "2021-05-03 00:30:00.007042");
   EXPECT_EQ(DateTimeText::local(TimePoint{}), "1970-01-01 00:00:00.000");
+}
+
+// The address book's dates were written in the system's locale: a German
+// system showed "05.03.24" on English screens, and English showed the year
+// in two digits. The screens' language decides, and the year is whole.
+TEST(DateTimeTextTest, ADayIsWrittenInTheScreensLanguageWithTheWholeYear) {
+  const apptest::ScopedTimeZone zone("Asia/Seoul");
+  const QLocale system;
+  QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+  // 2024-03-04 16:00 UTC: already the 5th in Seoul.
+  const TimePoint when{seconds(1709568000)};
+  const struct {
+    std::string_view language;
+    const char* shown;
+  } cases[] = {{Translations::kEnglish, "3/5/2024"}, {Translations::kKorean, "2024. 3. 5."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language));
+    Translations::setLocale(c.language);
+    EXPECT_EQ(DateTimeText::yearMonthDay(when), c.shown);
+  }
+  Translations::setLocale(Translations::kEnglish);
+  QLocale::setDefault(system);
 }
 
 TEST(DateTimeTextTest, IsoTimesOfPricesAndTheEpochWhenThereIsNone) {
