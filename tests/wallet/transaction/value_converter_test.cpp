@@ -131,7 +131,10 @@ TEST(ValueConverterTest, AMegabyteOfDigitsIsRefusedAtOnce) {
             units("1000000000000000000"));
   EXPECT_EQ(ValueConverter::tryDecimalToBigInt("0." + std::string(1000000, '9')),
             units("1000000000000000000"));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  // The fault took minutes. Here it takes a tenth of a second, a second
+  // under the thread sanitizer, and nearly four with four tests to a core:
+  // the bound leaves room for a loaded machine and still tells minutes.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST(ValueConverterTest, DecimalTextForDisplay) {

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
@@ -121,19 +122,30 @@ TEST_F(SplashStepsTest, AFailedStepStopsTheRestShowsWhyAndRetriesFromThere) {
 // comes after it changes nothing and touches no freed controller (the
 // address sanitizer build tells a write into one).
 TEST_F(SplashStepsTest, AStepWhoseSplashWentLeavesNothing) {
-  const std::pair<const char*, std::string> steps[] = {
-      {"node list", nodesPath()},
-      {"coin list", app_.network().appService().coinListPath()},
-      {"notices", app_.network().appService().initPath()},
+  // The started window asks for the coin list on its own too, at moments of
+  // its own: a request on the wire does not tell that the splash reached
+  // its step, the step before it having its result does.
+  using Reached = std::function<bool(const SplashController&)>;
+  const struct {
+    const char* name;
+    std::string path;
+    Reached reached;
+  } steps[] = {
+      {"node list", nodesPath(), [](const SplashController&) { return true; }},
+      {"coin list", app_.network().appService().coinListPath(),
+       [](const SplashController& s) { return s.nodeList().has_value(); }},
+      {"notices", app_.network().appService().initPath(),
+       [](const SplashController& s) { return s.coinServiceInfoList().has_value(); }},
   };
-  for (const auto& [name, path] : steps) {
+  for (const auto& [name, path, reached] : steps) {
     SCOPED_TRACE(name);
     app_.network().network().clearRequests();
     app_.network().network().injectFault(path, testnet::Fault::stall());
     QPointer<SplashController> splash = new SplashController;
     auto done = std::make_shared<apptest::detail::Finished<void>>();
     auto watch = apptest::detail::finish(splash->run(), done);
-    ASSERT_TRUE(waitUntil([&] { return requests(path) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return reached(*splash) && requests(path) >= 1; }));
+    apptest::spin(50ms);  // the splash's own request on its way
     delete splash;
     app_.network().network().clearFaults();
     app_.network().network().releaseStalls();
