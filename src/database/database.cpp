@@ -90,11 +90,11 @@ std::unique_ptr<Connection> Database::open() {
 
 Connection& Database::connectionLocked() {
   if (connection_) return *connection_;
-  if (openError_) std::rethrow_exception(openError_);
+  if (refusedVersion_) std::rethrow_exception(refusedVersion_);
   try {
     connection_ = open();
-  } catch (...) {
-    openError_ = std::current_exception();
+  } catch (const SchemaVersionError&) {
+    refusedVersion_ = std::current_exception();
     throw;
   }
   return *connection_;

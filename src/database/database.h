@@ -28,10 +28,13 @@ namespace zw::db {
 // version (PRAGMA user_version) decides: 0 creates every table in order, the
 // current version does nothing, an older one runs the upgrade step, and a
 // newer one (or a negative one) is refused with SchemaVersionError. Creation
-// or upgrade and the new version are committed together. A failed opening
-// fails that statement and every later one on the object. A file of a known
-// version is then given the journal its database asks for; a refused one is
-// left exactly as it was.
+// or upgrade and the new version are committed together. A refused version
+// fails that statement and every later one on the object, so that nothing
+// puts a new file in the place of one this program does not know. Any other
+// failed opening (a file it may not read, a folder in its place) fails only
+// that statement: the person may mend it and try again without a restart.
+// A file of a known version is then given the journal its database asks
+// for; a refused one is left exactly as it was.
 class Database {
  public:
   virtual ~Database();
@@ -106,7 +109,7 @@ class Database {
 
   std::mutex mutex_;  // one statement at a time
   std::unique_ptr<Connection> connection_;
-  std::exception_ptr openError_;
+  std::exception_ptr refusedVersion_;  // a SchemaVersionError, kept for good
 
   WatchHub hub_;
 };

@@ -288,7 +288,7 @@ TEST_F(SchemaTest, AFileOfAnUnknownVersionIsRefusedAndLeftAlone) {
   }
 }
 
-TEST_F(SchemaTest, AFailedOpeningFailsEveryLaterStatementOfThatObject) {
+TEST_F(SchemaTest, ARefusedVersionFailsEveryLaterStatementOfThatObject) {
   fs::create_directories(appDir());
   {
     RawDb raw(appDir() / "Network.MAIN_NET_sdb.db");
@@ -301,6 +301,42 @@ TEST_F(SchemaTest, AFailedOpeningFailsEveryLaterStatementOfThatObject) {
   EXPECT_FALSE(fs::exists(appDir() / "Network.MAIN_NET_sdb.db"));
   // A new object tries again.
   EXPECT_TRUE(ServicesDb().allKeystoreList().get().empty());
+}
+
+// The splash offers to try again after a database failed to open; once
+// the person has mended what was wrong, the same object must open it, where
+// it kept the first failure until the program was started again.
+TEST_F(SchemaTest, AnOpeningThatFailedForAnyOtherReasonIsTriedAgain) {
+  fs::create_directories(appDir());
+  const fs::path file = appDir() / "Network.MAIN_NET_sdb.db";
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    std::function<void()> mend;
+  } cases[] = {
+      {"a folder where the file belongs",
+       [&] {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       [&] { fs::remove(file); }},
+      {"a file that is no database",
+       [&] { std::ofstream(file, std::ios::binary) << std::string(4096, 'x'); },
+       [&] { fs::remove(file); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServicesDb fresh;
+    c.spoil();
+    EXPECT_THROW(fresh.allKeystoreList().get(), DatabaseError);
+    c.mend();
+    EXPECT_TRUE(fresh.allKeystoreList().get().empty());
+    fresh.keystore().insertOrUpdate(KeystoreData("a", 1, "{}"));
+    EXPECT_EQ(fresh.allKeystoreList().get().size(), 1u);
+    fs::remove(file);
+    fs::remove(appDir() / "Network.MAIN_NET_sdb.db-wal");
+    fs::remove(appDir() / "Network.MAIN_NET_sdb.db-shm");
+  }
 }
 
 TEST_F(SchemaTest, NoFolderMeansNoDatabase) {

@@ -277,6 +277,24 @@ TEST_F(SplashRouteTest, AFailedStepShowsItsErrorAndTryAgainGoesOn) {
   ASSERT_TRUE(app_.waitForRoute("/intro"));
 }
 
+// A database the start could not open, mended while the splash shows why:
+// "Try again" opens it, where the database object kept the first failure
+// until the program was started again.
+TEST_F(SplashRouteTest, ADatabaseMendedAfterItFailedOpensOnTryAgain) {
+  const std::filesystem::path file = app_.appDir() / "Network.MAIN_NET_sdb.db";
+  std::filesystem::create_directories(file);  // a folder where the file belongs
+  app_.start();
+  auto* splash = test::top<Splash>(app_);
+  ASSERT_NE(splash, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return splash->retryButton()->isVisible(); }));
+  EXPECT_EQ(splash->errorLabel()->text(), frame::tr_("error_database"));
+  std::filesystem::remove(file);
+  test::setNotices(app_, nlohmann::json::array());
+  click(splash->retryButton());
+  ASSERT_TRUE(app_.waitForRoute("/intro"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
 // A fake browser: remembers what it was asked to open.
 class RecordingOpener : public frame::UrlOpener {
  public:
