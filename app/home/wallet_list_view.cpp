@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/log.h"
 #include "frame/defines/translations.h"
@@ -173,6 +175,17 @@ void WalletListView::onResume() {
   frame::detach(list_->updateNotificationCount(), "wallet_list_view: updateNotificationCount");
 }
 
+namespace {
+
+// New cards made in one turn of the event loop. Each is styled and laid out
+// when it first shows, a few milliseconds apiece: a thousand coins made in
+// one turn held the window for more than three seconds. More than this many
+// are made in the turns that follow, the window taking clicks and keys
+// between them; 24 fill the screen, and a turn stays near 50 ms.
+constexpr size_t kCardsPerTurn = 24;
+
+}  // namespace
+
 void WalletListView::rebuild() {
   const auto& coins = home_->coins();
   const size_t cardsBefore = cards_.size();
@@ -180,7 +193,21 @@ void WalletListView::rebuild() {
     delete cards_.back();
     cards_.pop_back();
   }
-  while (cards_.size() < coins.size()) {
+  for (size_t i = 0; i < cards_.size(); ++i) showCoin(i);
+  addCards();
+  const auto& filter = home_->networkSymbolFilter();
+  const int at = filter ? filter_->findData(QString::fromStdString(*filter)) : 0;
+  if (at >= 0 && filter_->currentIndex() != at) filter_->setCurrentIndex(at);
+  // New cards join the focus chain at its end, behind the tabs. While more
+  // are due the chain is put in order once, when the last has come.
+  if (cards_.size() < cardsBefore) emit focusOrderChanged();
+}
+
+void WalletListView::addCards() {
+  const auto& coins = home_->coins();
+  if (cards_.size() >= coins.size()) return;
+  const size_t due = std::min(coins.size(), cards_.size() + kCardsPerTurn);
+  while (cards_.size() < due) {
     auto* card = new WalletListItemView(cardsBox_);
     connect(card, &WalletListItemView::cardTapped, this,
             [this](int index, const data::CoinServiceInfo&) {
@@ -190,23 +217,33 @@ void WalletListView::rebuild() {
     connect(card, &WalletListItemView::rowsChanged, this, &WalletListView::focusOrderChanged);
     cardsLayout_->insertWidget(static_cast<int>(cards_.size()), card);
     cards_.push_back(card);
+    showCoin(cards_.size() - 1);
   }
-  for (size_t i = 0; i < coins.size(); ++i) {
-    WalletCardData data;
-    data.coin = coins[i];
-    data.keystores = home_->keystores();
-    data.balances = &home_->balances();
-    data.exchangeRatio = home_->exchangeRatioOf(coins[i]);
-    data.index = static_cast<int>(i);
-    data.selected = list_->selectedIndex() == static_cast<int>(i);
-    cards_[i]->setData(std::move(data));
+  if (due < coins.size()) {
+    // Only the new cards are made then: the others show the data they have.
+    if (!moreCardsDue_) {
+      moreCardsDue_ = true;
+      QTimer::singleShot(0, this, [this] {
+        moreCardsDue_ = false;
+        addCards();
+      });
+    }
+  } else {
+    emit focusOrderChanged();
   }
-  applyChosen();
-  const auto& filter = home_->networkSymbolFilter();
-  const int at = filter ? filter_->findData(QString::fromStdString(*filter)) : 0;
-  if (at >= 0 && filter_->currentIndex() != at) filter_->setCurrentIndex(at);
-  // New cards join the focus chain at its end, behind the tabs.
-  if (cards_.size() != cardsBefore) emit focusOrderChanged();
+}
+
+void WalletListView::showCoin(size_t index) {
+  const data::CoinServiceInfo& coin = home_->coins()[index];
+  WalletCardData data;
+  data.coin = coin;
+  data.keystores = home_->keystores();
+  data.balances = &home_->balances();
+  data.exchangeRatio = home_->exchangeRatioOf(coin);
+  data.index = static_cast<int>(index);
+  data.selected = list_->selectedIndex() == static_cast<int>(index);
+  cards_[index]->setData(std::move(data));
+  applyChosen(cards_[index]);
 }
 
 void WalletListView::markChosen(bool shown) {
@@ -215,12 +252,13 @@ void WalletListView::markChosen(bool shown) {
 }
 
 void WalletListView::applyChosen() {
+  for (WalletListItemView* card : cards_) applyChosen(card);
+}
+
+void WalletListView::applyChosen(WalletListItemView* card) {
   const auto& keystore = home_->selectedKeystore();
-  const auto& coin = home_->selectedCoin();
-  for (WalletListItemView* card : cards_) {
-    const bool holds = chosenShown_ && keystore && coin == card->data().coin;
-    card->setChosenKeystore(holds ? std::optional(keystore->pubHash) : std::nullopt);
-  }
+  const bool holds = chosenShown_ && keystore && home_->selectedCoin() == card->data().coin;
+  card->setChosenKeystore(holds ? std::optional(keystore->pubHash) : std::nullopt);
 }
 
 std::vector<QWidget*> WalletListView::focusOrder() const {

@@ -64,7 +64,12 @@ class WalletListView : public frame::LifecycleState {
 
  private:
   void rebuild();
+  // Makes the next cards the coins need, a batch at a turn.
+  void addCards();
+  // The card at `index` shows the coin there and the data it needs.
+  void showCoin(size_t index);
   void applyChosen();
+  void applyChosen(WalletListItemView* card);
   void showBadge(int count);
   QToolButton* headerButton(int glyph, const QString& name, const QString& tip);
 
@@ -78,6 +83,7 @@ class WalletListView : public frame::LifecycleState {
   QVBoxLayout* cardsLayout_;
   std::vector<WalletListItemView*> cards_;
   bool chosenShown_ = false;
+  bool moreCardsDue_ = false;  // a turn that makes the next cards is queued
 };
 
 }  // namespace zw::home

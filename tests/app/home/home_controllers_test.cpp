@@ -5,17 +5,20 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
+#include <cstdio>
 
 #include "bridge/tasks.h"
 #include "database/db_config.h"
-#include "home_test_support.h"
-#include "keystore/support_currency.h"
 #include "home/coin_order_controller.h"
 #include "home/coin_text.h"
 #include "home/wallet_detail_controller.h"
 #include "home/wallet_list_controller.h"
 #include "home/wallet_list_item_view.h"
+#include "home/wallet_list_view.h"
 #include "home/wallet_main_controller.h"
+#include "home_test_support.h"
+#include "keystore/support_currency.h"
 #include "support/app_test_support.h"
 
 namespace zw::home {
@@ -113,6 +116,46 @@ TEST_F(HomeControllersTest, ABalanceWriteUpdatesTheCardTotalAndItsValue) {
   ASSERT_TRUE(waitUntil([&] { return home.balances().size() == 3; }));
   show();
   EXPECT_EQ(card.totalLabel()->text(), "3.75");
+}
+
+// The home made a card for every shown coin in one turn of the event loop,
+// each styled and laid out as it first showed: with a thousand coins the
+// window took no click for two seconds. The cards come a batch at a turn,
+// the window taking events between, and end whole and in the list's order.
+TEST_F(HomeControllersTest, ManyCoinsAreMadeIntoCardsInTurnsThatLetTheWindowAnswer) {
+  constexpr int kCoins = 300;
+  std::vector<std::pair<nlohmann::ordered_json, int64_t>> coins;
+  std::vector<std::string> ids;
+  for (int i = 0; i < kCoins; ++i) {
+    char id[13];
+    std::snprintf(id, sizeof id, "%012d", 1001 + i);
+    ids.emplace_back(id);
+    coins.push_back({coinJson(id, "T" + std::to_string(i), "ZOR"), i});
+  }
+  storeCoins(coins);
+  dbs_.services->keystore().insertOrUpdate(keystoreRow(one_, 0));
+
+  WalletMainController home;
+  WalletListView view(&home);
+  view.resize(400, 800);
+  view.show();
+  int answeredMeanwhile = 0;  // turns the window took while cards were still due
+  QTimer turn;
+  turn.setInterval(0);
+  QObject::connect(&turn, &QTimer::timeout, [&] {
+    const size_t made = view.cards().size();
+    if (made > 0 && made < static_cast<size_t>(kCoins)) ++answeredMeanwhile;
+  });
+  turn.start();
+  home.subscribe();
+  ASSERT_TRUE(waitUntil([&] { return view.cards().size() == static_cast<size_t>(kCoins); }));
+  turn.stop();
+  EXPECT_GT(answeredMeanwhile, 0) << "every card in one turn";
+  std::vector<std::string> shown;
+  for (const WalletListItemView* card : view.cards()) {
+    shown.push_back(card->data().coin.currencyId.value_or(""));
+  }
+  EXPECT_EQ(shown, ids);
 }
 
 // A wallet that ran in English and then in Korean holds the coin's USD
