@@ -15,6 +15,7 @@
 #include <QStyleOptionFocusRect>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <unordered_set>
 
 #include "frame/defines/app_colors.h"
 #include "frame/defines/translations.h"
@@ -43,11 +44,9 @@ CoinOrderCell::CoinOrderCell(WalletCoinOrderEdit* editor, List list, int index,
     : QWidget(parent),
       editor_(editor),
       list_(list),
-      index_(index),
-      id_(entry.id),
-      fixed_(CoinOrderController::isFixed(entry.coin)),
+      icon_(new CoinIcon(32, this)),
+      label_(plainLabel(QString(), 10, false, this)),
       hold_(new QTimer(this)) {
-  const data::CoinServiceInfo& coin = entry.coin;
   setObjectName("coinCell");
   setFixedSize(kCell, kCell);
   // Tab alone: a click stays the tap or the drag it was, without taking the
@@ -56,24 +55,40 @@ CoinOrderCell::CoinOrderCell(WalletCoinOrderEdit* editor, List list, int index,
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 14, 14, 14);
   column->setSpacing(2);
-  auto* icon = new CoinIcon(32, this);
-  icon->setCoin(coin);
-  column->addWidget(icon, 0, Qt::AlignHCenter);
-  auto* label = plainLabel(coin_text::symbolLabel(coin), 10, false, this);
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  column->addWidget(label);
+  column->addWidget(icon_, 0, Qt::AlignHCenter);
+  label_->setAlignment(Qt::AlignCenter);
+  label_->setWordWrap(true);
+  column->addWidget(label_);
+  hold_->setSingleShot(true);
+  hold_->setInterval(500);
+  connect(hold_, &QTimer::timeout, this, &CoinOrderCell::beginDrag);
+  setEntry(index, entry);
+}
+
+void CoinOrderCell::setEntry(int index, const CoinOrderController::Entry& entry) {
+  index_ = index;
+  if (entry.id == id_) return;  // the coin it shows, moved along its grid
+  // A press on the coin it showed is no press on the next one.
+  pressed_ = false;
+  hold_->stop();
+  const data::CoinServiceInfo& coin = entry.coin;
+  id_ = entry.id;
+  fixed_ = CoinOrderController::isFixed(coin);
+  icon_->setCoin(coin);
+  label_->setText(coin_text::symbolLabel(coin));
   const QString name = QString::fromStdString(coin.name.value_or(""));
   setToolTip(frame::plainToolTip(name));
   setAccessibleName(name.isEmpty() ? coin_text::symbolLabel(coin) : name);
   setAccessibleDescription(frame::tr_(fixed_ ? "wallet_order_editing_cell_fixed"
-                                      : list == List::Selected
+                                      : list_ == List::Selected
                                           ? "wallet_order_editing_cell_shown"
                                           : "wallet_order_editing_cell_hidden"));
-  if (!fixed_) setCursor(Qt::OpenHandCursor);
-  hold_->setSingleShot(true);
-  hold_->setInterval(500);
-  connect(hold_, &QTimer::timeout, this, &CoinOrderCell::beginDrag);
+  if (fixed_) {
+    unsetCursor();
+  } else {
+    setCursor(Qt::OpenHandCursor);
+  }
+  update();
 }
 
 void CoinOrderCell::paintEvent(QPaintEvent*) {
@@ -162,8 +177,12 @@ CoinOrderGrid::CoinOrderGrid(WalletCoinOrderEdit* editor, List list, QWidget* pa
 }
 
 void CoinOrderGrid::setCells(std::vector<CoinOrderCell*> cells) {
-  for (auto* cell : cells_) cell->deleteLater();
-  for (auto* cell : cells_) cell->hide();
+  const std::unordered_set<CoinOrderCell*> kept(cells.begin(), cells.end());
+  for (auto* cell : cells_) {
+    if (kept.count(cell)) continue;
+    cell->hide();
+    cell->deleteLater();
+  }
   cells_ = std::move(cells);
   for (auto* cell : cells_) cell->show();
   place();
@@ -306,8 +325,20 @@ void WalletCoinOrderEdit::rebuild() {
   for (const List list : {List::Selected, List::Unselected}) {
     std::vector<CoinOrderCell*> cells;
     const auto& entries = controller_->entries(list);
+    // A move changes one or two places: the grid's cells show the coins now
+    // in their places, and only a grid that grew makes a cell. Making every
+    // cell again on each move held the window for half a second at a
+    // thousand coins.
+    const std::vector<CoinOrderCell*> had = grid(list)->cells();
     for (size_t i = 0; i < entries.size(); ++i) {
-      auto* cell = new CoinOrderCell(this, list, static_cast<int>(i), entries[i], grid(list));
+      CoinOrderCell* cell = nullptr;
+      if (i < had.size()) {
+        cell = had[i];
+        cell->setEntry(static_cast<int>(i), entries[i]);
+      } else {
+        cell = new CoinOrderCell(this, list, static_cast<int>(i), entries[i], grid(list));
+      }
+      // Cheap where the chain has the cell there already.
       setTabOrder(before, cell);
       before = cell;
       if (keep == entries[i].id) kept = cell;

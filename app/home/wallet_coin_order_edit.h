@@ -9,10 +9,12 @@
 #include "frame/widget/lifecycle_state.h"
 #include "home/coin_order_controller.h"
 
+class QLabel;
 class QPushButton;
 
 namespace zw::home {
 
+class CoinIcon;
 class WalletCoinOrderEdit;
 
 // One coin of the editor's grids: its icon over its label. A movable cell
@@ -26,6 +28,8 @@ class CoinOrderCell : public QWidget {
  public:
   CoinOrderCell(WalletCoinOrderEdit* editor, CoinOrderController::List list, int index,
                 const CoinOrderController::Entry& entry, QWidget* parent);
+  // The cell shows the coin at `index` of its grid's list from now on.
+  void setEntry(int index, const CoinOrderController::Entry& entry);
   CoinOrderController::List list() const { return list_; }
   int index() const { return index_; }
   int id() const { return id_; }
@@ -43,9 +47,11 @@ class CoinOrderCell : public QWidget {
 
   WalletCoinOrderEdit* editor_;
   CoinOrderController::List list_;
-  int index_;
-  int id_;
-  bool fixed_;
+  int index_ = 0;
+  int id_ = -1;  // none yet: entries count from 0
+  bool fixed_ = false;
+  CoinIcon* icon_;
+  QLabel* label_;
   QPoint pressedAt_;
   bool pressed_ = false;
   QTimer* hold_;
@@ -59,6 +65,7 @@ class CoinOrderGrid : public QWidget {
  public:
   CoinOrderGrid(WalletCoinOrderEdit* editor, CoinOrderController::List list, QWidget* parent);
   CoinOrderController::List list() const { return list_; }
+  // The grid's cells from now on: a cell it had and `cells` lacks goes.
   void setCells(std::vector<CoinOrderCell*> cells);
   const std::vector<CoinOrderCell*>& cells() const { return cells_; }
   // A drop at `position`: on the movable cell there, else on the free area.

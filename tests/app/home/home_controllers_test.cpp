@@ -3,8 +3,10 @@
 // card, the coin order editor's moves and what its save stores.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 
@@ -12,6 +14,7 @@
 #include "database/db_config.h"
 #include "home/coin_order_controller.h"
 #include "home/coin_text.h"
+#include "home/wallet_coin_order_edit.h"
 #include "home/wallet_detail_controller.h"
 #include "home/wallet_list_controller.h"
 #include "home/wallet_list_item_view.h"
@@ -156,6 +159,51 @@ TEST_F(HomeControllersTest, ManyCoinsAreMadeIntoCardsInTurnsThatLetTheWindowAnsw
     shown.push_back(card->data().coin.currencyId.value_or(""));
   }
   EXPECT_EQ(shown, ids);
+}
+
+// Each move in the coin order editor made every cell of both grids again:
+// at a thousand coins one tap held the window for more than half a second.
+// A move now costs a small part of what making the grids costs.
+TEST_F(HomeControllersTest, AMoveInTheOrderEditorCostsFarLessThanMakingItsGrids) {
+  constexpr int kCoins = 600;
+  std::vector<std::pair<nlohmann::ordered_json, int64_t>> coins;
+  for (int i = 0; i < kCoins; ++i) {
+    char id[13];
+    std::snprintf(id, sizeof id, "%012d", 1001 + i);
+    // Half shown, half hidden.
+    coins.push_back({coinJson(id, "T" + std::to_string(i), "ZOR", "c" + std::to_string(i)),
+                     i < kCoins / 2 ? i : 1000 + i});
+  }
+  storeCoins(coins);
+  WalletCoinOrderEdit editor;
+  editor.resize(400, 800);
+  editor.show();
+  const auto cellsShown = [&] {
+    return editor.grid(CoinOrderController::List::Selected)->cells().size() +
+           editor.grid(CoinOrderController::List::Unselected)->cells().size();
+  };
+  QElapsedTimer clock;
+  clock.start();
+  apptest::await(editor.controller()->load());
+  ASSERT_TRUE(waitUntil([&] { return cellsShown() == static_cast<size_t>(kCoins); }));
+  QCoreApplication::processEvents();
+  const qint64 made = clock.elapsed();
+
+  // Space on the first hidden coin, as a person moves it to the shown ones.
+  CoinOrderCell* cell = editor.grid(CoinOrderController::List::Unselected)->cells().front();
+  const int moved = cell->id();
+  cell->setFocus(Qt::TabFocusReason);
+  clock.restart();
+  QTest::keyClick(cell, Qt::Key_Space);
+  QCoreApplication::processEvents();
+  const qint64 tapped = clock.elapsed();
+  const auto& shown = editor.controller()->entries(CoinOrderController::List::Selected);
+  ASSERT_EQ(shown.size(), static_cast<size_t>(kCoins / 2 + 1));
+  EXPECT_EQ(shown.back().id, moved);
+  EXPECT_EQ(editor.grid(CoinOrderController::List::Selected)->cells().back()->id(), moved);
+  EXPECT_TRUE(editor.grid(CoinOrderController::List::Selected)->cells().back()->hasFocus())
+      << "the keyboard goes with the coin";
+  EXPECT_LT(tapped * 4, made) << "a move took " << tapped << " ms, making the grids " << made;
 }
 
 // A wallet that ran in English and then in Korean holds the coin's USD
