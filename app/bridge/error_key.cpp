@@ -66,6 +66,18 @@ std::string_view errorKey(net::NodeListError::Kind kind) noexcept {
   }
   return "error_server_reply";
 }
+
+// What the screen shows of a partner's own words: shortened and on one
+// line; nothing when they are none or only blanks.
+std::string partnerWords(const wallet::PartnerError& error) {
+  try {
+    std::string said = wallet::partnerText(error.what());
+    if (said.find_first_not_of(" \t") == std::string::npos) said.clear();
+    return said;
+  } catch (...) {
+    return {};  // without its detail the message still says what happened
+  }
+}
 }  // namespace
 
 std::string_view errorKey(keystore::KeystoreError::Kind kind) noexcept {
@@ -208,6 +220,12 @@ std::string_view errorKey(const std::exception_ptr& error) noexcept {
   } catch (const wallet::WalletError& e) {
     return errorKey(e.kind());
   } catch (const wallet::PartnerError& e) {
+    // Words of the partner's that come to nothing on the screen (none, or
+    // only blanks) are told in the wallet's own, not as "The service says:"
+    // and a blank.
+    if (e.carriesPartnerText() && partnerWords(e).empty()) {
+      return "external_interface_generic_service_error";
+    }
     return errorKey(e.kind());
   } catch (const PrivateFolderError& e) {
     switch (e.kind()) {
@@ -301,7 +319,7 @@ std::string errorDetail(const std::exception_ptr& error) noexcept {
     if (error) std::rethrow_exception(error);
   } catch (const wallet::PartnerError& e) {
     try {
-      if (e.carriesPartnerText()) return wallet::partnerText(e.what());
+      if (e.carriesPartnerText()) return partnerWords(e);
       std::string hashes;
       for (const std::string& hash : e.hashes()) hashes += '\n' + hash;
       return hashes;

@@ -402,6 +402,7 @@ Reply PartnerService::authenticate(const RecordedRequest& request) {
   record.walletPubKeyHash = chainPubKeyHash(*publicKey);
   pendingNonces_.erase(pending);
 
+  if (sendSignBody_) return Reply::text(200, "application/json", *sendSignBody_);
   if (withheldMessage_) {
     return Reply::json({{"httpStatus", "200"},
                         {"code", 200},

@@ -64,6 +64,8 @@ class PartnerService : public RouteModule {
   void withholdAuthKey(std::optional<std::string> message) {
     set(withheldMessage_, std::move(message));
   }
+  // The send-sign reply is this body exactly, with status 200.
+  void answerSendSignWith(std::optional<std::string> body) { set(sendSignBody_, std::move(body)); }
   // The timestamp the partner puts in its own message (seconds; "now" by default).
   void setMessageTimestamp(std::optional<std::string> timestamp) {
     set(timestamp_, std::move(timestamp));
@@ -177,6 +179,7 @@ class PartnerService : public RouteModule {
   nlohmann::json massVesk_;
   bool unregisteredKey_ = false;
   std::optional<std::string> withheldMessage_;
+  std::optional<std::string> sendSignBody_;
   std::optional<std::string> timestamp_;
   std::optional<std::string> nextAuthKey_;
   int endpointStatus_ = 200;

@@ -40,8 +40,8 @@ class PartnerError : public std::runtime_error {
     OutcomeUnknown,          // the signed transactions went out, but no usable answer came
     BillMissing,             // a payment request without a bill
     OrderUnreadable,         // an order or operation whose body does not decode
-    ReplyUnreadable,         // the partner's accepted pull or session reply cannot be read:
-                             // our own words, never shown as the partner's
+    ReplyUnreadable,         // the partner's accepted pull or countersignature reply does not
+                             // decode: our own failure, never shown as the partner's words
   };
 
   PartnerError(Kind kind, const std::string& message, std::vector<std::string> hashes = {})

@@ -479,15 +479,9 @@ PartnerFlows::Authentication PartnerFlows::mutualAuthentication(const TypeData& 
            extinterface::SendSignRequest(own.returnMessage(), ownCertificate).toJson().dump());
   if (signReply.status != 200) fail(Kind::SendSignRefused, signReply.body);
   auto response =
-      decodeReply<extinterface::SendSignResponse>(signReply.body, Kind::SendSignRefused);
+      decodeReply<extinterface::SendSignResponse>(signReply.body, Kind::ReplyUnreadable);
   const std::string authKey = response.result().authKey().value_or("");
-  if (authKey.empty()) {
-    // Its "message" is shown as the partner's words; with none there is
-    // nothing to show after "The service says:".
-    const std::string said = response.message().value_or("");
-    if (said.empty()) fail(Kind::ReplyUnreadable, "no authorisation key.");
-    throw PartnerError(Kind::AuthKeyMissing, said);
-  }
+  if (authKey.empty()) throw PartnerError(Kind::AuthKeyMissing, response.message().value_or(""));
 
   const auto serviceTime = extinterface::parseLooseInteger(serviceMessage.timestamp());
   // A time past what the clock holds (milliseconds where seconds belong) is

@@ -274,6 +274,16 @@ TEST(ErrorKeyTest, OnlyAPartnersOwnWordsComeAsDetail) {
     const std::string detail = errorDetail(failure<wallet::PartnerError>(kind, said));
     EXPECT_EQ(detail, wallet::partnerText(said)) << "shortened, one line";
     EXPECT_EQ(detail.find('\n'), std::string::npos);
+    EXPECT_EQ(errorKey(failure<wallet::PartnerError>(kind, said)),
+              "external_interface_partner_says");
+    // A refusal with an empty body, or only blanks and line breaks: no
+    // "The service says:" followed by nothing.
+    for (const char* nothing : {"", " \r\n\t "}) {
+      SCOPED_TRACE(nothing);
+      EXPECT_EQ(errorDetail(failure<wallet::PartnerError>(kind, nothing)), "");
+      EXPECT_EQ(errorKey(failure<wallet::PartnerError>(kind, nothing)),
+                "external_interface_generic_service_error");
+    }
   }
   // Our own English lines, and every other failure, stay in the log.
   EXPECT_EQ(errorDetail(failure<wallet::PartnerError>(Kind::SessionNotFound, "has no session.")),

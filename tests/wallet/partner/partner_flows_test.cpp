@@ -318,9 +318,10 @@ TEST_F(PartnerFlowsTest, MutualAuthenticationFailuresStoreNothing) {
        Kind::ServiceCitizenNotFound, 1, false, false},
       {"no authorisation key", [&] { partner_->withholdAuthKey("quota exceeded"); },
        Kind::AuthKeyMissing, 2, true, true},
-      // Nothing of the partner's own to show after "The service says:".
-      {"no authorisation key, no message", [&] { partner_->withholdAuthKey(""); },
-       Kind::ReplyUnreadable, 2, true, true},
+      // Accepted, but no reply of the partner's: the wallet's own reading
+      // failed, which is never shown as the partner's words.
+      {"countersignature answered with what is no JSON",
+       [&] { partner_->answerSendSignWith("later"); }, Kind::ReplyUnreadable, 2, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -349,6 +350,7 @@ TEST_F(PartnerFlowsTest, MutualAuthenticationFailuresStoreNothing) {
     prompts_.approveSession = true;
     partner_->signWithUnregisteredKey(false);
     partner_->withholdAuthKey(std::nullopt);
+    partner_->answerSendSignWith(std::nullopt);
     node_->clearOverrides();
     partnerNet_.clearFaults();
     partnerNet_.clearRequests();
