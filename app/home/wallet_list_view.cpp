@@ -205,8 +205,8 @@ void WalletListView::rebuild() {
 
 void WalletListView::addCards() {
   const auto& coins = home_->coins();
-  if (cards_.size() >= coins.size()) return;
   const size_t due = std::min(coins.size(), cards_.size() + kCardsPerTurn);
+  const bool making = cards_.size() < due;
   while (cards_.size() < due) {
     auto* card = new WalletListItemView(cardsBox_);
     connect(card, &WalletListItemView::cardTapped, this,
@@ -221,6 +221,7 @@ void WalletListView::addCards() {
   }
   if (due < coins.size()) {
     // Only the new cards are made then: the others show the data they have.
+    focusOrderDue_ = true;
     if (!moreCardsDue_) {
       moreCardsDue_ = true;
       QTimer::singleShot(0, this, [this] {
@@ -228,7 +229,11 @@ void WalletListView::addCards() {
         addCards();
       });
     }
-  } else {
+    return;
+  }
+  // The last card has come, or the coins came down to the cards made.
+  if (making || focusOrderDue_) {
+    focusOrderDue_ = false;
     emit focusOrderChanged();
   }
 }

@@ -83,7 +83,8 @@ class WalletListView : public frame::LifecycleState {
   QVBoxLayout* cardsLayout_;
   std::vector<WalletListItemView*> cards_;
   bool chosenShown_ = false;
-  bool moreCardsDue_ = false;  // a turn that makes the next cards is queued
+  bool moreCardsDue_ = false;   // a turn that makes the next cards is queued
+  bool focusOrderDue_ = false;  // cards were made that the focus chain has not placed
 };
 
 }  // namespace zw::home
