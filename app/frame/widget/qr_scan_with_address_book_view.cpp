@@ -16,6 +16,7 @@
 #include "frame/defines/date_time_text.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
+#include "frame/widget/elided_label.h"
 #include "frame/widget/feedback.h"
 #include "frame/widget/glyph.h"
 #include "frame/widget/label_padding.h"
@@ -209,8 +210,9 @@ QWidget* QrScanWithAddressBookView::rowWidget(const db::AddressBookData& row, in
   auto* texts = new QVBoxLayout;
   auto* top = new QHBoxLayout;
   // A stored name may be a translation key (the send flow's default name).
-  auto* name = new QLabel(section == 0 ? QString::fromStdString(row.name) : tr_(row.name), card);
-  name->setTextFormat(Qt::PlainText);
+  // A wallet's name comes from its keystore file: one line, cut to the room.
+  auto* name = new ElidedLabel(card);
+  name->setFullText(section == 0 ? QString::fromStdString(row.name) : tr_(row.name));
   top->addWidget(name, 1);
   if (section != 0) {
     auto* date = new QLabel(DateTimeText::yearMonthDay(row.updateDt), card);

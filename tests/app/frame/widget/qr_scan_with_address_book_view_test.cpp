@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLocale>
 #include <QTest>
 #include <QToolButton>
 
@@ -11,14 +12,14 @@
 #include "database/personalize_db.h"
 #include "database/services_db.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/ports.h"
 #include "keystore/keystore_addresses.h"
 #include "network/config/configuration.h"
 #include "support/app_test_support.h"
 #include "support/fed_frames.h"
 #include "support/file_drop_support.h"
 #include "support/qr_images.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/ports.h"
 
 namespace zw::frame {
 namespace {
@@ -116,6 +117,27 @@ TEST_F(QrScanWithAddressBookViewTest, OwnAddressesFollowTheTypeAndATapReturnsThe
   QTest::mouseClick(rowOf(view, eth), Qt::LeftButton);
   ASSERT_TRUE(ended());
   EXPECT_EQ(result_, eth);
+}
+
+// A recipient's day was written in the system's locale: a German system
+// showed "05.03.24" on English screens. It follows the screens' language,
+// with the whole year.
+TEST_F(QrScanWithAddressBookViewTest, ARecipientsDayIsWrittenInTheScreensLanguage) {
+  const QLocale system;
+  QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+  // 2024-03-05 12:00 UTC; the tests run in UTC.
+  db::personalizeDb()->addressBook().insertOrUpdate(db::AddressBookData(
+      "010000000002", "aaaa000000000000000000000000000000000001", "Alice", 1,
+      std::chrono::system_clock::time_point(std::chrono::seconds(1709640000)), 1, "{}"));
+  QrScanWithAddressBookView* view = open(AddressBookType::ETH);
+  ASSERT_TRUE(waitUntil([&] { return view->controller()->favorites().has_value(); }));
+  spin(50ms);
+  QWidget* row = rowOf(view, "0xaaaa000000000000000000000000000000000001");
+  ASSERT_NE(row, nullptr);
+  const auto* day = row->findChild<QLabel*>("updateDate");
+  ASSERT_NE(day, nullptr);
+  EXPECT_EQ(day->text(), "3/5/2024");
+  QLocale::setDefault(system);
 }
 
 TEST_F(QrScanWithAddressBookViewTest, FavouritesAndRecentRecipientsOfTheChainAreListedAndToggled) {
