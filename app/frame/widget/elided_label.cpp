@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "common/utf8_text.h"
 #include "frame/widget/plain_tool_tip.h"
 
 namespace zw::frame {
@@ -14,18 +15,7 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
 }
 
 QString oneLine(const QString& text) {
-  QString line = text;
-  for (QChar& c : line) {
-    const char16_t code = c.unicode();
-    if (code < 0x20) {
-      c = QChar(char16_t(0x2400 + code));
-    } else if (code == 0x7f) {
-      c = QChar(char16_t(0x2421));
-    } else if ((code >= 0x80 && code < 0xa0) || code == 0x2028 || code == 0x2029) {
-      c = QChar(char16_t(0x2424));
-    }
-  }
-  return line;
+  return QString::fromStdString(Utf8Text::escaped(text.toStdString()));
 }
 
 QString cutToLength(const QString& text, qsizetype characters) {

@@ -37,12 +37,12 @@ class ElidedLabel : public QLabel {
   QString line_;  // oneLine(full_)
 };
 
-// `text` as one line shows it: a name from outside may hold a line break or
-// any other control character, which a one-line label would draw as a
-// second line or as nothing. Each is drawn as its picture instead (U+2400
-// to U+2421: "␊" for a line feed, "␉" for a tab), a line or paragraph
-// separator and the other C1 controls as "␤", so that the line stays one
-// and shows that something is there.
+// `text` as one line shows it: a name from outside may hold a line break,
+// another control character or a mark that reorders what follows, which a
+// one-line label would draw as a second line, as nothing, or as other text.
+// Each is written out as the log writes it ("\n", "\t", "\u202e",
+// Utf8Text::escaped), so that the line stays one and shows what is there:
+// the fonts the wallet ships have no pictures of control characters.
 QString oneLine(const QString& text);
 
 // At most `characters` characters of `text`, the last of them "…" when it

@@ -6,7 +6,6 @@
 #include "bridge/error_key.h"
 #include "bridge/tasks.h"
 #include "common/json_reader.h"
-#include "common/utf8_text.h"
 #include "frame/defines/translations.h"
 #include "frame/widget/elided_label.h"
 #include "services/keystore_service.h"
@@ -75,7 +74,7 @@ QCoro::Task<wallet::KeystoreFileResult> KeystoreFileFlows::exportAll(Ask ask, Pr
       // The name comes from the damaged body itself: written out, so that a
       // mark that reverses text cannot turn the rest of the sentence round,
       // and cut, so that the sentence still fits the window.
-      const QString name = QString::fromStdString(Utf8Text::escaped(row.name));
+      const QString name = frame::oneLine(QString::fromStdString(row.name));
       refused.detail += row.name.empty()
                             ? row.pubHash
                             : frame::cutToLength(name, kLongestNamedWallet).toStdString();

@@ -10,9 +10,10 @@
 namespace zw::frame {
 namespace {
 
-// A wallet's name comes from a keystore file, and may hold a line break or
-// a tab: the wallet list's one-line label drew it on two lines, and cut off
-// half of each. Each control character shows as its picture, on one line.
+// A wallet's name comes from a keystore file, and may hold a line break, a
+// tab or a mark that reverses what follows: the wallet list's one-line
+// label drew two lines and cut off half of each. Each is written out, on
+// one line, the name itself kept.
 TEST(ElidedLabelTest, ANameWithControlCharactersStaysOneLine) {
   const struct {
     const char* what;
@@ -20,13 +21,15 @@ TEST(ElidedLabelTest, ANameWithControlCharactersStaysOneLine) {
     QString shown;
   } cases[] = {
       {"plain", QStringLiteral("Wallet 1"), QStringLiteral("Wallet 1")},
-      {"line feed and tab", QStringLiteral("A\nB\tC"), QStringLiteral("A␊B␉C")},
+      {"line feed and tab", QStringLiteral("A\nB\tC"), QStringLiteral("A\\nB\\tC")},
       {"carriage return, bell, escape, delete",
        QString::fromUtf16(u"A\rB\aC\x1b"
                           u"D\x7f"),
-       QStringLiteral("A␍B␇C␛D␡")},
+       QStringLiteral("A\\rB\\x07C\\x1bD\\x7f")},
       {"line and paragraph separators, next line", QString::fromUtf16(u"A\u2028B\u2029C\u0085D"),
-       QStringLiteral("A␤B␤C␤D")},
+       QStringLiteral("A\\u2028B\\u2029C\\u0085D")},
+      {"a mark that reverses what follows", QString::fromUtf16(u"\u202etxt.exe"),
+       QStringLiteral("\\u202etxt.exe")},
       {"letters of another script", QStringLiteral("지갑 1"), QStringLiteral("지갑 1")},
   };
   const int twoLines = QLabel(QStringLiteral("A\nB")).sizeHint().height();
