@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "chain_client/utils/hex.h"
@@ -366,7 +367,8 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
   if (scene == u"settings" || scene == u"settings_wide" || scene == u"settings_focus" ||
       scene == u"licences" || scene == u"export_password" || scene == u"export_password_wrong" ||
       scene == u"settings_dev" || scene == u"settings_clear" || scene == u"pin_wait" ||
-      scene == u"pin_focus" || scene == u"import_refused" || scene == u"export_failed") {
+      scene == u"pin_focus" || scene == u"import_refused" || scene == u"export_failed" ||
+      scene == u"export_unreadable") {
     QTest::mouseClick(home()->listView()->findChild<QToolButton*>("settingsButton"),
                       Qt::LeftButton);
     const std::function<bool()> settingsShown = [&] {
@@ -374,6 +376,22 @@ QCoro::Task<QString> walletScene(frame::AppWindow* window, QString scene) {
     };
     if (!co_await until(settingsShown)) co_return scene;
     if (scene == u"settings" || scene == u"settings_wide") co_return QString();
+    if (scene == u"export_unreadable") {
+      // A stored wallet damaged from outside, its name a mark that reverses
+      // text and a line break: the export's refusal names it written out,
+      // on one line, and the sentence reads in order.
+      std::vector<db::KeystoreData> rows = db::serviceDb()->allKeystoreList().get();
+      if (rows.size() < 2) co_return scene;
+      nlohmann::json body = nlohmann::json::parse(rows[1].body);
+      body["crypto"] = "replaced";
+      body["name"] = "\u202e2 tellaw\nSavings";
+      rows[1].body = body.dump();
+      db::serviceDb()->keystore().insertOrUpdate(rows[1]);
+      auto* screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
+      if (!screen) co_return scene;
+      QTest::mouseClick(screen->tile("exportTile"), Qt::LeftButton);
+      co_return co_await until(errorShown) ? QString() : scene;
+    }
     if (scene == u"import_refused" || scene == u"export_failed") {
       auto* screen = qobject_cast<settings::SettingsScreen*>(navigator.currentPage());
       if (!screen) co_return scene;
@@ -767,7 +785,8 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                                             "wide_detail",
                                             "history_failed",
                                             "import_refused",
-                                            "export_failed"};
+                                            "export_failed",
+                                            "export_unreadable"};
   if (kWalletScenes.contains(scene)) {
     const QString missing = co_await walletScene(window, scene);
     if (!missing.isEmpty()) {
