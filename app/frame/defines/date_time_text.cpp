@@ -60,7 +60,7 @@ QString DateTimeText::iso(const std::optional<std::string>& text) {
 }
 
 QString DateTimeText::yearMonthDay(TimePoint when) {
-  const QLocale language(QString::fromStdString(Translations::locale()).replace(u'-', u'_'));
+  const QLocale language = Translations::qtLocale();
   QString format = language.dateFormat(QLocale::ShortFormat);
   if (!format.contains(QStringLiteral("yyyy")))
     format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));

@@ -29,8 +29,7 @@ std::string increment(std::string digits) {
 }  // namespace
 
 DecimalPattern DecimalPattern::current(int maxFractionDigits) {
-  const QLocale locale(QString::fromStdString(Translations::locale()).replace('-', '_'));
-  return DecimalPattern(DecimalFormat::forLocale(locale, maxFractionDigits));
+  return DecimalPattern(DecimalFormat::forLocale(Translations::qtLocale(), maxFractionDigits));
 }
 
 QString DecimalPattern::amount(double value) { return current(3).formatDouble(value); }

@@ -132,6 +132,10 @@ void Translations::setLocale(std::string_view locale) {
 
 std::string Translations::locale() { return snapshot()->locale; }
 
+QLocale Translations::qtLocale() {
+  return QLocale(QString::fromStdString(locale()).replace(u'-', u'_'));
+}
+
 void Translations::applyToQt() {
   static QPointer<QTranslator> installed;
   QCoreApplication* app = QCoreApplication::instance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QMap>
 #include <QString>
 #include <filesystem>
@@ -41,6 +42,8 @@ class Translations {
   static std::string_view localeFor(std::string_view formedLocale);
   static void setLocale(std::string_view locale);
   static std::string locale();
+  // The current locale as Qt writes numbers and dates in it ("ko_KR").
+  static QLocale qtLocale();
   // Puts Qt's own texts (its file dialog, an edit's menu) into the current
   // locale, from the translations of Qt that Debian installs; English where
   // they are missing. On the GUI thread, after the locale is set.
