@@ -51,11 +51,9 @@ std::optional<Parsed> parse(std::string_view stored) {
   const auto p = number(parts[4]);
   if (!digits || !n || !r || !p || *digits > 64) return std::nullopt;
   // Bounds as for a keystore from outside: a preferences file must not make
-  // the lock ask for gigabytes.
-  if (*n > ScryptKdfParams::kMaxN || (*n & (*n - 1)) != 0 ||
-      *r > ScryptKdfParams::kMaxR || *p > ScryptKdfParams::kMaxP) {
-    return std::nullopt;
-  }
+  // the lock ask for gigabytes, nor for a cost scrypt refuses (which would
+  // fail the check instead of matching nothing).
+  if (!ScryptKdfParams::isWithinBounds({*n, *r, *p})) return std::nullopt;
   Parsed parsed;
   parsed.digits = static_cast<int>(*digits);
   parsed.n = *n;

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "common/log.h"
 #include "common/secure_memory.h"
@@ -26,13 +28,28 @@ std::mutex g_derivationMutex;
 
 bool isPowerOfTwo(int64_t v) { return v > 1 && (v & (v - 1)) == 0; }
 
-void requireWithin(const char* name, int64_t value, int64_t low, int64_t high) {
-  if (value < low || value > high) {
-    throw KeystoreError(KeystoreError::Kind::InvalidKdfParams,
-                        "invalid kdfparams: " + std::string(name) + " " + std::to_string(value) +
-                            " is outside " + std::to_string(low) + ".." + std::to_string(high) +
-                            ".");
+std::string outside(const char* name, int64_t value, int64_t low, int64_t high) {
+  return std::string(name) + " " + std::to_string(value) + " is outside " + std::to_string(low) +
+         ".." + std::to_string(high);
+}
+
+// What keeps a cost from outside from being derived, in the order the
+// bounds are checked; nothing when it keeps to all of them.
+std::optional<std::string> costProblem(const ScryptCost& cost) {
+  if (!isPowerOfTwo(cost.n) || cost.n > ScryptKdfParams::kMaxN) {
+    return "n " + std::to_string(cost.n) + " is not a power of two from 2 to " +
+           std::to_string(ScryptKdfParams::kMaxN);
   }
+  if (cost.r < 1 || cost.r > ScryptKdfParams::kMaxR) {
+    return outside("r", cost.r, 1, ScryptKdfParams::kMaxR);
+  }
+  if (cost.p < 1 || cost.p > ScryptKdfParams::kMaxP) {
+    return outside("p", cost.p, 1, ScryptKdfParams::kMaxP);
+  }
+  if (128 * cost.r * cost.n > ScryptKdfParams::kMaxMemory) {
+    return "n and r need more than 1 GiB";
+  }
+  return std::nullopt;
 }
 
 Bytes nativeDerive(const std::string& password, const Bytes& salt, int64_t n, int64_t r, int64_t p,
@@ -123,16 +140,9 @@ ScryptKdfParams ScryptKdfParams::fromJson(const Json& kdfparams) {
                         "invalid kdfparams: dklen " + std::to_string(dklen) + " is not " +
                             std::to_string(kDklen) + ".");
   }
-  if (!isPowerOfTwo(n) || n > kMaxN) {
+  if (const auto problem = costProblem({n, r, p})) {
     throw KeystoreError(KeystoreError::Kind::InvalidKdfParams,
-                        "invalid kdfparams: n " + std::to_string(n) +
-                            " is not a power of two from 2 to " + std::to_string(kMaxN) + ".");
-  }
-  requireWithin("r", r, 1, kMaxR);
-  requireWithin("p", p, 1, kMaxP);
-  if (128 * r * n > kMaxMemory) {
-    throw KeystoreError(KeystoreError::Kind::InvalidKdfParams,
-                        "invalid kdfparams: n and r need more than 1 GiB.");
+                        "invalid kdfparams: " + *problem + ".");
   }
 
   const auto salt = json::readText(kdfparams, "salt");
@@ -144,6 +154,8 @@ ScryptKdfParams ScryptKdfParams::fromJson(const Json& kdfparams) {
     throw KeystoreError(KeystoreError::Kind::InvalidSalt, "invalid salt.");
   return ScryptKdfParams(dklen, n, p, r, std::move(saltBytes));
 }
+
+bool ScryptKdfParams::isWithinBounds(const ScryptCost& cost) { return !costProblem(cost); }
 
 ScryptCost ScryptKdfParams::freshCost() {
   std::lock_guard lock(g_costMutex);

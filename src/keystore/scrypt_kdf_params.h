@@ -38,6 +38,10 @@ class ScryptKdfParams : public KdfParams {
   // "invalid salt."). Values outside the bounds above, a "dklen" other than
   // 32 included, fail with a KeystoreError that names them.
   static ScryptKdfParams fromJson(const Json& kdfparams);
+  // Whether a cost read from outside keeps to the bounds above: N a power of
+  // two from 2 to kMaxN, r and p from 1 to theirs, and 128·r·N at most
+  // kMaxMemory. Every reader of a stored cost asks this before it derives.
+  static bool isWithinBounds(const ScryptCost& cost);
 
   // The cost instance() uses. Always kStandardCost in the program; tests and
   // benchmarks lower it so that they need not spend 256 MiB on every new key.

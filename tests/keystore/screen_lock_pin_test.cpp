@@ -48,25 +48,34 @@ TEST(ScreenLockPinTest, AStoredValueOfNeitherFormMatchesNothing) {
     for (size_t i = 0; i < f.size(); ++i) out += (i ? "$" : "") + f[i];
     return out;
   };
-  auto tampered = [&](size_t field, const std::string& value) {
+  // `good` with the given fields replaced.
+  auto tampered = [&](std::initializer_list<std::pair<size_t, std::string>> changes) {
     auto f = part(0);
-    f[field] = value;
+    for (const auto& [field, value] : changes) f[field] = value;
     return join(f);
   };
   const std::vector<std::pair<const char*, std::string>> table = {
       {"empty", ""},
       {"letters", "abcd"},
-      {"another scheme", tampered(0, "pbkdf2")},
-      {"cost not a power of two", tampered(2, "1000")},
-      {"cost beyond the bound", tampered(2, "4194304")},
-      {"r beyond the bound", tampered(3, "64")},
-      {"salt not hex", tampered(5, "zz")},
-      {"hash cut short", tampered(6, "abcd")},
+      {"another scheme", tampered({{0, "pbkdf2"}})},
+      {"cost not a power of two", tampered({{2, "1000"}})},
+      {"cost beyond the bound", tampered({{2, "4194304"}})},
+      // scrypt takes no N below 2: a derivation of it fails instead of
+      // matching nothing.
+      {"cost of one", tampered({{2, "1"}})},
+      {"r beyond the bound", tampered({{3, "64"}})},
+      // Each within its own bound, together 128·16·2^20 = 2 GiB of working
+      // memory: more than a keystore file may ask for.
+      {"n and r past the memory bound", tampered({{2, "1048576"}, {3, "16"}})},
+      {"salt not hex", tampered({{5, "zz"}})},
+      {"hash cut short", tampered({{6, "abcd"}})},
       {"a field too many", good + "$1"},
   };
   for (const auto& [name, stored] : table) {
     EXPECT_FALSE(ScreenLockPin::isHashed(stored)) << name;
-    EXPECT_FALSE(ScreenLockPin::verify(stored, "1234")) << name;
+    bool matched = true;
+    EXPECT_NO_THROW(matched = ScreenLockPin::verify(stored, "1234")) << name;
+    EXPECT_FALSE(matched) << name;
   }
 }
 
