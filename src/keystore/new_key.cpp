@@ -40,7 +40,11 @@ NewKey NewKey::fromPrivateKey(Bytes& privateKey) {
 
 std::string NewKey::pubHash() const { return chain::hex::encode(pair_.pubKeyHash()); }
 
-std::string NewKey::ethereumAddress() const { return chain::hex::encode(pair_.address()); }
+// The pair's own address() hashes the minimal coordinates, which differ for
+// one key in about 128; an Ethereum address hashes all 64 bytes.
+std::string NewKey::ethereumAddress() const {
+  return Ethereum::fromPrivateKey(pair_.privateKey32()).address;
+}
 
 Keystore NewKey::seal(const std::string& password, const KeystoreProfile& profile) const {
   if (password.empty()) throw std::invalid_argument("a keystore needs a password");

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <regex>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "chain_client/crypto/ec_key_pair.h"
 #include "cheap_scrypt.h"
@@ -78,6 +81,25 @@ TEST_F(KeySafeTest, SealedGivenKeyIsTheKeystoreKeyCreationMakes) {
   EXPECT_EQ(read.crypto.restoreKey(kPassword), decode(kKeyHex));
   EXPECT_NO_THROW(read.checkPrivateKey(read.crypto.restoreKey(kPassword)));
   EXPECT_FALSE(read.crypto.verify("wrong"));
+}
+
+TEST_F(KeySafeTest, EthereumAddressBeforeSealingIsTheOneTheKeystoreGets) {
+  // Addresses worked out apart from this library (secp256k1 and Keccak-256
+  // written out in plain Python integers): key 1 gives the published one;
+  // the public key of 0x99 has an X and that of 0x7a a Y beginning with a
+  // zero byte, which the Ethereum address keeps.
+  const std::vector<std::pair<uint8_t, std::string>> table = {
+      {0x01, "7e5f4552091a69125d5dfcb7b8c2659029395bdf"},
+      {0x99, "2798ba84d7830c5f60d750f37f87d93277106905"},
+      {0x7a, "872917cec8992487651ee633dba73bd3a9dca309"},
+  };
+  for (const auto& [last, address] : table) {
+    Bytes given(32, 0);
+    given[31] = last;
+    const NewKey key = NewKey::fromPrivateKey(given);
+    EXPECT_EQ(key.ethereumAddress(), address) << int(last);
+    EXPECT_EQ(key.seal(kPassword, {}).address, address) << int(last);
+  }
 }
 
 TEST_F(KeySafeTest, GeneratedKeysAreNewEachTimeAndTheProfileDefaultsFillIn) {
