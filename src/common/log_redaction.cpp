@@ -303,15 +303,18 @@ std::string redactLinks(std::string_view text, int depth) {
     size_t end = colon + 1;
     while (end < text.size() && !endsLink(text[end])) ++end;
     const std::string_view link = text.substr(i, end - i);
-    const size_t question = link.find('?');
-    if (question == std::string_view::npos) {
-      out.append(withoutUserInfo(link));
-    } else {
-      size_t hash = link.find('#', question);
-      if (hash == std::string_view::npos) hash = link.size();
-      out.append(withoutUserInfo(link.substr(0, question))).push_back('?');
+    const size_t hash = std::min(link.find('#'), link.size());
+    const size_t question = std::min(link.substr(0, hash).find('?'), hash);
+    out.append(withoutUserInfo(link.substr(0, question)));
+    if (question < hash) {
+      out.push_back('?');
       out.append(redactQuery(link.substr(question + 1, hash - question - 1), depth));
-      out.append(link.substr(hash));
+    }
+    if (hash < link.size()) {
+      // Pages keep their parameters in the fragment too ("#data=...",
+      // "#/sign?payload=..."), spelled with escapes as a query's are.
+      out.push_back('#');
+      out.append(redactQuery(link.substr(hash + 1), depth));
     }
     i = end;
   }

@@ -11,11 +11,11 @@ namespace zw {
 // by "***".
 //
 // - In every link of the text (a scheme, ":" and what follows up to a blank
-//   or a quote), each query value is redacted on its own, decoded first so
-//   that a payload's JSON or a link nested in a parameter is seen; the value
-//   of a parameter whose name is a secret's name is replaced whole. A user
-//   name and password before a link's host ("https://user:pw@host") are
-//   replaced.
+//   or a quote), each value of its query and of its fragment is redacted on
+//   its own, decoded first so that a payload's JSON or a link nested in a
+//   parameter is seen; the value of a parameter whose name is a secret's
+//   name is replaced whole. A user name and password before a link's host
+//   ("https://user:pw@host") are replaced.
 // - In any text, the value after a secret's name ("session": "...",
 //   token=..., privateKey: ..., \"password\":\"...\", Authorization: Bearer
 //   ...) is replaced; a value that is an object or a list is replaced to
