@@ -174,7 +174,13 @@ void loadOrigins() {
     } catch (const nlohmann::json::parse_error& e) {
       throw OriginError(file.string() + " is not JSON: " + e.what());
     }
-    table.applyOverrides(doc);
+    try {
+      table.applyOverrides(doc);
+    } catch (const OriginError& e) {
+      // The start's message sends the person to the log for the file and
+      // the entry at fault: the entry alone does not say where it is.
+      throw OriginError(file.string() + ": " + e.what());
+    }
   }
   installOrigins(std::move(table));
 }

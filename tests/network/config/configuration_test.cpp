@@ -127,6 +127,33 @@ TEST_F(ConfigurationTest, ABrokenFileEndsTheConfigurationBeforeTheNetworkIsRead)
   }
 }
 
+// The start's refusal sends the person to the log, which must say which
+// file to open and which entry in it to change.
+TEST_F(ConfigurationTest, AnOriginsFileItRefusesIsNamedWithTheEntryAtFault) {
+  struct Case {
+    const char* content;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {R"({"gateway": "http://gateway.example"})", "\"gateway\""},
+      {R"({"marketData": {"Network.TEST_NET": "ftp://x"}})", "ftp://x"},
+      {R"({"gatway": "https://gateway.example"})", "\"gatway\""},
+      {"{not json", "not JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    dir_.write("origins.json", c.content);
+    try {
+      loadOrigins();
+      ADD_FAILURE() << "taken";
+    } catch (const OriginError& e) {
+      const std::string said = e.what();
+      EXPECT_NE(said.find((dir_ / "origins.json").string()), std::string::npos) << said;
+      EXPECT_NE(said.find(c.entry), std::string::npos) << said;
+    }
+  }
+}
+
 TEST_F(ConfigurationTest, MissingConfigFolderIsCreatedPrivately) {
   setConfigDir(dir_ / "nested/zorwallet");
   initConfig();
