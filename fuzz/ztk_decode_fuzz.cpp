@@ -40,9 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const ZtkError&) {
     fail("re-encoded payload does not decode", encoded);
   }
-  if (typeid(*again) != typeid(*payload) || typeid(again->method()) != typeid(payload->method()) ||
-      again->type() != payload->type() ||
-      again->method().getParameterCount() != payload->method().getParameterCount()) {
+  // Named first: typeid of a call or a dereference draws a warning.
+  const ZtkStruct& first = *payload;
+  const ZtkStruct& second = *again;
+  const auto& firstMethod = first.method();
+  const auto& secondMethod = second.method();
+  if (typeid(second) != typeid(first) || typeid(secondMethod) != typeid(firstMethod) ||
+      second.type() != first.type() ||
+      secondMethod.getParameterCount() != firstMethod.getParameterCount()) {
     fail("re-encoded payload decodes to another method", encoded);
   }
   if (again->encodeParameters() != encoded) fail("second encoding differs", encoded);
