@@ -144,7 +144,8 @@ TEST_F(HistoryDetailBottomWidgetTest, AValueOfFiftyThousandDigitsOpensAtOnce) {
   timer.start();
   auto* sheet = openSheet(bytecode);
   sheet->grab();
-  EXPECT_LT(timer.elapsed(), 3000) << "opening and drawing the sheet took too long";
+  EXPECT_LT(timer.elapsed(), 3000 * apptest::kSlowBuild)
+      << "opening and drawing the sheet took too long";
   auto* extra = dynamic_cast<LabelDescriptionBox*>(sheet->rowBoxes()[13]);
   ASSERT_NE(extra, nullptr);
   EXPECT_EQ(extra->valueText()->text(), QString::fromStdString(bytecode));
@@ -165,7 +166,7 @@ TEST_F(HistoryDetailBottomWidgetTest, ADecodedInputOfFiftyThousandDigitsLaysOutA
   view.show();
   for (int i = 0; i < 100; ++i) view.heightForWidth(380);
   view.grab();
-  EXPECT_LT(timer.elapsed(), 5000) << "laying the input out took too long";
+  EXPECT_LT(timer.elapsed(), 5000 * apptest::kSlowBuild) << "laying the input out took too long";
   EXPECT_EQ(view.toPlainText().size(), 8 + 10 + 50000);
 }
 
