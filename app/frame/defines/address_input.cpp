@@ -108,6 +108,25 @@ AddressInput::Result AddressInput::edit(const TextEditingValue& before,
   // field takes them off before it inserts), and any other edit (a typed
   // blank, an undo, an input method's text) is what the person entered.
   const QString& inserted = change.inserted;
+  // "0x" typed key by key in front of the field's own shows once, as it
+  // does pasted there: its "0" leaves the field's "0x" its own, one place
+  // on, and its "x" then takes the place of the field's. Deleting that "0"
+  // again leaves the field as it was.
+  const bool pureInsert = change.start == change.removedEnd;
+  if (ownPrefix && before.text.startsWith(prefix()) && pureInsert && change.start == 0 &&
+      inserted == u"0") {
+    return {TextEditingValue::withCaret(inserted + before.text, 1), false, true};
+  }
+  if (ownPrefix && before.text.startsWith(u'0' + prefix())) {
+    if (pureInsert && change.start == 1 && inserted.compare(u"x", Qt::CaseInsensitive) == 0) {
+      return {TextEditingValue::withCaret(
+                  before.text.left(1) + inserted + before.text.mid(1 + prefix().size()), 2),
+              false, false};
+    }
+    if (change.start == 0 && change.removedEnd == 1 && inserted.isEmpty()) {
+      return {TextEditingValue::withCaret(before.text.mid(1), 0), false, true};
+    }
+  }
   QString text = before.text.left(change.start) + inserted + before.text.mid(change.removedEnd);
   int caret = change.start + int(inserted.size());
   // The field's own "0x" stays its own while an edit leaves it as it is.

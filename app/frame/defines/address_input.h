@@ -14,10 +14,11 @@ namespace zw::frame {
 //  - a pasted or dropped text loses the blanks and line breaks around it;
 //  - "0x" is shown once in front of an address: when what is entered leaves
 //    the field holding hexadecimal digits alone, the field puts "0x" in
-//    front of them, and a "0x" entered right after that one of its own is
-//    not shown twice (a "0X" replaces it, as typed, and is refused as no
-//    address). Only the field's own goes, never one the person entered:
-//    "0x0x" typed key by key shows as typed, as it does pasted whole.
+//    front of them, and a "0x" entered right after or right before that one
+//    of its own is not shown twice (a "0X" replaces it, as typed, and is
+//    refused as no address). Only the field's own goes, never one the
+//    person entered: "0x0x" typed key by key shows as typed, as it does
+//    pasted whole.
 //
 // Text that holds an invisible or control character (a zero-width space, a
 // bidirectional override, an escape) is refused as a whole: drawn, it could
@@ -30,8 +31,9 @@ class AddressInput {
   struct Result {
     TextEditingValue shown;
     bool refused = false;
-    // Whether the "0x" in front is the field's own rather than entered:
-    // what the next edit is given as `ownPrefix`.
+    // Whether the "0x" in front is the field's own rather than entered (or,
+    // while a "0" typed in front of it waits for its "x", the "0x" behind
+    // that "0"): what the next edit is given as `ownPrefix`.
     bool ownPrefix = false;
   };
 

@@ -101,7 +101,9 @@ void AddressField::insertFromMimeData(const QMimeData* source) {
   // The blanks and line ends around a copied address are not part of it.
   QTextCursor cursor = textCursor();
   cursor.insertText(source->text().trimmed(), QTextCharFormat());
-  setTextCursor(cursor);
+  // The edit has been shown by now, caret and all, as the rule made it: this
+  // cursor would put the caret where the text stood before the rule tidied
+  // it (after a "0x" put in front or taken away, at the field's end).
   ensureCursorVisible();
 }
 

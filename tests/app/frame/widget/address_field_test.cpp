@@ -9,18 +9,26 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <functional>
 
 namespace zw::frame {
 namespace {
 
 const QString kAddress = QStringLiteral("0x0368560b38e90b750ec4");
 
-// Drops `text` on the field as a drag from another program does.
-void drop(AddressField& field, const QString& text) {
+// Drops `text` on the field as a drag from another program does: at the
+// character `position`, or after the text.
+void dropAt(AddressField& field, const QString& text, int position) {
   QMimeData data;
   data.setText(text);
   QWidget* area = field.viewport();
-  const QPointF at(area->width() - 2, area->height() / 2.0);
+  QPointF at(area->width() - 2, area->height() / 2.0);
+  if (position >= 0) {
+    QTextCursor target(field.document());
+    target.setPosition(position);
+    at = field.cursorRect(target).center();
+  }
   QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(area, &enter);
   QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -28,6 +36,8 @@ void drop(AddressField& field, const QString& text) {
   QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(area, &dropped);
 }
+
+void drop(AddressField& field, const QString& text) { dropAt(field, text, -1); }
 
 void paste(AddressField& field, const QString& text) {
   QGuiApplication::clipboard()->setText(text);
@@ -72,6 +82,84 @@ TEST(AddressFieldTest, PasteDropAndGivenTextAreShownAsEnteredOrRefusedWhole) {
         EXPECT_EQ(refused.count(), entry.refused ? 1 : 0);
       }
     }
+  }
+}
+
+// A "0x" entered just before or after the one the field put in front of
+// digits shows once, whether typed key by key, pasted or dropped; and the
+// next key goes where that edit left the caret, after what was entered,
+// however the field tidied the "0x" ("5" is typed last in each row).
+TEST(AddressFieldTest, AZeroXEnteredBesideTheFieldsOwnShowsOnceAndTypingGoesOnAfterIt) {
+  const auto home = [](AddressField& f) { QTest::keyClick(&f, Qt::Key_Home, Qt::ControlModifier); };
+  const struct {
+    const char* what;
+    std::function<void(AddressField&)> enter;
+    QString shown;
+  } rows[] = {
+      {"0x typed in front",
+       [&](AddressField& f) {
+         home(f);
+         QTest::keyClicks(&f, QStringLiteral("0x"));
+       },
+       "0x512"},
+      {"0x pasted in front",
+       [&](AddressField& f) {
+         home(f);
+         paste(f, QStringLiteral("0x"));
+       },
+       "0x512"},
+      {"0x dropped in front", [](AddressField& f) { dropAt(f, QStringLiteral("0x"), 0); }, "0x512"},
+      {"0X typed in front: as typed, for the message to say it is no address",
+       [&](AddressField& f) {
+         home(f);
+         QTest::keyClicks(&f, QStringLiteral("0X"));
+       },
+       "0X512"},
+      {"a 0 typed in front and deleted, then 0x",
+       [&](AddressField& f) {
+         home(f);
+         QTest::keyClick(&f, Qt::Key_0);
+         QTest::keyClick(&f, Qt::Key_Backspace);
+         QTest::keyClicks(&f, QStringLiteral("0x"));
+       },
+       "0x512"},
+      {"another digit typed after the 0: all of it stays",
+       [&](AddressField& f) {
+         home(f);
+         QTest::keyClicks(&f, QStringLiteral("07"));
+       },
+       "0750x12"},
+      {"an address pasted after the field's 0x",
+       [&](AddressField& f) {
+         home(f);
+         QTest::keyClick(&f, Qt::Key_Right);
+         QTest::keyClick(&f, Qt::Key_Right);
+         paste(f, QStringLiteral("0x34"));
+       },
+       "0x34512"},
+      {"an address dropped after the field's 0x",
+       [](AddressField& f) { dropAt(f, QStringLiteral("0x34"), 2); }, "0x34512"},
+      {"digits pasted in front of digits left alone",
+       [&](AddressField& f) {
+         home(f);
+         QTest::keyClick(&f, Qt::Key_Delete);
+         QTest::keyClick(&f, Qt::Key_Delete);
+         paste(f, QStringLiteral("34"));
+       },
+       "0x34512"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    AddressField field;
+    field.resize(320, 60);
+    field.show();
+    field.setFocus();
+    // Digits alone: the "0x" in front of them is the field's.
+    paste(field, QStringLiteral("12"));
+    ASSERT_EQ(field.text(), QStringLiteral("0x12"));
+    row.enter(field);
+    QTest::keyClick(&field, Qt::Key_5);
+    EXPECT_EQ(field.text().toStdString(), row.shown.toStdString());
   }
 }
 
