@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "keystore/base58_error.h"
@@ -67,9 +67,12 @@ TEST(Base58Check, TextBeyondTheLongestKeyIsRefusedBeforeDecoding) {
             "80000000000000000000000000000000000000000000000000000000000000000101");
   EXPECT_THROW(Base58Check::base58CheckToBytes("1" + wif), Base58Error);
 
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(Base58Check::base58CheckToBytes("1" + std::string(1'000'000, 'z')), Base58Error);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // Processor time, not the wall clock: a machine busy with other tests
+  // must not fail a bound on this work alone.
+  const std::string megabyte = "1" + std::string(1'000'000, 'z');
+  const std::clock_t start = std::clock();
+  EXPECT_THROW(Base58Check::base58CheckToBytes(megabyte), Base58Error);
+  EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
 }
 
 TEST(BitcoinAddress, BothNetworksCarryOneKeyHash) {

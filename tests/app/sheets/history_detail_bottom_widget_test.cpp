@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -140,11 +139,10 @@ TEST_F(HistoryDetailBottomWidgetTest, ALongValueIsElidedUntilItsRowIsSelected) {
 // sheet still opens and draws at once, its row showing the beginning.
 TEST_F(HistoryDetailBottomWidgetTest, AValueOfFiftyThousandDigitsOpensAtOnce) {
   const std::string bytecode = "0x60806040" + std::string(50000, 'f');
-  QElapsedTimer timer;
-  timer.start();
+  const auto before = apptest::processorTime();
   auto* sheet = openSheet(bytecode);
   sheet->grab();
-  EXPECT_LT(timer.elapsed(), 3000 * apptest::kSlowBuild)
+  EXPECT_LT((apptest::processorTime() - before).count(), 3000 * apptest::kSlowBuild)
       << "opening and drawing the sheet took too long";
   auto* extra = dynamic_cast<LabelDescriptionBox*>(sheet->rowBoxes()[13]);
   ASSERT_NE(extra, nullptr);
@@ -159,14 +157,14 @@ TEST_F(HistoryDetailBottomWidgetTest, ADecodedInputOfFiftyThousandDigitsLaysOutA
   RichText text;
   text.markup("*Input* : ").plain("0x60806040" + std::string(50000, 'f'));
   RichTextView view(&frame_);
-  QElapsedTimer timer;
-  timer.start();
+  const auto before = apptest::processorTime();
   view.setRichText(text, 14, Qt::black);
   view.setGeometry(0, 0, 380, view.heightForWidth(380));
   view.show();
   for (int i = 0; i < 100; ++i) view.heightForWidth(380);
   view.grab();
-  EXPECT_LT(timer.elapsed(), 5000 * apptest::kSlowBuild) << "laying the input out took too long";
+  EXPECT_LT((apptest::processorTime() - before).count(), 5000 * apptest::kSlowBuild)
+      << "laying the input out took too long";
   EXPECT_EQ(view.toPlainText().size(), 8 + 10 + 50000);
 }
 

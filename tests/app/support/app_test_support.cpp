@@ -45,6 +45,13 @@ fs::path sourceDir() {
   return dir;
 }
 
+std::chrono::milliseconds processorTime() {
+  timespec spent{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec));
+}
+
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   QElapsedTimer timer;
   timer.start();

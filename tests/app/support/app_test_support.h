@@ -42,6 +42,12 @@ inline constexpr int kSlowBuild =
     1;
 #endif
 
+// The processor time this process has spent so far, all its threads
+// together. A bound on how much work something takes holds on it however
+// busy other processes keep the machine, where a bound on the wall clock
+// would fail on the wait for a processor alone.
+std::chrono::milliseconds processorTime();
+
 // The contrast ratio of two opaque colours (0xAARRGGBB), as WCAG 2
 // measures it from the relative luminance of each: 1:1 up to 21:1.
 double contrastRatio(uint32_t a, uint32_t b);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
@@ -170,13 +169,13 @@ TEST(FittedTextEditTest, ATextPastItsLinesScrollsWithinThemAndIsQuickToFit) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     const int empty = box->height();
 
-    QElapsedTimer clock;
-    clock.start();
+    const auto before = apptest::processorTime();
     row.enter(box, huge);
     QCoreApplication::processEvents();
     sheet.repaint();
-    EXPECT_LT(clock.elapsed(), 1000 * apptest::kSlowBuild)
-        << "fitted in " << clock.elapsed() << " ms";
+    const auto spent = apptest::processorTime() - before;
+    EXPECT_LT(spent.count(), 1000 * apptest::kSlowBuild)
+        << "fitted in " << spent.count() << " ms of processor time";
     EXPECT_EQ(box->text(), huge);
     EXPECT_GT(box->height(), empty);
     EXPECT_LT(box->height(), 300) << "grew past its lines";
