@@ -242,7 +242,11 @@ QString Theme::styleSheet(Brightness brightness) {
   // faint track: the style's own drew both in the button colour. The
   // button that turns a request down ("negative") is grey in both looks, as
   // the dialogs' negative buttons are, so that it is told from the one that
-  // goes ahead.
+  // goes ahead. A drop-down's rows keep their text off the list's edge and
+  // the highlight off the text (the style's own rows were as tight as the
+  // font): a row's padding counts only once the rule draws the row itself,
+  // border and highlight included. The highlight marks the row the keyboard
+  // is on; a focus frame on top of it hugged the name.
   const ColorSwatch& negative = AppColors::themeColorDark();
   return QStringLiteral(R"(
 QPushButton { background: %1; color: %2; border: 2px solid transparent; border-radius: 8px;
@@ -270,7 +274,9 @@ QComboBox::drop-down { border: none; width: 22px; }
 QComboBox::down-arrow { image: url(:/theme/combo-arrow-%18.svg); width: 10px; height: 6px; }
 QComboBox::down-arrow:disabled { image: url(:/theme/combo-arrow-%18-disabled.svg); }
 QComboBox QAbstractItemView { background: %8; color: %4; selection-background-color: %1;
-  selection-color: %2; border: 1px solid %9; }
+  selection-color: %2; border: 1px solid %9; padding: 4px 0px; outline: 0; }
+QComboBox QAbstractItemView::item { padding: 6px 12px; border: none; }
+QComboBox QAbstractItemView::item:selected { background: %1; color: %2; }
 QToolButton { background: transparent; color: %4; border: none; border-radius: 6px; padding: 4px; }
 QToolButton:hover { background: %11; }
 QToolButton:focus { border: 2px solid %10; }

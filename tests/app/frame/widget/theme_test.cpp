@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -210,6 +211,44 @@ TEST(ThemeTest, ComboBoxesDrawTheirArrowInTheLooksTextColour) {
     const QImage off = combo->grab().toImage();
     EXPECT_EQ(pixelsOf(off, dropDown, c.text), 0);
     EXPECT_TRUE(pointsDown(off, dropDown, c.disabledText)) << "a disabled box's arrow";
+  });
+}
+
+// A drop-down's list keeps each name clear of its row's edges, the
+// highlighted one too: the rows were as tight as the font, the names
+// against the list's left edge and the highlight hugging "전체".
+TEST(ThemeTest, ADropDownsNamesSitInsideTheirRows) {
+  inBothLooks([](const ThemeColors&) {
+    QWidget window;
+    auto* combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("전체"), QStringLiteral("ZOR"), QStringLiteral("ETH")});
+    combo->setGeometry(10, 10, 90, 36);
+    window.resize(220, 240);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(apptest::waitUntil([&] { return list->isVisible(); }));
+    apptest::spin(std::chrono::milliseconds(50));
+    const QImage shown = list->viewport()->grab().toImage();
+    for (int row = 0; row < combo->count(); ++row) {
+      SCOPED_TRACE(combo->itemText(row).toStdString());
+      const QRect rect = list->visualRect(combo->model()->index(row, 0));
+      const QRgb ground = shown.pixel(rect.left() + 1, rect.center().y());
+      // The name's ink: what stands out from the row's own ground.
+      QRect ink;
+      for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+          if (apptest::contrastRatio(shown.pixel(x, y), ground) >= 3.0) ink |= QRect(x, y, 1, 1);
+        }
+      }
+      ASSERT_FALSE(ink.isEmpty()) << "the name reads on its row";
+      EXPECT_GE(ink.left() - rect.left(), 8) << "room at the left";
+      EXPECT_GE(ink.top() - rect.top(), 4) << "room above";
+      EXPECT_GE(rect.bottom() - ink.bottom(), 4) << "room below";
+    }
+    combo->hidePopup();
   });
 }
 
