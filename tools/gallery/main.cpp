@@ -877,21 +877,11 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
     frame::SheetHost::open(passwordForm(), options);
   } else if (scene == u"backup_card") {
     // A new wallet's first minutes: the card naming its backup file stays
-    // pinned while the splash shows the day's notices, below it.
+    // pinned, alone; the splash holds the day's notices until it is put
+    // away.
     frame::PinnedNotice::instance().show(
         frame::tr_("join_backup_written", {{"file", "backup_20261215140712.zorkey"}}),
         QStringLiteral("/home/person/Documents/Kesto Exports/backup_20261215140712.zorkey"));
-    // The notice as the service writes it in the person's language.
-    const bool korean = LocalePlatform::formedLocaleName().starts_with("ko");
-    std::vector<net::Popup> notices = {net::Popup::fromJson(
-        {{"title", korean ? "환영합니다" : "Welcome"},
-         {"contents",
-          korean ? "<p>이 지갑은 로컬 테스트 네트워크에서 동작합니다. 이곳의 코인은 가치가 "
-                   "없습니다.</p>"
-                 : "<p>This wallet runs on the local test network. Coins here have no value.</p>"},
-         {"seq", "1"},
-         {"create_dt", "2026-12-01 10:00:00"}})};
-    screens::NoticeDialog::open(new screens::NotificationPopupWidget(std::move(notices), true), 16);
   } else if (scene == u"toast") {
     frame::Feedback::instance().showSuccess(frame::tr_("load_complete"), std::chrono::hours(1));
   } else if (scene == u"partner_warning") {

@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +22,35 @@ namespace {
 
 constexpr int kMargin = 12;
 constexpr int kMaxWidth = 480;
+constexpr QChar kZeroWidthSpace(0x200B);
+
+// A path or an address with a place to break after each of its
+// separators: its lines end between its parts, where they ended wherever
+// the width ran out once a part ran on past a digit (a file name split
+// inside its extension, "…c713.pd" over "f").
+QString breakableAtItsParts(const QString& detail) {
+  QString out;
+  out.reserve(detail.size() * 5 / 4);
+  for (const QChar c : detail) {
+    out += c;
+    if (c == u'/' || c == u'\\' || c == u'_' || c == u'-' || c == u'.') out += kZeroWidthSpace;
+  }
+  return out;
+}
+
+// The detail as shown, whose copies carry the text as given: without the
+// places to break, which would make a path nothing could open.
+class DetailField : public QTextEdit {
+ public:
+  using QTextEdit::QTextEdit;
+
+ protected:
+  QMimeData* createMimeDataFromSelection() const override {
+    auto* data = new QMimeData;
+    data->setText(textCursor().selection().toPlainText().remove(kZeroWidthSpace));
+    return data;
+  }
+};
 
 }  // namespace
 
@@ -62,7 +93,7 @@ void PinnedNoticeLayer::build() {
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
   column->addWidget(text_);
-  detail_ = new QTextEdit(this);
+  detail_ = new DetailField(this);
   detail_->setObjectName(QStringLiteral("pinnedNoticeDetail"));
   detail_->setReadOnly(true);
   detail_->setAcceptRichText(false);
@@ -134,7 +165,7 @@ void PinnedNoticeLayer::follow() {
   // Named when shown: the language may have changed since the last notice.
   ok_->setText(tr_("ok"));
   text_->setText(message->text);
-  detail_->setPlainText(message->detail);
+  detail_->setPlainText(breakableAtItsParts(message->detail));
   detail_->setVisible(!message->detail.isEmpty());
   show();
   placeIn(area_);

@@ -48,8 +48,9 @@ class PinnedNotice : public QObject {
 };
 
 // Draws the current PinnedNotice as a card across the top of its parent,
-// with the detail in a read-only field that wraps anywhere (a long path is
-// never cut) and an "ok" button that dismisses it. The card takes the
+// with the detail in a read-only field that wraps between a path's parts,
+// and inside a part only when it is wider than a line (a long path is never
+// cut), and an "ok" button that dismisses it. The card takes the
 // keyboard when it shows and keeps it (Tab goes round its own stops) until
 // it goes, when the keyboard goes back where it was: Enter or Esc meant
 // for the card would otherwise act on what it covers (start the export

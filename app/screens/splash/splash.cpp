@@ -1,5 +1,6 @@
 #include "screens/splash/splash.h"
 
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 #include <QEvent>
@@ -15,11 +16,12 @@
 #include "frame/defines/translations.h"
 #include "frame/widget/detach.h"
 #include "frame/widget/navigator.h"
+#include "frame/widget/pinned_notice.h"
 #include "frame/widget/screen_lock_widget.h"
 #include "network/config/asset_bundle.h"
 #include "screens/notification/notice_dialog.h"
-#include "services/keystore_service.h"
 #include "screens/notification/notification_popup_widget.h"
+#include "services/keystore_service.h"
 
 namespace zw::screens {
 namespace {
@@ -178,6 +180,14 @@ void Splash::decide() {
 QCoro::Task<void> Splash::showPopups() {
   QPointer<Splash> self(this);
   popupShowing_ = true;
+  // After a new wallet the card saying where its backup went is still up:
+  // the notices wait until it is put away, so that one message at a time
+  // asks for the person's eyes and keys (the notices' mask dimmed the
+  // window around the card, and the two stood one over the other).
+  while (frame::PinnedNotice::instance().current()) {
+    co_await qCoro(&frame::PinnedNotice::instance(), &frame::PinnedNotice::changed, 250ms);
+    if (!self) co_return;
+  }
   co_await QCoro::sleepFor(250ms);
   if (!self) co_return;
   std::vector<net::Popup> popups = controller_->popupList().value_or(std::vector<net::Popup>());

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -132,6 +135,53 @@ TEST_F(PinnedNoticeTest, TheCardAlwaysHoldsItsOk) {
     if (!step.detail.isEmpty()) {
       EXPECT_GE(detail->viewport()->height(), detail->document()->size().height());
     }
+  }
+}
+
+// A long path breaks between its parts, whatever the width: the guide's
+// Korean file name, whose last part begins with a digit and so ran on as one
+// word from the version to the extension, split where the width ran out,
+// inside its extension ("…c713.pd" over "f"). What is copied is the path as
+// given, without the places it may break at.
+TEST_F(PinnedNoticeTest, ALongPathBreaksBetweenItsPartsAndCopiesWhole) {
+  const std::vector<QString> details = {
+      QStringLiteral("/home/person/.local/share/zorwallet/pdf_cache/"
+                     "ZorWallet_사용가이드_V1.0.0_20200211-5e0c9a1fd2b4c713.pdf"),
+      QStringLiteral("/work/main/build/run/data/pdf_cache/ENGLISH-1bc0f4c51dd1b8bf.pdf"),
+  };
+  const QChar zeroWidthSpace(0x200B);
+  for (const QString& path : details) {
+    SCOPED_TRACE(path.toStdString());
+    for (int width = 300; width <= 520; width += 6) {
+      SCOPED_TRACE(width);
+      PinnedNotice::instance().dismiss();
+      window_.resize(width, 500);
+      ASSERT_TRUE(waitUntil([&] { return window_.width() == width; }));
+      card_->placeIn(window_.rect());
+      PinnedNotice::instance().show("The document is saved here:", path);
+      ASSERT_TRUE(waitUntil([&] { return card_->isVisible(); }));
+      QApplication::processEvents();
+      auto* detail = card_->findChild<QTextEdit*>("pinnedNoticeDetail");
+      ASSERT_NE(detail, nullptr);
+      const QTextBlock block = detail->document()->firstBlock();
+      const QTextLayout* layout = block.layout();
+      ASSERT_GT(layout->lineCount(), 0);
+      for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QString shown =
+            block.text().mid(line.textStart(), line.textLength()).remove(zeroWidthSpace);
+        ASSERT_FALSE(shown.isEmpty());
+        // After a separator, or after a Korean syllable.
+        const QChar last = shown.back();
+        EXPECT_TRUE(QStringLiteral("/\\_-.").contains(last) || last.unicode() > 0x7F)
+            << "line " << i << " ends inside a part: \"" << shown.toStdString() << "\"";
+      }
+    }
+    auto* detail = card_->findChild<QTextEdit*>("pinnedNoticeDetail");
+    QApplication::clipboard()->clear();
+    QTest::keyClick(detail, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(detail, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), path) << "the path as given";
   }
 }
 

@@ -385,8 +385,10 @@ TEST_F(OnboardingTest, ANewUserCreatesAWalletFromAnEmptyFolderAndLandsOnTheHomeS
   // the restart, until the person says they have seen it (Enter).
   frame::PinnedNoticeLayer* notice = app_.window().screenLock().noticeLayer();
   ASSERT_TRUE(notice->isVisible());
-  EXPECT_EQ(notice->findChild<QTextEdit*>("pinnedNoticeDetail")->toPlainText(),
-            QString::fromStdString(backups[0].string()));
+  // Shown with places to break between its parts (zero-width spaces).
+  EXPECT_EQ(
+      notice->findChild<QTextEdit*>("pinnedNoticeDetail")->toPlainText().remove(QChar(0x200B)),
+      QString::fromStdString(backups[0].string()));
   EXPECT_TRUE(notice->findChild<QLabel*>("pinnedNoticeText")
                   ->text()
                   .contains(QString::fromStdString(backups[0].filename().string())));
@@ -612,6 +614,26 @@ TEST_P(NoticesAfterANewWalletTest, ShowAgainUnlessHiddenForToday) {
   QTest::keyClicks(form->passwordField()->lineEdit(), "abcd");
   QTest::keyClicks(form->confirmationField()->lineEdit(), "abcd");
   click(form->createButton());
+
+  // The card saying where the backup went comes first and alone: the
+  // restarted splash holds its notices until the card is put away (they
+  // opened at once, their mask over the window and the card above it).
+  frame::PinnedNoticeLayer* card = app_.window().screenLock().noticeLayer();
+  ASSERT_TRUE(waitUntil([&] { return card->isVisible(); })) << "where the backup went";
+  bool stacked = false;
+  waitUntil(
+      [&] {
+        stacked = stacked || popup() != nullptr;
+        return stacked || app_.navigator().routeNames() == QStringList({"/wallet_main"});
+      },
+      1500ms);
+  EXPECT_FALSE(stacked) << "the notices opened under the backup's card";
+  ASSERT_TRUE(card->isVisible());
+  QApplication::setActiveWindow(&app_.window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app_.window()));
+  ASSERT_TRUE(card->isAncestorOf(QApplication::focusWidget())) << "the card has the keyboard";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_FALSE(card->isVisible());
 
   // Until the home screen: whether the notices showed on the way.
   bool shownAgain = false;

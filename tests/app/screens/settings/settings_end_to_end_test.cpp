@@ -1203,7 +1203,9 @@ TEST_F(SettingsEndToEndTest, AnExportStaysInSightAndTheImportOpensWhereItWent) {
   ASSERT_EQ(files.size(), 1u);
   auto* detail = notice->findChild<QTextEdit*>("pinnedNoticeDetail");
   ASSERT_NE(detail, nullptr);
-  EXPECT_EQ(detail->toPlainText(), QString::fromStdString(files.front().string()));
+  // Shown with places to break between its parts (zero-width spaces).
+  EXPECT_EQ(detail->toPlainText().remove(QChar(0x200B)),
+            QString::fromStdString(files.front().string()));
   EXPECT_EQ(notice->findChild<QLabel*>("pinnedNoticeText")->text(),
             frame::tr_("exporting_keystores_completed"));
   // The whole path shows, however long: its field is as tall as its lines.
