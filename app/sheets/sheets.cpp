@@ -195,6 +195,10 @@ QCoro::Task<std::optional<QString>> openSendSheet(SendTarget target, frame::Navi
     // Enter that comes as they arrive.
     sheet.inputGuard = frame::kConfirmationGuard;
     sheet.guardWhenAsked = true;
+    // What covers it is mostly its own summary and password, and the
+    // outcome's button must answer once they have gone; its Send only
+    // opens the summary, which is guarded itself.
+    sheet.guardWhenUncovered = false;
     auto asked = std::make_shared<bool>(false);
     QObject::connect(controller, &SendController::changed, content, [content, controller, asked] {
       if (*asked || controller->isBusy() || controller->fees().options.empty()) return;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "frame/widget/default_button.h"
 
@@ -132,13 +133,35 @@ SheetFrame::SheetFrame(QWidget* content, SheetOptions options)
 
 void SheetFrame::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  watchCover();
   if (guardStarted_ || options_.guardWhenAsked) return;
   guardStarted_ = true;
   startGuard();
 }
 
+void SheetFrame::watchCover() {
+  auto* navigator = qobject_cast<Navigator*>(parentWidget());
+  if (watchingCover_ || !navigator || !options_.guardWhenUncovered) return;
+  watchingCover_ = true;
+  // What covers a sheet (a page's alert, a notice, another request's sheet)
+  // goes when its own turn ends, not when the person chooses: the sheet
+  // then comes up again under a click or an Enter meant for the cover, and
+  // a confirmation must not take it any more than when it first showed.
+  connect(navigator, &Navigator::routeChanged, this, [this, navigator] {
+    if (closing_) return;
+    if (navigator->currentWidget() != this) {
+      covered_ = true;
+      return;
+    }
+    if (!std::exchange(covered_, false)) return;
+    // One that waits to be asked and was not yet will be once it can act.
+    if (guardedOnce_) startGuard();
+  });
+}
+
 void SheetFrame::startGuard() {
   if (options_.inputGuard.count() <= 0) return;
+  guardedOnce_ = true;
   if (!guardTimer_) {
     guardTimer_ = new QTimer(this);
     guardTimer_->setSingleShot(true);

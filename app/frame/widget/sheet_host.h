@@ -46,6 +46,10 @@ struct SheetOptions {
   // rather than at the first show: content that loads before it can act
   // (its button off meanwhile) is guarded from the moment it can.
   bool guardWhenAsked = false;
+  // Set, the guard holds again whenever the sheet is back on top after
+  // something covered it (once it has been guarded at all): what covered it
+  // may go at a moment not of the person's choosing.
+  bool guardWhenUncovered = true;
   // While this answers true, Esc, the backdrop and the close control leave
   // the sheet open: work it started is under way and its outcome is to be
   // seen there (a send being signed and sent). Its content may still close
@@ -125,6 +129,8 @@ class SheetFrame : public QWidget {
   void placePanel();
   void applyColors();
   void endGuard();
+  // SheetOptions::guardWhenUncovered.
+  void watchCover();
 
   SheetOptions options_;
   QWidget* content_;
@@ -134,9 +140,13 @@ class SheetFrame : public QWidget {
   QLabel* title_ = nullptr;
   QToolButton* close_ = nullptr;
   bool closing_ = false;
-  // The guard holds once, from the first show, unless the content asks.
+  // The guard holds from the first show, and again when the content asks or
+  // the sheet is uncovered.
   bool guardStarted_ = false;
   bool guarding_ = false;
+  bool guardedOnce_ = false;
+  bool watchingCover_ = false;
+  bool covered_ = false;  // something is on top of it
   QTimer* guardTimer_ = nullptr;
   PinnedNoticeClearance clearance_;
 };

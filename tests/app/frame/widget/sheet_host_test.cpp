@@ -353,6 +353,92 @@ TEST_F(SheetHostTest, AGuardedSheetTakesNoClickOrKeyUntilItsGuardEnds) {
   EXPECT_EQ(result_, RouteResult(QVariant("ok")));
 }
 
+// Whatever covered a confirming sheet (a page's alert, a notice, a page
+// pushed over it) may go at a moment not of the person's choosing: the
+// sheet that comes up again under the pointer is guarded again, as when it
+// first showed, so the second click or Enter meant for what covered it
+// confirms nothing. A sheet without a guard, or one guarded only as it
+// first shows, stays free as it was.
+TEST_F(SheetHostTest, AGuardedSheetUncoveredTakesNoInputForItsGuardAgain) {
+  struct Cover {
+    const char* what;
+    // Covers the sheet and returns how the cover goes.
+    std::function<std::function<void()>(Navigator&)> put;
+  };
+  const Cover covers[] = {
+      {"another sheet, left with Enter",
+       [](Navigator& navigator) -> std::function<void()> {
+         auto* above = new Form;
+         SheetHost::open(above->widget, SheetOptions("Above"), &navigator);
+         return [above] {
+           QTest::keyClick(above->field, Qt::Key_Return);
+           delete above;  // the struct only: its widget goes with its sheet
+         };
+       }},
+      {"another sheet, closed by its opener",
+       [](Navigator& navigator) -> std::function<void()> {
+         auto* label = new QLabel("above");
+         SheetHost::open(label, SheetOptions("Above"), &navigator);
+         QPointer<QLabel> watched(label);
+         return [watched] { SheetHost::close(watched); };
+       }},
+      {"a page pushed over it, popped",
+       [](Navigator& navigator) -> std::function<void()> {
+         navigator.push("/page");
+         return [&navigator] { navigator.pop(); };
+       }},
+  };
+  const struct {
+    const char* what;
+    std::chrono::milliseconds guard;
+    bool whenUncovered;
+  } sheets[] = {
+      {"guarded", std::chrono::milliseconds(400), true},
+      {"unguarded", std::chrono::milliseconds(0), true},
+      {"guarded as it first shows only", std::chrono::milliseconds(400), false},
+  };
+  for (const auto& kind : sheets) {
+    const bool guarded = kind.guard.count() > 0 && kind.whenUncovered;
+    for (const Cover& cover : covers) {
+      SCOPED_TRACE(std::string(cover.what) + ", " + kind.what);
+      navigator_.reset("/");
+      ASSERT_TRUE(waitUntil([&] { return running_ == 0; }));
+      form_ = Form();  // the last one went with its sheet
+      ended_ = false;
+      SheetOptions options("Title");
+      options.inputGuard = kind.guard;
+      options.guardWhenUncovered = kind.whenUncovered;
+      SheetFrame* frame = open(options);
+      ASSERT_NE(frame, nullptr);
+      ASSERT_TRUE(waitUntil([&] { return !frame->isGuarded(); }));
+
+      const std::function<void()> uncover = cover.put(navigator_);
+      ASSERT_NE(navigator_.currentWidget(), frame);
+      QElapsedTimer sinceUncovered;
+      sinceUncovered.start();
+      uncover();
+      ASSERT_TRUE(waitUntil([&] { return navigator_.currentWidget() == frame; }));
+      ASSERT_TRUE(frame->panel()->isVisible());
+      QTest::mouseClick(form_.ok, Qt::LeftButton);
+      QTest::keyClick(form_.field, Qt::Key_Return);
+      apptest::spin(std::chrono::milliseconds(20));
+      if (!guarded) {
+        EXPECT_FALSE(frame->isGuarded());
+        ASSERT_TRUE(waitEnded()) << "the sheet takes the click at once";
+        continue;
+      }
+      if (sinceUncovered.elapsed() < 380) {
+        EXPECT_TRUE(frame->isGuarded());
+        EXPECT_FALSE(ended_) << "the click and the Enter meant for the cover confirmed nothing";
+      }
+      ASSERT_TRUE(waitUntil([&] { return !frame->isGuarded(); }));
+      QTest::mouseClick(form_.ok, Qt::LeftButton);
+      ASSERT_TRUE(waitEnded());
+      EXPECT_EQ(result_, RouteResult(QVariant("ok")));
+    }
+  }
+}
+
 TEST_F(SheetHostTest, TheDefaultActionTakesEnterBeforeAnyButton) {
   int actions = 0;
   SheetOptions options("Title");

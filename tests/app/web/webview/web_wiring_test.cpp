@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <memory>
 
 #include "frame/defines/background_support.h"
@@ -13,10 +15,12 @@
 #include "frame/widget/navigator.h"
 #include "frame/widget/ports.h"
 #include "frame/widget/sheet_host.h"
+#include "sheets/partner_signing_sheet.h"
 #include "support/app_test_support.h"
 #include "support/wallet_app.h"
 #include "testnet/demo/demo_wallets.h"
 #include "web/scheme/scheme_handleable_widget.h"
+#include "web/webview/alert_sheet.h"
 #include "web/webview/frame_web_shell.h"
 #include "web/webview/zor_wallet_web_handler.h"
 #include "web_fakes.h"
@@ -156,6 +160,75 @@ TEST_F(FrameWebShellTest, APopLeavesASheetThatIsHeldOpen) {
   shell_.popTop();
   ASSERT_TRUE(waitUntil([&] { return done->done; }));
   EXPECT_EQ(navigator().routeNames(), QStringList{"/"});
+}
+
+// A page may put its alert up over a sheet that confirms a signature (a
+// partner's request, a send's summary) at any moment. The person answers
+// the alert with a double Enter or a double click: the second must not land
+// on "Sign", now uncovered under it, and sign what the person never saw.
+TEST_F(FrameWebShellTest, APagesAlertOverASigningSheetLeavesItUnsignedByTheInputThatEndsIt) {
+  QPointer<QWidget> page = new QLabel(QStringLiteral("page"));
+  auto pageDone = std::make_shared<apptest::detail::Finished<void>>();
+  auto pageWatch = apptest::detail::finish(shell_.pushPage(page), pageDone);
+  auto* handler = new ZorWalletWebViewHandler({}, nullptr, page);
+  const JavaScriptHandler* alert =
+      handler->platformWebViewHandler().javascriptHandler(QStringLiteral("alert"));
+  ASSERT_NE(alert, nullptr);
+  const struct {
+    const char* what;
+    // Answers the alert whose button is `ok`, with "Sign" under it.
+    std::function<void(QPushButton* ok, QPushButton* sign)> answer;
+  } answers[] = {
+      {"a double Enter",
+       [](QPushButton*, QPushButton*) {
+         apptest::pressKey(Qt::Key_Return);
+         apptest::pressKey(Qt::Key_Return);
+       }},
+      {"a double click where both buttons are",
+       [](QPushButton* ok, QPushButton* sign) {
+         QWidget* window = ok->window();
+         const QRect both = QRect(ok->mapTo(window, QPoint()), ok->size())
+                                .intersected(QRect(sign->mapTo(window, QPoint()), sign->size()));
+         ASSERT_FALSE(both.isEmpty()) << "the alert's button is not over \"Sign\"";
+         QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, both.center());
+       }},
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.what);
+    wallet::SigningSummary summary{"https://partner.example", std::nullopt, {}, 4900000000000000};
+    summary.items.push_back({"0x00112233445566778899", chain::BigInt(1), "", {}});
+    auto approved = std::make_shared<apptest::detail::Finished<bool>>();
+    auto signing = apptest::detail::finish(sheets::PartnerSigningSheet::ask(summary), approved);
+    auto* sheet = qobject_cast<frame::SheetFrame*>(navigator().currentWidget());
+    ASSERT_NE(sheet, nullptr);
+    auto* signer = qobject_cast<sheets::PartnerSigningSheet*>(sheet->content());
+    ASSERT_NE(signer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isGuarded(); }));
+
+    auto alerted = std::make_shared<apptest::detail::Finished<void>>();
+    auto alertWatch = apptest::detail::finish(
+        (*alert)(nlohmann::json::array({{{"message", "Carry on?"}}})), alerted);
+    auto* alertFrame = qobject_cast<frame::SheetFrame*>(navigator().currentWidget());
+    ASSERT_NE(alertFrame, nullptr);
+    ASSERT_NE(alertFrame, sheet);
+    auto* alertSheet = qobject_cast<AlertSheet*>(alertFrame->content());
+    ASSERT_NE(alertSheet, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return alertSheet->positiveButton()->isVisible(); }));
+
+    answer.answer(alertSheet->positiveButton(), signer->approveButton());
+    ASSERT_TRUE(waitUntil([&] { return alerted->done; }));
+    apptest::spin(std::chrono::milliseconds(30));
+    EXPECT_FALSE(approved->done) << "the signing sheet took the input that ended the alert";
+    EXPECT_EQ(navigator().currentWidget(), sheet);
+
+    // Once the person has had the moment to see it, the sheet is theirs.
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isGuarded(); }));
+    QTest::mouseClick(signer->declineButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return approved->done; }));
+    EXPECT_EQ(approved->value, std::optional<bool>(false));
+  }
+  shell_.popTop();
+  ASSERT_TRUE(waitUntil([&] { return pageDone->done; }));
 }
 
 TEST_F(FrameWebShellTest, ToastsAndProgressShareTheOneSlot) {
