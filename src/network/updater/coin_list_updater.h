@@ -65,6 +65,8 @@ class CoinListUpdater {
 
   std::vector<data::CoinServiceInfo> updateCoinList();
   void updateExchangeRatio(const std::vector<std::string>& ids);
+  // Whether a coin-list update runs now, one that a call would join.
+  bool updatingCoinList() const { return coinListFlight_.isRunning(0); }
 
  private:
   std::shared_ptr<const UpdaterContext> context_;

@@ -22,6 +22,7 @@
 #include "keystore/screen_lock_pin.h"
 #include "network/config/configuration.h"
 #include "network/initialize/init_request.h"
+#include "network/updater/coin_list_updater.h"
 #include "screens/notification/deep_link_hook.h"
 #include "screens/notification/notice_dialog.h"
 #include "screens/notification/notice_text.h"
@@ -29,6 +30,7 @@
 #include "screens/onboarding_test_support.h"
 #include "screens/splash/splash.h"
 #include "screens/splash/splash_controller.h"
+#include "services/app_updaters.h"
 #include "support/contrast.h"
 #include "support/focus_mark.h"
 #include "support/keyboard.h"
@@ -137,15 +139,27 @@ TEST_F(SplashStepsTest, AStepWhoseSplashWentLeavesNothing) {
       {"notices", app_.network().appService().initPath(),
        [](const SplashController& s) { return s.coinServiceInfoList().has_value(); }},
   };
+  const std::string coinsPath = app_.network().appService().coinListPath();
   for (const auto& [name, path, reached] : steps) {
     SCOPED_TRACE(name);
-    app_.network().network().clearRequests();
+    // Cleared once the fault is in place: a request to the path seen from
+    // here on is held.
     app_.network().network().injectFault(path, testnet::Fault::stall());
+    app_.network().network().clearRequests();
+    // The splash's coin-list step joins a coin-list update of the window
+    // under way, and one whose request was answered before the fault never
+    // holds it: the splash starts once none runs, or once the one that runs
+    // is held.
+    ASSERT_TRUE(waitUntil([&] {
+      return !services::AppUpdaters::coinLists()->updatingCoinList() ||
+             (path == coinsPath && requests(path) >= 1);
+    }));
     QPointer<SplashController> splash = new SplashController;
     auto done = std::make_shared<apptest::detail::Finished<void>>();
     auto watch = apptest::detail::finish(splash->run(), done);
     ASSERT_TRUE(waitUntil([&] { return reached(*splash) && requests(path) >= 1; }));
     apptest::spin(50ms);  // the splash's own request on its way
+    EXPECT_TRUE(splash->running()) << "the step waits on its server";
     delete splash;
     app_.network().network().clearFaults();
     app_.network().network().releaseStalls();
