@@ -4,12 +4,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "frame/widget/feedback.h"
 #include "frame/widget/pinned_notice.h"
@@ -397,13 +398,15 @@ TEST_F(SheetHostTest, AGuardedSheetUncoveredTakesNoInputForItsGuardAgain) {
       {"unguarded", std::chrono::milliseconds(0), true},
       {"guarded as it first shows only", std::chrono::milliseconds(400), false},
   };
+  bool firstForm = true;  // the fixture's own, in no sheet yet
   for (const auto& kind : sheets) {
     const bool guarded = kind.guard.count() > 0 && kind.whenUncovered;
     for (const Cover& cover : covers) {
       SCOPED_TRACE(std::string(cover.what) + ", " + kind.what);
       navigator_.reset("/");
       ASSERT_TRUE(waitUntil([&] { return running_ == 0; }));
-      form_ = Form();  // the last one went with its sheet
+      // The last one went with its sheet; the fixture's own is used first.
+      if (!std::exchange(firstForm, false)) form_ = Form();
       ended_ = false;
       SheetOptions options("Title");
       options.inputGuard = kind.guard;
