@@ -154,14 +154,14 @@ void SheetFrame::watchCover() {
       return;
     }
     if (!std::exchange(covered_, false)) return;
-    // One that waits to be asked and was not yet will be once it can act.
-    if (guardedOnce_) startGuard();
+    // Only one guarded before (its timer is made by its first guard): one
+    // that waits to be asked and was not yet will be once it can act.
+    if (guardTimer_) startGuard();
   });
 }
 
 void SheetFrame::startGuard() {
   if (options_.inputGuard.count() <= 0) return;
-  guardedOnce_ = true;
   if (!guardTimer_) {
     guardTimer_ = new QTimer(this);
     guardTimer_->setSingleShot(true);

@@ -144,7 +144,6 @@ class SheetFrame : public QWidget {
   // the sheet is uncovered.
   bool guardStarted_ = false;
   bool guarding_ = false;
-  bool guardedOnce_ = false;
   bool watchingCover_ = false;
   bool covered_ = false;  // something is on top of it
   QTimer* guardTimer_ = nullptr;
