@@ -12,21 +12,10 @@
 
 namespace zw::sheets {
 
-// How a partner request ended, as the window shows it: a success with its
-// text, a warning (done, with a warning line after what was done), a
-// failure with its text, or nothing to say.
-struct PartnerRequestEnd {
-  enum class Kind { Success, Warning, Failure, Silent };
-  Kind kind = Kind::Silent;
-  QString text;
-};
-
 // Runs the request types of the external interface for the deep-link
-// dispatcher: "txDelegate", "cc"/"ma", "bpg", "vesk", "massvesk" (and
-// "massTxDelegate", which is not supported). The flow runs on a worker and
-// asks its questions through the sheets on the GUI thread; the end is shown
-// through the feedback slot (2 s; a warning or a failure until read) and
-// returned.
+// dispatcher's partner port: "txDelegate", "cc", "bpg", "vesk", "massvesk".
+// The flow runs on a worker and asks its questions through the sheets on the
+// GUI thread; how it ended is the dispatcher's to tell.
 class PartnerRequests {
  public:
   // The two sheets a flow asks with besides its own confirmation.
@@ -37,17 +26,11 @@ class PartnerRequests {
     frame::Navigator* navigator = nullptr;
   };
 
-  static bool handles(const QString& type);
-
-  // `context`: the window; the flow's questions die with it.
-  static QCoro::Task<PartnerRequestEnd> run(QString type, extinterface::TypeData request,
-                                            Sheets sheets, QObject* context,
-                                            wallet::PartnerAddressPolicy policy = {});
-
-  // The flow alone, for a caller that tells its end itself: nothing is shown
-  // but the flow's own sheets and waiting overlay. Fails with what the flow
-  // threw (a wallet::PartnerError, or an error of the chain client, the
-  // keystore or the network). Not for "massTxDelegate", which has no flow.
+  // The flow alone: nothing is shown but the flow's own sheets and waiting
+  // overlay. Fails with what the flow threw (a wallet::PartnerError, or an
+  // error of the chain client, the keystore or the network). A type no flow
+  // takes does nothing. `context`: the window; the flow's questions die
+  // with it.
   static QCoro::Task<wallet::PartnerFlows::Outcome> perform(
       QString type, extinterface::TypeData request, Sheets sheets, QObject* context,
       wallet::PartnerAddressPolicy policy = {});

@@ -483,8 +483,13 @@ Reply PartnerService::endpoint(const RecordedRequest& request) {
   // No content means no body: one sent anyway would spoil the connection.
   if (endpointStatus_ == 204) return Reply::text(204, "application/json", "");
   nlohmann::json result = endpointResult_;
-  if (hashReply_) {
-    const auto& [kind, of] = *hashReply_;
+  std::optional<std::pair<HashReply, std::size_t>> hashReply = hashReply_;
+  const std::string asked = request.queryValue("reply");
+  for (const auto& [name, kind] : kHashReplyNames) {
+    if (asked == name) hashReply = {kind, 0};
+  }
+  if (hashReply) {
+    const auto& [kind, of] = *hashReply;
     const auto named = of < submission.transactions.size()
                            ? hashReplyFor(kind, submission.transactions[of])
                            : std::nullopt;

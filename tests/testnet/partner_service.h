@@ -90,6 +90,20 @@ class PartnerService : public RouteModule {
     NotText,    // a JSON number
   };
   void setHashReply(HashReply kind, std::size_t of = 0);
+  // The same kinds by name, for a link made by hand (the test network's
+  // program has no test to call setHashReply): an endpoint address with
+  // "?reply=short" answers so for the submission's first transaction,
+  // whatever setHashReply said. A name not here changes nothing.
+  struct NamedHashReply {
+    const char* name;
+    HashReply kind;
+  };
+  static constexpr NamedHashReply kHashReplyNames[] = {
+      {"right", HashReply::Right},     {"none", HashReply::None},
+      {"short", HashReply::Short},     {"long", HashReply::Long},
+      {"other", HashReply::Other},     {"nothex", HashReply::NotHex},
+      {"upper", HashReply::UpperCase}, {"number", HashReply::NotText},
+  };
   struct SignedTransaction;
   // The text or value the endpoint names for `kind` when it took
   // `transaction`; nothing for None.

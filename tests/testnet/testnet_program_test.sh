@@ -35,6 +35,10 @@ grep -q '"http://127.0.0.1:' "$work/xdg/zorwallet/origins.json" ||
 grep -q '^partner service on https://127.0.0.1:' "$work/log" || fail "no partner service"
 grep -q '^  session *type=ma;{' "$work/log" || fail "no session link of the partner"
 grep -q '^  all-decimals *type=txDelegate;{' "$work/log" || fail "no transfer link of the partner"
+for reply in right none short long other nothex upper number; do
+  grep -q "^  reply=$reply *type=txDelegate;{.*/endpoint?reply=$reply\"" "$work/log" ||
+    fail "no link to the partner's endpoint answering \"$reply\""
+done
 [ -s "$work/xdg/zorwallet/extra_ca.pem" ] || fail "the partner's authority is not in the configuration"
 
 kill -INT "$pid"

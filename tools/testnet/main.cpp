@@ -185,6 +185,20 @@ void offerPartnerLinks(Partner& partner) {
                       {{"session", "demo"}, {"pull", service.pullUrl(id)}, {"callback", callback}})
               << "\n";
   }
+  // The same transfer handed to the partner's endpoint instead of a node,
+  // once for each way the endpoint's answer can name its hash: the wallet
+  // must show and call back with its own, and warn of any other.
+  std::cout << "  the transfer of one unit to the partner's endpoint, which names the hash as"
+               " \"reply\" says:\n";
+  for (const auto& [name, kind] : PartnerService::kHashReplyNames) {
+    std::cout << "  " << std::left << std::setw(14) << ("reply=" + std::string(name))
+              << link("txDelegate",
+                      {{"session", "demo"},
+                       {"pull", service.pullUrl("one-unit")},
+                       {"endpoint", service.url(PartnerService::kEndpointPath) + "?reply=" + name},
+                       {"callback", callback}})
+              << "\n";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 #include "common/json_reader.h"
 #include "common/log.h"
@@ -27,13 +28,23 @@ void logLink(const std::string& prefix, const QString& link) {
 }
 
 TypeData readTypeData(const QString& jsonText) {
+  TypeData request;
   try {
-    return TypeData::fromJson(zw::json::parse(jsonText.toStdString()));
+    request = TypeData::fromJson(zw::json::parse(jsonText.toStdString()));
   } catch (const std::exception&) {
     // The parser's message quotes the payload, session and all: not logged.
     zw::logPrint(LogChannel::Web3Zor, "invalid payload : not a request object");
     throw FlowError("deep_link_invalid_payload");
   }
+  // The session id is a header line of every request the flow makes to the
+  // partner: a line break in it would add headers of the link's choosing.
+  const std::string session = request.session().value_or("");
+  if (std::any_of(session.begin(), session.end(),
+                  [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+    zw::logPrint(LogChannel::Web3Zor, "invalid payload : a control character in the session id");
+    throw FlowError("deep_link_invalid_payload");
+  }
+  return request;
 }
 
 bool isEmpty(const Result& result) { return result.is_null() || result.empty(); }
@@ -79,28 +90,42 @@ QString replyHashWarning(const Result& result) {
   return {};
 }
 
+// The wallet's own hash of each transaction it signed, one a line.
+QString ownHashes(const Result& result) {
+  QString text;
+  const auto hashes = result.find(PartnerFlows::kTxHashes);
+  if (hashes == result.end() || !hashes->is_array()) return text;
+  for (const auto& hash : *hashes) {
+    if (hash.is_string()) addLine(text, QString::fromStdString(hash.get<std::string>()));
+  }
+  return text;
+}
+
 // A finished flow as the person reads it: its own text, then the warnings
 // when a reply named a hash not the wallet's, or when the partner could not
 // be told afterwards. What was sent stays sent, so neither is a failure;
 // but neither is a plain success either, so with one the end shows as a
 // warning, which stays until read. Nothing when there is none of these.
-void showEnd(WebShell& shell, const Result& result, QString text) {
-  bool warned = false;
+// `warnedText` goes before the warnings, and only with them.
+void showEnd(WebShell& shell, const Result& result, QString text, const QString& warnedText = {}) {
+  QString warnings;
   if (const QString warning = replyHashWarning(result); !warning.isEmpty()) {
-    addLine(text, warning);
-    warned = true;
+    addLine(warnings, warning);
   }
   const auto flagged = [&result](const char* member) {
     const auto found = result.find(member);
     return found != result.end() && found->is_boolean() && found->get<bool>();
   };
   if (flagged(PartnerFlows::kSessionCallbackFailed)) {
-    addLine(text, sheets::partnerSessionCallbackWarning());
-    warned = true;
+    addLine(warnings, sheets::partnerSessionCallbackWarning());
   }
   if (flagged(PartnerFlows::kCallbackFailed)) {
-    addLine(text, sheets::partnerCallbackWarning());
-    warned = true;
+    addLine(warnings, sheets::partnerCallbackWarning());
+  }
+  const bool warned = !warnings.isEmpty();
+  if (warned) {
+    if (!warnedText.isEmpty()) addLine(text, warnedText);
+    addLine(text, warnings);
   }
   if (text.isEmpty()) return;
   shell.toast(text, warned ? ToastKind::Warning : ToastKind::Success, kOverlayDuration);
@@ -109,11 +134,7 @@ void showEnd(WebShell& shell, const Result& result, QString text) {
 // The batch's success, then the wallet's own hash of each transaction.
 QString massText(const Result& result) {
   QString text = frame::tr_("external_interface_send_mass_transaction_success");
-  const auto hashes = result.find(PartnerFlows::kTxHashes);
-  if (hashes == result.end() || !hashes->is_array()) return text;
-  for (const auto& hash : *hashes) {
-    if (hash.is_string()) addLine(text, QString::fromStdString(hash.get<std::string>()));
-  }
+  if (const QString hashes = ownHashes(result); !hashes.isEmpty()) addLine(text, hashes);
   return text;
 }
 
@@ -213,9 +234,12 @@ QCoro::Task<bool> DeepLinkDispatcher::runPartner(QPointer<const QWidget> from,
     }
     case PartnerRequest::PaymentGateway: {
       auto flows = partnerFlows(from);
-      // No success of its own to show; only the warning when there is one.
+      // No success of its own to show; only the warning when there is one,
+      // after the wallet's own hashes: a warning that the partner named
+      // another, or could not be told, leaves the person needing to know
+      // which transactions are theirs.
       const Result result = co_await flows->blockchainPaymentGateway(request);
-      showEnd(*shell, result, {});
+      showEnd(*shell, result, {}, ownHashes(result));
       break;
     }
     case PartnerRequest::Vesk: {

@@ -20,6 +20,7 @@
 #include "chain_client/http/uri.h"
 #include "common/ascii_case.h"
 #include "common/log.h"
+#include "common/utf8_text.h"
 
 namespace zw::chain {
 namespace {
@@ -281,6 +282,23 @@ Uri parsedUrl(const std::string& url) {
     return Uri::parse(url);
   } catch (const UriFormatError& e) {
     throw HttpError(HttpError::Kind::InvalidUrl, e.what());
+  }
+}
+
+// libcurl sends a header line as given: a line break in a name or a value
+// (a session id a link carried, say) would add headers of the sender's
+// choosing, or end the head early, and a NUL would cut the line short.
+// Such a request is never sent.
+void requireHeaderLines(const HttpRequest& request) {
+  const auto breaks = [](const std::string& text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+  };
+  for (const auto& [name, value] : request.headers) {
+    if (breaks(name) || breaks(value)) {
+      throw HttpError(HttpError::Kind::InvalidUrl,
+                      "HTTP request to " + request.url + " not sent: its header \"" +
+                          Utf8Text::escaped(name) + "\" holds a line break or a NUL");
+    }
   }
 }
 
@@ -623,6 +641,7 @@ void HttpClient::start(HttpRequest request, Completion done) {
   std::optional<Uri> uri;
   try {
     uri = parsedUrl(request.url);
+    requireHeaderLines(request);
   } catch (...) {
     done({}, std::current_exception());
     return;

@@ -10,7 +10,8 @@ namespace zw::chain {
 class HttpError : public std::runtime_error {
  public:
   enum class Kind {
-    InvalidUrl,        // the URL does not parse or is not http/https
+    InvalidUrl,        // the URL does not parse or is not http/https, or a header holds
+                       // a line break or a NUL: nothing was sent
     HostNotFound,      // name resolution failed
     ConnectFailed,     // refused, unreachable, or no connection within the connect timeout
     Timeout,           // the whole exchange took longer than the total timeout

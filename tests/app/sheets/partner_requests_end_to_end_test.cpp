@@ -1,6 +1,7 @@
-// Partner requests as the window runs them: the flow on a worker, the
-// confirmation sheet on the GUI thread, the end in the feedback slot, against
-// the local test network and a partner service on HTTPS.
+// Partner requests as the window runs them: the flow on a worker, its
+// questions and confirmation sheets on the GUI thread, against the local test
+// network and a partner service on HTTPS. How each ends is told by the link
+// dispatcher (tests/app/web/scheme/).
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include "database/app_support_dir.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/sheet_host.h"
 #include "keystore/scrypt_kdf_params.h"
 #include "network/config/config_dir.h"
 #include "network/config/configuration.h"
@@ -29,9 +32,8 @@
 #include "testnet/partner_service.h"
 #include "testnet/scoped_http_client_options.h"
 #include "testnet/test_certificate_authority.h"
+#include "wallet/partner/partner_error.h"
 #include "wallet_test_support.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/sheet_host.h"
 
 namespace zw::sheets {
 namespace {
@@ -100,15 +102,52 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
     return extinterface::TypeData::fromJson(json);
   }
 
-  QCoro::Task<void> start(QString type, extinterface::TypeData data) {
-    ended_.reset();
-    ended_ = co_await PartnerRequests::run(type, data, sheets_, &navigator_);
+  // How a request ended: the flow's outcome, or what it failed with.
+  struct Ended {
+    std::optional<wallet::PartnerFlows::Outcome> outcome;
+    std::exception_ptr failure;
+
+    // The kind of the wallet::PartnerError it failed with; none when it did
+    // not fail with one.
+    std::optional<wallet::PartnerError::Kind> refusal() const {
+      if (!failure) return std::nullopt;
+      try {
+        std::rethrow_exception(failure);
+      } catch (const wallet::PartnerError& error) {
+        return error.kind();
+      } catch (...) {
+      }
+      return std::nullopt;
+    }
+    std::string what() const {
+      if (!failure) return "no failure";
+      try {
+        std::rethrow_exception(failure);
+      } catch (const std::exception& error) {
+        return error.what();
+      } catch (...) {
+      }
+      return "a failure that is no exception";
+    }
+  };
+
+  QCoro::Task<void> start(QString type, extinterface::TypeData data,
+                          std::optional<Ended>* into = nullptr) {
+    std::optional<Ended>& ended = into ? *into : ended_;
+    ended.reset();
+    Ended end;
+    try {
+      end.outcome = co_await PartnerRequests::perform(type, data, sheets_, &navigator_);
+    } catch (...) {
+      end.failure = std::current_exception();
+    }
+    ended = std::move(end);
   }
   // Runs the request, answering each confirmation (a session, a signature)
   // in turn as it opens, with a click as a person gives it; the lines each
   // showed go to `shown_`.
-  PartnerRequestEnd runRequest(const QString& type, const extinterface::TypeData& data,
-                               std::vector<bool> answers = {}) {
+  Ended runRequest(const QString& type, const extinterface::TypeData& data,
+                   std::vector<bool> answers = {}) {
     ended_.reset();
     shown_.clear();
     start(type, data);
@@ -130,7 +169,7 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
       QTest::mouseClick(approve ? sheet->approveButton() : sheet->declineButton(), Qt::LeftButton);
     }
     EXPECT_TRUE(waitUntil([&] { return ended_.has_value(); }));
-    return ended_.value_or(PartnerRequestEnd{});
+    return ended_.value_or(Ended{});
   }
 
   wallet::testing::TempDir dir_;
@@ -143,80 +182,65 @@ class PartnerRequestsEndToEndTest : public ::testing::Test {
   keystore::Keystore keystore_;
   frame::Navigator navigator_{frame::RouteTable{{"/", [] { return new QLabel("home"); }}}};
   PartnerRequests::Sheets sheets_;
-  std::optional<PartnerRequestEnd> ended_;
+  std::optional<Ended> ended_;
   std::vector<QString> askers_;
   // "<sheet name>:<its first line>" of each confirmation answered.
   std::vector<QString> shown_;
 };
 
 TEST_F(PartnerRequestsEndToEndTest, SessionThenDelegatedTransferThenADeclinedOne) {
+  using Kind = wallet::PartnerError::Kind;
   const QString origin = QString::fromStdString(partnerNet_->origin());
-  const PartnerRequestEnd refused = runRequest("ma", request({}), {false});
-  EXPECT_EQ(refused.kind, PartnerRequestEnd::Kind::Failure);
-  EXPECT_EQ(refused.text, frame::tr_("external_interface_session_declined"));
+  const Ended refused = runRequest("cc", request({}), {false});
+  EXPECT_EQ(refused.refusal(), Kind::SessionDeclined) << refused.what();
   EXPECT_EQ(askers_, std::vector<QString>{origin});
   EXPECT_EQ(shown_, std::vector<QString>{QStringLiteral("partner_session:") + origin});
   EXPECT_FALSE(db::personalizeDb()->findSession("s-1").getSingleOrNull());
   ASSERT_EQ(partner_->authentications().size(), 1u);
   EXPECT_TRUE(partner_->authentications()[0].sendSignRequest.is_null());
 
-  const PartnerRequestEnd opened = runRequest("ma", request({}), {true});
-  EXPECT_EQ(opened.kind, PartnerRequestEnd::Kind::Success);
-  EXPECT_EQ(opened.text, frame::tr_("external_interface_generic_service_success"));
+  const Ended opened = runRequest("cc", request({}), {true});
+  EXPECT_TRUE(opened.outcome.has_value()) << opened.what();
   ASSERT_TRUE(db::personalizeDb()->findSession("s-1").getSingleOrNull());
 
   partner_->setPullBody("p1", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
                                                 chain::Bytes{}, chain::Bytes{0x2a}}));
-  const PartnerRequestEnd sent =
-      runRequest("txDelegate", request({{"pull", partner_->pullUrl("p1")}}), {true});
+  const Ended sent = runRequest("txDelegate", request({{"pull", partner_->pullUrl("p1")}}), {true});
   const auto accepted = node_->acceptedTransactions();
-  ASSERT_EQ(accepted.size(), 1u) << sent.text.toStdString();
+  ASSERT_EQ(accepted.size(), 1u) << sent.what();
   EXPECT_EQ(accepted[0].value, 42);
   EXPECT_EQ(accepted[0].nonce, 3);
   EXPECT_TRUE(accepted[0].recoveryIdAsByte);
-  EXPECT_EQ(sent.kind, PartnerRequestEnd::Kind::Success);
-  EXPECT_EQ(sent.text, QString::fromStdString(accepted[0].hash));
-  EXPECT_EQ(frame::Feedback::instance().current()->text, sent.text);
+  ASSERT_TRUE(sent.outcome.has_value());
+  EXPECT_EQ(sent.outcome->result, accepted[0].hash);
 
-  const PartnerRequestEnd declined =
-      runRequest("txdelegate", request({{"pull", partner_->pullUrl("p1")}}), {false});
-  EXPECT_EQ(declined.kind, PartnerRequestEnd::Kind::Failure);
-  EXPECT_EQ(declined.text, frame::tr_("external_interface_sign_declined"));
+  const Ended declined =
+      runRequest("txDelegate", request({{"pull", partner_->pullUrl("p1")}}), {false});
+  EXPECT_EQ(declined.refusal(), Kind::Declined) << declined.what();
   EXPECT_EQ(node_->acceptedTransactions().size(), 1u);
-  EXPECT_EQ(frame::Feedback::instance().current()->kind, frame::Feedback::Kind::Error);
-  // Read and clicked away: a notice that came meanwhile would wait for it.
-  frame::Feedback::instance().tap();
-
-  const PartnerRequestEnd unsupported = runRequest("massTxDelegate", request({}));
-  EXPECT_EQ(unsupported.kind, PartnerRequestEnd::Kind::Silent);
-  EXPECT_EQ(frame::Feedback::instance().current()->text, frame::tr_("not_supported"));
-  EXPECT_FALSE(PartnerRequests::handles("transfer"));
 }
 
-// What the window tells of a reply that named a hash not the wallet's: the
-// wallet's own hash and the warning; and of a batch, the wallet's own hash
-// of each transaction.
-TEST_F(PartnerRequestsEndToEndTest, TheWindowShowsTheWalletsOwnHashesAndWarnsOfAnother) {
-  ASSERT_EQ(runRequest("ma", request({}), {true}).kind, PartnerRequestEnd::Kind::Success);
+// What a flow hands back for the window to show: the wallet's own hash of
+// each transaction it signed, whatever the partner's reply named, and
+// whether that reply named another.
+TEST_F(PartnerRequestsEndToEndTest, AFlowHandsBackTheWalletsOwnHashesAndWhatTheReplyNamed) {
+  using ReplyHash = wallet::PartnerFlows::ReplyHash;
+  ASSERT_TRUE(runRequest("cc", request({}), {true}).outcome.has_value());
   partner_->setPullBody("p1", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
                                                 chain::Bytes{}, chain::Bytes{0x2a}}));
   partner_->setHashReply(PartnerService::HashReply::Other);
-  const PartnerRequestEnd sent = runRequest(
-      "txDelegate",
-      request({{"pull", partner_->pullUrl("p1")},
-               {"endpoint", partner_->url(PartnerService::kEndpointPath)}}),
-      {true});
-  ASSERT_EQ(partner_->submissions().size(), 1u) << sent.text.toStdString();
+  const Ended sent =
+      runRequest("txDelegate",
+                 request({{"pull", partner_->pullUrl("p1")},
+                          {"endpoint", partner_->url(PartnerService::kEndpointPath)}}),
+                 {true});
+  ASSERT_EQ(partner_->submissions().size(), 1u) << sent.what();
   const std::string own = partner_->submissions()[0].transactions.at(0).hash;
-  EXPECT_EQ(sent.kind, PartnerRequestEnd::Kind::Warning);
-  EXPECT_EQ(sent.text, QString::fromStdString(own) + u'\n' +
-                           frame::tr_("external_interface_reply_hash_different"));
-  // Shown as what it is: a warning, which stays until read, not a success.
-  const auto& shown = frame::Feedback::instance().current();
-  ASSERT_TRUE(shown.has_value());
-  EXPECT_EQ(shown->kind, frame::Feedback::Kind::Warning);
-  EXPECT_EQ(shown->text, sent.text);
+  ASSERT_TRUE(sent.outcome.has_value());
+  EXPECT_EQ(sent.outcome->result, own);
+  EXPECT_EQ(sent.outcome->replyHash, ReplyHash::Different);
 
+  // A batch asks once for its session and once for all its signatures.
   nlohmann::json batch{{"endpoint", partner_->url(PartnerService::kEndpointPath)},
                        {"unsignedRawTxs", nlohmann::json::array()}};
   for (const uint8_t amount : {1, 2}) {
@@ -225,14 +249,48 @@ TEST_F(PartnerRequestsEndToEndTest, TheWindowShowsTheWalletsOwnHashesAndWarnsOfA
   }
   partner_->setMassVesk(batch);
   partner_->setHashReply(PartnerService::HashReply::Right);
-  const PartnerRequestEnd mass = runRequest("massvesk", request({}), {true, true});
-  ASSERT_EQ(partner_->submissions().size(), 2u) << mass.text.toStdString();
+  const Ended mass = runRequest("massvesk", request({}), {true, true});
+  ASSERT_EQ(partner_->submissions().size(), 2u) << mass.what();
   const auto transactions = partner_->submissions()[1].transactions;
   ASSERT_EQ(transactions.size(), 2u);
-  EXPECT_EQ(mass.kind, PartnerRequestEnd::Kind::Success);
-  EXPECT_EQ(mass.text, frame::tr_("external_interface_send_mass_transaction_success") + u'\n' +
-                           QString::fromStdString(transactions[0].hash) + u'\n' +
-                           QString::fromStdString(transactions[1].hash));
+  ASSERT_TRUE(mass.outcome.has_value());
+  EXPECT_EQ(mass.outcome->hashes,
+            (std::vector<std::string>{transactions[0].hash, transactions[1].hash}));
+  EXPECT_EQ(mass.outcome->replyHash, ReplyHash::Absent);
+
+  nlohmann::json bill{{"session", "s-1"},
+                      {"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                      {"bill", {{"billingNum", "B-1"}, {"orders", nlohmann::json::array()}}}};
+  for (const uint8_t amount : {3, 4}) {
+    bill["bill"]["orders"].push_back(
+        {{"orderNum", "O-" + std::to_string(amount)},
+         {"input", chain::hex::encode(chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
+                                                        chain::Bytes{}, chain::Bytes{amount}}))}});
+  }
+  const struct {
+    const char* name;
+    PartnerService::HashReply reply;
+    ReplyHash judged;
+    bool named;  // whether the reply names one of the orders for the callback
+  } bills[] = {
+      {"another transaction's hash", PartnerService::HashReply::Other, ReplyHash::Different, false},
+      {"31 bytes", PartnerService::HashReply::Short, ReplyHash::Malformed, false},
+      {"the second order's hash", PartnerService::HashReply::Right, ReplyHash::Same, true},
+  };
+  for (const auto& c : bills) {
+    SCOPED_TRACE(c.name);
+    partner_->setHashReply(c.reply, 1);
+    const std::size_t submitted = partner_->submissions().size();
+    const Ended paid = runRequest("bpg", extinterface::TypeData::fromJson(bill), {true});
+    ASSERT_EQ(partner_->submissions().size(), submitted + 1) << paid.what();
+    const auto orders = partner_->submissions().back().transactions;
+    ASSERT_EQ(orders.size(), 2u);
+    ASSERT_TRUE(paid.outcome.has_value());
+    EXPECT_EQ(paid.outcome->hashes, (std::vector<std::string>{orders[0].hash, orders[1].hash}));
+    EXPECT_EQ(paid.outcome->replyHash, c.judged);
+    EXPECT_EQ(paid.outcome->result,
+              c.named ? std::optional<std::string>(orders[1].hash) : std::nullopt);
+  }
 }
 
 // A request that arrives while a send is open, or while another request is
@@ -256,7 +314,7 @@ TEST_F(PartnerRequestsEndToEndTest, ARequestWaitsWhileASendOrAnotherRequestIsUnd
 
   // Behind a send sheet's turn.
   std::optional<SendTurn> send(std::in_place);
-  start("ma", request({}));
+  start("cc", request({}));
   apptest::spin(300ms);
   EXPECT_TRUE(askers_.empty()) << "asked while a send was open";
   ASSERT_TRUE(frame::Feedback::instance().current().has_value());
@@ -267,11 +325,8 @@ TEST_F(PartnerRequestsEndToEndTest, ARequestWaitsWhileASendOrAnotherRequestIsUnd
   EXPECT_EQ(askers_.size(), 1u);
 
   // Behind another request, whose confirmation is open.
-  std::optional<PartnerRequestEnd> secondEnded;
-  auto second = [&]() -> QCoro::Task<void> {
-    secondEnded = co_await PartnerRequests::run("ma", request({}), sheets_, &navigator_);
-  };
-  second();
+  std::optional<Ended> secondEnded;
+  start("cc", request({}), &secondEnded);
   apptest::spin(300ms);
   EXPECT_EQ(askers_.size(), 1u) << "the second request asked over the first";
   auto* shown = qobject_cast<frame::SheetFrame*>(navigator_.currentWidget());
@@ -279,7 +334,7 @@ TEST_F(PartnerRequestsEndToEndTest, ARequestWaitsWhileASendOrAnotherRequestIsUnd
   EXPECT_EQ(shown->content(), first);
   QTest::mouseClick(first->declineButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return ended_.has_value(); }));
-  EXPECT_EQ(ended_->text, frame::tr_("external_interface_session_declined"));
+  EXPECT_EQ(ended_->refusal(), wallet::PartnerError::Kind::SessionDeclined) << ended_->what();
 
   // Its turn now: asked on its own, and declined as well.
   PartnerSigningSheet* next = confirmation();
@@ -287,7 +342,8 @@ TEST_F(PartnerRequestsEndToEndTest, ARequestWaitsWhileASendOrAnotherRequestIsUnd
   EXPECT_EQ(askers_.size(), 2u);
   QTest::mouseClick(next->declineButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return secondEnded.has_value(); }));
-  EXPECT_EQ(secondEnded->kind, PartnerRequestEnd::Kind::Failure);
+  EXPECT_EQ(secondEnded->refusal(), wallet::PartnerError::Kind::SessionDeclined)
+      << secondEnded->what();
   EXPECT_FALSE(db::personalizeDb()->findSession("s-1").getSingleOrNull());
   EXPECT_FALSE(SendTurns::instance().taken());
 }

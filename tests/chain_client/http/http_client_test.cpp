@@ -129,6 +129,40 @@ TEST(HttpClient, TransportFailuresTable) {
   network.releaseStalls();
 }
 
+// A header line holding a line break would send headers of whoever wrote
+// its value (a session id from a link): such a request fails as one that
+// never left, and the server sees nothing of it.
+TEST(HttpClient, AHeaderWithALineBreakIsNeverSent) {
+  TestNetwork network;
+  network.route("POST", "/auth", [](const RecordedRequest&) { return Reply::text(200, "", ""); });
+  const auto client = HttpClient::create(quick());
+  const struct {
+    const char* name;
+    HttpHeaders headers;
+  } cases[] = {
+      {"CR LF in a value", {{"session", "s-1\r\nX-Injected: yes"}}},
+      {"LF alone", {{"session", "s-1\nX-Injected: yes"}}},
+      {"CR alone", {{"session", "s-1\rX-Injected: yes"}}},
+      {"NUL in a value", {{"session", std::string("s-1\0X", 5)}}},
+      {"a line break in a name", {{"X-A\r\nX-Injected", "yes"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      client->post(network.url("/auth"), "{}", c.headers);
+      ADD_FAILURE() << "sent";
+    } catch (const HttpError& e) {
+      EXPECT_EQ(e.kind(), HttpError::Kind::InvalidUrl) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("X-Injected: yes"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(network.requests().empty());
+  // A value with a tab or any other text is a value as before.
+  client->post(network.url("/auth"), "{}", {{"session", "s-1\tx \xc3\xa9"}});
+  ASSERT_EQ(network.requests().size(), 1u);
+  EXPECT_EQ(network.requests().back().header("session"), "s-1\tx \xc3\xa9");
+}
+
 TEST(HttpClient, ReusesItsConnectionForSequentialRequests) {
   TestNetwork network;
   network.route("GET", "/port", [](const RecordedRequest& r) {

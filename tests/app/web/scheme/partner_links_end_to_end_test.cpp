@@ -191,7 +191,8 @@ class PartnerLinksEndToEndTest : public ::testing::Test {
     if (!confirmation) return chosen;
     QTest::mouseClick(confirmation->approveButton(), Qt::LeftButton);
     typePassword();
-    EXPECT_TRUE(wasShown(frame::tr_("external_interface_generic_service_success")))
+    EXPECT_TRUE(wasShown(frame::tr_("external_interface_generic_service_success"), 30s,
+                         frame::Feedback::Kind::Success))
         << everythingShown();
     return chosen;
   }
@@ -236,7 +237,9 @@ TEST_F(PartnerLinksEndToEndTest, WhoAsksIsShownAndDecliningSendsThePartnerNothin
                                   QString::fromStdString(chosen.name),
                                   QString::fromStdString(chosen.getZorId())}));
   QTest::mouseClick(confirmation->declineButton(), Qt::LeftButton);
-  EXPECT_TRUE(wasShown(frame::tr_("external_interface_session_declined"))) << everythingShown();
+  EXPECT_TRUE(wasShown(frame::tr_("external_interface_session_declined"), 30s,
+                       frame::Feedback::Kind::Error))
+      << everythingShown();
   EXPECT_EQ(partnerNet_->requestsTo(PartnerService::kAuthPath).size(), 1u);
   ASSERT_EQ(partner_->authentications().size(), authentications + 1);
   EXPECT_TRUE(partner_->authentications().back().sendSignRequest.is_null());
@@ -277,6 +280,48 @@ TEST_F(PartnerLinksEndToEndTest, ACallbackThatFailsAfterTheSendIsAWarningWithThe
   EXPECT_EQ(partnerNet_->requestsTo(PartnerService::kCallbackPath).size(), 2u)
       << "the session's callback, then the transaction's";
   for (const QString& text : shownTexts_) EXPECT_FALSE(text.startsWith(u"Exception")) << text.toStdString();
+}
+
+// A delegated transaction the node takes ends in its hash, the wallet's own,
+// as a success; declined at its confirmation, nothing goes to the node and
+// the person reads that it was declined. A bulk delegation, which the wallet
+// does not serve, and a type it does not know, say so.
+TEST_F(PartnerLinksEndToEndTest, ADelegatedTransferShowsItsHashAndADeclinedOneSendsNothing) {
+  testnet::ZorNode& node = readyToTransfer(openSession(), "p5", 0x2a);
+  const std::size_t accepted = node.acceptedTransactions().size();
+  clearShown();
+
+  deliver("txDelegate", {{"session", "s-1"}, {"pull", partner_->pullUrl("p5")}});
+  ASSERT_NO_FATAL_FAILURE(approveWithPassword());
+  ASSERT_TRUE(waitUntil([&] { return node.acceptedTransactions().size() == accepted + 1; }, 30s));
+  const auto sent = node.acceptedTransactions().back();
+  EXPECT_EQ(sent.value, 0x2a);
+  EXPECT_TRUE(wasShown(QString::fromStdString(sent.hash), 30s, frame::Feedback::Kind::Success))
+      << everythingShown();
+  ASSERT_TRUE(app_->waitForRoute("/"));
+  clearShown();
+
+  deliver("txdelegate", {{"session", "s-1"}, {"pull", partner_->pullUrl("p5")}});
+  auto* confirmation = sheet<PartnerSigningSheet>("partner_signing");
+  ASSERT_NE(confirmation, nullptr);
+  QTest::mouseClick(confirmation->declineButton(), Qt::LeftButton);
+  EXPECT_TRUE(
+      wasShown(frame::tr_("external_interface_sign_declined"), 30s, frame::Feedback::Kind::Error))
+      << everythingShown();
+  EXPECT_EQ(node.acceptedTransactions().size(), accepted + 1);
+  ASSERT_TRUE(app_->waitForRoute("/"));
+
+  // Read and clicked away: a notice that came meanwhile would wait for it.
+  frame::Feedback::instance().tap();
+  for (const char* type : {"massTxDelegate", "transfer"}) {
+    SCOPED_TRACE(type);
+    clearShown();
+    deliver(type, {{"session", "s-1"}});
+    EXPECT_TRUE(wasShown(frame::tr_("not_supported"), 30s, frame::Feedback::Kind::Toast))
+        << everythingShown();
+    EXPECT_EQ(node.acceptedTransactions().size(), accepted + 1);
+    EXPECT_TRUE(app_->navigator().currentName() == u"/");
+  }
 }
 
 // The node's answer to a delegated transaction is lost (cut short): the
@@ -352,6 +397,7 @@ TEST_F(PartnerLinksEndToEndTest, EachKindOfReplyHashShowsTheWalletsOwnHash) {
       {"another transaction's hash", HashReply::Other, different},
       {"text that is no hexadecimal", HashReply::NotHex, malformed},
       {"the right hash in upper case", HashReply::UpperCase, {}},
+      {"a number", HashReply::NotText, malformed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -393,6 +439,110 @@ TEST_F(PartnerLinksEndToEndTest, EachKindOfReplyHashShowsTheWalletsOwnHash) {
     EXPECT_EQ(log.contains("not reported"), !c.warning.isEmpty()) << log.text();
     ASSERT_TRUE(app_->waitForRoute("/"));
   }
+}
+
+// A bill shows nothing of its own when it went as it should; when the
+// endpoint's reply named another hash, or one that is no hash, the warning
+// comes after the wallet's own hash of each order, so the person can find
+// what was paid.
+TEST_F(PartnerLinksEndToEndTest, ABillWarnedOfTheReplysHashShowsTheWalletsOwnHashes) {
+  readyToTransfer(openSession(), "p6", 0x01);
+  nlohmann::json orders = nlohmann::json::array();
+  for (const uint8_t amount : {0x0a, 0x0b}) {
+    orders.push_back(
+        {{"orderNum", "O-" + std::to_string(amount)},
+         {"input", chain::hex::encode(chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
+                                                        chain::Bytes{}, chain::Bytes{amount}}))}});
+  }
+  const struct {
+    const char* name;
+    PartnerService::HashReply reply;
+    QString warning;  // none: nothing is shown
+  } cases[] = {
+      {"another transaction's hash", PartnerService::HashReply::Other,
+       frame::tr_("external_interface_reply_hash_different")},
+      {"31 bytes", PartnerService::HashReply::Short,
+       frame::tr_("external_interface_reply_hash_malformed")},
+      {"the second order's hash", PartnerService::HashReply::Right, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    partner_->setHashReply(c.reply, 1);
+    const std::size_t submitted = partner_->submissions().size();
+    clearShown();
+
+    deliver("bpg", {{"session", "s-1"},
+                    {"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                    {"bill", {{"billingNum", "B-6"}, {"orders", orders}}}});
+    ASSERT_NO_FATAL_FAILURE(approveWithPassword());
+
+    ASSERT_TRUE(waitUntil([&] { return partner_->submissions().size() == submitted + 1; }, 30s));
+    const auto paid = partner_->submissions().back().transactions;
+    ASSERT_EQ(paid.size(), 2u);
+    if (c.warning.isEmpty()) {
+      // The request has ended once its progress has gone; nothing came
+      // after it.
+      ASSERT_TRUE(waitUntil([] {
+        const auto& current = frame::Feedback::instance().current();
+        return !current || current->kind != frame::Feedback::Kind::Progress;
+      }));
+      apptest::spin(300ms);
+      for (const auto kind : shownKinds_) {
+        EXPECT_TRUE(kind == frame::Feedback::Kind::Progress || kind == frame::Feedback::Kind::Info)
+            << everythingShown();
+      }
+    } else {
+      EXPECT_TRUE(wasShown(QString::fromStdString(paid[0].hash) + u'\n' +
+                               QString::fromStdString(paid[1].hash) + u'\n' + c.warning,
+                           30s, frame::Feedback::Kind::Warning))
+          << everythingShown();
+      // Read and clicked away, as the warning stays until then.
+      frame::Feedback::instance().tap();
+    }
+    ASSERT_TRUE(app_->waitForRoute("/"));
+  }
+}
+
+// A batch of transfers, asked for with its session and signed at one
+// confirmation, ends in its success and the wallet's own hash of each
+// transaction.
+TEST_F(PartnerLinksEndToEndTest, ABatchOfTransfersShowsTheWalletsOwnHashOfEach) {
+  const QString origin = QString::fromStdString(partnerNet_->origin());
+  nlohmann::json batch{{"endpoint", partner_->url(PartnerService::kEndpointPath)},
+                       {"unsignedRawTxs", nlohmann::json::array()}};
+  for (const uint8_t amount : {1, 2}) {
+    batch["unsignedRawTxs"].push_back(chain::hex::encode(chain::encodeRlp(
+        {chain::hex::decode("0000000000000b0b0001"), chain::Bytes{}, chain::Bytes{amount}})));
+  }
+  partner_->setMassVesk(batch);
+  partner_->setHashReply(PartnerService::HashReply::Right);
+  const std::size_t submitted = partner_->submissions().size();
+  clearShown();
+
+  deliver("massvesk", {{"session", "s-1"}, {"scope", partner_->url(PartnerService::kAuthPath)}});
+  KeystoreSelectorBottomWidget* wallets = selector();
+  ASSERT_NE(wallets, nullptr);
+  readyToTransfer(wallets->controller()->keystores().front(), "p7", 0x01);
+  QTest::mouseClick(wallets->cards().front(), Qt::LeftButton);
+  auto* session = sheet<PartnerSigningSheet>("partner_session");
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(linesOf(*session).front(), origin);
+  QTest::mouseClick(session->approveButton(), Qt::LeftButton);
+  typePassword();
+  auto* signing = sheet<PartnerSigningSheet>("partner_signing");
+  ASSERT_NE(signing, nullptr);
+  QTest::mouseClick(signing->approveButton(), Qt::LeftButton);
+
+  ASSERT_TRUE(waitUntil([&] { return partner_->submissions().size() == submitted + 1; }, 30s))
+      << everythingShown();
+  const auto sent = partner_->submissions().back().transactions;
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_TRUE(wasShown(frame::tr_("external_interface_send_mass_transaction_success") + u'\n' +
+                           QString::fromStdString(sent[0].hash) + u'\n' +
+                           QString::fromStdString(sent[1].hash),
+                       30s, frame::Feedback::Kind::Success))
+      << everythingShown();
+  EXPECT_TRUE(app_->waitForRoute("/"));
 }
 
 // The window does not close under a partner's request, by its close button
