@@ -1,10 +1,10 @@
 # The Debian package's Depends, made in one place: the packages of the
 # libraries the packaged files link (dpkg-shlibdeps over them) merged with
 # the packages needed besides (ZW_PACKAGE_DEPENDS: the libraries the program
-# opens itself, the fonts, the link opener). A package both lists name
-# (libssl3: the program links its libcrypto and opens its libssl) is named
-# once, at the higher of the two versions; CPack alone would join the two
-# lists as they are. Used by the package's CPack configuration
+# opens itself, the certificate authorities, the fonts, the link opener). A
+# package both lists name (libssl3: the program links its libcrypto and opens
+# its libssl) is named once, at the higher of the two versions; CPack alone
+# would join the two lists as they are. Used by the package's CPack configuration
 # (ZwCPackProjectConfig.cmake.in) and by tests/common/package_depends_test.cmake.
 
 # zw_merge_depends(<out> <relations>...)
