@@ -278,6 +278,7 @@ QCoro::Task<void> SendController::priceEntry() {
   if (!SendRules::amountUnits(asked.amount, decimals_, format)) co_return;
   if (pricedGas_ && pricedGas_->first == asked) co_return;
   QPointer<SendController> self(this);
+  const unsigned round = pricingRound_;
   const QString amountText = asked.amount;
   const SendService::AmountUnits amountUnits = [amountText, format](unsigned decimals) {
     return SendRules::amountUnits(amountText, decimals, format);
@@ -292,7 +293,7 @@ QCoro::Task<void> SendController::priceEntry() {
     if (self) logCaughtFailure(LogChannel::Main, "[priceEntry] ");
     co_return;
   }
-  if (!self || !priced->calc || self->entry() != asked) co_return;
+  if (!self || !priced->calc || self->entry() != asked || pricingRound_ != round) co_return;
   pricedGas_.emplace(asked, priced->calc->gasLimit);
   emit changed();
 }
@@ -317,9 +318,14 @@ QCoro::Task<bool> SendController::prepare() {
 QCoro::Task<void> SendController::start() {
   QPointer<SendController> self(this);
   busy_ = true;
-  // Whatever was chosen before belongs to fees that may no longer hold.
+  // Whatever was chosen before belongs to fees that may no longer hold; so
+  // does the transfer's gas, which the chain's state decides (a token's
+  // recipient that came to hold some costs less): a refresh prices the
+  // entry anew, and a price asked before it counts for nothing.
   fees_ = wallet::FeeOptions();
   selectedFee_.reset();
+  pricedGas_.reset();
+  ++pricingRound_;
   emit changed();
   std::exception_ptr failure;
   bool noOption = false;

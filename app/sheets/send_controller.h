@@ -69,7 +69,8 @@ class SendController : public QObject {
   // translated "wallet_send_service_unavailable"). Until the options are
   // in, none is selected and sending is off; a failure leaves it so.
   QCoro::Task<void> start();
-  // The fee refresh: the whole opening again for the selected keystore.
+  // The fee refresh: the whole opening again for the selected keystore, and
+  // the transfer as entered priced anew.
   QCoro::Task<void> refresh();
   // The account choice: keystores and balances again, the fees kept.
   QCoro::Task<void> selectKeystore(int index);
@@ -206,6 +207,9 @@ class SendController : public QObject {
   bool amountRefused_ = false;
   unsigned decimals_ = 18;
   std::optional<std::pair<Entry, chain::BigInt>> pricedGas_;
+  // Counts the openings and refreshes: a price asked in an earlier one is
+  // not kept.
+  unsigned pricingRound_ = 0;
   QTimer pricing_;
   std::optional<QString> sentHash_;
   bool outcomeUnknown_ = false;

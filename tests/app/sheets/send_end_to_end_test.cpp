@@ -225,8 +225,7 @@ TEST_F(SendEndToEndTest, AnAmountThatCannotBeSentKeepsSendingOffAndSaysWhy) {
       openFor = c.coin;
       SendBottomWidget* sheet = shown<SendBottomWidget>();
       ASSERT_NE(sheet, nullptr);
-      clickInto(sheet->recipientField());
-      QTest::keyClicks(sheet->recipientField(), QString::fromLatin1(c.recipient).mid(2));
+      typeRecipient(sheet, QString::fromLatin1(c.recipient).mid(2));
     }
     SendBottomWidget* sheet = shown<SendBottomWidget>();
     typeAmount(sheet, QString::fromLatin1(c.amount));
@@ -264,8 +263,7 @@ TEST_F(SendEndToEndTest, TheBalanceShownIsNeverMoreThanIsHeld) {
   SendBottomWidget* sheet = shown<SendBottomWidget>();
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->balanceLabel()->text(), QStringLiteral("1,250.499 ZOR"));
-  clickInto(sheet->recipientField());
-  QTest::keyClicks(sheet->recipientField(), QString::fromLatin1(kZorRecipient).mid(2));
+  typeRecipient(sheet, QString::fromLatin1(kZorRecipient).mid(2));
   // The shown balance less the fee of 0.0049 can be sent.
   typeAmount(sheet, QStringLiteral("1250.4941"));
   EXPECT_TRUE(sheet->sendButton()->isEnabled()) << sheet->amountMessage()->text().toStdString();
@@ -320,8 +318,7 @@ TEST_F(SendEndToEndTest, ClosingTheSummaryCancelsTheSendWithNothingSigned) {
   const size_t before = node.sentTransactions().size();
   auto task = openSend(kZor);
   SendBottomWidget* sheet = shown<SendBottomWidget>();
-  clickInto(sheet->recipientField());
-  QTest::keyClicks(sheet->recipientField(), QString::fromLatin1(kZorRecipient).mid(2));
+  typeRecipient(sheet, QString::fromLatin1(kZorRecipient).mid(2));
   typeAmount(sheet, QStringLiteral("3"));
   QApplication::setActiveWindow(&app_->window());
   ASSERT_TRUE(QTest::qWaitForWindowActive(&app_->window()));
@@ -399,8 +396,7 @@ TEST_F(SendEndToEndTest, NeitherASecondNorAHeldEnterConfirmsTheSummary) {
   auto task = openSend(kZor);
   SendBottomWidget* sheet = shown<SendBottomWidget>();
   ASSERT_NE(sheet, nullptr);
-  clickInto(sheet->recipientField());
-  QTest::keyClicks(sheet->recipientField(), QString::fromLatin1(kZorRecipient).mid(2));
+  typeRecipient(sheet, QString::fromLatin1(kZorRecipient).mid(2));
   typeAmount(sheet, QStringLiteral("3"));
   const auto summaryTakesInput = [] {
     auto* summary = shown<GasDisplayBottomWidget>();
@@ -500,8 +496,7 @@ TEST_F(SendEndToEndTest, EtherAndASixDecimalTokenArriveExactlyOnGanache) {
 TEST_F(SendEndToEndTest, AnAmountFinerThanTheTokensUnitIsNeverRoundedIntoAnother) {
   auto task = openSend(kUsd6);
   SendBottomWidget* sheet = shown<SendBottomWidget>();
-  clickInto(sheet->recipientField());
-  QTest::keyClicks(sheet->recipientField(), QString(39, u'0') + QLatin1Char('f'));
+  typeRecipient(sheet, QString(39, u'0') + QLatin1Char('f'));
   // The token's own six decimals are known once the sheet is open: the
   // amount says so as it is typed, before anything is priced or signed.
   typeAmount(sheet, QStringLiteral("0.0000015"));
@@ -517,11 +512,44 @@ TEST_F(SendEndToEndTest, AnAmountFinerThanTheTokensUnitIsNeverRoundedIntoAnother
   apptest::await(std::move(task));
 }
 
+// The gas of a token transfer is the chain's word at the time: once the
+// recipient holds some of the token, its transfer costs less. A refresh of
+// the fee is where a person asks for today's figure; the list then shows
+// the transfer's gas as the chain now prices it, the one the summary shows.
+TEST_F(SendEndToEndTest, AFeeRefreshPricesTheEnteredTransferAnew) {
+  const std::string to = "0x" + std::string(38, '0') + "e5";
+  auto task = openSend(kUsd6);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  typeRecipient(sheet, QString::fromStdString(to.substr(2)));
+  typeAmount(sheet, QStringLiteral("1"));
+  ASSERT_TRUE(waitUntil([sheet] { return sheet->controller()->pricesEntry(); }));
+  const QString toNewHolder = sheet->feeBox()->currentText();
+
+  // Someone else gives the recipient one unit of the token.
+  ContractDeployer(app_->network().ganache()->url(),
+                   app_->network().ganache()->accounts().front().address)
+      .transact(token6_,
+                "0x40c10f19" + ContractDeployer::word(to.substr(2)) + ContractDeployer::word("1"));
+  QTest::mouseClick(sheet->refreshButton(), Qt::LeftButton);
+  ASSERT_TRUE(sendSheetReady()) << toastText();
+  ASSERT_TRUE(waitUntil([sheet] { return sheet->controller()->pricesEntry(); }));
+  const QString toHolder = sheet->feeBox()->currentText();
+  EXPECT_NE(toHolder.toStdString(), toNewHolder.toStdString())
+      << "the refreshed list prices the transfer again";
+
+  GasDisplayBottomWidget* summary = openSummary(sheet);
+  ASSERT_NE(summary, nullptr) << toastText();
+  EXPECT_EQ(toHolder.toStdString(), "Normal · " + texts(summary)[3].toStdString());
+  closeSummary();
+  closeSheets();
+  apptest::await(std::move(task));
+}
+
 TEST_F(SendEndToEndTest, AFailedFeeRefreshLeavesNoFeeToSendWith) {
   auto task = openSend(DemoData::kTokenCurrencyId);
   SendBottomWidget* sheet = shown<SendBottomWidget>();
-  clickInto(sheet->recipientField());
-  QTest::keyClicks(sheet->recipientField(), QString::fromLatin1(kZorRecipient).mid(2));
+  typeRecipient(sheet, QString::fromLatin1(kZorRecipient).mid(2));
   typeAmount(sheet, QStringLiteral("1"));
   ASSERT_TRUE(sheet->sendButton()->isEnabled());
 
@@ -572,8 +600,7 @@ TEST_F(SendEndToEndTest, ASheetWaitingOnAHungServiceClosesAndItsProgressGoesWith
     if (c.pricing) {
       ASSERT_TRUE(sendSheetReady()) << toastText();
       SendBottomWidget* sheet = shown<SendBottomWidget>();
-      clickInto(sheet->recipientField());
-      QTest::keyClicks(sheet->recipientField(), QString::fromStdString(to.substr(2)));
+      typeRecipient(sheet, QString::fromStdString(to.substr(2)));
       typeAmount(sheet, QStringLiteral("1"));
       ASSERT_TRUE(sheet->sendButton()->isEnabled());
       network.injectFault(testnet::LocalTestNetwork::kEthPath, testnet::Fault::stall());
@@ -638,9 +665,7 @@ TEST_F(SendEndToEndTest, AHungGasPriceOracleGivesWayToTheNodesPrice) {
   SendBottomWidget* sheet = shown<SendBottomWidget>();
   ASSERT_EQ(sheet->controller()->fees().options.size(), 1u) << "the node's price alone";
   EXPECT_EQ(sheet->controller()->fees().options[0].estTime, 300);
-  clickInto(sheet->recipientField());
-  QTest::keyClicks(sheet->recipientField(),
-                   QStringLiteral("00000000000000000000000000000000000000e3"));
+  typeRecipient(sheet, QStringLiteral("00000000000000000000000000000000000000e3"));
   typeAmount(sheet, QStringLiteral("0.01"));
   EXPECT_TRUE(waitUntil([sheet] { return sheet->sendButton()->isEnabled(); }))
       << "the node's price lets the person send";
@@ -798,8 +823,7 @@ TEST_F(SendEndToEndTest, FailuresEndWithTheirMessageAndNothingSent) {
     auto task = openSend(kUsd6);
     SendBottomWidget* sheet = shown<SendBottomWidget>();
     ASSERT_NE(sheet, nullptr);
-    clickInto(sheet->recipientField());
-    QTest::keyClicks(sheet->recipientField(), QString::fromStdString(to.substr(2)));
+    typeRecipient(sheet, QString::fromStdString(to.substr(2)));
     typeAmount(sheet, QStringLiteral("1"));
     app_->network().network().injectFault(testnet::LocalTestNetwork::kEthPath,
                                           testnet::Fault::httpStatus(500));

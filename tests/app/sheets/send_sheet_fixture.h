@@ -192,6 +192,11 @@ class SendSheetFixture : public ::testing::Test {
     QTest::keyClick(sheet->recipientField(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(sheet->recipientField(), Qt::Key_Backspace);
   }
+  // Types after what the empty field shows ("0x"): the digits of an address.
+  static void typeRecipient(SendBottomWidget* sheet, const QString& digits) {
+    clickInto(sheet->recipientField());
+    QTest::keyClicks(sheet->recipientField(), digits);
+  }
   static void typeAmount(SendBottomWidget* sheet, const QString& amount) {
     clickInto(sheet->amountField());
     QTest::keyClick(sheet->amountField(), Qt::Key_A, Qt::ControlModifier);
