@@ -545,17 +545,21 @@ TEST_F(SendEntriesEndToEndTest, TheFeeShownIsTheGasLimitTimesThePriceSigned) {
     QString recipient;
     const char* amount;
     const char* unit;
+    // The amount in the coin's smallest unit, as the transfer must carry it.
+    BigInt units;
   } cases[] = {
-      {"ZOR", coin(kZor), QStringLiteral("0x0368560b38e90b750ec6"), "1", "ZOR"},
+      {"ZOR", coin(kZor), QStringLiteral("0x0368560b38e90b750ec6"), "1", "ZOR",
+       BigInt("1000000000000000000")},
       {"a ZTK20 token", coin(DemoData::kTokenCurrencyId), QStringLiteral("0x0368560b38e90b750ec7"),
-       "1", "ZOR"},
-      {"a ZTK21 token", ztk21(), QStringLiteral("0x0368560b38e90b750ec8"), "1", "ZOR"},
+       "1", "ZOR", BigInt("1000000000000000000")},
+      {"a ZTK21 token", ztk21(), QStringLiteral("0x0368560b38e90b750ec8"), "1", "ZOR",
+       BigInt("1000000000000000000")},
       {"Ether", coin(kEther), QStringLiteral("0x00000000000000000000000000000000000000e3"), "0.1",
-       "ETH"},
+       "ETH", BigInt("100000000000000000")},
       // A recipient that never held the token: its transfer costs more gas
       // than the list's first figure, a transfer to the sender itself.
       {"an ERC-20 token to a fresh address", coin(kUsd6),
-       QStringLiteral("0x00000000000000000000000000000000000000e4"), "1", "ETH"},
+       QStringLiteral("0x00000000000000000000000000000000000000e4"), "1", "ETH", BigInt(1000000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -584,6 +588,10 @@ TEST_F(SendEntriesEndToEndTest, TheFeeShownIsTheGasLimitTimesThePriceSigned) {
     confirmAndUnlock(DemoData::kPassword);
     ASSERT_TRUE(sent()) << toastText();
     const Signed tx = lastSigned(Coin{c.what, c.coin.currencyId->c_str(), c.recipient, "", 0, 18});
+    // Each kind of transfer carries the recipient and the amount entered,
+    // a token's inside its call.
+    EXPECT_EQ(tx.to, lower(c.recipient));
+    EXPECT_EQ(tx.amount, c.units);
     // gas limit x price in 10^-18 of the chain's coin, written out by hand.
     const BigInt fee = tx.gasLimit * tx.gasPrice;
     std::string digits = fee.str();
@@ -696,6 +704,136 @@ TEST_F(SendEntriesEndToEndTest, ALinkArrivingDuringASendWaitsForItsTurn) {
             QStringLiteral("0x00000000000000000000000000000000000000e5"));
   EXPECT_EQ(next->amountField()->text(), QStringLiteral("1"));
   closeSheets();
+}
+
+// A link that arrives while the summary or the password is asked waits
+// behind them, with its notice, and never takes their place: closing the
+// password sheet then ends that send quietly, and only once its sheet is
+// closed do the links open, one after the other, each with its own
+// recipient and amount.
+TEST_F(SendEntriesEndToEndTest, LinksArrivingWhileTheSummaryOrThePasswordIsAskedWaitBehindThem) {
+  testnet::ZorNode& node = app_->network().node(1);
+  const size_t before = node.sentTransactions().size();
+  const QString notice =
+      QStringLiteral("A payment link arrived. It opens when this send is finished or cancelled.");
+  const auto noticesShown = [&notice] {
+    return std::count(shownTexts_.begin(), shownTexts_.end(), notice);
+  };
+  auto first = openSend(DemoData::kTokenCurrencyId);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
+  typeAmount(sheet, QStringLiteral("1"));
+  GasDisplayBottomWidget* summary = openSummary(sheet);
+  ASSERT_NE(summary, nullptr) << toastText();
+
+  const auto linkTo = [](const char* digits, const char* units) {
+    return QStringLiteral("zorvane://transaction?wid=000000000001&t=") +
+           QString::fromLatin1(digits) + QStringLiteral("&v=") + QString::fromLatin1(units);
+  };
+  ASSERT_TRUE(apptest::await(web::DeepLinkDispatcher::dispatch(
+      &app_->window(), linkTo("0000000000000b0b0002", "1bc16d674ec80000"))));
+  apptest::spin(200ms);
+  EXPECT_EQ(shown<GasDisplayBottomWidget>(), summary) << "the summary stays on top";
+  EXPECT_EQ(noticesShown(), 1) << toastText();
+
+  QTest::mouseClick(summary->okButton(), Qt::LeftButton);
+  PasswordBottomWidget* password = nullptr;
+  ASSERT_TRUE(waitUntil([&password] {
+    password = shown<PasswordBottomWidget>();
+    return password && apptest::takesInput(password);
+  }));
+  ASSERT_TRUE(apptest::await(web::DeepLinkDispatcher::dispatch(
+      &app_->window(), linkTo("0000000000000b0b0003", "29a2241af62c0000"))));
+  apptest::spin(200ms);
+  EXPECT_EQ(shown<PasswordBottomWidget>(), password) << "the password sheet stays on top";
+  EXPECT_TRUE(waitUntil([&] { return noticesShown() == 2; })) << toastText();
+
+  // Left with Esc: the send ends as quietly as without a link waiting, the
+  // form as it was.
+  shownTexts_.clear();
+  QTest::keyClick(password->passwordField()->lineEdit(), Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil(
+      [sheet] { return shown<SendBottomWidget>() == sheet && !sheet->controller()->isBusy(); }));
+  apptest::spin(300ms);
+  EXPECT_TRUE(shownTexts_.empty()) << toastText();
+  EXPECT_EQ(sheet->recipientField()->text(), QString::fromLatin1(kZorRecipient));
+  EXPECT_EQ(sheet->amountField()->text(), QStringLiteral("1"));
+  EXPECT_EQ(node.sentTransactions().size(), before) << "nothing was signed";
+
+  auto* frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+  ASSERT_NE(frame, nullptr);
+  QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("sheetClose")), Qt::LeftButton);
+  EXPECT_EQ(apptest::await(std::move(first)), QStringLiteral("onClose"));
+  const struct {
+    const char* recipient;
+    const char* amount;
+  } opened[] = {{"0x0000000000000b0b0002", "2"}, {"0x0000000000000b0b0003", "3"}};
+  for (const auto& link : opened) {
+    SCOPED_TRACE(link.recipient);
+    ASSERT_TRUE(sendSheetReady()) << toastText();
+    SendBottomWidget* next = shown<SendBottomWidget>();
+    EXPECT_NE(next, sheet);
+    EXPECT_EQ(next->recipientField()->text(), QString::fromLatin1(link.recipient));
+    EXPECT_EQ(next->amountField()->text(), QString::fromLatin1(link.amount));
+    frame = qobject_cast<frame::SheetFrame*>(app_->navigator().currentWidget());
+    ASSERT_NE(frame, nullptr);
+    QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("sheetClose")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([next] { return shown<SendBottomWidget>() != next; }));
+  }
+  closeSheets();
+}
+
+// However the password sheet is left, the send ends as a person meant it:
+// nothing signed, nothing said (no "No password was entered."), and the form
+// as it was, ready to send again.
+TEST_F(SendEntriesEndToEndTest, LeavingThePasswordSheetAnyWayEndsTheSendQuietly) {
+  testnet::ZorNode& node = app_->network().node(1);
+  const size_t before = node.sentTransactions().size();
+  const struct {
+    const char* how;
+    std::function<void(frame::SheetFrame*)> leave;
+  } ways[] = {
+      {"Esc", [](frame::SheetFrame* frame) { QTest::keyClick(frame, Qt::Key_Escape); }},
+      {"its close mark",
+       [](frame::SheetFrame* frame) {
+         QTest::mouseClick(frame->findChild<QToolButton*>(QStringLiteral("sheetClose")),
+                           Qt::LeftButton);
+       }},
+      {"the backdrop",
+       [](frame::SheetFrame* frame) {
+         QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(2, 2));
+       }},
+  };
+  auto task = openSend(DemoData::kTokenCurrencyId);
+  SendBottomWidget* sheet = shown<SendBottomWidget>();
+  ASSERT_NE(sheet, nullptr);
+  pasteRecipient(sheet, QString::fromLatin1(kZorRecipient));
+  typeAmount(sheet, QStringLiteral("1"));
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    ASSERT_NE(openSummary(sheet), nullptr) << toastText();
+    QTest::mouseClick(shown<GasDisplayBottomWidget>()->okButton(), Qt::LeftButton);
+    PasswordBottomWidget* password = nullptr;
+    ASSERT_TRUE(waitUntil([&password] {
+      password = shown<PasswordBottomWidget>();
+      return password && apptest::takesInput(password);
+    }));
+    QTest::keyClicks(password->passwordField()->lineEdit(), QStringLiteral("Demo-"));
+    shownTexts_.clear();
+    way.leave(shownFrame());
+    ASSERT_TRUE(waitUntil(
+        [sheet] { return shown<SendBottomWidget>() == sheet && !sheet->controller()->isBusy(); }));
+    apptest::spin(300ms);
+    EXPECT_TRUE(shownTexts_.empty()) << toastText();
+    EXPECT_FALSE(frame::Feedback::instance().current().has_value()) << toastText();
+    EXPECT_EQ(sheet->recipientField()->text(), QString::fromLatin1(kZorRecipient));
+    EXPECT_EQ(sheet->amountField()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(sheet->sendButton()->isEnabled());
+  }
+  EXPECT_EQ(node.sentTransactions().size(), before) << "nothing was signed";
+  closeSheets();
+  apptest::await(std::move(task));
 }
 
 // A link that arrives while a send is being signed and sent leaves that send
@@ -881,6 +1019,18 @@ TEST_F(SendEntriesEndToEndTest, ALinkWhoseRecipientIsNotExactlyAnAddressOpensNot
                           "0368560b38e90b750ec4227afe9d4402cd2b143a&v=1")},
           {"a zorvane address for Ether",
            QStringLiteral("zorvane://transaction?wid=010000000002&t=0368560b38e90b750ec4&v=1")},
+          // A ZTK token's link is read by its own chain's rule, whichever
+          // name it goes by.
+          {"an Ethereum address for a ZTK token",
+           QStringLiteral("zorvane://contract?walletId=") +
+               QString::fromLatin1(DemoData::kTokenCurrencyId) +
+               QStringLiteral("&to=0x0368560b38e90b750ec4227afe9d4402cd2b143a&value=1")},
+          {"one digit fewer for a ZTK token",
+           shareLink("wid=" + QString::fromLatin1(DemoData::kTokenCurrencyId) +
+                     "&t=000000000000b0b0001&v=1")},
+          {"a zero-width space in a ZTK token's recipient",
+           QStringLiteral("zorvane://transaction?wid=") + QString::fromLatin1(kZtk21) +
+               QStringLiteral("&t=0000000000%E2%80%8B000b0b0001&v=1")},
           {"a right-to-left override and a line break",
            QStringLiteral(
                "zorvane://transaction?wid=000000000001&t=0000000000000b0b0001%E2%80%AE%0A"
