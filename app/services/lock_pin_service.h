@@ -47,8 +47,9 @@ class LockPinService {
   // Keeps `attempts` (removes the entry for none) on the preferences' lane.
   static QCoro::Task<void> storeAttempts(Attempts attempts);
 
-  // Three wrong PINs in a row cost nothing; each one after them is answered
-  // with a wait of 1 s, then 2 s, 4 s and so on, at most five minutes.
+  // Three PINs are tried without a wait; the third wrong one in a row and
+  // each after it are answered with a wait before the next try: 1 s, then
+  // 2 s, 4 s and so on, at most five minutes.
   static constexpr int kFreeAttempts = 3;
   static constexpr std::chrono::seconds kLongestDelay{300};
   static std::chrono::milliseconds delayAfter(int failures);

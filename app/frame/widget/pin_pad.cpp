@@ -191,16 +191,18 @@ void PinPad::shake() {
 
 void PinPad::refreshMarks() { marks_->update(); }
 
+bool PinPad::typeKey(const QKeyEvent& event) {
+  const QString text = event.text();
+  const bool digit = text.size() == 1 && text[0] >= u'0' && text[0] <= u'9';
+  if (!digit && event.key() != Qt::Key_Backspace) return false;
+  // The keyboard comes back to the pad, where the next key is seen typed.
+  setFocus(Qt::OtherFocusReason);
+  press(digit ? text : QStringLiteral("back"));
+  return true;
+}
+
 void PinPad::keyPressEvent(QKeyEvent* event) {
-  const QString text = event->text();
-  if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9') {
-    press(text);
-    return;
-  }
-  if (event->key() == Qt::Key_Backspace) {
-    press(QStringLiteral("back"));
-    return;
-  }
+  if (typeKey(*event)) return;
   // Esc goes on to what holds the pad (an overlay that it closes); nothing
   // else reaches the screens beneath.
   if (event->key() == Qt::Key_Escape) {

@@ -14,7 +14,7 @@ namespace zw::frame {
 
 // The PIN pad of the screen lock: a title, one mark per digit of the PIN,
 // a message line, and the keys 0 to 9 with a delete key. The keyboard's
-// digits, Backspace and Enter work as well. When as many digits as the PIN
+// digits and Backspace work as well. When as many digits as the PIN
 // has are typed, it hands them over (entered, then takeEntered) and starts
 // again empty. The digits live only in wiped buffers.
 class PinPad : public QWidget {
@@ -42,6 +42,10 @@ class PinPad : public QWidget {
 
   // Types one key: a digit, or "back" to delete the last one.
   void press(const QString& key);
+  // Types a keyboard key the pad has (a digit, Backspace), taking the
+  // keyboard back, and says whether it was one; what holds the pad hands it
+  // the keys its other controls leave.
+  bool typeKey(const QKeyEvent& event);
 
  signals:
   void entered();

@@ -136,6 +136,10 @@ void PinPadOverlay::keyPressEvent(QKeyEvent* event) {
     frame::Navigator::of(this)->finish(this);
     return;
   }
+  // Reached by what Cancel (or the key beside it) leaves: a digit or a
+  // Backspace typed after Tab took the keyboard off the pad is still the PIN,
+  // and would otherwise go without a mark to show it.
+  if (pad_->typeKey(*event)) return;
   QWidget::keyPressEvent(event);
 }
 

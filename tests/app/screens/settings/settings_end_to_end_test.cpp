@@ -277,6 +277,56 @@ TEST_F(SettingsEndToEndTest, APinIsSetOnThePadAndThenUnlocksTheWallet) {
   EXPECT_EQ(services::LockPinService::attempts().failures, 0);
 }
 
+// A person with a keyboard alone sets the PIN, typing where the keyboard
+// stands: the pad holds it as it opens, and digits and Backspace typed after
+// Tab took it to Cancel still make the PIN (they went nowhere, the marks
+// staying empty while the person thought them typed).
+TEST_F(SettingsEndToEndTest, DigitsTypedOnCancelStillMakeThePin) {
+  frame::AppWindow& window = app_.window();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QCheckBox* lock = box("lockSwitch");
+  ASSERT_NE(lock, nullptr);
+  lock->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(lock, Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([&] { return pad() != nullptr && pad()->isVisible(); }));
+  ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == pad()->pad(); }));
+  struct Step {
+    bool tabFirst;  // Tab before the keys, onto Cancel
+    const char* keys;
+    bool backspace;
+    int typed;  // marks filled after the step
+  };
+  const Step steps[] = {
+      {false, "24", false, 2},
+      {true, "68", false, 4},
+      {true, "", true, 3},
+      {true, "80", false, 5},
+  };
+  for (const Step& step : steps) {
+    if (step.tabFirst) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), pad()->cancelButton()) << step.keys;
+    }
+    QTest::keyClicks(QApplication::focusWidget(), step.keys);
+    if (step.backspace) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(pad()->pad()->typedCount(), step.typed) << step.keys;
+    EXPECT_EQ(pad()->pad()->title(), frame::tr_("settings_lock_title")) << step.keys;
+  }
+  // The sixth, on Cancel too, hands the PIN over: the pad asks for it again.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClicks(QApplication::focusWidget(), "1");
+  ASSERT_TRUE(waitUntil(
+      [&] { return pad() && pad()->pad()->title() == frame::tr_("settings_lock_confirm_title"); }));
+  EXPECT_EQ(pad()->pad()->typedCount(), 0);
+  QTest::keyClicks(QApplication::focusWidget(), "246801");
+  ASSERT_TRUE(waitUntil([&] { return box("lockSwitch") && box("lockSwitch")->isChecked(); }));
+  const auto stored =
+      config::getSharedPreferences()->getString(keystore::ScreenLockPin::kPrefScreenLock);
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(keystore::ScreenLockPin::verify(*stored, "246801"));
+}
+
 TEST_F(SettingsEndToEndTest, TheHiddenEntryThenTheTestNetworkAndBack) {
   QWidget* version = screen()->tile("versionTile");
   ASSERT_NE(version, nullptr);
