@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,8 @@
 #include "frame/widget/navigator.h"
 #include "frame/widget/selectable_text.h"
 #include "wallet/partner/partner_ports.h"
+
+class QGridLayout;
 
 namespace zw::sheets {
 
@@ -33,6 +36,8 @@ std::vector<SigningLine> signingLines(const wallet::SigningSummary& summary);
 // What the session confirmation shows: the origin that asks, the citizen
 // account that proved to be asking, and the wallet chosen with its account.
 std::vector<SigningLine> sessionLines(const wallet::AuthenticationSummary& summary);
+
+class SigningLinesView;
 
 // The sheet a partner's request shows before anything is signed: the
 // summary's lines, "Decline" and "Sign" (the default button). It closes with
@@ -59,18 +64,32 @@ class PartnerSigningSheet : public QWidget {
   static QCoro::Task<bool> ask(wallet::AuthenticationSummary summary,
                                frame::Navigator* navigator = nullptr);
 
+  // The values shown as rows of their own, top to bottom: every line of an
+  // ordinary bill; of a long one, all but its orders.
   const std::vector<frame::SelectableText*>& values() const { return values_; }
+  // A long bill's orders, listed in a view of their own; null otherwise.
+  SigningLinesView* orders() const { return orders_; }
   QPushButton* approveButton() const { return approve_; }
   QPushButton* declineButton() const { return decline_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  private:
   PartnerSigningSheet(const QString& description, const std::vector<SigningLine>& lines,
-                      const QString& approveLabel, QWidget* parent);
+                      const QString& approveLabel, QWidget* parent, size_t before, size_t after);
+  // A long bill's values in one column: its tables' captions and its list's
+  // as wide as the widest caption.
+  void alignCaptions();
   // Opens `sheet` under `title` and tells whether the user approved.
   static QCoro::Task<bool> askWith(PartnerSigningSheet* sheet, QString title, QString name,
                                    frame::Navigator* navigator);
 
   std::vector<frame::SelectableText*> values_;
+  SigningLinesView* orders_ = nullptr;
+  std::vector<QGridLayout*> tables_;
+  std::vector<QLabel*> captions_;
   QPushButton* approve_;
   QPushButton* decline_;
 };

@@ -930,6 +930,18 @@ QCoro::Task<void> show(frame::AppWindow* window, QString scene) {
                      {"0x0000000000000b0b0002", chain::BigInt("20000000000000000000"), "", {}}};
     summary.fee = chain::BigInt("9800000000000000");
     sheets::PartnerSigningSheet::ask(summary);
+  } else if (scene == u"signing_long") {
+    // A bill of many orders: its lines in a list of their own that scrolls.
+    wallet::SigningSummary summary;
+    summary.origin = "https://shop.example:443";
+    for (int n = 1; n <= 40; ++n) {
+      char recipient[32];
+      std::snprintf(recipient, sizeof recipient, "0x0000000000000b0b%04d", n);
+      summary.items.push_back(
+          {recipient, chain::BigInt(n) * chain::BigInt("250000000000000000"), "", {}});
+    }
+    summary.fee = chain::BigInt("196000000000000000");
+    sheets::PartnerSigningSheet::ask(summary);
   } else if (scene == u"signing_calls") {
     // A partner's token bill as the wallet reads it from the bodies: a
     // transfer of an amount, an item handed over, and a new token whose

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocument>
@@ -20,6 +21,7 @@
 #include "frame/widget/theme.h"
 #include "sheets/partner_gui_ports.h"
 #include "sheets/sheet_test_support.h"
+#include "sheets/signing_lines_view.h"
 #include "support/app_test_support.h"
 #include "support/contrast.h"
 #include "support/keyboard.h"
@@ -447,6 +449,71 @@ TEST_F(PartnerSigningSheetTest, ALineBreakOrAQuoteInATextParameterShowsWrittenOu
   EXPECT_EQ(call->document()->blockCount(), 1) << "the line break broke the line";
   sheet->declineButton()->click();
   ASSERT_TRUE(waitUntil([&] { return ended_; }));
+}
+
+// A bill of thousands of orders (a link of some 100 KB) opens, shows every
+// order and closes in a moment: as a row of widgets each, every order made
+// each later layout and paint pass longer, and 2000 held the window for
+// most of a minute. Its orders can still be read and copied.
+TEST_F(PartnerSigningSheetTest, ALongBillOpensAtOnceAndListsEveryOrder) {
+  testing::useEnglish();
+  constexpr int kOrders = 2000;
+  wallet::SigningSummary summary;
+  summary.origin = "https://shop.example:443";
+  for (int i = 0; i < kOrders; ++i) {
+    summary.items.push_back(
+        {QStringLiteral("0x0000000000000b0b%1").arg(i, 4, 10, QLatin1Char('0')).toStdString(),
+         BigInt(std::to_string(i + 1) + "000000000000000000"),
+         "",
+         {}});
+  }
+  summary.fee = BigInt("9800000000000000");
+  const auto before = apptest::processorTime();
+  PartnerSigningSheet* sheet = open(summary, false);
+  ASSERT_NE(sheet, nullptr);
+  apptest::settleEvents();  // laid out and painted
+  const auto opened = apptest::processorTime() - before;
+  EXPECT_LT(opened.count(), 3000 * apptest::kSlowBuild) << "ms to open " << kOrders << " orders";
+
+  // The lines around the orders stay rows of their own; the orders, each
+  // recipient and amount, are all listed.
+  ASSERT_EQ(sheet->values().size(), 4u);
+  EXPECT_EQ(sheet->values()[0]->text(), "https://shop.example:443");
+  EXPECT_EQ(sheet->values()[3]->text(), QString::number(kOrders));
+  SigningLinesView* orders = sheet->orders();
+  ASSERT_NE(orders, nullptr);
+  ASSERT_EQ(orders->model()->rowCount(), 2 * kOrders);
+  EXPECT_TRUE(orders->isVisible());
+  // Every value starts in one column, the listed ones as the others.
+  const int valuesStart = sheet->values()[0]->mapTo(sheet, QPoint()).x();
+  EXPECT_EQ(sheet->values()[3]->mapTo(sheet, QPoint()).x(), valuesStart);
+  EXPECT_EQ(orders->viewport()->mapTo(sheet, QPoint()).x() + orders->captionWidth() + 8,
+            valuesStart);
+  // Every order can be read from the keyboard alone: Tab comes to the list,
+  // End scrolls to the last order.
+  ASSERT_TRUE(waitUntil([&] { return apptest::takesInput(sheet); }));
+  for (int i = 0; i < 12 && !orders->hasFocus(); ++i) {
+    QWidget* at = QApplication::focusWidget();
+    QTest::keyClick(at ? at : sheet, Qt::Key_Tab);
+  }
+  ASSERT_TRUE(orders->hasFocus()) << "Tab never reached the orders";
+  const QModelIndex last = orders->model()->index(2 * kOrders - 1, 0);
+  QTest::keyClick(orders, Qt::Key_End);
+  ASSERT_TRUE(orders->viewport()->rect().intersects(orders->visualRect(last)));
+  // Clicked, it is copied whole with Ctrl+C.
+  QTest::mouseClick(orders->viewport(), Qt::LeftButton, {}, orders->visualRect(last).center());
+  QTest::keyClick(orders, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "2,000 ZOR");
+  const QModelIndex recipient = orders->model()->index(2 * kOrders - 2, 0);
+  EXPECT_EQ(recipient.data().toString(), "0x0000000000000b0b1999");
+
+  const auto closing = apptest::processorTime();
+  QTest::mouseClick(sheet->declineButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return ended_; }));
+  apptest::settleEvents();
+  EXPECT_LT((apptest::processorTime() - closing).count(), 2000 * apptest::kSlowBuild)
+      << "ms to close";
+  EXPECT_FALSE(approved_);
 }
 
 // The ports as a flow on a worker uses them: each question opens on the GUI
