@@ -11,9 +11,9 @@ endif()
 include(${MANIFEST})
 string(REPLACE "," ";" ROOTS "${ROOTS}")
 
-# The library a file belongs to: the one whose folder is the file's own
-# (ZW_DIRS), or whose folder holds it at any depth (a library of src/),
-# the deepest such folder winning.
+# The library a file belongs to: the one whose folder is the file's own,
+# or whose folder holds it at any depth when it is recursive (every library
+# of src/ and app/ is), the deepest such folder winning.
 function(owner_of file result)
   get_filename_component(dir ${file} DIRECTORY)
   set(best "")
