@@ -285,20 +285,22 @@ Uri parsedUrl(const std::string& url) {
   }
 }
 
-// libcurl sends a header line as given: a line break in a name or a value
-// (a session id a link carried, say) would add headers of the sender's
-// choosing, or end the head early, and a NUL would cut the line short.
-// Such a request is never sent.
-void requireHeaderLines(const HttpRequest& request) {
+// libcurl writes the head's lines as given: a line break in a header's name
+// or value (a session id a link carried, say), in the method or in the user
+// agent would add headers of the sender's choosing, or end the head early,
+// and a NUL would cut the line short. Such a request is never sent.
+void requireHeaderLines(const HttpRequest& request, const std::string& userAgent) {
   const auto breaks = [](const std::string& text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
   };
+  const auto refuse = [&request](const std::string& what) {
+    throw HttpError(HttpError::Kind::InvalidUrl, "HTTP request to " + request.url + " not sent: " +
+                                                     what + " holds a line break or a NUL");
+  };
+  if (breaks(request.method)) refuse("its method");
+  if (breaks(userAgent)) refuse("the client's user agent");
   for (const auto& [name, value] : request.headers) {
-    if (breaks(name) || breaks(value)) {
-      throw HttpError(HttpError::Kind::InvalidUrl,
-                      "HTTP request to " + request.url + " not sent: its header \"" +
-                          Utf8Text::escaped(name) + "\" holds a line break or a NUL");
-    }
+    if (breaks(name) || breaks(value)) refuse("its header \"" + Utf8Text::escaped(name) + "\"");
   }
 }
 
@@ -641,7 +643,7 @@ void HttpClient::start(HttpRequest request, Completion done) {
   std::optional<Uri> uri;
   try {
     uri = parsedUrl(request.url);
-    requireHeaderLines(request);
+    requireHeaderLines(request, options_.userAgent);
   } catch (...) {
     done({}, std::current_exception());
     return;

@@ -135,21 +135,27 @@ TEST(HttpClient, TransportFailuresTable) {
 TEST(HttpClient, AHeaderWithALineBreakIsNeverSent) {
   TestNetwork network;
   network.route("POST", "/auth", [](const RecordedRequest&) { return Reply::text(200, "", ""); });
-  const auto client = HttpClient::create(quick());
   const struct {
     const char* name;
     HttpHeaders headers;
+    std::string method = "POST";
+    std::string userAgent;
   } cases[] = {
       {"CR LF in a value", {{"session", "s-1\r\nX-Injected: yes"}}},
       {"LF alone", {{"session", "s-1\nX-Injected: yes"}}},
       {"CR alone", {{"session", "s-1\rX-Injected: yes"}}},
       {"NUL in a value", {{"session", std::string("s-1\0X", 5)}}},
       {"a line break in a name", {{"X-A\r\nX-Injected", "yes"}}},
+      {"a line break in the method", {}, "POST /auth HTTP/1.1\r\nX-Injected: yes\r\nX"},
+      {"a line break in the client's user agent", {}, "POST", "zw/1\r\nX-Injected: yes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    HttpClientOptions options = quick();
+    options.userAgent = c.userAgent;
+    const auto client = HttpClient::create(options);
     try {
-      client->post(network.url("/auth"), "{}", c.headers);
+      client->send(HttpRequest{c.method, network.url("/auth"), c.headers, "{}"});
       ADD_FAILURE() << "sent";
     } catch (const HttpError& e) {
       EXPECT_EQ(e.kind(), HttpError::Kind::InvalidUrl) << e.what();
@@ -158,6 +164,7 @@ TEST(HttpClient, AHeaderWithALineBreakIsNeverSent) {
   }
   EXPECT_TRUE(network.requests().empty());
   // A value with a tab or any other text is a value as before.
+  const auto client = HttpClient::create(quick());
   client->post(network.url("/auth"), "{}", {{"session", "s-1\tx \xc3\xa9"}});
   ASSERT_EQ(network.requests().size(), 1u);
   EXPECT_EQ(network.requests().back().header("session"), "s-1\tx \xc3\xa9");
