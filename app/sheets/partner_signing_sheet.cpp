@@ -99,7 +99,7 @@ PartnerSigningSheet::PartnerSigningSheet(const QString& description,
   // A bill of thousands of orders listed as rows took the window many
   // seconds: each row is a text edit of its own, and each one more made
   // every later layout and paint pass longer. Its orders go to a view that
-  // lays out only the rows it shows.
+  // measures each row once and paints only the rows in sight.
   const size_t orders = lines.size() - std::min(lines.size(), before + after);
   const bool listed = orders > kOrderLinesAsRows;
   auto addTable = [&](auto first, auto last) {

@@ -24,10 +24,14 @@ constexpr int kShownLines = 12;
 
 constexpr int kCaptionRole = Qt::UserRole;
 
+// Holds the lines itself: a child of the view, it outlives the view's own
+// members, and whatever asks it as the view goes still finds them.
 class LinesModel : public QAbstractListModel {
  public:
-  LinesModel(const std::vector<SigningLine>& lines, QObject* parent)
-      : QAbstractListModel(parent), lines_(lines) {}
+  LinesModel(std::vector<SigningLine> lines, QObject* parent)
+      : QAbstractListModel(parent), lines_(std::move(lines)) {}
+
+  const std::vector<SigningLine>& lines() const { return lines_; }
 
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : int(lines_.size());
@@ -38,11 +42,13 @@ class LinesModel : public QAbstractListModel {
     const SigningLine& line = lines_[size_t(index.row())];
     if (role == Qt::DisplayRole) return line.value;
     if (role == kCaptionRole) return line.caption;
+    // A screen reader reads the row as it is seen, its caption first.
+    if (role == Qt::AccessibleTextRole) return line.caption + QStringLiteral(": ") + line.value;
     return {};
   }
 
  private:
-  const std::vector<SigningLine>& lines_;
+  std::vector<SigningLine> lines_;
 };
 
 // Wrapped as FittedTextEdit wraps: at blanks where there are some, anywhere
@@ -126,8 +132,8 @@ class LineDelegate : public QStyledItemDelegate {
 }  // namespace
 
 SigningLinesView::SigningLinesView(std::vector<SigningLine> lines, QWidget* parent)
-    : QListView(parent), lines_(std::move(lines)) {
-  setModel(new LinesModel(lines_, this));
+    : QListView(parent), model_(new LinesModel(std::move(lines), this)) {
+  setModel(model_);
   setItemDelegate(new LineDelegate(this));
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -144,6 +150,10 @@ SigningLinesView::SigningLinesView(std::vector<SigningLine> lines, QWidget* pare
   setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
   QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setSizePolicy(policy);
+}
+
+const std::vector<SigningLine>& SigningLinesView::lines() const {
+  return static_cast<const LinesModel*>(model_)->lines();
 }
 
 void SigningLinesView::setCaptionWidth(int width) {
@@ -164,7 +174,7 @@ void SigningLinesView::keyPressEvent(QKeyEvent* event) {
     std::sort(rows.begin(), rows.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList values;
-    for (const QModelIndex& row : rows) values << lines_[size_t(row.row())].value;
+    for (const QModelIndex& row : rows) values << lines()[size_t(row.row())].value;
     if (!values.isEmpty()) QApplication::clipboard()->setText(values.join(QLatin1Char('\n')));
     event->accept();
     return;

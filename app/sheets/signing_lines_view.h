@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QListView>
 #include <vector>
 
@@ -9,8 +10,8 @@ namespace zw::sheets {
 
 // The lines of a long bill (hundreds or thousands of orders), each a caption
 // and its value, wrapped as the sheet's own rows are. A widget per line cost
-// the window seconds to build and lay out; a view lays out only what it
-// paints and keeps a row's height, so opening grows with the bill no faster
+// the window seconds to build and lay out; a view measures each row once and
+// paints only the rows in sight, so opening grows with the bill no faster
 // than the bill. Rows are selected with the mouse or the keyboard and
 // Ctrl+C copies their values, one a line.
 class SigningLinesView : public QListView {
@@ -19,7 +20,7 @@ class SigningLinesView : public QListView {
  public:
   explicit SigningLinesView(std::vector<SigningLine> lines, QWidget* parent = nullptr);
 
-  const std::vector<SigningLine>& lines() const { return lines_; }
+  const std::vector<SigningLine>& lines() const;
   // The captions' width, so that values start where the sheet's other rows
   // start theirs; until set, captions take a fifth of the width.
   void setCaptionWidth(int width);
@@ -31,7 +32,7 @@ class SigningLinesView : public QListView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  std::vector<SigningLine> lines_;
+  QAbstractListModel* model_;  // holds the lines
   int captionWidth_ = 0;
 };
 

@@ -453,8 +453,8 @@ TEST_F(PartnerSigningSheetTest, ALineBreakOrAQuoteInATextParameterShowsWrittenOu
 
 // A bill of thousands of orders (a link of some 100 KB) opens, shows every
 // order and closes in a moment: as a row of widgets each, every order made
-// each later layout and paint pass longer, and 2000 held the window for
-// most of a minute. Its orders can still be read and copied.
+// each later layout and paint pass longer, and 2000 took about 26 s of
+// processor time. Its orders can still be read and copied.
 TEST_F(PartnerSigningSheetTest, ALongBillOpensAtOnceAndListsEveryOrder) {
   testing::useEnglish();
   constexpr int kOrders = 2000;
