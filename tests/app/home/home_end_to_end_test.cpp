@@ -795,6 +795,14 @@ TEST_F(HomeEndToEndTest, ACoinsPageWithNoTransactionSaysSo) {
     WalletDetailView* detail = nullptr;
     ASSERT_NO_FATAL_FAILURE(openDetailPage(c.symbol, page, detail));
     ASSERT_TRUE(waitUntil([&] { return detail->controller()->historyArrived(); }, 20s));
+    // The page's own read of the stored rows follows the network's answer:
+    // under load it can still be under way once the network is quiet.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return detail->controller()->historyState() !=
+                 WalletDetailController::HistoryState::Loading;
+        },
+        20s));
     waitForQuietNetwork();
     EXPECT_EQ(detail->rows().empty(), c.empty);
     EXPECT_EQ(detail->historyNote()->isVisible(), c.empty);
