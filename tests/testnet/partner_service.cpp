@@ -9,6 +9,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "chain_client/utils/hex.h"
+#include "chain_client/utils/rlp.h"
 #include "testnet/forward.h"
 #include "testnet/zor_node.h"
 
@@ -533,6 +535,29 @@ std::vector<PartnerService::Submission> PartnerService::submissions() const {
 std::vector<PartnerService::Callback> PartnerService::callbacks() const {
   std::lock_guard lock(mutex_);
   return callbacks_;
+}
+
+std::vector<uint8_t> PartnerService::transferBody(uint8_t amount) {
+  return chain::encodeRlp(
+      {chain::hex::decode("0000000000000b0b0001"), chain::Bytes{}, chain::Bytes{amount}});
+}
+
+nlohmann::json PartnerService::transferBatch(std::initializer_list<uint8_t> amounts) const {
+  nlohmann::json batch{{"endpoint", url(kEndpointPath)},
+                       {"unsignedRawTxs", nlohmann::json::array()}};
+  for (const uint8_t amount : amounts) {
+    batch["unsignedRawTxs"].push_back(chain::hex::encode(transferBody(amount)));
+  }
+  return batch;
+}
+
+nlohmann::json PartnerService::billOrders(std::initializer_list<uint8_t> amounts) {
+  nlohmann::json orders = nlohmann::json::array();
+  for (const uint8_t amount : amounts) {
+    orders.push_back({{"orderNum", "O-" + std::to_string(amount)},
+                      {"input", chain::hex::encode(transferBody(amount))}});
+  }
+  return orders;
 }
 
 }  // namespace zw::testnet

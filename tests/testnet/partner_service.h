@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,13 @@ class PartnerService : public RouteModule {
   void registerOn(ZorNode& node) const;
 
   std::string url(const std::string& path) const;
+  // What a partner hands over to be signed: a transfer of `amount` base units
+  // to the demo recipient, as its RLP body.
+  static std::vector<uint8_t> transferBody(uint8_t amount);
+  // A batch of such transfers for setMassVesk, sent back to this service.
+  nlohmann::json transferBatch(std::initializer_list<uint8_t> amounts) const;
+  // A bill's orders, "O-<amount>" each, one such transfer each.
+  static nlohmann::json billOrders(std::initializer_list<uint8_t> amounts);
   std::string pullUrl(const std::string& id) const { return url("/pull/" + id); }
 
   // ---- what the partner does -------------------------------------------------

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "bridge/tasks.h"
-#include "chain_client/utils/rlp.h"
 #include "database/app_support_dir.h"
 #include "database/db_config.h"
 #include "frame/defines/translations.h"
@@ -203,8 +202,7 @@ TEST_F(PartnerRequestsEndToEndTest, SessionThenDelegatedTransferThenADeclinedOne
   EXPECT_TRUE(opened.outcome.has_value()) << opened.what();
   ASSERT_TRUE(db::personalizeDb()->findSession("s-1").getSingleOrNull());
 
-  partner_->setPullBody("p1", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
-                                                chain::Bytes{}, chain::Bytes{0x2a}}));
+  partner_->setPullBody("p1", PartnerService::transferBody(0x2a));
   const Ended sent = runRequest("txDelegate", request({{"pull", partner_->pullUrl("p1")}}), {true});
   const auto accepted = node_->acceptedTransactions();
   ASSERT_EQ(accepted.size(), 1u) << sent.what();
@@ -226,8 +224,7 @@ TEST_F(PartnerRequestsEndToEndTest, SessionThenDelegatedTransferThenADeclinedOne
 TEST_F(PartnerRequestsEndToEndTest, AFlowHandsBackTheWalletsOwnHashesAndWhatTheReplyNamed) {
   using ReplyHash = wallet::PartnerFlows::ReplyHash;
   ASSERT_TRUE(runRequest("cc", request({}), {true}).outcome.has_value());
-  partner_->setPullBody("p1", chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
-                                                chain::Bytes{}, chain::Bytes{0x2a}}));
+  partner_->setPullBody("p1", PartnerService::transferBody(0x2a));
   partner_->setHashReply(PartnerService::HashReply::Other);
   const Ended sent =
       runRequest("txDelegate",
@@ -241,13 +238,7 @@ TEST_F(PartnerRequestsEndToEndTest, AFlowHandsBackTheWalletsOwnHashesAndWhatTheR
   EXPECT_EQ(sent.outcome->replyHash, ReplyHash::Different);
 
   // A batch asks once for its session and once for all its signatures.
-  nlohmann::json batch{{"endpoint", partner_->url(PartnerService::kEndpointPath)},
-                       {"unsignedRawTxs", nlohmann::json::array()}};
-  for (const uint8_t amount : {1, 2}) {
-    batch["unsignedRawTxs"].push_back(chain::hex::encode(chain::encodeRlp(
-        {chain::hex::decode("0000000000000b0b0001"), chain::Bytes{}, chain::Bytes{amount}})));
-  }
-  partner_->setMassVesk(batch);
+  partner_->setMassVesk(partner_->transferBatch({1, 2}));
   partner_->setHashReply(PartnerService::HashReply::Right);
   const Ended mass = runRequest("massvesk", request({}), {true, true});
   ASSERT_EQ(partner_->submissions().size(), 2u) << mass.what();
@@ -258,15 +249,10 @@ TEST_F(PartnerRequestsEndToEndTest, AFlowHandsBackTheWalletsOwnHashesAndWhatTheR
             (std::vector<std::string>{transactions[0].hash, transactions[1].hash}));
   EXPECT_EQ(mass.outcome->replyHash, ReplyHash::Absent);
 
-  nlohmann::json bill{{"session", "s-1"},
-                      {"endpoint", partner_->url(PartnerService::kEndpointPath)},
-                      {"bill", {{"billingNum", "B-1"}, {"orders", nlohmann::json::array()}}}};
-  for (const uint8_t amount : {3, 4}) {
-    bill["bill"]["orders"].push_back(
-        {{"orderNum", "O-" + std::to_string(amount)},
-         {"input", chain::hex::encode(chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
-                                                        chain::Bytes{}, chain::Bytes{amount}}))}});
-  }
+  const nlohmann::json bill{
+      {"session", "s-1"},
+      {"endpoint", partner_->url(PartnerService::kEndpointPath)},
+      {"bill", {{"billingNum", "B-1"}, {"orders", PartnerService::billOrders({3, 4})}}}};
   const struct {
     const char* name;
     PartnerService::HashReply reply;

@@ -12,11 +12,14 @@
 #include <filesystem>
 
 #include "bridge/tasks.h"
-#include "chain_client/utils/rlp.h"
+#include "chain_client/utils/hex.h"
 #include "common/log.h"
 #include "database/db_config.h"
 #include "frame/defines/background_support.h"
 #include "frame/defines/translations.h"
+#include "frame/widget/feedback.h"
+#include "frame/widget/navigator.h"
+#include "frame/widget/sheet_host.h"
 #include "network/config/configuration.h"
 #include "network/initialize/node_list.h"
 #include "sheets/keystore_selector_bottom_widget.h"
@@ -29,9 +32,6 @@
 #include "testnet/partner_service.h"
 #include "testnet/scoped_http_client_options.h"
 #include "testnet/test_certificate_authority.h"
-#include "frame/widget/feedback.h"
-#include "frame/widget/navigator.h"
-#include "frame/widget/sheet_host.h"
 
 namespace zw::sheets {
 namespace {
@@ -138,8 +138,7 @@ class PartnerLinksEndToEndTest : public ::testing::Test {
     testnet::ZorNode& node = app_->network().node(1);
     node.setSigner(wallet.getZorId(), wallet.pubHash);
     node.setTransactionCount(wallet.getZorId(), "0x2");
-    partner_->setPullBody(id, chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
-                                                chain::Bytes{}, chain::Bytes{amount}}));
+    partner_->setPullBody(id, PartnerService::transferBody(amount));
     return node;
   }
   // The signing confirmation approved and the password typed, as a person
@@ -447,13 +446,7 @@ TEST_F(PartnerLinksEndToEndTest, EachKindOfReplyHashShowsTheWalletsOwnHash) {
 // what was paid.
 TEST_F(PartnerLinksEndToEndTest, ABillWarnedOfTheReplysHashShowsTheWalletsOwnHashes) {
   readyToTransfer(openSession(), "p6", 0x01);
-  nlohmann::json orders = nlohmann::json::array();
-  for (const uint8_t amount : {0x0a, 0x0b}) {
-    orders.push_back(
-        {{"orderNum", "O-" + std::to_string(amount)},
-         {"input", chain::hex::encode(chain::encodeRlp({chain::hex::decode("0000000000000b0b0001"),
-                                                        chain::Bytes{}, chain::Bytes{amount}}))}});
-  }
+  const nlohmann::json orders = PartnerService::billOrders({0x0a, 0x0b});
   const struct {
     const char* name;
     PartnerService::HashReply reply;
@@ -508,13 +501,7 @@ TEST_F(PartnerLinksEndToEndTest, ABillWarnedOfTheReplysHashShowsTheWalletsOwnHas
 // transaction.
 TEST_F(PartnerLinksEndToEndTest, ABatchOfTransfersShowsTheWalletsOwnHashOfEach) {
   const QString origin = QString::fromStdString(partnerNet_->origin());
-  nlohmann::json batch{{"endpoint", partner_->url(PartnerService::kEndpointPath)},
-                       {"unsignedRawTxs", nlohmann::json::array()}};
-  for (const uint8_t amount : {1, 2}) {
-    batch["unsignedRawTxs"].push_back(chain::hex::encode(chain::encodeRlp(
-        {chain::hex::decode("0000000000000b0b0001"), chain::Bytes{}, chain::Bytes{amount}})));
-  }
-  partner_->setMassVesk(batch);
+  partner_->setMassVesk(partner_->transferBatch({1, 2}));
   partner_->setHashReply(PartnerService::HashReply::Right);
   const std::size_t submitted = partner_->submissions().size();
   clearShown();
